@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// CP932 through glibc iconv ("CP932" maps 0x5C to U+005C and 0x817C to U+FF0D).
+#include "platform/core/codepage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace kv {
+namespace {
+
+// iconv descriptors are not thread-safe; the programs are single-threaded,
+// but tests and benchmarks may not be, so each conversion opens its own.
+class Iconv {
+public:
+    Iconv(const char *to, const char *from) : cd_(iconv_open(to, from)) {}
+    ~Iconv()
+    {
+        if (valid())
+            iconv_close(cd_);
+    }
+    Iconv(const Iconv &) = delete;
+    Iconv &operator=(const Iconv &) = delete;
+    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return cd_; }
+
+private:
+    iconv_t cd_;
+};
+
+} // namespace
+
+QString decodeCp932(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    // Plain ASCII needs no converter (most catalogue lines).
+    bool ascii = true;
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return QString::fromLatin1(bytes);
+
+    Iconv conv("UTF-16LE", "CP932");
+    if (!conv.valid())
+        return QString::fromLatin1(bytes);
+    QString out;
+    out.reserve(bytes.size());
+    const char *in = bytes.constData();
+    size_t inLeft = static_cast<size_t>(bytes.size());
+    char16_t buffer[4096];
+    while (inLeft > 0) {
+        char *outPtr = reinterpret_cast<char *>(buffer);
+        size_t outLeft = sizeof(buffer);
+        char *inPtr = const_cast<char *>(in);
+        const size_t rc = iconv(conv.get(), &inPtr, &inLeft, &outPtr, &outLeft);
+        out.append(reinterpret_cast<const QChar *>(buffer),
+                   static_cast<qsizetype>((sizeof(buffer) - outLeft) / sizeof(char16_t)));
+        in = inPtr;
+        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+            // Undefined or truncated sequence: one replacement char, skip one byte.
+            out.append(QChar(0xFFFD));
+            ++in;
+            --inLeft;
+            iconv(conv.get(), nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    return out;
+}
+
+QByteArray encodeCp932(const QString &text, QString *lost)
+{
+    if (lost)
+        lost->clear();
+    bool ascii = true;
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return text.toLatin1();
+
+    Iconv conv("CP932", "UTF-16LE");
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    if (!conv.valid())
+        return text.toLatin1();
+    const char *in = reinterpret_cast<const char *>(text.utf16());
+    size_t inLeft = static_cast<size_t>(text.size()) * sizeof(char16_t);
+    char buffer[4096];
+    while (inLeft > 0) {
+        char *outPtr = buffer;
+        size_t outLeft = sizeof(buffer);
+        char *inPtr = const_cast<char *>(in);
+        const size_t rc = iconv(conv.get(), &inPtr, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, static_cast<qsizetype>(sizeof(buffer) - outLeft));
+        in = inPtr;
+        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+            // A character CP932 cannot hold (or a lone surrogate): '?' in its place.
+            const char16_t *unit = reinterpret_cast<const char16_t *>(in);
+            size_t units = 1;
+            if (QChar::isHighSurrogate(unit[0]) && inLeft >= 4 && QChar::isLowSurrogate(unit[1]))
+                units = 2;
+            if (lost)
+                lost->append(QString(reinterpret_cast<const QChar *>(unit), static_cast<qsizetype>(units)));
+            out.append('?');
+            in += units * sizeof(char16_t);
+            inLeft -= units * sizeof(char16_t);
+            iconv(conv.get(), nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    return out;
+}
+
+QString decodeText(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (bytes.size() >= 2) {
+        const auto b0 = static_cast<unsigned char>(bytes[0]);
+        const auto b1 = static_cast<unsigned char>(bytes[1]);
+        const bool le = b0 == 0xFF && b1 == 0xFE;
+        const bool be = b0 == 0xFE && b1 == 0xFF;
+        if (le || be) {
+            const qsizetype n = (bytes.size() - 2) / 2;
+            QString out(n, Qt::Uninitialized);
+            for (qsizetype i = 0; i < n; ++i) {
+                const auto lo = static_cast<unsigned char>(bytes[2 + 2 * i + (le ? 0 : 1)]);
+                const auto hi = static_cast<unsigned char>(bytes[2 + 2 * i + (le ? 1 : 0)]);
+                out[i] = QChar(static_cast<char16_t>(hi << 8 | lo));
+            }
+            return out;
+        }
+    }
+    return decodeCp932(bytes);
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.append(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QString joinLinesCrLf(const QStringList &lines)
+{
+    QString out;
+    qsizetype total = 0;
+    for (const QString &l : lines)
+        total += l.size() + 2;
+    out.reserve(total);
+    for (const QString &l : lines) {
+        out += l;
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}
+
+} // namespace kv

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Comma text and whole-file string lists.
+#include "platform/core/stringlist.h"
+
+#include "platform/core/codepage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kv {
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c.unicode() >= 1 && c.unicode() <= 0x20;
+}
+
+} // namespace
+
+QStringList splitCommaText(const QString &text)
+{
+    QStringList fields;
+    const QChar *p = text.constData();
+    const QChar *end = p + text.size();
+    auto skipBlanks = [&] {
+        while (p < end && isBlank(*p))
+            ++p;
+    };
+    skipBlanks();
+    while (p < end) {
+        QString field;
+        if (*p == u'"') {
+            ++p;
+            while (p < end) {
+                if (*p == u'"') {
+                    if (p + 1 < end && p[1] == u'"') {
+                        field += u'"';
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                field += *p++;
+            }
+        } else {
+            const QChar *start = p;
+            while (p < end && p->unicode() > 0x20 && *p != u',')
+                ++p;
+            field = QString(start, p - start);
+        }
+        fields.append(field);
+        skipBlanks();
+        if (p < end && *p == u',') {
+            if (p + 1 == end)
+                fields.append(QString());
+            ++p;
+            skipBlanks();
+        }
+    }
+    return fields;
+}
+
+QString joinCommaText(const QStringList &fields)
+{
+    if (fields.size() == 1 && fields.front().isEmpty())
+        return QStringLiteral("\"\"");
+    QString out;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QString &f = fields[i];
+        bool quote = false;
+        for (QChar c : f) {
+            if (c.unicode() <= 0x20 || c == u'"' || c == u',') {
+                quote = true;
+                break;
+            }
+        }
+        if (i > 0)
+            out += u',';
+        if (quote) {
+            QString q = f;
+            q.replace(u'"', QLatin1String("\"\""));
+            out += u'"' + q + u'"';
+        } else {
+            out += f;
+        }
+    }
+    return out;
+}
+
+qsizetype indexOfLine(const QStringList &lines, const QString &text)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool loadLines(const QString &path, QStringList &lines)
+{
+    lines.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    lines = splitLines(decodeText(file.readAll()));
+    return true;
+}
+
+SaveResult saveBytes(const QString &path, const QByteArray &bytes)
+{
+    SaveResult result;
+    QSaveFile file(path);
+    // Rename over the old file; never fall back to writing it in place.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.message = QStringLiteral("ファイルに保存できませんでした\r\n%1").arg(QFileInfo(path).fileName());
+        return result;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        result.message = QStringLiteral("ファイルに保存できませんでした\r\n%1").arg(QFileInfo(path).fileName());
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+SaveResult saveLines(const QString &path, const QStringList &lines)
+{
+    QString lost;
+    const QByteArray bytes = encodeCp932(joinLinesCrLf(lines), &lost);
+    SaveResult result = saveBytes(path, bytes);
+    result.lost = lost;
+    return result;
+}
+
+} // namespace kv

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The string-list services the programs rely on: comma text, whole-file load
+// and save in the system code page, case-insensitive line search.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace kv {
+
+/**
+ * Splits a line as the string list's comma text does: commas and unquoted
+ * characters up to U+0020 separate fields, double quotes group (a doubled
+ * quote inside stands for one) and may hold commas and blanks. Blanks around
+ * a field are dropped; two commas in a row give an empty field, and a final
+ * comma one empty field more.
+ */
+QStringList splitCommaText(const QString &text);
+
+/** Joins fields to comma text; a field holding a blank, comma or quote is quoted. */
+QString joinCommaText(const QStringList &fields);
+
+/** Index of the first line equal to @p text ignoring letter case, or -1. */
+qsizetype indexOfLine(const QStringList &lines, const QString &text);
+
+/**
+ * Reads a whole text file into lines (byte-order mark honoured, else CP932;
+ * CR LF, CR or LF). Returns false, leaving @p lines empty, when the file
+ * cannot be read.
+ */
+bool loadLines(const QString &path, QStringList &lines);
+
+/** Result of a save; @c message is the sentence to show when it failed. */
+struct SaveResult {
+    bool ok = false;
+    QString message;
+    /** Characters CP932 could not hold, written as '?' (the save still happened). */
+    QString lost;
+};
+
+/**
+ * Writes bytes to @p path through a temporary file in the same folder that
+ * is renamed over the old file; a failure leaves the old file as it was.
+ */
+SaveResult saveBytes(const QString &path, const QByteArray &bytes);
+
+/** Writes lines in CP932 without byte-order mark, CR LF after every line. */
+SaveResult saveLines(const QString &path, const QStringList &lines);
+
+} // namespace kv

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/gui/application.h"
+
+#include "platform/gui/dialogs.h"
+
+#include <QTimer>
+
+#include <exception>
+
+namespace kv {
+
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        showException(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        showException(QStringLiteral("予期しないエラーが発生しました"));
+    }
+    return false;
+}
+
+void TApplication::requestTerminate()
+{
+    if (terminating_)
+        return;
+    terminating_ = true;
+    QTimer::singleShot(0, this, &QCoreApplication::quit);
+}
+
+void TApplication::showException(const QString &text)
+{
+    messageBox(text, MsgButtons::Ok);
+}
+
+TApplication *app()
+{
+    return qobject_cast<TApplication *>(QCoreApplication::instance());
+}
+
+} // namespace kv

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The application object both programs share: it shows an exception that
+// escapes an event handler and goes on, and it queues a request to end the
+// program made while the windows are still being created.
+#pragma once
+
+#include <QApplication>
+
+namespace kv {
+
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    /**
+     * Asks the program to end. The request is honoured as soon as the event
+     * loop runs; until then `terminating()` is true and nothing modal should
+     * open.
+     */
+    void requestTerminate();
+    bool terminating() const { return terminating_; }
+
+    /** Shows the text of an exception in a message box (the loop goes on). */
+    static void showException(const QString &text);
+
+private:
+    bool terminating_ = false;
+};
+
+/** The running application object, or nullptr when there is none of this type. */
+TApplication *app();
+
+} // namespace kv

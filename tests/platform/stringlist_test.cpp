@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Comma text, the code page and whole-file string lists.
+#include "platform/core/codepage.h"
+#include "platform/core/stringlist.h"
+#include "support/testdata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommaText, SplitsAsTheStringListDoes)
+{
+    const std::pair<const char *, QStringList> cases[] = {
+        {"a,b,c", {"a", "b", "c"}},
+        {"a,,b", {"a", "", "b"}},
+        {"a,", {"a", ""}},
+        {"a b", {"a", "b"}},
+        {"  a , b  ", {"a", "b"}},
+        {"\"a b\",c", {"a b", "c"}},
+        {"\"a,b\",c", {"a,b", "c"}},
+        {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
+        {"1\t2", {"1", "2"}},
+        {"", {}},
+        {",", {"", ""}},
+        {"\"open", {"open"}},
+        {"記号,①,㎡", {"記号", "①", "㎡"}},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(kv::splitCommaText(QString::fromUtf8(text)), expected) << text;
+}
+
+TEST(CommaText, JoinQuotesWhatWouldSplitAndRoundTrips)
+{
+    const QStringList fields{"a", "b c", "d,e", "", "q\"x"};
+    const QString joined = kv::joinCommaText(fields);
+    EXPECT_EQ(joined, QStringLiteral("a,\"b c\",\"d,e\",,\"q\"\"x\""));
+    EXPECT_EQ(kv::splitCommaText(joined), fields);
+    EXPECT_EQ(kv::joinCommaText(QStringList{""}), QStringLiteral("\"\""));
+}
+
+TEST(CodePage, Cp932RoundTripKeepsTheWindowsMappings)
+{
+    const QString text = QString::fromUtf8("記号～①㎡－\\");
+    QString lost;
+    const QByteArray bytes = kv::encodeCp932(text, &lost);
+    EXPECT_TRUE(lost.isEmpty());
+    // ～ is 81 60 and － is 81 7C in CP932; the backslash stays 5C.
+    EXPECT_TRUE(bytes.contains(QByteArray("\x81\x60", 2)));
+    EXPECT_TRUE(bytes.contains(QByteArray("\x81\x7C", 2)));
+    EXPECT_TRUE(bytes.endsWith('\\'));
+    EXPECT_EQ(kv::decodeCp932(bytes), text);
+    EXPECT_EQ(kv::decodeCp932(QByteArray("\x81\x7C", 2)), QString(QChar(0xFF0D)));
+}
+
+TEST(CodePage, CharactersCp932CannotHoldAreReported)
+{
+    QString lost;
+    const QByteArray bytes = kv::encodeCp932(QString::fromUtf8("a😀b€"), &lost);
+    EXPECT_EQ(bytes, QByteArray("a?b?"));
+    EXPECT_EQ(lost, QString::fromUtf8("😀€"));
+}
+
+TEST(TextFile, ReadsBomsAndEveryLineEnd)
+{
+    kvtest::WorkDir work;
+    const QString expected = QString::fromUtf8("記号");
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    QByteArray utf16{"\xFF\xFE", 2};
+    for (QChar c : QString::fromUtf8("記号\r\nb")) {
+        utf16.append(static_cast<char>(c.unicode() & 0xFF));
+        utf16.append(static_cast<char>(c.unicode() >> 8));
+    }
+    const QByteArray sjis = kv::encodeCp932(expected);
+    const Case cases[] = {
+        {"crlf", sjis + "\r\nb\r\n"},
+        {"cr", sjis + "\rb\r"},
+        {"lf", sjis + "\nb"},
+        {"utf8", QByteArray("\xEF\xBB\xBF") + expected.toUtf8() + "\nb\n"},
+        {"utf16", utf16},
+    };
+    for (const auto &c : cases) {
+        const QString path = work.file(QString::fromLatin1(c.name));
+        ASSERT_TRUE(kvtest::writeBytes(path, c.bytes));
+        QStringList lines;
+        ASSERT_TRUE(kv::loadLines(path, lines)) << c.name;
+        EXPECT_EQ(lines, (QStringList{expected, "b"})) << c.name;
+    }
+    QStringList lines{"x"};
+    EXPECT_FALSE(kv::loadLines(work.file("missing"), lines));
+    EXPECT_TRUE(lines.isEmpty());
+}
+
+TEST(TextFile, WritesCp932WithCrLfAfterEveryLine)
+{
+    kvtest::WorkDir work;
+    const QString path = work.file("out.csv");
+    const auto result = kv::saveLines(path, {QString::fromUtf8("記号"), "", "x"});
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(kvtest::readBytes(path), kv::encodeCp932(QString::fromUtf8("記号")) + "\r\n\r\nx\r\n");
+}
+
+TEST(TextFile, FailedSaveKeepsTheOldFile)
+{
+    kvtest::WorkDir work;
+    const QString path = work.file("doc.kvsd");
+    ASSERT_TRUE(kvtest::writeBytes(path, "old\r\n"));
+    // A folder where the temporary file must go that cannot be written.
+    QFile::setPermissions(work.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const auto result = kv::saveLines(path, {"new"});
+    QFile::setPermissions(work.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (QFileInfo(work.path()).isWritable() && result.ok)
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.message.isEmpty());
+    EXPECT_EQ(kvtest::readBytes(path), QByteArray("old\r\n"));
+}
+
+TEST(TextFile, SaveOverAFolderFailsAndSaysSo)
+{
+    kvtest::WorkDir work;
+    ASSERT_TRUE(QDir(work.path()).mkdir("taken"));
+    const auto result = kv::saveLines(work.file("taken"), {"new"});
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.message.isEmpty());
+    EXPECT_TRUE(QFileInfo(work.file("taken")).isDir());
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files).size(), 0);
+}
+
+TEST(StringList, FindsLinesIgnoringCase)
+{
+    const QStringList lines{"ENTITIES", "Section", "eof"};
+    EXPECT_EQ(kv::indexOfLine(lines, "section"), 1);
+    EXPECT_EQ(kv::indexOfLine(lines, "EOF"), 2);
+    EXPECT_EQ(kv::indexOfLine(lines, "none"), -1);
+}
+
+} // namespace
