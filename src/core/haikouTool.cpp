@@ -1,0 +1,592 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The photometric engine: distribution loading, the intensity table, beam
+// angles, point illuminance, grid arrangement and the IES export text.
+#include "core/haikouTool.h"
+
+#include "core/iesData.h"
+#include "core/tau2012.h"
+#include "platform/core/numbers.h"
+#include "platform/core/stringlist.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using haikou::IntensityRow;
+using haikou::kAngles;
+using haikou::kPlanes;
+
+TeHaikou *eHaikou = nullptr;
+
+TeHaikou::TeHaikou() : table_(std::make_unique<IntensityRow[]>(kPlanes))
+{
+    if (!eHaikou)
+        eHaikou = this;
+    FormCreate();
+}
+
+TeHaikou::~TeHaikou()
+{
+    if (eHaikou == this)
+        eHaikou = nullptr;
+}
+
+void TeHaikou::FormCreate()
+{
+    distributionLines_.clear();
+    const QString path = QString::fromLatin1(kDistributionFile);
+    if (QFile::exists(path))
+        kv::loadLines(path, distributionLines_);
+    scratch_.resetProduct();
+    scratchSymmetryType_ = scratch_.getSymmetryType();
+    clearIntensityTable();
+    initMaintenanceTable();
+    initLightColourTable();
+    initZonalTables();
+    resetRoomState();
+}
+
+void TeHaikou::FormClose()
+{
+    distributionLines_.clear();
+    scratch_.resetProduct();
+    scratchSymmetryType_ = scratch_.getSymmetryType();
+}
+
+// ---- Distribution loading ---------------------------------------------------
+
+int TeHaikou::loadDistribution(hinbanData &product)
+{
+    scratch_.copyProduct(product);
+    int result = 0;
+    if (product.iesName.isEmpty()) {
+        result = buildIesFromCsv(scratch_);
+    } else {
+        result = parseIesText(scratch_, 1);
+        product.copyProduct(scratch_);
+    }
+    scratchSymmetryType_ = scratch_.getSymmetryType();
+    return result;
+}
+
+void TeHaikou::clearIntensityTable()
+{
+    for (IntensityRow &row : table())
+        row.fill(0.0);
+}
+
+int TeHaikou::parseIesText(hinbanData &product, int keep)
+{
+    clearIntensityTable();
+    averageBeamAngle_ = 0;
+    if (keep == 0) {
+        product.hinban.clear();
+        product.lampNameJp.clear();
+        product.lampNameEn.clear();
+    }
+
+    // Header: keywords up to the TILT line.
+    const QStringList &lines = product.getIesLines();
+    qsizetype tilt = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = haikou::trimBlanks(lines[i]);
+        if (line.startsWith(u"TILT=")) {
+            tilt = i;
+            break;
+        }
+        if (keep != 0) {
+            continue;
+        }
+        if (line.startsWith(u"[LUMCAT]"))
+            product.hinban = TfmTau2012::replaceAll(line, QStringLiteral("[LUMCAT]"), QString());
+        else if (line.startsWith(u"[LAMPCAT]"))
+            product.lampNameJp = TfmTau2012::replaceAll(line, QStringLiteral("[LAMPCAT]"), QString());
+        else if (line.startsWith(u"[LAMP]"))
+            product.lampNameEn = TfmTau2012::replaceAll(line, QStringLiteral("[LAMP]"), QString());
+    }
+    if (product.hinban.isEmpty())
+        product.hinban = TfmTau2012::getBaseName(product.iesName);
+    if (product.lampNameJp.isEmpty())
+        product.lampNameJp = product.lampNameEn;
+    else
+        product.lampNameEn = product.lampNameJp;
+
+    // Numeric block.
+    haikou::IesTokens tokens;
+    if (tilt >= 0)
+        tokens.split(lines, tilt + 1);
+    haikou::IesBlock block;
+    if (!haikou::readIesHead(tokens, block))
+        return 0;
+    for (int i = 0; i < 3; ++i) {
+        const int32_t mm = kv::truncToInt(block.sizes[i] * 1000);
+        product.size[i] = mm == 0 ? 100 : mm;
+    }
+    if (keep == 0) {
+        product.inputWatts = block.inputWatts;
+        product.lumens = block.lumens;
+        product.lampCount = block.lamps;
+    }
+    product.catalogueLumens = block.lumens;
+    if (!haikou::readIesAngles(tokens, block))
+        return 0;
+
+    // Values: per 1000 lm of lamp flux. A text that states lamps x lumens of
+    // 1000 with multiplier 1 already is; one without lamp flux (absolute
+    // photometry) is scaled by the flux of its own table further down.
+    const double lampFlux = block.lamps * block.lumens;
+    const bool absolute = !(lampFlux > 0);
+    const bool asGiven = !absolute && block.multiplier == 1 && std::floor(lampFlux * block.multiplier + 0.5) == 1000;
+    qsizetype t = block.firstValue;
+    const std::span<const double> vAngles(block.vAngles);
+    for (int plane : block.hAngles) {
+        IntensityRow &row = table_[plane];
+        for (int v = 0; v < block.nV; ++v) {
+            const double value = haikou::realDef(tokens.at(t++), 0);
+            if (asGiven)
+                row[v] = value;
+            else if (absolute)
+                row[v] = value * block.multiplier;
+            else
+                row[v] = value * block.multiplier / lampFlux * 1000;
+        }
+        interpolateVerticalAngles(row, vAngles);
+    }
+    fillPlanesBySymmetry(block.hAngles);
+    if (absolute) {
+        const double flux = haikou::integrateFlux(table());
+        double perLamp = 0;
+        if (flux > 0) {
+            const double scale = 1000 / flux;
+            for (IntensityRow &row : table())
+                for (double &v : row)
+                    v *= scale;
+            perLamp = flux / block.lamps;
+        }
+        product.catalogueLumens = perLamp;
+        if (keep == 0)
+            product.lumens = perLamp;
+    }
+    if (!haikou::allFinite(table())) {
+        clearIntensityTable();
+        return 0;
+    }
+    for (int plane : block.hAngles)
+        averageBeamAngle_ += calcBeamAngle(plane) / block.nH;
+
+    if (keep == 0)
+        product.lampFactor = 1.0;
+    product.kiguType = 0;
+    product.cdChartCode = QStringLiteral("CD2");
+    product.lxChartCode = QStringLiteral("A1");
+    product.haikouName = haikou::fileNamePart(product.iesName);
+    product.halfAngles[1] = calcHalfIlluminanceAngle(0);
+    product.halfAngles[2] = calcHalfIlluminanceAngle(90);
+    product.halfAngles[3] = calcHalfIlluminanceAngle(180);
+    // The stored average counts C0 twice and leaves C90 out.
+    product.halfAngles[0] = (product.halfAngles[1] + product.halfAngles[3] + 2 * product.halfAngles[1]) / 4;
+    product.symmetryClass = calcSymmetryClass();
+    return 1;
+}
+
+void TeHaikou::interpolateVerticalAngles(std::span<double, kAngles> row, std::span<const double> angles)
+{
+    const size_t n = std::min<size_t>(angles.size(), kAngles);
+    double measured[kAngles];
+    std::copy_n(row.begin(), n, measured);
+    std::fill(row.begin(), row.end(), 0.0);
+    for (size_t p = 1; p < n; ++p) {
+        const double a0 = angles[p - 1];
+        const double a1 = angles[p];
+        const double span = a1 - a0;
+        if (!(span > 0) || a0 < 0 || a1 > 180)
+            continue;
+        const double v0 = measured[p - 1];
+        const double v1 = measured[p];
+        // Every whole degree from a0 to a1 takes the value at that degree; a
+        // later segment writes its first degree again.
+        for (int d = static_cast<int>(std::ceil(a0)); d <= static_cast<int>(std::floor(a1)); ++d)
+            row[d] = v0 + (v1 - v0) / span * (d - a0);
+    }
+}
+
+void TeHaikou::fillPlanesBySymmetry(std::span<const int> planes)
+{
+    haikou::fillPlanes(table(), planes);
+}
+
+std::span<const double, kAngles> TeHaikou::getIntensityRow(int plane) const
+{
+    return table_[std::clamp(plane, 0, kPlanes - 1)];
+}
+
+double TeHaikou::calcMaxIntensity() const
+{
+    double m = 0;
+    for (int plane : {0, 90, 180})
+        for (int g = 0; g < 180; ++g)
+            m = std::max(m, table_[plane][g]);
+    return m;
+}
+
+namespace {
+
+// One usable line of the distribution table, all fields read.
+struct DistributionLine {
+    int planeCount = 1;
+    int slot = 0;
+    int first = 0;
+    int last = 0;
+    int step = 0;
+    double values[20] = {};
+};
+
+// Reads a distribution table line; false for a line the synthesis must skip
+// (missing or non-numeric fields, a step of 0 or less, more than twenty
+// angles, angles outside 0..180, a plane slot outside 0..2).
+bool readDistributionLine(const QString &line, DistributionLine &out)
+{
+    const QStringList f = kv::splitCommaText(line);
+    if (f.size() < 27)
+        return false;
+    int plane = 0;
+    if (!haikou::parseInt(f[2], out.planeCount) || !haikou::parseInt(f[3], plane)
+        || !haikou::parseInt(f[4], out.first) || !haikou::parseInt(f[5], out.last)
+        || !haikou::parseInt(f[6], out.step))
+        return false;
+    for (int i = 0; i < 20; ++i)
+        if (!haikou::parseReal(f[7 + i], out.values[i]))
+            return false;
+    if (out.planeCount < 1 || out.planeCount > 3 || plane < 0 || plane / 90 > 2)
+        return false;
+    out.slot = plane / 90;
+    if (out.step <= 0 || out.first < 0 || out.last > 180)
+        return false;
+    if (out.last >= out.first && (out.last - out.first) / out.step + 1 > 20)
+        return false;
+    return true;
+}
+
+} // namespace
+
+int TeHaikou::buildIesFromCsv(hinbanData &product)
+{
+    const QString key = product.haikouCode + u',';
+    double local[3][kAngles] = {};
+    bool used[kAngles] = {};
+    int planeCount = 1;
+    for (const QString &line : std::as_const(distributionLines_)) {
+        if (!line.startsWith(key))
+            continue;
+        DistributionLine d;
+        if (!readDistributionLine(line, d))
+            continue;
+        planeCount = d.planeCount;
+        int next = 0;
+        for (int g = d.first; g <= d.last; g += d.step) {
+            used[g] = true;
+            local[d.slot][g] = d.values[next++];
+        }
+    }
+
+    std::vector<int> angles;
+    for (int g = 0; g < kAngles; ++g)
+        if (used[g])
+            angles.push_back(g);
+    // Values in cd for the product's lamps; a product without lamp flux keeps
+    // them per 1000 lm and the parse scales them by the table's own flux.
+    const double lampFlux = product.lampCount * product.lumens;
+    const bool withFlux = lampFlux > 0;
+
+    QStringList &ies = product.getIesLines();
+    ies.clear();
+    const QString lampText = product.formatLampText(QStringLiteral("ies1"));
+    ies << QStringLiteral("IESNA:LM-63-2002") << QStringLiteral("[TEST]") + product.hinban + u'(' + product.haikouCode + u')'
+        << QStringLiteral("[MANUFAC] VESK RADAREDO CORP.") << QStringLiteral("[LUMCAT]") + product.hinban
+        << QStringLiteral("[LAMP]") + lampText << QStringLiteral("[LAMPCAT]") + lampText << QStringLiteral("TILT=NONE");
+    ies << QString::number(product.lampCount) + u' ' + kv::formatFloat(QStringLiteral("0.###"), product.lumens)
+               + QStringLiteral(" 1 ") + QString::number(angles.size()) + u' ' + QString::number(planeCount)
+               + QStringLiteral(" 1 2 0 0 0");
+    ies << QStringLiteral("1 1 0");
+    QString text;
+    for (int g : angles)
+        text += QString::number(g) + u' ';
+    ies << haikou::trimBlanks(text);
+    text = QStringLiteral("0");
+    if (planeCount > 1)
+        text += QStringLiteral(" 90");
+    if (planeCount > 2)
+        text += QStringLiteral(" 180");
+    ies << text;
+    const QString mask = QStringLiteral("0.####");
+    for (int slot = 0; slot < planeCount; ++slot) {
+        text.clear();
+        for (int g : angles) {
+            const double v = withFlux ? local[slot][g] * product.lampCount * product.lumens * 0.001 : local[slot][g];
+            text += kv::formatFloat(mask, v) + u' ';
+        }
+        ies << haikou::trimBlanks(text);
+    }
+    return parseIesText(product, 0);
+}
+
+// ---- Beam angles ------------------------------------------------------------
+
+int32_t TeHaikou::calcHalfIlluminanceAngle(int plane) const
+{
+    return haikou::halfIlluminanceAngle(table_[std::clamp(plane, 0, kPlanes - 1)]);
+}
+
+double TeHaikou::calcBeamAngle(int plane) const
+{
+    return haikou::beamAngle(table_[std::clamp(plane, 0, kPlanes - 1)]);
+}
+
+int32_t TeHaikou::getBeamAngleDegrees(int plane) const
+{
+    if (plane >= 0)
+        return kv::truncToInt(calcBeamAngle(plane) + 0.5);
+    return kv::truncToInt(averageBeamAngle_ + 0.5);
+}
+
+QString TeHaikou::calcSymmetryClass() const
+{
+    const int32_t b0 = getBeamAngleDegrees(0);
+    const int32_t b90 = getBeamAngleDegrees(90);
+    const int32_t b180 = getBeamAngleDegrees(180);
+    if (std::abs(b0 - b180) >= 3)
+        return QStringLiteral("2S");
+    if (std::abs(b0 - b90) < 3)
+        return QStringLiteral("0S");
+    return QStringLiteral("1S");
+}
+
+QString TeHaikou::calcHalfAngleSymmetry() const
+{
+    const int32_t h0 = calcHalfIlluminanceAngle(0);
+    const int32_t h90 = calcHalfIlluminanceAngle(90);
+    const int32_t h180 = calcHalfIlluminanceAngle(180);
+    if (std::abs(h0 - h90) >= 2 && std::abs(h0 - h180) >= 2)
+        return QStringLiteral("2S");
+    if (std::abs(h0 - h90) >= 2 && std::abs(h0 - h180) < 2)
+        return QStringLiteral("1S");
+    return QString();
+}
+
+// ---- Point illuminance ------------------------------------------------------
+
+void TeHaikou::setLuminaireRotation(double a, double b, double c)
+{
+    tiltA_ = -a;
+    tiltB_ = -b;
+    rotation_ = -c;
+    const double ra = TfmTau2012::degToRad(tiltA_);
+    const double rb = TfmTau2012::degToRad(tiltB_);
+    cosA_ = std::cos(ra);
+    sinA_ = std::sin(ra);
+    cosB_ = std::cos(rb);
+    sinB_ = std::sin(rb);
+}
+
+double TeHaikou::calcIntensityTowards(double x, double y, double z) const
+{
+    if (tiltA_ != 0 || tiltB_ != 0) {
+        const double x1 = x * cosA_ * cosB_ - y * cosA_ * sinB_ + z * sinA_;
+        const double y1 = x * sinB_ + y * cosB_;
+        const double z1 = -x * sinA_ * cosB_ + y * sinA_ * sinB_ + z * cosA_;
+        x = x1;
+        y = y1;
+        z = z1;
+    }
+    double gamma = TfmTau2012::radToDeg(std::atan(std::sqrt(x * x + y * y) / z));
+    if (gamma < 0)
+        gamma += 180;
+    double c = 0;
+    if (x != 0) {
+        c = TfmTau2012::radToDeg(std::atan(y / x));
+        if (x < 0)
+            c += 180;
+        else if (c < 0)
+            c += 360;
+    } else if (y > 0) {
+        c = 90;
+    } else if (y < 0) {
+        c = 270;
+    }
+    return interpolateIntensity(gamma, c);
+}
+
+double TeHaikou::interpolateIntensity(double gamma, double c) const
+{
+    if (!std::isfinite(gamma) || !std::isfinite(c))
+        return 0;
+    // Whole degree and fraction; 180 degrees is read as the end of the last
+    // step so that no read goes past the table.
+    const double ag = std::min(std::abs(gamma), 180.0);
+    const int g = std::min(static_cast<int>(ag), kAngles - 2);
+    const double t = ag - g;
+    if (scratchSymmetryType_ == 1) {
+        const IntensityRow &r = table_[0];
+        return r[g] + t * (r[g + 1] - r[g]);
+    }
+    double cc = c + rotation_;
+    if (cc < 0 || cc >= 360) {
+        cc = std::fmod(cc, 360.0);
+        if (cc < 0)
+            cc += 360;
+        if (cc >= 360)
+            cc -= 360;
+    }
+    const int ci = std::min(static_cast<int>(cc), kPlanes - 2);
+    const IntensityRow &ra = table_[ci];
+    const IntensityRow &rb = table_[ci + 1];
+    const double va = ra[g] + t * (ra[g + 1] - ra[g]);
+    const double vb = rb[g] + t * (rb[g + 1] - rb[g]);
+    return va + (cc - ci) * (vb - va);
+}
+
+double TeHaikou::calcPointIlluminance(double x, double y, double z, double flux) const
+{
+    if (!(z > 0))
+        return 0;
+    const double d2 = x * x + y * y + z * z;
+    const double d = std::sqrt(d2);
+    const double e = calcIntensityTowards(x, y, z) * z * (flux * 0.001) / (d2 * d);
+    return std::isfinite(e) ? e : 0;
+}
+
+std::pair<int32_t, int32_t> TeHaikou::calcGridArrangement(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                                          int32_t n) const
+{
+    if (n < 1)
+        return {0, 0};
+    if (n == 1)
+        return {1, 1};
+    const int64_t w = kv::truncToInt(std::ceil((static_cast<double>(right) - left) / 1000));
+    const int64_t h = kv::truncToInt(std::ceil((static_cast<double>(bottom) - top) / 1000));
+    if (w < 1)
+        return {1, n};
+    if (h < 1)
+        return {n, 1};
+    const double s = std::sqrt(static_cast<double>(n) / static_cast<double>(w * h));
+    // Each side at least one row: a side of 0 would place nothing.
+    int64_t across = std::max(kv::truncToInt(std::floor(static_cast<double>(w) * s + 0.5)), 1);
+    int64_t along = std::max(kv::truncToInt(std::floor(static_cast<double>(h) * s + 0.5)), 1);
+    if (across * along < n) {
+        if (across >= along)
+            ++across;
+        else
+            ++along;
+    }
+    while (across * along > n) {
+        const int64_t excess = across * along - n;
+        if (std::min(across, along) > excess)
+            break;
+        if (across > along)
+            --across;
+        else
+            --along;
+    }
+    return {static_cast<int32_t>(across), static_cast<int32_t>(along)};
+}
+
+QString TeHaikou::formatCandelaCsv(int plane, int mode) const
+{
+    if (plane != 0 && plane != 90 && plane != 180)
+        return QString();
+    const QString sym = calcHalfAngleSymmetry();
+    int from = 0, to = 90, step = 5;
+    if (mode == 0) {
+        to = 20;
+        step = 1;
+    } else if (mode == 2) {
+        from = 90;
+        to = 180;
+    }
+    if (plane != 0 && sym.isEmpty()) {
+        QString zeros = QStringLiteral("0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+        if (mode == 0)
+            zeros += QStringLiteral(",0,0");
+        return zeros;
+    }
+    QStringList parts;
+    const QString mask = QStringLiteral("0.####");
+    for (int g = from; g <= to; g += step)
+        parts << kv::formatFloat(mask, table_[plane][g]);
+    return parts.join(u',');
+}
+
+// ---- IES export -------------------------------------------------------------
+
+bool TeHaikou::rewriteIesLm63(hinbanData &product) const
+{
+    const double productFlux = product.lampCount * product.lumens;
+    if (!(productFlux > 0))
+        return false;
+    const QStringList &old = product.getIesLines();
+    qsizetype tilt = -1;
+    for (qsizetype i = 0; i < old.size(); ++i) {
+        if (old[i].contains(u"TILT=")) {
+            tilt = i;
+            break;
+        }
+    }
+    if (tilt < 0)
+        return false;
+    haikou::IesTokens tokens;
+    tokens.split(old, tilt + 1);
+    if (tokens.size() < 13)
+        return false;
+    const long long nV = haikou::intDef(tokens.at(3), 0);
+    const long long nH = haikou::intDef(tokens.at(4), 0);
+    if (nV < 0 || nH < 0 || nV + nH + nV * nH + 13 != tokens.size())
+        return false;
+    // The text must also read as a distribution (angles, counts, lamps).
+    iesData check;
+    if (check.parseIesLines(old) != 1)
+        return false;
+    const double multiplier = haikou::realDef(tokens.at(2), 0);
+    const double lamps = haikou::realDef(tokens.at(0), 1);
+    double lumens = haikou::realDef(tokens.at(1), 0);
+    double fileFlux = lumens * lamps;
+    if (!(fileFlux > 0)) {
+        // Absolute photometry: the flux of the table itself.
+        lumens = check.lumens;
+        fileFlux = check.lumens * check.lampCount;
+        if (!(fileFlux > 0))
+            return false;
+    }
+    const double scale = multiplier * productFlux / (lumens * lamps);
+
+    QStringList out;
+    const QString lampText = product.formatLampText(QStringLiteral("ies1"));
+    out << QStringLiteral("IESNA:LM-63-2002") << QStringLiteral("[TEST]") + product.hinban + u'(' + product.haikouCode + u')'
+        << QStringLiteral("[MANUFAC] VESK RADAREDO CORP.") << QStringLiteral("[LUMCAT]") + product.hinban
+        << QStringLiteral("[LAMP]") + lampText << QStringLiteral("[LAMPCAT]") + lampText << old[tilt];
+    const QString mm = QStringLiteral("0.###");
+    out << QString::number(product.lampCount) + u' ' + kv::formatFloat(QStringLiteral("0.####"), product.lumens)
+               + QStringLiteral(" 1 ") + tokens.at(3).toString() + u' ' + tokens.at(4).toString()
+               + QStringLiteral(" 1 2 ") + kv::formatFloat(mm, product.size[0] * 0.001) + u' '
+               + kv::formatFloat(mm, product.size[1] * 0.001) + u' ' + kv::formatFloat(mm, product.size[2] * 0.001);
+    out << QStringLiteral("1 1 ") + kv::formatFloat(QStringLiteral("0.####"), product.inputWatts);
+    qsizetype t = 13;
+    QString text;
+    for (long long i = 0; i < nV; ++i)
+        text += tokens.at(t++).toString() + u' ';
+    out << haikou::trimBlanks(text);
+    text.clear();
+    for (long long i = 0; i < nH; ++i)
+        text += tokens.at(t++).toString() + u' ';
+    out << haikou::trimBlanks(text);
+    const QString mask = QStringLiteral("0.0###");
+    for (long long h = 0; h < nH; ++h) {
+        text.clear();
+        for (long long v = 0; v < nV; ++v)
+            text += u' ' + kv::formatFloat(mask, scale * haikou::realDef(tokens.at(t++), 0));
+        out << haikou::trimBlanks(text);
+    }
+    product.getIesLines() = out;
+    return true;
+}

@@ -1,0 +1,318 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The IES file reader.
+#include "core/iesData.h"
+
+#include "core/tau2012.h"
+#include "platform/core/stringlist.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+using haikou::IntensityRow;
+using haikou::kAngles;
+using haikou::kPlanes;
+
+iesData::iesData() = default;
+
+iesData::~iesData() = default;
+
+void iesData::resetData()
+{
+    lines.clear();
+    baseName.clear();
+    hinban.clear();
+    lampCat.clear();
+    lamp.clear();
+    lampCount = 1;
+    lumens = 0;
+    inputWatts = 0;
+    size.fill(0);
+    zonalFlux.fill(0);
+    kiguKouritu = 1.0;
+    halfAngles.fill(0);
+    beamAngles.fill(0);
+    symmetryClass.clear();
+    for (QString &s : spareTexts)
+        s.clear();
+    oneDegree = 0;
+}
+
+bool iesData::loadIesFile(const QString &path)
+{
+    QStringList read;
+    if (!kv::loadLines(path, read))
+        return false;
+    baseName = TfmTau2012::getBaseName(path);
+    const int32_t result = parseIesLines(read);
+    if (hinban.isEmpty())
+        hinban = baseName;
+    // A file that reads but is no distribution is not loaded either.
+    return result == 1;
+}
+
+int32_t iesData::parseIesLines(const QStringList &source)
+{
+    table_ = std::make_unique<IntensityRow[]>(kPlanes);
+    clearTable();
+    lines = source;
+    const int32_t result = parseIesText();
+    table_.reset();
+    return result;
+}
+
+void iesData::clearTable()
+{
+    if (table_)
+        for (int c = 0; c < kPlanes; ++c)
+            table_[c].fill(0.0);
+    averageCurve.fill(0.0);
+}
+
+int32_t iesData::parseIesText()
+{
+    if (!table_)
+        return 0;
+    qsizetype tilt = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = haikou::trimBlanks(lines[i]);
+        if (line.startsWith(u"TILT=")) {
+            tilt = i;
+            break;
+        }
+        if (line.startsWith(u"[LUMCAT]"))
+            hinban = TfmTau2012::replaceAll(line, QStringLiteral("[LUMCAT]"), QString());
+        else if (line.startsWith(u"[LAMPCAT]"))
+            lampCat = TfmTau2012::replaceAll(line, QStringLiteral("[LAMPCAT]"), QString());
+        else if (line.startsWith(u"[LAMP]"))
+            lamp = TfmTau2012::replaceAll(line, QStringLiteral("[LAMP]"), QString());
+    }
+    if (lamp.isEmpty())
+        lamp = lampCat;
+    if (lampCat.isEmpty())
+        lampCat = lamp;
+    lampCat = haikou::trimBlanks(lampCat);
+    lamp = haikou::trimBlanks(lamp);
+    hinban = haikou::trimBlanks(hinban);
+
+    haikou::IesTokens tokens;
+    if (tilt >= 0)
+        tokens.split(lines, tilt + 1);
+    haikou::IesBlock block;
+    if (!haikou::readIesHead(tokens, block))
+        return 0;
+    lampCount = block.lamps;
+    lumens = block.lumens;
+    inputWatts = block.inputWatts;
+    for (int i = 0; i < 3; ++i)
+        size[i] = block.sizes[i] == 0 ? 0.1 : block.sizes[i];
+    if (!haikou::readIesAngles(tokens, block))
+        return 0;
+    vCount = block.nV;
+    hCount = block.nH;
+    std::copy(block.vAngles.begin(), block.vAngles.end(), vAngles.begin());
+    std::copy(block.hAngles.begin(), block.hAngles.end(), hAngles.begin());
+
+    if (hCount > 1)
+        symmetryClass = QStringLiteral("2S");
+    for (int i = 1; i < vCount; ++i)
+        if (vAngles[i] - vAngles[i - 1] == 1)
+            oneDegree = 1;
+
+    const double lampFlux = lampCount * lumens;
+    const bool absolute = !(lampFlux > 0);
+    const bool asGiven = !absolute && block.multiplier == 1 && lampFlux * block.multiplier == 1000;
+    qsizetype t = block.firstValue;
+    const std::span<const double> measured(block.vAngles);
+    for (int plane : block.hAngles) {
+        if (plane > 179)
+            symmetryClass = QStringLiteral("2S");
+        IntensityRow &row = table_[plane];
+        for (int v = 0; v < vCount; ++v) {
+            const double value = haikou::realDef(tokens.at(t++), 0);
+            if (asGiven)
+                row[v] = value;
+            else if (absolute)
+                row[v] = block.multiplier * value;
+            else
+                row[v] = block.multiplier * value / lampFlux * 1000;
+        }
+        interpolateVerticalAngles(row, measured);
+    }
+    fillPlanesBySymmetry(block.hAngles);
+    const std::span<IntensityRow, kPlanes> table(table_.get(), kPlanes);
+    if (absolute) {
+        // Absolute photometry: the lamp flux is the flux of the table itself.
+        const double flux = haikou::integrateFlux(table);
+        lumens = 0;
+        if (flux > 0) {
+            const double scale = 1000 / flux;
+            for (IntensityRow &row : table)
+                for (double &v : row)
+                    v *= scale;
+            lumens = flux / lampCount;
+        }
+    }
+    if (!haikou::allFinite(table)) {
+        clearTable();
+        return 0;
+    }
+    calcFluxAndOutputRatio();
+    calcZonalFluxes();
+
+    halfAngles[0] = calcHalfIlluminanceAngle(-1);
+    beamAngles[0] = getBeamAngleDegrees(-1);
+    const int planes[3] = {0, 90, 180};
+    for (int i = 0; i < 3; ++i) {
+        halfAngles[i + 1] = calcHalfIlluminanceAngle(planes[i]);
+        beamAngles[i + 1] = getBeamAngleDegrees(planes[i]);
+    }
+    centreIntensity = table_[0][0];
+    return 1;
+}
+
+void iesData::interpolateVerticalAngles(std::span<double, kAngles> row, std::span<const double> angles)
+{
+    const size_t n = std::min<size_t>(angles.size(), kAngles);
+    double measured[kAngles];
+    std::copy_n(row.begin(), n, measured);
+    std::fill(row.begin(), row.end(), 0.0);
+    if (n == 0)
+        return;
+    if (angles[0] >= 0 && angles[0] <= 180)
+        row[static_cast<int>(angles[0])] = measured[0];
+    for (size_t p = 1; p < n; ++p) {
+        const double a0 = angles[p - 1];
+        const double a1 = angles[p];
+        const double span = a1 - a0;
+        if (!(span > 0) || a0 < 0 || a1 > 180)
+            continue;
+        const double v0 = measured[p - 1];
+        const double v1 = measured[p];
+        // Light that ends at the horizon is not spread upward.
+        if (a0 == 90 && v0 > 0 && v1 == 0)
+            continue;
+        for (int d = static_cast<int>(std::floor(a0)) + 1; d <= static_cast<int>(std::floor(a1)); ++d)
+            row[d] = v0 + (v1 - v0) / span * (d - a0);
+    }
+}
+
+void iesData::fillPlanesBySymmetry(std::span<const int> planes)
+{
+    if (table_)
+        haikou::fillPlanes(std::span<IntensityRow, kPlanes>(table_.get(), kPlanes), planes);
+}
+
+void iesData::calcAverageCurve()
+{
+    averageCurve.fill(0.0);
+    if (!table_ || hCount < 1)
+        return;
+    for (int g = 0; g < kAngles; ++g) {
+        double sum = 0;
+        for (int i = 0; i < hCount; ++i)
+            sum += table_[hAngles[i]][g];
+        averageCurve[g] = sum / hCount;
+    }
+}
+
+void iesData::calcFluxAndOutputRatio()
+{
+    calcAverageCurve();
+    const double rad = std::numbers::pi / 180;
+    double down = 0;
+    double up = 0;
+    for (int i = 0; i < 90; ++i) {
+        const double a = std::max(i - 0.5, 0.0);
+        const double b = std::min(i + 0.5, 90.0);
+        const double zone = 2 * std::numbers::pi * (std::cos(a * rad) - std::cos(b * rad));
+        down += zone * averageCurve[i];
+        up += zone * averageCurve[180 - i];
+    }
+    kiguKouritu = (down + up) * 0.001;
+    if (kiguKouritu > 1.0)
+        kiguKouritu = 1.0;
+}
+
+void iesData::calcZonalFluxes()
+{
+    const int r = oneDegree == 1 ? 1 : 5;
+    const double half = r / 2.0;
+    const double rad = std::numbers::pi / 180;
+    zonalFlux.fill(0);
+    calcAverageCurve();
+    double down = 0;
+    double up = 0;
+    double total = 0;
+    for (int theta = 0; theta <= 90; theta += r) {
+        const double a = std::max(theta - half, 0.0);
+        const double b = std::min(theta + half, 90.0);
+        const double flux = 2 * std::numbers::pi * (std::cos(a * rad) - std::cos(b * rad)) * averageCurve[theta];
+        down += flux;
+        total += flux;
+    }
+    for (int theta = 90; theta <= 180; theta += r) {
+        const double a = std::max(theta - half, 90.0);
+        const double b = std::min(theta + half, 180.0);
+        const double flux = 2 * std::numbers::pi * (std::cos(a * rad) - std::cos(b * rad)) * averageCurve[theta];
+        up += flux;
+        total += flux;
+    }
+    fluxTotal = total * 0.001;
+    averageCurve[kAngles] = up * 0.001;
+    averageCurve[kAngles + 1] = down * 0.001;
+    if (total > 0) {
+        for (int theta = 0; theta <= 90; theta += r) {
+            if (!(averageCurve[theta] > 0))
+                continue;
+            const double a = std::max(theta - half, 0.0);
+            const double b = std::min(theta + half, 90.0);
+            double c = std::cos(theta * rad);
+            if (theta == 0)
+                c = std::cos(1.25 * rad);
+            else if (theta == 90)
+                c = std::cos(87.5 * rad);
+            const double f = averageCurve[theta] * 1000 / total;
+            const double zone = std::cos(a * rad) - std::cos(b * rad);
+            double power = 1;
+            for (int j = 0; j < 4; ++j) {
+                zonalFlux[1 + j] += zone * power * f;
+                power *= c;
+            }
+        }
+    }
+    zonalFlux[5] = total;
+    zonalFlux[6] = down;
+    zonalFlux[7] = up;
+}
+
+int32_t iesData::calcHalfIlluminanceAngle(int plane) const
+{
+    if (plane < 0) {
+        IntensityRow curve;
+        std::copy_n(averageCurve.begin(), kAngles, curve.begin());
+        return haikou::halfIlluminanceAngle(curve);
+    }
+    if (!table_)
+        return 0;
+    return haikou::halfIlluminanceAngle(table_[std::min(plane, kPlanes - 1)]);
+}
+
+double iesData::calcBeamAngle(int plane) const
+{
+    if (!table_ || plane < 0)
+        return 0;
+    return haikou::beamAngle(table_[std::min(plane, kPlanes - 1)]);
+}
+
+int32_t iesData::getBeamAngleDegrees(int plane) const
+{
+    if (plane >= 0)
+        return static_cast<int32_t>(calcBeamAngle(plane) + 0.5);
+    if (hCount < 1)
+        return 0;
+    double sum = 0;
+    for (int i = 0; i < hCount; ++i)
+        sum += calcBeamAngle(hAngles[i]);
+    return static_cast<int32_t>(sum / hCount + 0.5);
+}
