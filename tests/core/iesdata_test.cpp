@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The IES file reader: texts and numbers of real-looking files, zonal fluxes,
+// efficiency and angles, and the files it refuses.
+#include "core/iesData.h"
+#include "ies_text.h"
+#include "support/testdata.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+QString fixture(const char *name)
+{
+    return kvtest::testDir() + QStringLiteral("/core/fixtures/ies/") + QString::fromLatin1(name);
+}
+
+TEST(IesData, FreshAndReset)
+{
+    iesData d;
+    EXPECT_EQ(d.lampCount, 1);
+    EXPECT_DOUBLE_EQ(d.kiguKouritu, 1.0);
+    d.hinban = QStringLiteral("X");
+    d.lampCount = 4;
+    d.kiguKouritu = 0.5;
+    d.size = {1, 2, 3};
+    d.symmetryClass = QStringLiteral("2S");
+    d.lines << QStringLiteral("line");
+    d.fluxTotal = 0.9;
+    d.resetData();
+    EXPECT_TRUE(d.hinban.isEmpty());
+    EXPECT_TRUE(d.lines.isEmpty());
+    EXPECT_EQ(d.lampCount, 1);
+    EXPECT_DOUBLE_EQ(d.kiguKouritu, 1.0);
+    EXPECT_DOUBLE_EQ(d.size[2], 0);
+    EXPECT_TRUE(d.symmetryClass.isEmpty());
+    EXPECT_DOUBLE_EQ(d.fluxTotal, 0.9); // not reset
+}
+
+TEST(IesData, AwkwardFiles)
+{
+    struct Case {
+        const char *file;
+        const char *hinban;
+        const char *lamp;
+        int lampCount;
+        double lumens;
+        double inputWatts;
+        std::array<double, 3> size;
+        const char *symmetry;
+        double centre;
+        int oneDegree;
+    };
+    const Case cases[] = {
+        // CR LF, tabs and commas, values over several lines, [MORE], no [LUMCAT], [LAMP] only.
+        {"wrapped.ies", "wrapped", "LED module 840", 1, 1000, 25.5, {0.6, 0.6, 0.1}, "2S", 200, 0},
+        // LF only, 2 x 500 lm (exactly 1000), 2.5-degree steps, one plane.
+        {"steps25.ies", "S-25", "FL40SS", 2, 500, 10, {0.1, 0.1, 0.1}, "", 400, 0},
+        // CR only, planes 0, 90, 180.
+        {"half.ies", "H-180", "", 1, 2000, 36, {0.3, 1.2, 0.05}, "2S", 100, 0},
+        // UTF-8 byte-order mark, planes 90..270, [LAMPCAT] only.
+        {"side.ies", "SIDE-1", "ＬＥＤ電球 昼白色", 1, 1000, 8, {0.1, 0.1, 0.1}, "2S", 200, 0},
+        // CP932, lumens -1 (absolute), planes 0..360.
+        {"full.ies", "FULL-1", "ダウンライト用ＬＥＤ", 1, 4000 * std::numbers::pi, 12, {0.1, 0.1, 0.1}, "2S",
+         1000 * 1000 / (4000 * std::numbers::pi), 0},
+    };
+    for (const Case &c : cases) {
+        iesData d;
+        ASSERT_TRUE(d.loadIesFile(fixture(c.file))) << c.file;
+        EXPECT_EQ(d.hinban, QString::fromUtf8(c.hinban)) << c.file;
+        EXPECT_EQ(d.lamp, QString::fromUtf8(c.lamp)) << c.file;
+        EXPECT_EQ(d.lampCat, d.lamp) << c.file;
+        EXPECT_EQ(d.lampCount, c.lampCount) << c.file;
+        EXPECT_NEAR(d.lumens, c.lumens, 1e-6) << c.file;
+        EXPECT_DOUBLE_EQ(d.inputWatts, c.inputWatts) << c.file;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_DOUBLE_EQ(d.size[i], c.size[i]) << c.file << " " << i;
+        EXPECT_EQ(d.symmetryClass, QString::fromLatin1(c.symmetry)) << c.file;
+        EXPECT_NEAR(d.centreIntensity, c.centre, 1e-9) << c.file;
+        EXPECT_EQ(d.oneDegree, c.oneDegree) << c.file;
+        EXPECT_EQ(d.baseName, QString::fromLatin1(c.file).chopped(4)) << c.file;
+    }
+}
+
+TEST(IesData, RefusesWhatDoesNotParse)
+{
+    iesData d;
+    EXPECT_FALSE(d.loadIesFile(fixture("broken.ies")));
+    EXPECT_EQ(d.hinban, QStringLiteral("BROKEN"));
+    EXPECT_FALSE(d.loadIesFile(fixture("missing.ies")));
+
+    iestest::Spec s;
+    s.v = {0, 45, 45};
+    s.h = {0};
+    s.values = {{100, 50, 0}};
+    EXPECT_EQ(d.parseIesLines(iestest::lines(s)), 0);
+    s.v = {0, 45, 200};
+    EXPECT_EQ(d.parseIesLines(iestest::lines(s)), 0);
+    s.v = {0, 45, 90};
+    s.h = {-90};
+    EXPECT_EQ(d.parseIesLines(iestest::lines(s)), 0);
+    s.h = {0};
+    EXPECT_EQ(d.parseIesLines(iestest::lines(s)), 1);
+}
+
+TEST(IesData, ExactThousandAndNormalisation)
+{
+    struct Case {
+        int lamps;
+        double lumens, multiplier, expected;
+    };
+    const Case cases[] = {
+        {2, 500, 1, 300},      // exactly 1000: unchanged
+        {1, 999.6, 1, 300 / 999.6 * 1000},
+        {2, 1500, 1, 100},
+        {1, 500, 2, 1200},
+    };
+    for (const Case &c : cases) {
+        iestest::Spec s;
+        s.lamps = c.lamps;
+        s.lumens = c.lumens;
+        s.multiplier = c.multiplier;
+        s.v = {0, 90};
+        s.h = {0};
+        s.values = {{300, 0}};
+        iesData d;
+        ASSERT_EQ(d.parseIesLines(iestest::lines(s)), 1);
+        EXPECT_NEAR(d.centreIntensity, c.expected, 1e-9) << c.lamps << " x " << c.lumens;
+    }
+}
+
+TEST(IesData, LambertianFluxesAndAngles)
+{
+    // 1-degree steps: 1-degree zones.
+    iestest::Spec s;
+    s.v = iestest::wholeDegrees();
+    s.h = {0};
+    s.values = {iestest::row(iestest::lambert)};
+    iesData d;
+    ASSERT_EQ(d.parseIesLines(iestest::lines(s)), 1);
+    EXPECT_EQ(d.oneDegree, 1);
+    EXPECT_NEAR(d.zonalFlux[5], 1000, 0.5);
+    EXPECT_NEAR(d.zonalFlux[6], 1000, 0.5);
+    EXPECT_NEAR(d.zonalFlux[7], 0, 1e-9);
+    EXPECT_NEAR(d.fluxTotal, 1.0, 5e-4);
+    EXPECT_NEAR(d.kiguKouritu, 1.0, 5e-3);
+    EXPECT_LE(d.kiguKouritu, 1.0);
+    EXPECT_EQ(d.halfAngles[1], 66);
+    EXPECT_EQ(d.halfAngles[0], 66);
+    EXPECT_EQ(d.beamAngles[1], 120);
+    EXPECT_EQ(d.beamAngles[0], 120);
+    EXPECT_DOUBLE_EQ(d.zonalFlux[0], 0);
+    EXPECT_DOUBLE_EQ(d.zonalFlux[8], 0);
+    // The zeroth moment sums the zones' cos a - cos b over 1000 / total.
+
+    // 5-degree steps: 5-degree zones, half zones at the ends.
+    iestest::Spec f;
+    for (int g = 0; g <= 180; g += 5)
+        f.v.push_back(g);
+    f.h = {0, 90};
+    std::vector<double> r;
+    for (double g : f.v)
+        r.push_back(iestest::lambert(g));
+    f.values = {r, r};
+    ASSERT_EQ(d.parseIesLines(iestest::lines(f)), 1);
+    EXPECT_EQ(d.oneDegree, 1); // a parse never clears it: callers reset first
+    d.resetData();
+    ASSERT_EQ(d.parseIesLines(iestest::lines(f)), 1);
+    EXPECT_EQ(d.oneDegree, 0);
+    EXPECT_NEAR(d.zonalFlux[5], 999.047, 1e-3);
+    EXPECT_NEAR(d.averageCurve[182], 0.999047, 1e-6);
+    EXPECT_NEAR(d.zonalFlux[1], 159.1549, 1e-4);
+    EXPECT_NEAR(d.zonalFlux[2], 106.2716, 1e-4);
+    EXPECT_NEAR(d.zonalFlux[3], 79.7290, 1e-4);
+    EXPECT_NEAR(d.zonalFlux[4], 63.8030, 1e-4);
+    EXPECT_EQ(d.symmetryClass, QStringLiteral("2S"));
+}
+
+TEST(IesData, UniformSphere)
+{
+    iestest::Spec s;
+    s.v = {0, 90, 180};
+    s.h = {0};
+    s.values = {{1000, 1000, 1000}};
+    iesData d;
+    ASSERT_EQ(d.parseIesLines(iestest::lines(s)), 1);
+    EXPECT_NEAR(d.zonalFlux[5], 4000 * std::numbers::pi, 1e-9);
+    EXPECT_NEAR(d.zonalFlux[6], 2000 * std::numbers::pi, 1e-9);
+    EXPECT_NEAR(d.zonalFlux[7], 2000 * std::numbers::pi, 1e-9);
+    EXPECT_DOUBLE_EQ(d.kiguKouritu, 1.0); // capped
+
+    // The same sphere in absolute photometry: 4000π lm shared by two lamps.
+    s.lamps = 2;
+    s.lumens = -1;
+    ASSERT_EQ(d.parseIesLines(iestest::lines(s)), 1);
+    EXPECT_NEAR(d.lumens, 2000 * std::numbers::pi, 1e-6);
+    EXPECT_NEAR(d.zonalFlux[5], 1000, 1e-6);
+}
+
+TEST(IesData, LightEndingAtTheHorizonIsNotSpreadUpward)
+{
+    iestest::Spec s;
+    s.v = {0, 90, 180};
+    s.h = {0};
+    s.values = {{100, 50, 0}};
+    iesData d;
+    ASSERT_EQ(d.parseIesLines(iestest::lines(s)), 1);
+    // Only the half zone 90..92.5 counts the value at 90 upward.
+    EXPECT_NEAR(d.zonalFlux[7], 2 * std::numbers::pi * (0 - std::cos(92.5 * std::numbers::pi / 180)) * 50, 1e-9);
+    EXPECT_NEAR(d.zonalFlux[7], 13.70, 0.005);
+}
+
+TEST(IesData, SingleAngleAndPlaneAboveHalf)
+{
+    iestest::Spec s;
+    s.v = {0};
+    s.h = {180};
+    s.values = {{250}};
+    iesData d;
+    ASSERT_EQ(d.parseIesLines(iestest::lines(s)), 1);
+    EXPECT_EQ(d.symmetryClass, QStringLiteral("2S"));
+    EXPECT_DOUBLE_EQ(d.centreIntensity, 250); // the one plane fills all; its one value stays
+}
+
+} // namespace
