@@ -324,6 +324,26 @@ TEST(HaikouPlanes, SymmetrySetsFillEveryPlane)
     ASSERT_EQ(iestest::load(engine, s), 1);
     for (int c : {1, 90, 181, 359, 360})
         EXPECT_DOUBLE_EQ(at(engine, c, 0), 100) << c;
+
+    // A single plane other than 0 is taken for every plane as well.
+    s.h = {90};
+    s.values = {{70, 0}};
+    ASSERT_EQ(iestest::load(engine, s), 1);
+    for (int c : {0, 45, 90, 270, 360})
+        EXPECT_DOUBLE_EQ(at(engine, c, 0), 70) << c;
+}
+
+TEST(HaikouEngine, FirstEngineIsTheProgramsEngine)
+{
+    TeHaikou *const before = eHaikou;
+    {
+        TeHaikou first;
+        TeHaikou *const expected = before ? before : &first;
+        EXPECT_EQ(eHaikou, expected);
+        TeHaikou second;
+        EXPECT_EQ(eHaikou, expected);
+    }
+    EXPECT_EQ(eHaikou, before);
 }
 
 TEST(HaikouPlanes, AwkwardFilesLoadAsTheirShapesSay)
