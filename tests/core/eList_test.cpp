@@ -9,7 +9,7 @@
 
 #include <limits>
 
-[[maybe_unused]] static void PrintTo(const eRect &r, std::ostream *out)
+[[maybe_unused]] static void PrintTo(const eRect& r, std::ostream* out)
 {
     *out << '(' << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ')';
 }
@@ -23,12 +23,12 @@ TEST(EKabe, SetRectNormalisesAndGetRectTruncates)
         eRect expected;
     };
     const Case cases[] = {
-        {500, 800, 100, 200, {100, 200, 500, 800}},
-        {-0.6, 10.9, 5.5, 7.2, {0, 7, 5, 10}},      // the negative corner truncates toward zero
-        {-1500.9, -20.5, -3000.2, 0, {-3000, -20, -1500, 0}},
-        {0, 0, 0, 0, {0, 0, 0, 0}},
+        { 500, 800, 100, 200, { 100, 200, 500, 800 } },
+        { -0.6, 10.9, 5.5, 7.2, { 0, 7, 5, 10 } }, // the negative corner truncates toward zero
+        { -1500.9, -20.5, -3000.2, 0, { -3000, -20, -1500, 0 } },
+        { 0, 0, 0, 0, { 0, 0, 0, 0 } },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         eKabe wall;
         EXPECT_EQ(wall.kind, 0);
         wall.setRect(c.x1, c.y1, c.x2, c.y2);
@@ -59,13 +59,13 @@ TEST(EKigu, FootprintRectangle)
         eRect expected;
     };
     const Case cases[] = {
-        {0, {400, 1850, 1600, 2150}},
-        {90, {850, 1400, 1150, 2600}},
-        {45, {400, 1850, 1600, 2150}},   // only exactly 90 swaps
-        {270, {400, 1850, 1600, 2150}},
-        {90.0001, {400, 1850, 1600, 2150}},
+        { 0, { 400, 1850, 1600, 2150 } },
+        { 90, { 850, 1400, 1150, 2600 } },
+        { 45, { 400, 1850, 1600, 2150 } }, // only exactly 90 swaps
+        { 270, { 400, 1850, 1600, 2150 } },
+        { 90.0001, { 400, 1850, 1600, 2150 } },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         eKigu k;
         k.x = 1000;
         k.y = 2000;
@@ -79,14 +79,14 @@ TEST(EKigu, FootprintRectangle)
     EXPECT_EQ(fresh.kind, 1);
     EXPECT_EQ(fresh.typeIndex, -1);
     EXPECT_EQ(fresh.flux, -1);
-    EXPECT_EQ(fresh.getRect(), (eRect{-75, -75, 75, 75})); // 150 x 150 at the origin
+    EXPECT_EQ(fresh.getRect(), (eRect { -75, -75, 75, 75 })); // 150 x 150 at the origin
 
     eKigu odd;
     odd.x = 100.5;
     odd.y = -100.5;
     odd.sizeA = 101;
     odd.sizeB = 101;
-    EXPECT_EQ(odd.getRect(), (eRect{50, -151, 151, -50}));
+    EXPECT_EQ(odd.getRect(), (eRect { 50, -151, 151, -50 }));
 }
 
 TEST(EList, ListsAndRoom)
@@ -130,7 +130,7 @@ TEST(EList, TypeOwnership)
         copy->copyProduct(borrowed);
         copy->hinban = QStringLiteral("copy");
         layout->addHinban(std::move(copy));
-        layout->addHinban(static_cast<hinbanData *>(nullptr));
+        layout->addHinban(static_cast<hinbanData*>(nullptr));
         layout->addHinban(std::unique_ptr<hinbanData>());
         ASSERT_EQ(layout->getHinbanList().size(), 2u); // in the order added, nulls ignored
         EXPECT_EQ(layout->getHinbanList()[0], &borrowed);

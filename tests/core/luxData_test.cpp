@@ -21,25 +21,27 @@ TEST(LuxData, NewRowHoldsNothing)
 TEST(LuxData, Kind)
 {
     struct Case {
-        const char *what;
-        std::function<void(luxData &)> change;
+        const char* what;
+        std::function<void(luxData&)> change;
         int kind;
     };
     const Case cases[] = {
-        {"room only", [](luxData &r) { r.getRoom()->registered = 1; }, 0},
-        {"room flag 2 is no room", [](luxData &r) { r.getRoom()->registered = 2; }, -1},
-        {"catalogue product", [](luxData &r) { r.getHinban()->dbIndex = 0; }, 1},
-        {"IES product", [](luxData &r) { r.getHinban()->iesName = QStringLiteral("a"); }, 1},
-        {"own utilisation factor", [](luxData &r) { r.getHinban()->ownRitu = 0.5; }, 1},
-        {"changed mark", [](luxData &r) { r.getHinban()->dbIndex = -2; }, 1},
-        {"deleted mark", [](luxData &r) { r.getHinban()->dbIndex = -3; }, 1},
-        {"deleted mark with a room", [](luxData &r) {
-             r.getHinban()->dbIndex = -3;
-             r.getRoom()->registered = 1;
-         }, 10},
-        {"symbol alone is no luminaire", [](luxData &r) { r.getHinban()->kigou = QStringLiteral("A"); }, -1},
+        { "room only", [](luxData& r) { r.getRoom()->registered = 1; }, 0 },
+        { "room flag 2 is no room", [](luxData& r) { r.getRoom()->registered = 2; }, -1 },
+        { "catalogue product", [](luxData& r) { r.getHinban()->dbIndex = 0; }, 1 },
+        { "IES product", [](luxData& r) { r.getHinban()->iesName = QStringLiteral("a"); }, 1 },
+        { "own utilisation factor", [](luxData& r) { r.getHinban()->ownRitu = 0.5; }, 1 },
+        { "changed mark", [](luxData& r) { r.getHinban()->dbIndex = -2; }, 1 },
+        { "deleted mark", [](luxData& r) { r.getHinban()->dbIndex = -3; }, 1 },
+        { "deleted mark with a room",
+            [](luxData& r) {
+                r.getHinban()->dbIndex = -3;
+                r.getRoom()->registered = 1;
+            },
+            10 },
+        { "symbol alone is no luminaire", [](luxData& r) { r.getHinban()->kigou = QStringLiteral("A"); }, -1 },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         luxData row;
         c.change(row);
         EXPECT_EQ(row.getKind(), c.kind) << c.what;
@@ -48,8 +50,8 @@ TEST(LuxData, Kind)
 
 TEST(LuxData, SetNoteByKind)
 {
-    const std::pair<int, const char *> cases[] = {{-1, "none"}, {0, "room"}, {1, "product"}, {10, "product"}};
-    for (const auto &[kind, where] : cases) {
+    const std::pair<int, const char*> cases[] = { { -1, "none" }, { 0, "room" }, { 1, "product" }, { 10, "product" } };
+    for (const auto& [kind, where] : cases) {
         luxData row;
         row.getRoom()->remarks = QStringLiteral("r");
         row.getHinban()->remarks = QStringLiteral("p");
@@ -67,8 +69,8 @@ TEST(LuxData, SetNoteByKind)
 
 TEST(LuxData, Teika)
 {
-    const std::pair<int, int> cases[] = {{-1, 0}, {-25000, 0}, {0, 0}, {1, 1}, {25000, 25000}};
-    for (const auto &[price, shown] : cases) {
+    const std::pair<int, int> cases[] = { { -1, 0 }, { -25000, 0 }, { 0, 0 }, { 1, 1 }, { 25000, 25000 } };
+    for (const auto& [price, shown] : cases) {
         luxData row;
         row.getHinban()->teika = price;
         EXPECT_EQ(row.getTeika(), shown) << price;
@@ -88,14 +90,14 @@ hinbanData catalogueProduct()
     p.daisuuOverrideText = QStringLiteral("4");
     p.remarks = QStringLiteral("product remarks");
     p.lightSourceHeight = 2.1;
-    p.gridCount = {4, 1};
+    p.gridCount = { 4, 1 };
     return p;
 }
 
 TEST(LuxData, AssignKeepsTheRowValuesSetReplacesThem)
 {
     luxData row;
-    hinbanData *own = row.getHinban();
+    hinbanData* own = row.getHinban();
     own->hinban = QStringLiteral("XL-100");
     own->kigou = QStringLiteral("A");
     own->hangDown = 1.2;
@@ -103,7 +105,7 @@ TEST(LuxData, AssignKeepsTheRowValuesSetReplacesThem)
     own->daisuuOverrideText = QStringLiteral("6");
     own->remarks = QStringLiteral("row remarks");
     own->lightSourceHeight = 2.5;
-    own->gridCount = {3, 2};
+    own->gridCount = { 3, 2 };
 
     const hinbanData product = catalogueProduct();
     row.assignHinban(product);

@@ -6,7 +6,7 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *out)
+inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }

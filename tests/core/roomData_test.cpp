@@ -30,32 +30,34 @@ TEST(RoomData, FreshRoom)
 TEST(RoomData, ValidityAndRoomIndex)
 {
     struct Case {
-        const char *what;
-        std::function<void(roomData &)> change;
+        const char* what;
+        std::function<void(roomData&)> change;
         bool valid;
         double index;
     };
     const Case cases[] = {
-        {"without size", [](roomData &r) { r.resetWithoutSize(); }, false, 0},
-        {"10 x 8 x 2.7, plane 0.8", [](roomData &r) {
-             r.setSize(10, 8, 2.7);
-             r.setWorkPlaneHeight(0.8);
-         }, true, 80 / (18 * 1.9)},
-        {"plane at the ceiling", [](roomData &r) { r.setWorkPlaneHeight(3); }, false, 0},
-        {"plane above the ceiling", [](roomData &r) { r.setWorkPlaneHeight(3.5); }, false, 0},
-        {"zero depth", [](roomData &r) { r.setSize(10, 0, 3); }, false, 0},
-        {"width and depth cancel", [](roomData &r) { r.setSize(-10, 10, 3); }, false, 0},
+        { "without size", [](roomData& r) { r.resetWithoutSize(); }, false, 0 },
+        { "10 x 8 x 2.7, plane 0.8",
+            [](roomData& r) {
+                r.setSize(10, 8, 2.7);
+                r.setWorkPlaneHeight(0.8);
+            },
+            true, 80 / (18 * 1.9) },
+        { "plane at the ceiling", [](roomData& r) { r.setWorkPlaneHeight(3); }, false, 0 },
+        { "plane above the ceiling", [](roomData& r) { r.setWorkPlaneHeight(3.5); }, false, 0 },
+        { "zero depth", [](roomData& r) { r.setSize(10, 0, 3); }, false, 0 },
+        { "width and depth cancel", [](roomData& r) { r.setSize(-10, 10, 3); }, false, 0 },
         // A negative width passes: the callers check sizes themselves.
-        {"negative width", [](roomData &r) { r.setSize(-5, 10, 3); }, true, -50.0 / 15},
-        {"ceiling 80", [](roomData &r) { r.setReflectances(80, 50, 10); }, true, 100.0 / 60},
-        {"ceiling 81", [](roomData &r) { r.setReflectances(81, 50, 10); }, false, 0},
-        {"ceiling -1", [](roomData &r) { r.setReflectances(-1, 50, 10); }, false, 0},
-        {"wall 60", [](roomData &r) { r.setReflectances(70, 60, 10); }, true, 100.0 / 60},
-        {"wall 61", [](roomData &r) { r.setReflectances(70, 61, 10); }, false, 0},
-        {"floor 0 and 60", [](roomData &r) { r.setReflectances(0, 0, 60); }, true, 100.0 / 60},
-        {"floor 61", [](roomData &r) { r.setReflectances(70, 50, 61); }, false, 0},
+        { "negative width", [](roomData& r) { r.setSize(-5, 10, 3); }, true, -50.0 / 15 },
+        { "ceiling 80", [](roomData& r) { r.setReflectances(80, 50, 10); }, true, 100.0 / 60 },
+        { "ceiling 81", [](roomData& r) { r.setReflectances(81, 50, 10); }, false, 0 },
+        { "ceiling -1", [](roomData& r) { r.setReflectances(-1, 50, 10); }, false, 0 },
+        { "wall 60", [](roomData& r) { r.setReflectances(70, 60, 10); }, true, 100.0 / 60 },
+        { "wall 61", [](roomData& r) { r.setReflectances(70, 61, 10); }, false, 0 },
+        { "floor 0 and 60", [](roomData& r) { r.setReflectances(0, 0, 60); }, true, 100.0 / 60 },
+        { "floor 61", [](roomData& r) { r.setReflectances(70, 50, 61); }, false, 0 },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         roomData r;
         c.change(r);
         EXPECT_EQ(r.isRoomValid(), c.valid) << c.what;
@@ -84,9 +86,9 @@ TEST(RoomData, Texts)
     r.setReflectances(30, 0, 5);
     EXPECT_EQ(r.formatReflectanceText(), QStringLiteral("反射率:天井 30% 壁 0% 床 5%"));
 
-    const std::pair<int, const char *> conditions[] = {
-        {0, "良い"}, {1, "普通"}, {2, "劣る"}, {3, "初期値"}, {4, ""}, {-1, ""}};
-    for (const auto &[condition, text] : conditions) {
+    const std::pair<int, const char*> conditions[]
+        = { { 0, "良い" }, { 1, "普通" }, { 2, "劣る" }, { 3, "初期値" }, { 4, "" }, { -1, "" } };
+    for (const auto& [condition, text] : conditions) {
         r.setMaintenanceCondition(condition);
         EXPECT_EQ(r.formatConditionText(), QString::fromUtf8(text)) << condition;
     }
@@ -161,33 +163,37 @@ TEST(RoomData, CopyRoomKeepsTheSpareReals)
 TEST(RoomData, DiffersFrom)
 {
     struct Case {
-        const char *what;
-        std::function<void(roomData &)> change;
+        const char* what;
+        std::function<void(roomData&)> change;
         bool differs;
     };
     const Case cases[] = {
-        {"nothing", [](roomData &) {}, false},
-        {"room name", [](roomData &r) { r.roomName = QStringLiteral("x"); }, false},
-        {"floor and remarks", [](roomData &r) {
-             r.floor = QStringLiteral("x");
-             r.remarks = QStringLiteral("y");
-         }, false},
-        {"preset", [](roomData &r) { r.reflectancePreset = 1; }, false},
-        {"CEC/L inputs", [](roomData &r) {
-             r.ws = 1;
-             r.hours = 1;
-         }, false},
-        {"registered", [](roomData &r) { r.registered = 1; }, false},
-        {"width", [](roomData &r) { r.width = 10.0001; }, true},
-        {"depth", [](roomData &r) { r.depth = 9; }, true},
-        {"height", [](roomData &r) { r.height = 2.7; }, true},
-        {"working plane", [](roomData &r) { r.workPlane = 0.8; }, true},
-        {"ceiling", [](roomData &r) { r.ceilingReflectance = 50; }, true},
-        {"wall", [](roomData &r) { r.wallReflectance = 30; }, true},
-        {"floor reflectance", [](roomData &r) { r.floorReflectance = 20; }, true},
-        {"condition", [](roomData &r) { r.condition = 0; }, true},
+        { "nothing", [](roomData&) {}, false },
+        { "room name", [](roomData& r) { r.roomName = QStringLiteral("x"); }, false },
+        { "floor and remarks",
+            [](roomData& r) {
+                r.floor = QStringLiteral("x");
+                r.remarks = QStringLiteral("y");
+            },
+            false },
+        { "preset", [](roomData& r) { r.reflectancePreset = 1; }, false },
+        { "CEC/L inputs",
+            [](roomData& r) {
+                r.ws = 1;
+                r.hours = 1;
+            },
+            false },
+        { "registered", [](roomData& r) { r.registered = 1; }, false },
+        { "width", [](roomData& r) { r.width = 10.0001; }, true },
+        { "depth", [](roomData& r) { r.depth = 9; }, true },
+        { "height", [](roomData& r) { r.height = 2.7; }, true },
+        { "working plane", [](roomData& r) { r.workPlane = 0.8; }, true },
+        { "ceiling", [](roomData& r) { r.ceilingReflectance = 50; }, true },
+        { "wall", [](roomData& r) { r.wallReflectance = 30; }, true },
+        { "floor reflectance", [](roomData& r) { r.floorReflectance = 20; }, true },
+        { "condition", [](roomData& r) { r.condition = 0; }, true },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const roomData base;
         roomData other;
         c.change(other);
