@@ -11,8 +11,8 @@ eRect eKigu::getRect() const
     const bool swapped = rotation == 90;
     const double extentX = swapped ? sizeB : sizeA;
     const double extentY = swapped ? sizeA : sizeB;
-    return {kv::truncToInt(x - extentX / 2), kv::truncToInt(y - extentY / 2), kv::truncToInt(x + extentX / 2),
-            kv::truncToInt(y + extentY / 2)};
+    return { kv::truncToInt(x - extentX / 2), kv::truncToInt(y - extentY / 2), kv::truncToInt(x + extentX / 2),
+        kv::truncToInt(y + extentY / 2) };
 }
 
 void eKabe::setRect(double x1, double y1, double x2, double y2)
@@ -26,7 +26,7 @@ void eKabe::setRect(double x1, double y1, double x2, double y2)
 
 eRect eKabe::getRect() const
 {
-    return {kv::truncToInt(minX), kv::truncToInt(minY), kv::truncToInt(maxX), kv::truncToInt(maxY)};
+    return { kv::truncToInt(minX), kv::truncToInt(minY), kv::truncToInt(maxX), kv::truncToInt(maxY) };
 }
 
 eList::eList() = default;
@@ -38,12 +38,12 @@ eList::~eList()
     // Owned types go with ownedTypes_; borrowed ones stay with their owners.
 }
 
-void eList::setRoom(const roomData &source)
+void eList::setRoom(const roomData& source)
 {
     room_.copyRoom(source);
 }
 
-void eList::addHinban(hinbanData *product)
+void eList::addHinban(hinbanData* product)
 {
     if (product)
         types_.push_back(product);

@@ -17,22 +17,22 @@ struct eRect {
     int32_t top = 0;
     int32_t right = 0;
     int32_t bottom = 0;
-    bool operator==(const eRect &) const = default;
+    bool operator==(const eRect&) const = default;
 };
 
 /** One placed luminaire. */
 class eKigu {
 public:
-    int32_t kind = 1;        ///< footprint: 1 rectangular, 2 circular
-    int32_t typeIndex = -1;  ///< index into the layout's type list; -1 none
-    double x = 0;            ///< centre across the room (mm)
-    double y = 0;            ///< centre along the room (mm)
-    double z = 0;            ///< height above the working plane (mm)
-    double sizeA = 150;      ///< extent along x when not rotated (mm)
-    double sizeB = 150;      ///< extent along y when not rotated (mm)
-    double flux = -1;        ///< luminous flux (lm); -1 not set
-    std::array<double, 2> spare{}; ///< not read by any operation
-    double rotation = 0;     ///< rotation about the vertical (degrees)
+    int32_t kind = 1; ///< footprint: 1 rectangular, 2 circular
+    int32_t typeIndex = -1; ///< index into the layout's type list; -1 none
+    double x = 0; ///< centre across the room (mm)
+    double y = 0; ///< centre along the room (mm)
+    double z = 0; ///< height above the working plane (mm)
+    double sizeA = 150; ///< extent along x when not rotated (mm)
+    double sizeB = 150; ///< extent along y when not rotated (mm)
+    double flux = -1; ///< luminous flux (lm); -1 not set
+    std::array<double, 2> spare {}; ///< not read by any operation
+    double rotation = 0; ///< rotation about the vertical (degrees)
 
     eKigu() = default;
     ~eKigu() = default;
@@ -44,12 +44,12 @@ public:
 /** One wall or room outline. */
 class eKabe {
 public:
-    int32_t kind = 0;   ///< 1 rectangle (setRect), 0 straight line
+    int32_t kind = 0; ///< 1 rectangle (setRect), 0 straight line
     double minX = 0;
     double minY = 0;
     double maxX = 0;
     double maxY = 0;
-    double height = 0;  ///< wall height (mm), set by the layout builder
+    double height = 0; ///< wall height (mm), set by the layout builder
 
     eKabe() = default;
     ~eKabe() = default;
@@ -76,13 +76,13 @@ public:
     eList();
     /** Frees the placed luminaires, the walls and the owned types; borrowed types stay alive. */
     ~eList();
-    eList(const eList &) = delete;
-    eList &operator=(const eList &) = delete;
+    eList(const eList&) = delete;
+    eList& operator=(const eList&) = delete;
 
     /** Copies @p source into the layout's own room. */
-    void setRoom(const roomData &source);
+    void setRoom(const roomData& source);
     /** Appends a borrowed type (null is ignored); the caller keeps ownership and keeps it alive while listed. */
-    void addHinban(hinbanData *product);
+    void addHinban(hinbanData* product);
     /** Appends a type the layout owns from now on (null is ignored). */
     void addHinban(std::unique_ptr<hinbanData> product);
     /**
@@ -96,18 +96,18 @@ public:
     /** Deletes every wall. */
     void clearKabe();
 
-    roomData *getRoom() { return &room_; }
-    const roomData *getRoom() const { return &room_; }
+    roomData* getRoom() { return &room_; }
+    const roomData* getRoom() const { return &room_; }
     /** The types in the order added (never null); the records may be changed in place. */
-    const std::vector<hinbanData *> &getHinbanList() const { return types_; }
-    std::vector<std::unique_ptr<eKigu>> &getKiguList() { return kigus_; }
-    const std::vector<std::unique_ptr<eKigu>> &getKiguList() const { return kigus_; }
-    std::vector<std::unique_ptr<eKabe>> &getKabeList() { return kabes_; }
-    const std::vector<std::unique_ptr<eKabe>> &getKabeList() const { return kabes_; }
+    const std::vector<hinbanData*>& getHinbanList() const { return types_; }
+    std::vector<std::unique_ptr<eKigu>>& getKiguList() { return kigus_; }
+    const std::vector<std::unique_ptr<eKigu>>& getKiguList() const { return kigus_; }
+    std::vector<std::unique_ptr<eKabe>>& getKabeList() { return kabes_; }
+    const std::vector<std::unique_ptr<eKabe>>& getKabeList() const { return kabes_; }
 
 private:
     roomData room_;
-    std::vector<hinbanData *> types_;
+    std::vector<hinbanData*> types_;
     std::vector<std::unique_ptr<hinbanData>> ownedTypes_;
     std::vector<std::unique_ptr<eKigu>> kigus_;
     std::vector<std::unique_ptr<eKabe>> kabes_;

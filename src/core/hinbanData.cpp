@@ -26,7 +26,7 @@ void hinbanData::resetProduct()
     lampTotal = keptLampTotal;
 }
 
-void hinbanData::assignProduct(const hinbanData &source)
+void hinbanData::assignProduct(const hinbanData& source)
 {
     if (&source == this)
         return;
@@ -76,7 +76,7 @@ void hinbanData::assignProduct(const hinbanData &source)
     layoutRotation = source.layoutRotation;
 }
 
-void hinbanData::copyProduct(const hinbanData &source)
+void hinbanData::copyProduct(const hinbanData& source)
 {
     if (&source == this)
         return;
@@ -89,7 +89,7 @@ void hinbanData::copyProduct(const hinbanData &source)
     remarks = source.remarks;
 }
 
-int32_t hinbanData::compareProduct(const hinbanData *other) const
+int32_t hinbanData::compareProduct(const hinbanData* other) const
 {
     if (!other)
         return -1;
@@ -114,7 +114,7 @@ int32_t hinbanData::compareProduct(const hinbanData *other) const
     return -1;
 }
 
-bool hinbanData::differsInEntryFields(const hinbanData &other) const
+bool hinbanData::differsInEntryFields(const hinbanData& other) const
 {
     return lampName != other.lampName || lumens != other.lumens || ownHosyuritu != other.ownHosyuritu
         || name != other.name || teika != other.teika;
@@ -175,7 +175,7 @@ double hinbanData::getPowerWatts() const
     return watts[1] > 0 ? watts[1] : watts[0];
 }
 
-QString hinbanData::formatLampText(const QString &style) const
+QString hinbanData::formatLampText(const QString& style) const
 {
     if (style == QLatin1String("ies1")) {
         return lampNameEn + QStringLiteral(" (") + kv::formatFloat(QStringLiteral("0.##"), lumens)
@@ -260,7 +260,7 @@ void hinbanData::cleanNames()
     hinban = TfmTau2012::replaceAll(hinban, QStringLiteral("(SAD)"), QString());
 }
 
-int hinbanData::splitLampNameLines(int maxLength, TfmTau2012::NameLines &lines) const
+int hinbanData::splitLampNameLines(int maxLength, TfmTau2012::NameLines& lines) const
 {
     const QString count = QString::number(lampCount);
     QString text;

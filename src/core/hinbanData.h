@@ -20,69 +20,69 @@
 class hinbanData {
 public:
     // Catalogue keys and texts.
-    uint8_t mark = 0;                        ///< carried flag, copied by assignProduct
-    QStringList iesLines;                    ///< the product's IES LM-63 text, one line per entry
-    int32_t dbIndex = -1;                    ///< catalogue row; -1 none, -2 changed, -3 deleted
-    QString kigou;                           ///< symbol in the sheet and the list
-    QString hinban;                          ///< product number
-    QString lampCode;                        ///< key of the lamp rows in the lamp table
-    QString haikouCode;                      ///< key of the distribution-table rows and the IES download
-    int32_t lampCount = 1;                   ///< lamps per luminaire
-    int32_t kiguType = 0;                    ///< row 0..20 of the maintenance-factor table
+    uint8_t mark = 0; ///< carried flag, copied by assignProduct
+    QStringList iesLines; ///< the product's IES LM-63 text, one line per entry
+    int32_t dbIndex = -1; ///< catalogue row; -1 none, -2 changed, -3 deleted
+    QString kigou; ///< symbol in the sheet and the list
+    QString hinban; ///< product number
+    QString lampCode; ///< key of the lamp rows in the lamp table
+    QString haikouCode; ///< key of the distribution-table rows and the IES download
+    int32_t lampCount = 1; ///< lamps per luminaire
+    int32_t kiguType = 0; ///< row 0..20 of the maintenance-factor table
     QString symmetryClass = QStringLiteral("-1"); ///< "0S", "1S" or "2S"
-    QString cdChartCode = QStringLiteral("-1");   ///< candela chart kind (picture name)
-    QString lxChartCode = QStringLiteral("-1");   ///< illuminance chart kind (picture name)
+    QString cdChartCode = QStringLiteral("-1"); ///< candela chart kind (picture name)
+    QString lxChartCode = QStringLiteral("-1"); ///< illuminance chart kind (picture name)
 
     // Photometric summary.
-    std::array<int32_t, 4> halfAngles{};     ///< full half-illuminance angles: average, C0, C90, C180
-    std::array<double, 9> zonalFlux{};       ///< per 1000 lm: [1..4] zonal moments, [5] total, [6] down, [7] up
-    double kiguKouritu = 0;                  ///< light output ratio 0..1
-    double inputWatts = 0;                   ///< input power (W) from the IES text
-    QString haikouName;                      ///< base of the chart picture names
-    QString iesName;                         ///< registry key of the product's own IES text
-    QString iesFileName;                     ///< default name (without ".ies") offered on export
+    std::array<int32_t, 4> halfAngles {}; ///< full half-illuminance angles: average, C0, C90, C180
+    std::array<double, 9> zonalFlux {}; ///< per 1000 lm: [1..4] zonal moments, [5] total, [6] down, [7] up
+    double kiguKouritu = 0; ///< light output ratio 0..1
+    double inputWatts = 0; ///< input power (W) from the IES text
+    QString haikouName; ///< base of the chart picture names
+    QString iesName; ///< registry key of the product's own IES text
+    QString iesFileName; ///< default name (without ".ies") offered on export
 
     // Electrical data at 100 V, 200 V, 242 V.
-    std::array<double, 3> watts{};           ///< power consumption (W)
-    std::array<double, 3> milliamps{};       ///< input current (mA)
-    int32_t specNumber = 100;                ///< integer of the spec row's sixth column
+    std::array<double, 3> watts {}; ///< power consumption (W)
+    std::array<double, 3> milliamps {}; ///< input current (mA)
+    int32_t specNumber = 100; ///< integer of the spec row's sixth column
 
     // Lamp.
-    QString lampName;                        ///< lamp name registered with the product
-    QString lampNameJp;                      ///< Japanese lamp name
-    QString lampNameEn;                      ///< lamp model name
-    double lampColumn5 = 0;                  ///< lamp row's sixth column (carried only)
-    double lumens = 0;                       ///< flux per lamp (lm)
-    int32_t kelvin = 0;                      ///< colour temperature (K)
-    int32_t lampColumn9 = 0;                 ///< lamp row's tenth column (carried only)
-    double lampFactor = 0;                   ///< lamp maintenance coefficient
+    QString lampName; ///< lamp name registered with the product
+    QString lampNameJp; ///< Japanese lamp name
+    QString lampNameEn; ///< lamp model name
+    double lampColumn5 = 0; ///< lamp row's sixth column (carried only)
+    double lumens = 0; ///< flux per lamp (lm)
+    int32_t kelvin = 0; ///< colour temperature (K)
+    int32_t lampColumn9 = 0; ///< lamp row's tenth column (carried only)
+    double lampFactor = 0; ///< lamp maintenance coefficient
 
-    std::array<int32_t, 3> size{};           ///< width, length, height (mm)
-    int32_t teika = 0;                       ///< list price
-    QString spareText;                       ///< carried text
-    QString remarks;                         ///< remarks
-    QString name;                            ///< product name
-    uint8_t useInBunpu = 1;                  ///< 1: takes part in the illuminance distribution
+    std::array<int32_t, 3> size {}; ///< width, length, height (mm)
+    int32_t teika = 0; ///< list price
+    QString spareText; ///< carried text
+    QString remarks; ///< remarks
+    QString name; ///< product name
+    uint8_t useInBunpu = 1; ///< 1: takes part in the illuminance distribution
 
     // Values of the place where the product is used.
-    double hangDown = 0;                     ///< hang-down height h2 (m)
-    double lightSourceHeight = 0;            ///< light-source height H (m); -1 when the cell is not a number
-    double catalogueLumens = 0;              ///< lumens per lamp as the catalogue or IES text gave them
-    double lampTotal = 0;                    ///< total lamp count of the sheet row (kept by reset and copies)
-    int32_t daisuuOverride = 0;              ///< effective luminaire count of the place
-    QString daisuuOverrideText;              ///< the count cell as text
-    int32_t targetLux = 0;                   ///< target illuminance E (lx)
-    std::array<int32_t, 2> gridCount{1, 1};  ///< columns (x) and rows (y) in the distribution layout
-    double bunpuAverage = 0;                 ///< average illuminance from the distribution engine
-    double bunpuMinimum = 0;                 ///< minimum illuminance from the distribution engine
-    double bunpuMaximum = 0;                 ///< maximum illuminance from the distribution engine
-    double ownRitu = -1;                     ///< own utilisation factor; -1 none
-    double ownHosyuritu = -1;                ///< own maintenance factor; -1 none
-    int32_t layoutRotation = 0;              ///< 0 or 90 degrees in the distribution layout
-    uint8_t listKeep = 0;                    ///< 1: the list entry stays without a sheet row
-    int32_t cgrNodeIndex = -1;               ///< category-tree entry on the shape page; -1 none
-    int32_t youtoCode = -1;                  ///< usage code on the usage page
-    int32_t sourcePage = 0;                  ///< selection page the product came from (0..4)
+    double hangDown = 0; ///< hang-down height h2 (m)
+    double lightSourceHeight = 0; ///< light-source height H (m); -1 when the cell is not a number
+    double catalogueLumens = 0; ///< lumens per lamp as the catalogue or IES text gave them
+    double lampTotal = 0; ///< total lamp count of the sheet row (kept by reset and copies)
+    int32_t daisuuOverride = 0; ///< effective luminaire count of the place
+    QString daisuuOverrideText; ///< the count cell as text
+    int32_t targetLux = 0; ///< target illuminance E (lx)
+    std::array<int32_t, 2> gridCount { 1, 1 }; ///< columns (x) and rows (y) in the distribution layout
+    double bunpuAverage = 0; ///< average illuminance from the distribution engine
+    double bunpuMinimum = 0; ///< minimum illuminance from the distribution engine
+    double bunpuMaximum = 0; ///< maximum illuminance from the distribution engine
+    double ownRitu = -1; ///< own utilisation factor; -1 none
+    double ownHosyuritu = -1; ///< own maintenance factor; -1 none
+    int32_t layoutRotation = 0; ///< 0 or 90 degrees in the distribution layout
+    uint8_t listKeep = 0; ///< 1: the list entry stays without a sheet row
+    int32_t cgrNodeIndex = -1; ///< category-tree entry on the shape page; -1 none
+    int32_t youtoCode = -1; ///< usage code on the usage page
+    int32_t sourcePage = 0; ///< selection page the product came from (0..4)
 
     /** Creates a reset record. */
     hinbanData();
@@ -96,14 +96,15 @@ public:
      * daisuuOverrideText, targetLux, gridCount, remarks, lampTotal and the
      * distribution results of this record stay.
      */
-    void assignProduct(const hinbanData &source);
+    void assignProduct(const hinbanData& source);
 
-    /** assignProduct, then also the row values hangDown, lightSourceHeight, daisuuOverrideText, targetLux, gridCount and remarks. */
-    void copyProduct(const hinbanData &source);
+    /** assignProduct, then also the row values hangDown, lightSourceHeight, daisuuOverrideText, targetLux, gridCount
+     * and remarks. */
+    void copyProduct(const hinbanData& source);
 
     /** Returns the owned IES line list for reading and filling in place. */
-    QStringList &getIesLines() { return iesLines; }
-    const QStringList &getIesLines() const { return iesLines; }
+    QStringList& getIesLines() { return iesLines; }
+    const QStringList& getIesLines() const { return iesLines; }
 
     /**
      * Returns the code of the first difference from @p other: 1 product
@@ -112,10 +113,11 @@ public:
      * 8 list price, 9 own utilisation factor (only when this one is set);
      * -1 when none applies or @p other is null.
      */
-    int32_t compareProduct(const hinbanData *other) const;
+    int32_t compareProduct(const hinbanData* other) const;
 
-    /** Returns true when the fields the list entry editor changes differ (lamp name, lumens, own maintenance factor, name, price). */
-    bool differsInEntryFields(const hinbanData &other) const;
+    /** Returns true when the fields the list entry editor changes differ (lamp name, lumens, own maintenance factor,
+     * name, price). */
+    bool differsInEntryFields(const hinbanData& other) const;
 
     /** Returns true when the rounded lumens differ from the rounded catalogue lumens. */
     bool isFluxChanged() const;
@@ -146,7 +148,7 @@ public:
     double getPowerWatts() const;
 
     /** Returns the lamp text in style "ies1" or "lx_A"; "" for any other style. */
-    QString formatLampText(const QString &style) const;
+    QString formatLampText(const QString& style) const;
     /** Returns the half-illuminance angles as the symmetry type shows them ("30°", "30x40°", "30(35)x40°"). */
     QString formatHalfAngleText() const;
     /** Returns the current (mA) at voltage index 0..2, or "---" when not set (or the index is out of range). */
@@ -162,9 +164,11 @@ public:
     /** Returns the caption ("品番", "ランプ名", "備考", "名称") of the first typed text holding a comma, or "". */
     QString findFieldWithComma() const;
 
-    /** Turns the catalogue's "/s/" into blanks in the lamp names and drops "(FAD)", "(RAD)", "(SAD)" from the product number. */
+    /** Turns the catalogue's "/s/" into blanks in the lamp names and drops "(FAD)", "(RAD)", "(SAD)" from the product
+     * number. */
     void cleanNames();
 
-    /** Splits the lamp print text (name with "x" + lamp count) over two lines; returns the layout code of TfmTau2012::splitNameLines. */
-    int splitLampNameLines(int maxLength, TfmTau2012::NameLines &lines) const;
+    /** Splits the lamp print text (name with "x" + lamp count) over two lines; returns the layout code of
+     * TfmTau2012::splitNameLines. */
+    int splitLampNameLines(int maxLength, TfmTau2012::NameLines& lines) const;
 };

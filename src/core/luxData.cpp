@@ -4,22 +4,22 @@
 
 luxData::luxData() = default;
 
-void luxData::setRoom(const roomData &source)
+void luxData::setRoom(const roomData& source)
 {
     room_.copyRoom(source);
 }
 
-void luxData::setHinban(const hinbanData &source)
+void luxData::setHinban(const hinbanData& source)
 {
     hinban_.copyProduct(source);
 }
 
-void luxData::assignHinban(const hinbanData &source)
+void luxData::assignHinban(const hinbanData& source)
 {
     hinban_.assignProduct(source);
 }
 
-void luxData::copyFrom(const luxData &other)
+void luxData::copyFrom(const luxData& other)
 {
     setRoom(other.room_);
     setHinban(other.hinban_);
@@ -62,7 +62,7 @@ QString luxData::getKigou() const
     return hinban_.kigou;
 }
 
-void luxData::setNote(const QString &note)
+void luxData::setNote(const QString& note)
 {
     switch (getKind()) {
     case 0:

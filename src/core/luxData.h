@@ -20,13 +20,13 @@ public:
     luxData();
 
     /** Copies @p source into the row's own room. */
-    void setRoom(const roomData &source);
+    void setRoom(const roomData& source);
     /** Full copy of @p source into the row's own product, row values included (copyProduct). */
-    void setHinban(const hinbanData &source);
+    void setHinban(const hinbanData& source);
     /** Copies only the catalogue and photometric fields (assignProduct); the row values stay. */
-    void assignHinban(const hinbanData &source);
+    void assignHinban(const hinbanData& source);
     /** setRoom of the other row's room, then setHinban of its product. */
-    void copyFrom(const luxData &other);
+    void copyFrom(const luxData& other);
 
     /** Returns true when the room is registered. */
     bool hasRoom() const;
@@ -36,18 +36,18 @@ public:
     int getKind() const;
 
     /** Returns the owned room (callers may change it in place; ownership stays with the row). */
-    roomData *getRoom() { return &room_; }
-    const roomData *getRoom() const { return &room_; }
+    roomData* getRoom() { return &room_; }
+    const roomData* getRoom() const { return &room_; }
     /** Returns the owned product (callers may change it in place; ownership stays with the row). */
-    hinbanData *getHinban() { return &hinban_; }
-    const hinbanData *getHinban() const { return &hinban_; }
+    hinbanData* getHinban() { return &hinban_; }
+    const hinbanData* getHinban() const { return &hinban_; }
 
     /** Returns the product number of the row's product. */
     QString getHinbanNumber() const;
     /** Returns the symbol of the row's product. */
     QString getKigou() const;
     /** Puts @p note into the room's remarks (kind 0) or the product's (kinds 1 and 10); kind -1 changes nothing. */
-    void setNote(const QString &note);
+    void setNote(const QString& note);
     /** Returns the product's remarks. */
     QString getHinbanNote() const;
     /** Returns the product's list price, a negative one as 0. */

@@ -43,7 +43,7 @@ void roomData::setReflectances(int32_t ceiling, int32_t wall, int32_t floorPerce
     floorReflectance = floorPercent;
 }
 
-void roomData::copyRoom(const roomData &source)
+void roomData::copyRoom(const roomData& source)
 {
     if (&source == this)
         return;
@@ -70,7 +70,7 @@ void roomData::copyRoom(const roomData &source)
     hours = source.hours;
 }
 
-bool roomData::differsFrom(const roomData &other) const
+bool roomData::differsFrom(const roomData& other) const
 {
     return width != other.width || depth != other.depth || height != other.height || workPlane != other.workPlane
         || ceilingReflectance != other.ceilingReflectance || wallReflectance != other.wallReflectance

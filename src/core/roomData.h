@@ -14,28 +14,28 @@
  */
 class roomData {
 public:
-    uint8_t registered = 0;          ///< 1 once the room dialog confirmed the room
-    double width = 10;               ///< room width X (m)
-    double depth = 10;               ///< room depth Y (m)
-    double height = 3;               ///< ceiling height from the floor (m)
-    double workPlane = 0;            ///< working plane above the floor (m)
+    uint8_t registered = 0; ///< 1 once the room dialog confirmed the room
+    double width = 10; ///< room width X (m)
+    double depth = 10; ///< room depth Y (m)
+    double height = 3; ///< ceiling height from the floor (m)
+    double workPlane = 0; ///< working plane above the floor (m)
     int32_t ceilingReflectance = 70; ///< percent
-    int32_t wallReflectance = 50;    ///< percent
-    int32_t floorReflectance = 10;   ///< percent
-    int32_t reflectancePreset = 0;   ///< 0 custom, 1 70/50/10, 2 50/30/10, 3 30/30/10
-    int32_t condition = 1;           ///< 0 good, 1 normal, 2 poor, 3 initial value
-    QString roomName;                ///< room name
-    QString floor;                   ///< floor
-    QString remarks;                 ///< remarks
-    double ws = 55;                  ///< CEC/L standard lighting power Ws (W/㎡)
-    double f = 1.0;                  ///< CEC/L control factor F
-    double q1 = 1.0;                 ///< CEC/L equipment factor Q1
-    double q2 = 1.0;                 ///< CEC/L illuminance factor Q2
-    int32_t spaceKind = 0;           ///< CEC/L space kind: 0 general, 1 special
-    int32_t fChoice = 7;             ///< CEC/L control-factor choice 0..7
-    int32_t q2Kind = 3;              ///< CEC/L Q2 kind: 1 shop floor, 2 classroom, 3 other
-    int32_t hours = 3000;            ///< CEC/L annual lighting hours
-    std::array<double, 10> spare{};  ///< ten reals no operation reads; not copied
+    int32_t wallReflectance = 50; ///< percent
+    int32_t floorReflectance = 10; ///< percent
+    int32_t reflectancePreset = 0; ///< 0 custom, 1 70/50/10, 2 50/30/10, 3 30/30/10
+    int32_t condition = 1; ///< 0 good, 1 normal, 2 poor, 3 initial value
+    QString roomName; ///< room name
+    QString floor; ///< floor
+    QString remarks; ///< remarks
+    double ws = 55; ///< CEC/L standard lighting power Ws (W/㎡)
+    double f = 1.0; ///< CEC/L control factor F
+    double q1 = 1.0; ///< CEC/L equipment factor Q1
+    double q2 = 1.0; ///< CEC/L illuminance factor Q2
+    int32_t spaceKind = 0; ///< CEC/L space kind: 0 general, 1 special
+    int32_t fChoice = 7; ///< CEC/L control-factor choice 0..7
+    int32_t q2Kind = 3; ///< CEC/L Q2 kind: 1 shop floor, 2 classroom, 3 other
+    int32_t hours = 3000; ///< CEC/L annual lighting hours
+    std::array<double, 10> spare {}; ///< ten reals no operation reads; not copied
 
     /** Creates a reset room: not registered, 10 x 10 x 3 m, 70/50/10, normal condition. */
     roomData();
@@ -50,10 +50,10 @@ public:
     void setReflectances(int32_t ceiling, int32_t wall, int32_t floorPercent);
 
     /** Copies every field of @p source except the spare reals. */
-    void copyRoom(const roomData &source);
+    void copyRoom(const roomData& source);
 
     /** Returns true when size, working plane, a reflectance or the condition differ (exact). */
-    bool differsFrom(const roomData &other) const;
+    bool differsFrom(const roomData& other) const;
 
     /** Returns true when width x depth > 0. */
     bool hasArea() const;

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-TfmTau2012 *fmTau2012 = nullptr;
+TfmTau2012* fmTau2012 = nullptr;
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr double kPi = 3.141592653589793;
 
 // Sub-string by 1-based position and count; positions outside the text give
 // an empty text, as the sheet's name cutting expects.
-QString copyText(const QString &text, qsizetype position, qsizetype count)
+QString copyText(const QString& text, qsizetype position, qsizetype count)
 {
     if (position < 1)
         position = 1;
@@ -29,7 +29,7 @@ QString copyText(const QString &text, qsizetype position, qsizetype count)
 }
 
 // Trims blanks and control characters (everything up to U+0020) at both ends.
-QString trimControls(const QString &text)
+QString trimControls(const QString& text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -42,7 +42,7 @@ QString trimControls(const QString &text)
 
 } // namespace
 
-QString TfmTau2012::replaceAll(const QString &text, const QString &oldPattern, const QString &newPattern)
+QString TfmTau2012::replaceAll(const QString& text, const QString& oldPattern, const QString& newPattern)
 {
     if (oldPattern.isEmpty())
         return text;
@@ -51,7 +51,7 @@ QString TfmTau2012::replaceAll(const QString &text, const QString &oldPattern, c
     return result;
 }
 
-QString TfmTau2012::getBaseName(const QString &path)
+QString TfmTau2012::getBaseName(const QString& path)
 {
     qsizetype cut = -1;
     for (qsizetype i = path.size() - 1; i >= 0; --i) {
@@ -67,14 +67,24 @@ QString TfmTau2012::getBaseName(const QString &path)
     return replaceAll(fileName, extension, QString());
 }
 
-QString TfmTau2012::toHalfWidthDigits(const QString &text)
+QString TfmTau2012::toHalfWidthDigits(const QString& text)
 {
     static const char16_t pairs[][2] = {
-        {u'１', u'1'}, {u'２', u'2'}, {u'３', u'3'}, {u'４', u'4'}, {u'５', u'5'}, {u'６', u'6'},
-        {u'７', u'7'}, {u'８', u'8'}, {u'９', u'9'}, {u'０', u'0'}, {u'．', u'.'}, {u'－', u'-'},
+        { u'１', u'1' },
+        { u'２', u'2' },
+        { u'３', u'3' },
+        { u'４', u'4' },
+        { u'５', u'5' },
+        { u'６', u'6' },
+        { u'７', u'7' },
+        { u'８', u'8' },
+        { u'９', u'9' },
+        { u'０', u'0' },
+        { u'．', u'.' },
+        { u'－', u'-' },
     };
     QString result = text;
-    for (const auto &pair : pairs)
+    for (const auto& pair : pairs)
         result.replace(QChar(pair[0]), QChar(pair[1]));
     return result;
 }
@@ -91,8 +101,8 @@ double TfmTau2012::radToDeg(double radians)
 
 double TfmTau2012::interpolateLagrange(std::span<const double> xs, std::span<const double> ys, int n, double x)
 {
-    const qsizetype count = std::min<qsizetype>({static_cast<qsizetype>(std::max(n, 0)),
-                                                 static_cast<qsizetype>(xs.size()), static_cast<qsizetype>(ys.size())});
+    const qsizetype count = std::min<qsizetype>({ static_cast<qsizetype>(std::max(n, 0)),
+        static_cast<qsizetype>(xs.size()), static_cast<qsizetype>(ys.size()) });
     if (count <= 0)
         return 0;
     if (count == 1)
@@ -137,7 +147,7 @@ QString TfmTau2012::formatToday()
     return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
 }
 
-QString TfmTau2012::formatJapaneseDate(const QString &text)
+QString TfmTau2012::formatJapaneseDate(const QString& text)
 {
     const QStringList fields = kv::splitCommaText(replaceAll(text, QStringLiteral("/"), QStringLiteral(",")));
     if (fields.size() != 3)
@@ -149,7 +159,7 @@ QString TfmTau2012::formatJapaneseDate(const QString &text)
         + kv::formatFloat(QStringLiteral("##日"), day);
 }
 
-int TfmTau2012::splitNameLines(int maxLength, const QString &text, NameLines &lines)
+int TfmTau2012::splitNameLines(int maxLength, const QString& text, NameLines& lines)
 {
     const QString blankMark = QStringLiteral("/s/");
     lines.line1.clear();
@@ -168,12 +178,16 @@ int TfmTau2012::splitNameLines(int maxLength, const QString &text, NameLines &li
     }
 
     static const QString typeWords[] = {
-        QStringLiteral("ﾀﾞｲｸﾛﾊﾛｹﾞﾝ"), QStringLiteral("ﾀｲﾌﾟ"), QStringLiteral(")"),
-        QStringLiteral("/s/"),        QStringLiteral("ﾓｼﾞｭｰﾙ"), QStringLiteral("ﾕﾆｯﾄ"),
+        QStringLiteral("ﾀﾞｲｸﾛﾊﾛｹﾞﾝ"),
+        QStringLiteral("ﾀｲﾌﾟ"),
+        QStringLiteral(")"),
+        QStringLiteral("/s/"),
+        QStringLiteral("ﾓｼﾞｭｰﾙ"),
+        QStringLiteral("ﾕﾆｯﾄ"),
     };
-    const qsizetype limits[] = {maxLength, static_cast<qsizetype>(maxLength) + 5};
+    const qsizetype limits[] = { maxLength, static_cast<qsizetype>(maxLength) + 5 };
     for (const qsizetype limit : limits) {
-        for (const QString &word : typeWords) {
+        for (const QString& word : typeWords) {
             const qsizetype found = work.indexOf(word) + 1; // 1-based, 0 when absent
             if (found > 0 && found < limit && workLength - found < limit) {
                 const qsizetype end = found + word.size() - 1;

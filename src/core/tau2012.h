@@ -26,17 +26,17 @@ public:
      * scanning left to right, replaced by @p newPattern (case-sensitive). An
      * empty pattern matches nothing: the text comes back unchanged.
      */
-    static QString replaceAll(const QString &text, const QString &oldPattern, const QString &newPattern);
+    static QString replaceAll(const QString& text, const QString& oldPattern, const QString& newPattern);
 
     /**
      * Returns the file name of @p path without folder (either separator) and
      * without its extension; every occurrence of the extension text in the
      * name is removed ("a.ies_b.ies" gives "a_b").
      */
-    static QString getBaseName(const QString &path);
+    static QString getBaseName(const QString& path);
 
     /** Turns the full-width digits, full stop (U+FF0E) and minus (U+FF0D) into ASCII. */
-    static QString toHalfWidthDigits(const QString &text);
+    static QString toHalfWidthDigits(const QString& text);
 
     /** Converts degrees to radians. */
     static double degToRad(double degrees);
@@ -61,7 +61,7 @@ public:
      * "2014年3月5日"); a text that does not split into exactly three fields is
      * returned unchanged. A field that is not a number counts as 0.
      */
-    static QString formatJapaneseDate(const QString &text);
+    static QString formatJapaneseDate(const QString& text);
 
     /**
      * Splits a product, lamp or entry name @p text over two print lines of
@@ -71,8 +71,8 @@ public:
      * the length + 5 or near the middle, 8 a name beginning "RA" broken before
      * its "(", 9 broken near the middle of a long name.
      */
-    static int splitNameLines(int maxLength, const QString &text, NameLines &lines);
+    static int splitNameLines(int maxLength, const QString& text, NameLines& lines);
 };
 
 /** The program's one helper service, created at start-up (nullptr before). */
-extern TfmTau2012 *fmTau2012;
+extern TfmTau2012* fmTau2012;
