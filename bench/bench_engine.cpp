@@ -28,10 +28,10 @@ double asymmetric(int c, int g)
 // A full IES text: 181 vertical x 361 horizontal angles, ten values a line.
 QStringList fullIesText()
 {
-    QStringList out{QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("[TEST]BENCH"),
-                    QStringLiteral("[LUMCAT]BENCH-1"), QStringLiteral("[LAMP]LED"), QStringLiteral("TILT=NONE"),
-                    QStringLiteral("1 3000 1 181 361 1 2 0.6 0.6 0.1"), QStringLiteral("1 1 35")};
-    const auto wrap = [&out](const QStringList &items) {
+    QStringList out { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("[TEST]BENCH"),
+        QStringLiteral("[LUMCAT]BENCH-1"), QStringLiteral("[LAMP]LED"), QStringLiteral("TILT=NONE"),
+        QStringLiteral("1 3000 1 181 361 1 2 0.6 0.6 0.1"), QStringLiteral("1 1 35") };
+    const auto wrap = [&out](const QStringList& items) {
         for (qsizetype i = 0; i < items.size(); i += 10)
             out << items.mid(i, 10).join(u' ');
     };
@@ -52,7 +52,7 @@ QStringList fullIesText()
     return out;
 }
 
-void BM_ParseFullIes(benchmark::State &state)
+void BM_ParseFullIes(benchmark::State& state)
 {
     TeHaikou engine;
     hinbanData p;
@@ -65,7 +65,7 @@ void BM_ParseFullIes(benchmark::State &state)
 }
 BENCHMARK(BM_ParseFullIes)->Unit(benchmark::kMillisecond);
 
-void BM_ReadFullIes(benchmark::State &state)
+void BM_ReadFullIes(benchmark::State& state)
 {
     const QStringList text = fullIesText();
     for (auto _ : state) {
@@ -78,7 +78,7 @@ BENCHMARK(BM_ReadFullIes)->Unit(benchmark::kMillisecond);
 
 // 100 luminaires on a 10 x 10 grid over a 20 m x 20 m room, 2.8 m above the
 // working plane, each turned its own way; 56 x 56 points.
-void BM_PointIlluminance(benchmark::State &state)
+void BM_PointIlluminance(benchmark::State& state)
 {
     TeHaikou engine;
     hinbanData p;
@@ -110,7 +110,7 @@ void BM_PointIlluminance(benchmark::State &state)
 }
 BENCHMARK(BM_PointIlluminance)->Unit(benchmark::kMillisecond);
 
-void BM_AverageIlluminance(benchmark::State &state)
+void BM_AverageIlluminance(benchmark::State& state)
 {
     TeHaikou engine;
     iesData ies;

@@ -8,68 +8,117 @@
 
 void TeHaikou::initMaintenanceTable()
 {
-    maintenance_ = {{
-        {1.0, 1.0, 1.0},    // 0
-        {0.98, 0.95, 0.9},  // 1
-        {0.9, 0.85, 0.75},  // 2
-        {0.9, 0.85, 0.75},  // 3
-        {0.85, 0.8, 0.75},  // 4
-        {0.95, 0.9, 0.85},  // 5
-        {0.98, 0.95, 0.9},  // 6
-        {0.9, 0.85, 0.75},  // 7
-        {0.9, 0.85, 0.8},   // 8
-        {0.85, 0.8, 0.75},  // 9
-        {0.95, 0.9, 0.85},  // 10
-        {0.98, 0.95, 0.9},  // 11
-        {0, 0, 0},          // 12
-        {0.95, 0.9, 0.8},   // 13
-        {0.9, 0.85, 0.8},   // 14
-        {0.98, 0.95, 0.9},  // 15
-        {0.98, 0.95, 0.9},  // 16
-        {0.95, 0.9, 0.8},   // 17
-        {0.9, 0.85, 0.8},   // 18
-        {0, 0, 0},          // 19
-        {0.98, 0.95, 0.9},  // 20
-    }};
+    maintenance_ = { {
+        { 1.0, 1.0, 1.0 }, // 0
+        { 0.98, 0.95, 0.9 }, // 1
+        { 0.9, 0.85, 0.75 }, // 2
+        { 0.9, 0.85, 0.75 }, // 3
+        { 0.85, 0.8, 0.75 }, // 4
+        { 0.95, 0.9, 0.85 }, // 5
+        { 0.98, 0.95, 0.9 }, // 6
+        { 0.9, 0.85, 0.75 }, // 7
+        { 0.9, 0.85, 0.8 }, // 8
+        { 0.85, 0.8, 0.75 }, // 9
+        { 0.95, 0.9, 0.85 }, // 10
+        { 0.98, 0.95, 0.9 }, // 11
+        { 0, 0, 0 }, // 12
+        { 0.95, 0.9, 0.8 }, // 13
+        { 0.9, 0.85, 0.8 }, // 14
+        { 0.98, 0.95, 0.9 }, // 15
+        { 0.98, 0.95, 0.9 }, // 16
+        { 0.95, 0.9, 0.8 }, // 17
+        { 0.9, 0.85, 0.8 }, // 18
+        { 0, 0, 0 }, // 19
+        { 0.98, 0.95, 0.9 }, // 20
+    } };
 }
 
 void TeHaikou::initLightColourTable()
 {
     // 2000 K to 7400 K in steps of 100 K.
     lightColours_ = {
-        0xFFA51E, 0xFFAA23, 0xFFAE28, 0xFFB22D, 0xFFB733, 0xFFBB39, 0xFFBF3F, 0xFFC345, 0xFFC64B, 0xFFCB52,
-        0xFFCE59, 0xFFD15F, 0xFFD565, 0xFFD76B, 0xFFDA72, 0xFFDD78, 0xFFDF7E, 0xFFE285, 0xFFE48C, 0xFFE792,
-        0xFFEA9A, 0xFFECA0, 0xFFEEA7, 0xFFEFAB, 0xFFF1B2, 0xFFF3B9, 0xFFF6BF, 0xFFF7C5, 0xFFF9CB, 0xFFFAD0,
-        0xFEFCD6, 0xFBFEDC, 0xFAFFE0, 0xF8FFE7, 0xF4FFED, 0xF3FFF2, 0xF1FFF7, 0xEDFFFD, 0xECFFFF, 0xEBFFFF,
-        0xE9FFFF, 0xE7FFFF, 0xE5FFFF, 0xE4FFFF, 0xE2FFFF, 0xE0FFFF, 0xDFFFFF, 0xDCFFFF, 0xDCFFFF, 0xD9FFFF,
-        0xD8FFFF, 0xD6FFFF, 0xD5FFFF, 0xD4FFFF, 0xD2FFFF,
+        0xFFA51E,
+        0xFFAA23,
+        0xFFAE28,
+        0xFFB22D,
+        0xFFB733,
+        0xFFBB39,
+        0xFFBF3F,
+        0xFFC345,
+        0xFFC64B,
+        0xFFCB52,
+        0xFFCE59,
+        0xFFD15F,
+        0xFFD565,
+        0xFFD76B,
+        0xFFDA72,
+        0xFFDD78,
+        0xFFDF7E,
+        0xFFE285,
+        0xFFE48C,
+        0xFFE792,
+        0xFFEA9A,
+        0xFFECA0,
+        0xFFEEA7,
+        0xFFEFAB,
+        0xFFF1B2,
+        0xFFF3B9,
+        0xFFF6BF,
+        0xFFF7C5,
+        0xFFF9CB,
+        0xFFFAD0,
+        0xFEFCD6,
+        0xFBFEDC,
+        0xFAFFE0,
+        0xF8FFE7,
+        0xF4FFED,
+        0xF3FFF2,
+        0xF1FFF7,
+        0xEDFFFD,
+        0xECFFFF,
+        0xEBFFFF,
+        0xE9FFFF,
+        0xE7FFFF,
+        0xE5FFFF,
+        0xE4FFFF,
+        0xE2FFFF,
+        0xE0FFFF,
+        0xDFFFFF,
+        0xDCFFFF,
+        0xDCFFFF,
+        0xD9FFFF,
+        0xD8FFFF,
+        0xD6FFFF,
+        0xD5FFFF,
+        0xD4FFFF,
+        0xD2FFFF,
     };
 }
 
 void TeHaikou::initZonalTables()
 {
-    roomIndexSteps_ = {0.6, 0.8, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 10.0, 20.0};
-    hinv_ = {{
-        {16, -120, 240, -140},
-        {-120, 1200, -2700, 1680},
-        {240, -2700, 6480, -4200},
-        {-140, 1680, -4200, 2800},
-    }};
-    zonalA_ = {{
-        {0.999, 1.3625, 1.6995, 2.0677, 2.3772, 2.8821, 3.2437, 3.5289, 3.949, 4.2519, 5.0008},
-        {0.891, 1.1461, 1.3707, 1.5985, 1.7761, 2.0472, 2.2163, 2.341, 2.5106, 2.6251, 2.8662},
-        {0.8029, 0.9849, 1.1411, 1.2911, 1.4022, 1.5663, 1.6577, 1.723, 1.8085, 1.8657, 1.9772},
-        {0.7299, 0.8614, 0.9745, 1.0786, 1.1533, 1.2628, 1.318, 1.357, 1.4073, 1.4416, 1.5052},
-    }};
-    zonalB_ = {{
-        {0.9347, 1.3125, 1.6593, 2.0221, 2.3324, 2.8282, 3.2007, 3.4938, 3.9231, 4.2265, 4.9878},
-        {0.8194, 1.0949, 1.3304, 1.5548, 1.7324, 1.9983, 2.1781, 2.3096, 2.4878, 2.6033, 2.8563},
-        {0.7273, 0.9339, 1.1016, 1.2496, 1.3628, 1.5213, 1.6228, 1.6943, 1.7877, 1.846, 1.9685},
-        {0.6525, 0.8115, 0.936, 1.0392, 1.1161, 1.2209, 1.2856, 1.3303, 1.3896, 1.4235, 1.4963},
-    }};
+    roomIndexSteps_ = { 0.6, 0.8, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 10.0, 20.0 };
+    hinv_ = { {
+        { 16, -120, 240, -140 },
+        { -120, 1200, -2700, 1680 },
+        { 240, -2700, 6480, -4200 },
+        { -140, 1680, -4200, 2800 },
+    } };
+    zonalA_ = { {
+        { 0.999, 1.3625, 1.6995, 2.0677, 2.3772, 2.8821, 3.2437, 3.5289, 3.949, 4.2519, 5.0008 },
+        { 0.891, 1.1461, 1.3707, 1.5985, 1.7761, 2.0472, 2.2163, 2.341, 2.5106, 2.6251, 2.8662 },
+        { 0.8029, 0.9849, 1.1411, 1.2911, 1.4022, 1.5663, 1.6577, 1.723, 1.8085, 1.8657, 1.9772 },
+        { 0.7299, 0.8614, 0.9745, 1.0786, 1.1533, 1.2628, 1.318, 1.357, 1.4073, 1.4416, 1.5052 },
+    } };
+    zonalB_ = { {
+        { 0.9347, 1.3125, 1.6593, 2.0221, 2.3324, 2.8282, 3.2007, 3.4938, 3.9231, 4.2265, 4.9878 },
+        { 0.8194, 1.0949, 1.3304, 1.5548, 1.7324, 1.9983, 2.1781, 2.3096, 2.4878, 2.6033, 2.8563 },
+        { 0.7273, 0.9339, 1.1016, 1.2496, 1.3628, 1.5213, 1.6228, 1.6943, 1.7877, 1.846, 1.9685 },
+        { 0.6525, 0.8115, 0.936, 1.0392, 1.1161, 1.2209, 1.2856, 1.3303, 1.3896, 1.4235, 1.4963 },
+    } };
 }
 
-void TeHaikou::setRoom(const roomData &room)
+void TeHaikou::setRoom(const roomData& room)
 {
     setRoomSize(room.width, room.depth, room.height);
     setReflectances(room.ceilingReflectance, room.wallReflectance, room.floorReflectance);
@@ -78,7 +127,7 @@ void TeHaikou::setRoom(const roomData &room)
     setMaintenanceCondition(room.condition);
 }
 
-void TeHaikou::setRoomRaised(const roomData &room, double offset)
+void TeHaikou::setRoomRaised(const roomData& room, double offset)
 {
     setRoom(room);
     setWorkPlaneHeight(room.workPlane + offset);
@@ -136,7 +185,7 @@ void TeHaikou::resetRoomState()
     rotation_ = 0;
 }
 
-double TeHaikou::calcUtilisationFactor(const hinbanData &product)
+double TeHaikou::calcUtilisationFactor(const hinbanData& product)
 {
     if (!product.hasPhotometry())
         return 0;
@@ -152,8 +201,7 @@ double TeHaikou::calcUtilisationFactor(const hinbanData &product)
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i)
             a[j] += product.zonalFlux[1 + i] * hinv_[i][j];
-    calcRoomCoefficients(static_cast<int32_t>(ceiling_), static_cast<int32_t>(wall_), static_cast<int32_t>(floor_),
-                         K_);
+    calcRoomCoefficients(static_cast<int32_t>(ceiling_), static_cast<int32_t>(wall_), static_cast<int32_t>(floor_), K_);
     double m[4];
     calcZonalMultipliers(product.halfAngles[3], m, K_);
     double s = 0;
@@ -176,7 +224,7 @@ void TeHaikou::calcRoomCoefficients(int32_t ceiling, int32_t wall, int32_t floor
     const double sb = std::sqrt(1 + b * b);
     const double fc = 0.6366197723675814
         * (sa / a * std::atan(b / sa) + sb / b * std::atan(a / sb) - std::atan(b) / a - std::atan(a) / b
-           + std::log((1 + a * a) * (1 + b * b) / (1 + a * a + b * b)) / (2 * a * b));
+            + std::log((1 + a * a) * (1 + b * b) / (1 + a * a + b * b)) / (2 * a * b));
     const double g = 0.5 * k * (1 - fc) * pw;
     const double d = (1 - fc * fc * pc * pf) * (1 - pw) + g * (fc * (pc + pf - 2 * pc * pf) + 2 - pc - pf);
     c0_ = g * (1 + fc * pc) / d;
@@ -186,8 +234,8 @@ void TeHaikou::calcRoomCoefficients(int32_t ceiling, int32_t wall, int32_t floor
 
 void TeHaikou::calcZonalMultipliers(int32_t angle, double m[4], double k) const
 {
-    const auto &t = angle >= 42 ? zonalA_ : zonalB_;
-    const auto &s = roomIndexSteps_;
+    const auto& t = angle >= 42 ? zonalA_ : zonalB_;
+    const auto& s = roomIndexSteps_;
     if (k < 0.6) {
         for (int j = 0; j < 4; ++j)
             m[j] = t[j][0] * k * 1.6666666666666667;
@@ -205,7 +253,7 @@ void TeHaikou::calcZonalMultipliers(int32_t angle, double m[4], double k) const
         m[j] = t[j][10] + 0.2 * (t[j][10] - t[j][9]) * (k - 10);
 }
 
-double TeHaikou::calcMaintenanceFactor(const hinbanData &product) const
+double TeHaikou::calcMaintenanceFactor(const hinbanData& product) const
 {
     if (!product.hasPhotometry())
         return 0;
@@ -223,7 +271,7 @@ double TeHaikou::getMaintenanceTableEntry(int32_t type, int32_t condition) const
     return maintenance_[type][condition];
 }
 
-double TeHaikou::calcAverageIlluminance(const roomData &room, const hinbanData &product, int32_t n)
+double TeHaikou::calcAverageIlluminance(const roomData& room, const hinbanData& product, int32_t n)
 {
     if (!product.hasPhotometry() || !(room.width * room.depth > 0))
         return 0;
@@ -234,7 +282,7 @@ double TeHaikou::calcAverageIlluminance(const roomData &room, const hinbanData &
     return f * n * u * m / (X_ * Y_);
 }
 
-double TeHaikou::calcRequiredCount(const roomData &room, const hinbanData &product, double targetLux)
+double TeHaikou::calcRequiredCount(const roomData& room, const hinbanData& product, double targetLux)
 {
     if (!product.hasPhotometry() || !(room.width * room.depth > 0))
         return 0;

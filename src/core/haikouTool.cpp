@@ -18,9 +18,10 @@ using haikou::IntensityRow;
 using haikou::kAngles;
 using haikou::kPlanes;
 
-TeHaikou *eHaikou = nullptr;
+TeHaikou* eHaikou = nullptr;
 
-TeHaikou::TeHaikou() : table_(std::make_unique<IntensityRow[]>(kPlanes))
+TeHaikou::TeHaikou()
+    : table_(std::make_unique<IntensityRow[]>(kPlanes))
 {
     if (!eHaikou)
         eHaikou = this;
@@ -57,7 +58,7 @@ void TeHaikou::FormClose()
 
 // ---- Distribution loading ---------------------------------------------------
 
-int TeHaikou::loadDistribution(hinbanData &product)
+int TeHaikou::loadDistribution(hinbanData& product)
 {
     scratch_.copyProduct(product);
     int result = 0;
@@ -73,11 +74,11 @@ int TeHaikou::loadDistribution(hinbanData &product)
 
 void TeHaikou::clearIntensityTable()
 {
-    for (IntensityRow &row : table())
+    for (IntensityRow& row : table())
         row.fill(0.0);
 }
 
-int TeHaikou::parseIesText(hinbanData &product, int keep)
+int TeHaikou::parseIesText(hinbanData& product, int keep)
 {
     clearIntensityTable();
     averageBeamAngle_ = 0;
@@ -88,7 +89,7 @@ int TeHaikou::parseIesText(hinbanData &product, int keep)
     }
 
     // Header: keywords up to the TILT line.
-    const QStringList &lines = product.getIesLines();
+    const QStringList& lines = product.getIesLines();
     qsizetype tilt = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = haikou::trimBlanks(lines[i]);
@@ -142,7 +143,7 @@ int TeHaikou::parseIesText(hinbanData &product, int keep)
     qsizetype t = block.firstValue;
     const std::span<const double> vAngles(block.vAngles);
     for (int plane : block.hAngles) {
-        IntensityRow &row = table_[plane];
+        IntensityRow& row = table_[plane];
         for (int v = 0; v < block.nV; ++v) {
             const double value = haikou::realDef(tokens.at(t++), 0);
             if (asGiven)
@@ -160,8 +161,8 @@ int TeHaikou::parseIesText(hinbanData &product, int keep)
         double perLamp = 0;
         if (flux > 0) {
             const double scale = 1000 / flux;
-            for (IntensityRow &row : table())
-                for (double &v : row)
+            for (IntensityRow& row : table())
+                for (double& v : row)
                     v *= scale;
             perLamp = flux / block.lamps;
         }
@@ -225,7 +226,7 @@ std::span<const double, kAngles> TeHaikou::getIntensityRow(int plane) const
 double TeHaikou::calcMaxIntensity() const
 {
     double m = 0;
-    for (int plane : {0, 90, 180})
+    for (int plane : { 0, 90, 180 })
         for (int g = 0; g < 180; ++g)
             m = std::max(m, table_[plane][g]);
     return m;
@@ -246,15 +247,14 @@ struct DistributionLine {
 // Reads a distribution table line; false for a line the synthesis must skip
 // (missing or non-numeric fields, a step of 0 or less, more than twenty
 // angles, angles outside 0..180, a plane slot outside 0..2).
-bool readDistributionLine(const QString &line, DistributionLine &out)
+bool readDistributionLine(const QString& line, DistributionLine& out)
 {
     const QStringList f = kv::splitCommaText(line);
     if (f.size() < 27)
         return false;
     int plane = 0;
-    if (!haikou::parseInt(f[2], out.planeCount) || !haikou::parseInt(f[3], plane)
-        || !haikou::parseInt(f[4], out.first) || !haikou::parseInt(f[5], out.last)
-        || !haikou::parseInt(f[6], out.step))
+    if (!haikou::parseInt(f[2], out.planeCount) || !haikou::parseInt(f[3], plane) || !haikou::parseInt(f[4], out.first)
+        || !haikou::parseInt(f[5], out.last) || !haikou::parseInt(f[6], out.step))
         return false;
     for (int i = 0; i < 20; ++i)
         if (!haikou::parseReal(f[7 + i], out.values[i]))
@@ -271,13 +271,13 @@ bool readDistributionLine(const QString &line, DistributionLine &out)
 
 } // namespace
 
-int TeHaikou::buildIesFromCsv(hinbanData &product)
+int TeHaikou::buildIesFromCsv(hinbanData& product)
 {
     const QString key = product.haikouCode + u',';
     double local[3][kAngles] = {};
     bool used[kAngles] = {};
     int planeCount = 1;
-    for (const QString &line : std::as_const(distributionLines_)) {
+    for (const QString& line : std::as_const(distributionLines_)) {
         if (!line.startsWith(key))
             continue;
         DistributionLine d;
@@ -300,15 +300,16 @@ int TeHaikou::buildIesFromCsv(hinbanData &product)
     const double lampFlux = product.lampCount * product.lumens;
     const bool withFlux = lampFlux > 0;
 
-    QStringList &ies = product.getIesLines();
+    QStringList& ies = product.getIesLines();
     ies.clear();
     const QString lampText = product.formatLampText(QStringLiteral("ies1"));
-    ies << QStringLiteral("IESNA:LM-63-2002") << QStringLiteral("[TEST]") + product.hinban + u'(' + product.haikouCode + u')'
+    ies << QStringLiteral("IESNA:LM-63-2002")
+        << QStringLiteral("[TEST]") + product.hinban + u'(' + product.haikouCode + u')'
         << QStringLiteral("[MANUFAC] VESK RADAREDO CORP.") << QStringLiteral("[LUMCAT]") + product.hinban
         << QStringLiteral("[LAMP]") + lampText << QStringLiteral("[LAMPCAT]") + lampText << QStringLiteral("TILT=NONE");
     ies << QString::number(product.lampCount) + u' ' + kv::formatFloat(QStringLiteral("0.###"), product.lumens)
-               + QStringLiteral(" 1 ") + QString::number(angles.size()) + u' ' + QString::number(planeCount)
-               + QStringLiteral(" 1 2 0 0 0");
+            + QStringLiteral(" 1 ") + QString::number(angles.size()) + u' ' + QString::number(planeCount)
+            + QStringLiteral(" 1 2 0 0 0");
     ies << QStringLiteral("1 1 0");
     QString text;
     for (int g : angles)
@@ -428,7 +429,7 @@ double TeHaikou::interpolateIntensity(double gamma, double c) const
     const int g = std::min(static_cast<int>(ag), kAngles - 2);
     const double t = ag - g;
     if (scratchSymmetryType_ == 1) {
-        const IntensityRow &r = table_[0];
+        const IntensityRow& r = table_[0];
         return r[g] + t * (r[g + 1] - r[g]);
     }
     double cc = c + rotation_;
@@ -440,8 +441,8 @@ double TeHaikou::interpolateIntensity(double gamma, double c) const
             cc -= 360;
     }
     const int ci = std::min(static_cast<int>(cc), kPlanes - 2);
-    const IntensityRow &ra = table_[ci];
-    const IntensityRow &rb = table_[ci + 1];
+    const IntensityRow& ra = table_[ci];
+    const IntensityRow& rb = table_[ci + 1];
     const double va = ra[g] + t * (ra[g + 1] - ra[g]);
     const double vb = rb[g] + t * (rb[g + 1] - rb[g]);
     return va + (cc - ci) * (vb - va);
@@ -457,19 +458,19 @@ double TeHaikou::calcPointIlluminance(double x, double y, double z, double flux)
     return std::isfinite(e) ? e : 0;
 }
 
-std::pair<int32_t, int32_t> TeHaikou::calcGridArrangement(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                                                          int32_t n) const
+std::pair<int32_t, int32_t> TeHaikou::calcGridArrangement(
+    int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t n) const
 {
     if (n < 1)
-        return {0, 0};
+        return { 0, 0 };
     if (n == 1)
-        return {1, 1};
+        return { 1, 1 };
     const int64_t w = kv::truncToInt(std::ceil((static_cast<double>(right) - left) / 1000));
     const int64_t h = kv::truncToInt(std::ceil((static_cast<double>(bottom) - top) / 1000));
     if (w < 1)
-        return {1, n};
+        return { 1, n };
     if (h < 1)
-        return {n, 1};
+        return { n, 1 };
     const double s = std::sqrt(static_cast<double>(n) / static_cast<double>(w * h));
     // Each side at least one row: a side of 0 would place nothing.
     int64_t across = std::max(kv::truncToInt(std::floor(static_cast<double>(w) * s + 0.5)), 1);
@@ -489,7 +490,7 @@ std::pair<int32_t, int32_t> TeHaikou::calcGridArrangement(int32_t left, int32_t 
         else
             --along;
     }
-    return {static_cast<int32_t>(across), static_cast<int32_t>(along)};
+    return { static_cast<int32_t>(across), static_cast<int32_t>(along) };
 }
 
 QString TeHaikou::formatCandelaCsv(int plane, int mode) const
@@ -520,12 +521,12 @@ QString TeHaikou::formatCandelaCsv(int plane, int mode) const
 
 // ---- IES export -------------------------------------------------------------
 
-bool TeHaikou::rewriteIesLm63(hinbanData &product) const
+bool TeHaikou::rewriteIesLm63(hinbanData& product) const
 {
     const double productFlux = product.lampCount * product.lumens;
     if (!(productFlux > 0))
         return false;
-    const QStringList &old = product.getIesLines();
+    const QStringList& old = product.getIesLines();
     qsizetype tilt = -1;
     for (qsizetype i = 0; i < old.size(); ++i) {
         if (old[i].contains(u"TILT=")) {
@@ -562,14 +563,15 @@ bool TeHaikou::rewriteIesLm63(hinbanData &product) const
 
     QStringList out;
     const QString lampText = product.formatLampText(QStringLiteral("ies1"));
-    out << QStringLiteral("IESNA:LM-63-2002") << QStringLiteral("[TEST]") + product.hinban + u'(' + product.haikouCode + u')'
+    out << QStringLiteral("IESNA:LM-63-2002")
+        << QStringLiteral("[TEST]") + product.hinban + u'(' + product.haikouCode + u')'
         << QStringLiteral("[MANUFAC] VESK RADAREDO CORP.") << QStringLiteral("[LUMCAT]") + product.hinban
         << QStringLiteral("[LAMP]") + lampText << QStringLiteral("[LAMPCAT]") + lampText << old[tilt];
     const QString mm = QStringLiteral("0.###");
     out << QString::number(product.lampCount) + u' ' + kv::formatFloat(QStringLiteral("0.####"), product.lumens)
-               + QStringLiteral(" 1 ") + tokens.at(3).toString() + u' ' + tokens.at(4).toString()
-               + QStringLiteral(" 1 2 ") + kv::formatFloat(mm, product.size[0] * 0.001) + u' '
-               + kv::formatFloat(mm, product.size[1] * 0.001) + u' ' + kv::formatFloat(mm, product.size[2] * 0.001);
+            + QStringLiteral(" 1 ") + tokens.at(3).toString() + u' ' + tokens.at(4).toString() + QStringLiteral(" 1 2 ")
+            + kv::formatFloat(mm, product.size[0] * 0.001) + u' ' + kv::formatFloat(mm, product.size[1] * 0.001) + u' '
+            + kv::formatFloat(mm, product.size[2] * 0.001);
     out << QStringLiteral("1 1 ") + kv::formatFloat(QStringLiteral("0.####"), product.inputWatts);
     qsizetype t = 13;
     QString text;

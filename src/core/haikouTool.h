@@ -28,7 +28,7 @@
 class TeHaikou {
 public:
     /** Path of the distribution table, relative to the working directory. */
-    static constexpr const char *kDistributionFile = "vesk_data/t_haikou2010.csv";
+    static constexpr const char* kDistributionFile = "vesk_data/t_haikou2010.csv";
 
     /**
      * Creates the engine (FormCreate). The first engine created becomes
@@ -36,8 +36,8 @@ public:
      */
     TeHaikou();
     ~TeHaikou();
-    TeHaikou(const TeHaikou &) = delete;
-    TeHaikou &operator=(const TeHaikou &) = delete;
+    TeHaikou(const TeHaikou&) = delete;
+    TeHaikou& operator=(const TeHaikou&) = delete;
 
     // ---- Creation --------------------------------------------------------
 
@@ -57,7 +57,7 @@ public:
      * as it is); any other product's IES text is parsed and the product
      * receives the fields the parse sets. Returns 1 when loaded, 0 when not.
      */
-    int loadDistribution(hinbanData &product);
+    int loadDistribution(hinbanData& product);
 
     /**
      * Parses the IES lines of @p product into the table and the product's
@@ -65,14 +65,14 @@ public:
      * names; with 0 they come from the text. Returns 1, or 0 with the table
      * cleared when the text does not parse.
      */
-    int parseIesText(hinbanData &product, int keep);
+    int parseIesText(hinbanData& product, int keep);
 
     /**
      * Writes an IES text synthesised from the distribution table rows of the
      * product's distribution code into its IES lines and parses it (keep 0).
      * Returns the result of the parse.
      */
-    int buildIesFromCsv(hinbanData &product);
+    int buildIesFromCsv(hinbanData& product);
 
     /** Sets every value of the table to 0. */
     void clearIntensityTable();
@@ -99,9 +99,9 @@ public:
     // ---- Lumen method ----------------------------------------------------
 
     /** Copies size, reflectances, working plane and maintenance condition of @p room into the state. */
-    void setRoom(const roomData &room);
+    void setRoom(const roomData& room);
     /** As setRoom, with the calculation plane raised by @p offset (m) above the working plane. */
-    void setRoomRaised(const roomData &room, double offset);
+    void setRoomRaised(const roomData& room, double offset);
     /** Stores the room size (m) and recomputes the room index. */
     void setRoomSize(double x, double y, double h);
     /** Stores the reflectances (percent). */
@@ -120,23 +120,23 @@ public:
     void resetRoomState();
 
     /** The utilisation factor of @p product for the state's reflectances and room index. */
-    double calcUtilisationFactor(const hinbanData &product);
+    double calcUtilisationFactor(const hinbanData& product);
     /** Sets the room coefficients c0, c1, c2 for the reflectances (percent) and room index @p k. */
     void calcRoomCoefficients(int32_t ceiling, int32_t wall, int32_t floorPercent, double k);
     /** The room coefficients of the last calcRoomCoefficients. */
-    std::array<double, 3> roomCoefficients() const { return {c0_, c1_, c2_}; }
+    std::array<double, 3> roomCoefficients() const { return { c0_, c1_, c2_ }; }
     /** The four zonal multipliers for room index @p k; @p angle (C180 half angle) chooses the table. */
     void calcZonalMultipliers(int32_t angle, double m[4], double k) const;
     /** The maintenance factor of @p product for the state's condition. */
-    double calcMaintenanceFactor(const hinbanData &product) const;
+    double calcMaintenanceFactor(const hinbanData& product) const;
     /** The maintenance table value; 0 outside types 0..20 and conditions 0..2. */
     double getMaintenanceTableEntry(int32_t type, int32_t condition) const;
     /** The twelve room-index steps 0.6 .. 20. */
-    const std::array<double, 12> &getRoomIndexSteps() const { return roomIndexSteps_; }
+    const std::array<double, 12>& getRoomIndexSteps() const { return roomIndexSteps_; }
     /** The average illuminance (lx) @p n luminaires of @p product give in @p room. */
-    double calcAverageIlluminance(const roomData &room, const hinbanData &product, int32_t n);
+    double calcAverageIlluminance(const roomData& room, const hinbanData& product, int32_t n);
     /** The number of luminaires of @p product that give @p targetLux (lx) in @p room, as a real. */
-    double calcRequiredCount(const roomData &room, const hinbanData &product, double targetLux);
+    double calcRequiredCount(const roomData& room, const hinbanData& product, double targetLux);
     /** The light colour (0xRRGGBB) of a colour temperature (K); 4000 K outside 2000..7499 K. */
     uint32_t getLightColourForKelvin(int32_t kelvin) const;
 
@@ -172,8 +172,8 @@ public:
      * Arranges @p n luminaires in rows and columns over the rectangle (mm);
      * returns (across, along), each at least 1 for n >= 1.
      */
-    std::pair<int32_t, int32_t> calcGridArrangement(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                                                    int32_t n) const;
+    std::pair<int32_t, int32_t> calcGridArrangement(
+        int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t n) const;
     /** The intensities of plane 0, 90 or 180 in the range of @p mode as comma text. */
     QString formatCandelaCsv(int plane, int mode) const;
 
@@ -185,10 +185,10 @@ public:
      * leaves the lines as they were when the text does not parse or the
      * product has no lamp flux.
      */
-    bool rewriteIesLm63(hinbanData &product) const;
+    bool rewriteIesLm63(hinbanData& product) const;
 
     /** The distribution table lines read at creation. */
-    const QStringList &distributionLines() const { return distributionLines_; }
+    const QStringList& distributionLines() const { return distributionLines_; }
 
 private:
     std::span<haikou::IntensityRow, haikou::kPlanes> table()
@@ -215,12 +215,12 @@ private:
     double c0_ = 0, c1_ = 0, c2_ = 0;
 
     // Constant tables.
-    std::array<std::array<double, 3>, 21> maintenance_{};
-    std::array<double, 12> roomIndexSteps_{};
-    std::array<std::array<double, 4>, 4> hinv_{};
-    std::array<std::array<double, 11>, 4> zonalA_{};
-    std::array<std::array<double, 11>, 4> zonalB_{};
-    std::array<uint32_t, 55> lightColours_{};
+    std::array<std::array<double, 3>, 21> maintenance_ {};
+    std::array<double, 12> roomIndexSteps_ {};
+    std::array<std::array<double, 4>, 4> hinv_ {};
+    std::array<std::array<double, 11>, 4> zonalA_ {};
+    std::array<std::array<double, 11>, 4> zonalB_ {};
+    std::array<uint32_t, 55> lightColours_ {};
 
     // Rotation of the luminaire.
     double tiltA_ = 0, tiltB_ = 0;
@@ -229,4 +229,4 @@ private:
 };
 
 /** The program's photometric engine (nullptr before it is created). */
-extern TeHaikou *eHaikou;
+extern TeHaikou* eHaikou;

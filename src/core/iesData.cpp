@@ -33,12 +33,12 @@ void iesData::resetData()
     halfAngles.fill(0);
     beamAngles.fill(0);
     symmetryClass.clear();
-    for (QString &s : spareTexts)
+    for (QString& s : spareTexts)
         s.clear();
     oneDegree = 0;
 }
 
-bool iesData::loadIesFile(const QString &path)
+bool iesData::loadIesFile(const QString& path)
 {
     QStringList read;
     if (!kv::loadLines(path, read))
@@ -51,7 +51,7 @@ bool iesData::loadIesFile(const QString &path)
     return result == 1;
 }
 
-int32_t iesData::parseIesLines(const QStringList &source)
+int32_t iesData::parseIesLines(const QStringList& source)
 {
     table_ = std::make_unique<IntensityRow[]>(kPlanes);
     clearTable();
@@ -127,7 +127,7 @@ int32_t iesData::parseIesText()
     for (int plane : block.hAngles) {
         if (plane > 179)
             symmetryClass = QStringLiteral("2S");
-        IntensityRow &row = table_[plane];
+        IntensityRow& row = table_[plane];
         for (int v = 0; v < vCount; ++v) {
             const double value = haikou::realDef(tokens.at(t++), 0);
             if (asGiven)
@@ -147,8 +147,8 @@ int32_t iesData::parseIesText()
         lumens = 0;
         if (flux > 0) {
             const double scale = 1000 / flux;
-            for (IntensityRow &row : table)
-                for (double &v : row)
+            for (IntensityRow& row : table)
+                for (double& v : row)
                     v *= scale;
             lumens = flux / lampCount;
         }
@@ -162,7 +162,7 @@ int32_t iesData::parseIesText()
 
     halfAngles[0] = calcHalfIlluminanceAngle(-1);
     beamAngles[0] = getBeamAngleDegrees(-1);
-    const int planes[3] = {0, 90, 180};
+    const int planes[3] = { 0, 90, 180 };
     for (int i = 0; i < 3; ++i) {
         halfAngles[i + 1] = calcHalfIlluminanceAngle(planes[i]);
         beamAngles[i + 1] = getBeamAngleDegrees(planes[i]);

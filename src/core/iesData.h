@@ -21,34 +21,35 @@
  */
 class iesData {
 public:
-    QStringList lines;                    ///< the lines of the file or text
-    QString baseName;                     ///< the file's name without folder and extension
-    QString hinban;                       ///< product number: [LUMCAT], else the base name
-    QString lampCat;                      ///< [LAMPCAT]
-    QString lamp;                         ///< [LAMP]
-    int32_t lampCount = 1;                ///< number of lamps
-    double lumens = 0;                    ///< lumens per lamp
-    double inputWatts = 0;                ///< input power (W)
-    std::array<double, 3> size{};         ///< luminous width, length, height (m); 0 read becomes 0.1
-    std::array<double, 9> zonalFlux{};    ///< [1..4] downward moments, [5] total, [6] down, [7] up per 1000 lm
-    double kiguKouritu = 1.0;             ///< luminaire efficiency, at most 1
-    double fluxTotal = 0;                 ///< total flux per lamp lumen (not reset)
-    std::array<int32_t, 4> halfAngles{};  ///< half-illuminance angles: average curve, C0, C90, C180
-    std::array<int32_t, 4> beamAngles{};  ///< beam angles: average of the measured planes, C0, C90, C180
-    std::array<int32_t, haikou::kPlanes> hAngles{}; ///< measured C planes (whole degrees)
-    int32_t hCount = 0;                   ///< number of measured C planes
-    std::array<double, haikou::kAngles> vAngles{};  ///< measured vertical angles
-    int32_t vCount = 0;                   ///< number of measured vertical angles
-    std::array<double, haikou::kAngles + 2> averageCurve{}; ///< mean curve 0..180, then upward and downward flux x 0.001
-    QString symmetryClass;                ///< "2S" for more than one C plane or a plane above 179, else ""
-    std::array<QString, 3> spareTexts;    ///< emptied by resetData; not used
-    int32_t oneDegree = 0;                ///< 1 when two neighbouring vertical angles are 1 degree apart
-    double centreIntensity = 0;           ///< table[0][0] after a successful parse (not reset)
+    QStringList lines; ///< the lines of the file or text
+    QString baseName; ///< the file's name without folder and extension
+    QString hinban; ///< product number: [LUMCAT], else the base name
+    QString lampCat; ///< [LAMPCAT]
+    QString lamp; ///< [LAMP]
+    int32_t lampCount = 1; ///< number of lamps
+    double lumens = 0; ///< lumens per lamp
+    double inputWatts = 0; ///< input power (W)
+    std::array<double, 3> size {}; ///< luminous width, length, height (m); 0 read becomes 0.1
+    std::array<double, 9> zonalFlux {}; ///< [1..4] downward moments, [5] total, [6] down, [7] up per 1000 lm
+    double kiguKouritu = 1.0; ///< luminaire efficiency, at most 1
+    double fluxTotal = 0; ///< total flux per lamp lumen (not reset)
+    std::array<int32_t, 4> halfAngles {}; ///< half-illuminance angles: average curve, C0, C90, C180
+    std::array<int32_t, 4> beamAngles {}; ///< beam angles: average of the measured planes, C0, C90, C180
+    std::array<int32_t, haikou::kPlanes> hAngles {}; ///< measured C planes (whole degrees)
+    int32_t hCount = 0; ///< number of measured C planes
+    std::array<double, haikou::kAngles> vAngles {}; ///< measured vertical angles
+    int32_t vCount = 0; ///< number of measured vertical angles
+    std::array<double, haikou::kAngles + 2>
+        averageCurve {}; ///< mean curve 0..180, then upward and downward flux x 0.001
+    QString symmetryClass; ///< "2S" for more than one C plane or a plane above 179, else ""
+    std::array<QString, 3> spareTexts; ///< emptied by resetData; not used
+    int32_t oneDegree = 0; ///< 1 when two neighbouring vertical angles are 1 degree apart
+    double centreIntensity = 0; ///< table[0][0] after a successful parse (not reset)
 
     iesData();
     ~iesData();
-    iesData(const iesData &) = delete;
-    iesData &operator=(const iesData &) = delete;
+    iesData(const iesData&) = delete;
+    iesData& operator=(const iesData&) = delete;
 
     /** Sets every field to its reset value and clears the lines. */
     void resetData();
@@ -56,9 +57,9 @@ public:
      * Reads the file at @p path (byte-order mark honoured, else CP932) and
      * parses it. Returns false when the file cannot be read or does not parse.
      */
-    bool loadIesFile(const QString &path);
+    bool loadIesFile(const QString& path);
     /** Parses @p source (copied into lines); returns 1 when parsed, 0 when not. */
-    int32_t parseIesLines(const QStringList &source);
+    int32_t parseIesLines(const QStringList& source);
     /** Parses the owned lines; returns 1 or 0. Needs the table of parseIesLines. */
     int32_t parseIesText();
     /** Sets the table and the average curve to 0. */

@@ -31,7 +31,7 @@ constexpr double kSearchPi = 3.141592;
 
 } // namespace
 
-QString trimBlanks(const QString &text)
+QString trimBlanks(const QString& text)
 {
     qsizetype b = 0;
     qsizetype e = text.size();
@@ -44,13 +44,13 @@ QString trimBlanks(const QString &text)
     return text.mid(b, e - b);
 }
 
-QString fileNamePart(const QString &path)
+QString fileNamePart(const QString& path)
 {
-    const qsizetype cut = std::max({path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'), path.lastIndexOf(u':')});
+    const qsizetype cut = std::max({ path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'), path.lastIndexOf(u':') });
     return cut < 0 ? path : path.mid(cut + 1);
 }
 
-bool parseReal(QStringView text, double &value)
+bool parseReal(QStringView text, double& value)
 {
     while (!text.isEmpty() && isBlank(text.front()))
         text = text.sliced(1);
@@ -113,7 +113,7 @@ bool parseReal(QStringView text, double &value)
     return true;
 }
 
-bool parseInt(QStringView text, int &value)
+bool parseInt(QStringView text, int& value)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -142,7 +142,7 @@ bool parseInt(QStringView text, int &value)
     return true;
 }
 
-void IesTokens::split(const QStringList &lines, qsizetype first)
+void IesTokens::split(const QStringList& lines, qsizetype first)
 {
     joined_.clear();
     list_.clear();
@@ -163,17 +163,17 @@ void IesTokens::split(const QStringList &lines, qsizetype first)
         list_ = kv::splitCommaText(text);
         list_.removeAll(QString());
         tokens_.reserve(static_cast<size_t>(list_.size()));
-        for (const QString &t : std::as_const(list_))
+        for (const QString& t : std::as_const(list_))
             tokens_.emplace_back(t);
         return;
     }
     tokens_.reserve(static_cast<size_t>(total / 4));
-    const QChar *p = joined_.constData();
-    const QChar *end = p + joined_.size();
+    const QChar* p = joined_.constData();
+    const QChar* end = p + joined_.size();
     while (p < end) {
         while (p < end && (isBlank(*p) || *p == u','))
             ++p;
-        const QChar *start = p;
+        const QChar* start = p;
         while (p < end && !isBlank(*p) && *p != u',')
             ++p;
         if (p > start)
@@ -181,7 +181,7 @@ void IesTokens::split(const QStringList &lines, qsizetype first)
     }
 }
 
-bool readIesHead(const IesTokens &tokens, IesBlock &block)
+bool readIesHead(const IesTokens& tokens, IesBlock& block)
 {
     if (tokens.size() < 10)
         return false;
@@ -196,7 +196,7 @@ bool readIesHead(const IesTokens &tokens, IesBlock &block)
     return true;
 }
 
-bool readIesAngles(const IesTokens &tokens, IesBlock &block)
+bool readIesAngles(const IesTokens& tokens, IesBlock& block)
 {
     const long long nV = block.nV;
     const long long nH = block.nH;
@@ -268,7 +268,7 @@ void fillPlanes(std::span<IntensityRow, kPlanes> table, std::span<const int> pla
     }
 }
 
-int32_t halfIlluminanceAngle(const IntensityRow &row)
+int32_t halfIlluminanceAngle(const IntensityRow& row)
 {
     const double half = row[0] * 0.5;
     for (int i = 1; i <= 88; ++i) {
@@ -285,7 +285,7 @@ int32_t halfIlluminanceAngle(const IntensityRow &row)
     return 0;
 }
 
-double beamAngle(const IntensityRow &row)
+double beamAngle(const IntensityRow& row)
 {
     const double half = row[0] * 0.5;
     for (int i = 1; i <= 88; ++i) {
@@ -304,7 +304,7 @@ namespace {
 // azimuth (half zones at 0 and 180).
 std::array<double, kAngles> zoneWeights()
 {
-    std::array<double, kAngles> w{};
+    std::array<double, kAngles> w {};
     const double rad = std::numbers::pi / 180;
     for (int g = 0; g < kAngles; ++g) {
         const double a = std::max(g - 0.5, 0.0);
@@ -331,7 +331,7 @@ double integrateFlux(std::span<const IntensityRow, kPlanes> table)
 
 bool allFinite(std::span<const IntensityRow, kPlanes> table)
 {
-    for (const IntensityRow &row : table)
+    for (const IntensityRow& row : table)
         for (double v : row)
             if (!std::isfinite(v))
                 return false;

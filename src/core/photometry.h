@@ -24,15 +24,15 @@ inline constexpr int kAngles = 181;
 using IntensityRow = std::array<double, kAngles>;
 
 /** Removes blanks and control characters (up to U+0020) at both ends. */
-QString trimBlanks(const QString &text);
+QString trimBlanks(const QString& text);
 
 /** The file-name part of a path: what follows the last '\', '/' or ':'. */
-QString fileNamePart(const QString &path);
+QString fileNamePart(const QString& path);
 
 /** Reads a real ("12", "-0.5", ".5", "1e3"); false for anything else or a value out of range. */
-bool parseReal(QStringView text, double &value);
+bool parseReal(QStringView text, double& value);
 /** Reads a decimal integer (sign allowed; "1.0" is refused). */
-bool parseInt(QStringView text, int &value);
+bool parseInt(QStringView text, int& value);
 inline double realDef(QStringView text, double fallback)
 {
     double v = 0;
@@ -52,7 +52,7 @@ inline int intDef(QStringView text, int fallback)
 class IesTokens {
 public:
     /** Tokenises @p lines from index @p first to the end. */
-    void split(const QStringList &lines, qsizetype first);
+    void split(const QStringList& lines, qsizetype first);
     qsizetype size() const { return static_cast<qsizetype>(tokens_.size()); }
     /** Token @p i counted from 0 (the IES "token 1" is index 0). */
     QStringView at(qsizetype i) const { return tokens_[static_cast<size_t>(i)]; }
@@ -65,23 +65,23 @@ private:
 
 /** The head of an IES numeric block and its angles, as read and checked. */
 struct IesBlock {
-    int lamps = 1;           ///< token 1 (1 when not an integer)
-    double lumens = 0;       ///< token 2, lumens per lamp (0 when not a number)
-    double multiplier = 0;   ///< token 3, candela multiplier (0 when not a number)
-    int nV = 0;              ///< token 4, number of vertical angles
-    int nH = 0;              ///< token 5, number of horizontal angles
-    double sizes[3] = {};    ///< tokens 8..10, luminous width, length, height (m)
-    double inputWatts = 0;   ///< token 13 (0 when not a number or missing)
+    int lamps = 1; ///< token 1 (1 when not an integer)
+    double lumens = 0; ///< token 2, lumens per lamp (0 when not a number)
+    double multiplier = 0; ///< token 3, candela multiplier (0 when not a number)
+    int nV = 0; ///< token 4, number of vertical angles
+    int nH = 0; ///< token 5, number of horizontal angles
+    double sizes[3] = {}; ///< tokens 8..10, luminous width, length, height (m)
+    double inputWatts = 0; ///< token 13 (0 when not a number or missing)
     std::vector<double> vAngles; ///< the vertical angles (degrees)
-    std::vector<int> hAngles;    ///< the horizontal angles truncated to whole degrees
-    qsizetype firstValue = 0;    ///< index of the first intensity token
+    std::vector<int> hAngles; ///< the horizontal angles truncated to whole degrees
+    qsizetype firstValue = 0; ///< index of the first intensity token
 };
 
 /**
  * Reads the head (tokens 1..13) of @p tokens into @p block. False when there
  * are fewer than ten tokens.
  */
-bool readIesHead(const IesTokens &tokens, IesBlock &block);
+bool readIesHead(const IesTokens& tokens, IesBlock& block);
 
 /**
  * Checks the counts and reads the angles: the number of tokens must be
@@ -90,7 +90,7 @@ bool readIesHead(const IesTokens &tokens, IesBlock &block);
  * from 0 to 180 and the horizontal ones (whole degrees) from 0 to 360, both
  * strictly ascending. False when any of this fails.
  */
-bool readIesAngles(const IesTokens &tokens, IesBlock &block);
+bool readIesAngles(const IesTokens& tokens, IesBlock& block);
 
 /**
  * Fills the planes that were not measured (@p planes: the measured C planes,
@@ -104,10 +104,10 @@ void fillPlanes(std::span<IntensityRow, kPlanes> table, std::span<const int> pla
  * The half-illuminance angle of @p row (full angle, whole degrees): where
  * I(γ)·cos³γ falls below half of I(0). 0 when not found.
  */
-int32_t halfIlluminanceAngle(const IntensityRow &row);
+int32_t halfIlluminanceAngle(const IntensityRow& row);
 
 /** The beam angle of @p row (full angle): where I(γ) falls below half of I(0). 0 when not found. */
-double beamAngle(const IntensityRow &row);
+double beamAngle(const IntensityRow& row);
 
 /**
  * The luminous flux of a whole table (lm when it holds cd): planes 0..359,

@@ -18,13 +18,13 @@ using iestest::Spec;
 
 namespace {
 
-QString fixture(const char *name)
+QString fixture(const char* name)
 {
     return kvtest::testDir() + QStringLiteral("/core/fixtures/ies/") + QString::fromLatin1(name);
 }
 
 // An IES product whose lines come from a fixture file.
-hinbanData fixtureProduct(const char *name)
+hinbanData fixtureProduct(const char* name)
 {
     hinbanData p;
     p.iesName = QString::fromLatin1(name);
@@ -32,7 +32,7 @@ hinbanData fixtureProduct(const char *name)
     return p;
 }
 
-double at(const TeHaikou &e, int c, int g)
+double at(const TeHaikou& e, int c, int g)
 {
     return e.getIntensityRow(c)[g];
 }
@@ -48,22 +48,22 @@ TEST(HaikouParse, NormalisesToThousandLumensOfLampFlux)
         double expected; // for a value of 300
     };
     const Case cases[] = {
-        {1, 1000, 1, 300},            // already per 1000 lm
-        {2, 500, 1, 300},             // 2 x 500 is 1000 as well
-        {2, 1500, 1, 100},            // x 1000 / 3000
-        {1, 999.6, 1, 300},           // rounds to 1000: taken as it stands
-        {1, 1000, 2, 600},            // the multiplier always counts
-        {1, 500, 2, 1200},            // 1 x 500 x 2 is 1000, yet the values are for 500 lm
+        { 1, 1000, 1, 300 }, // already per 1000 lm
+        { 2, 500, 1, 300 }, // 2 x 500 is 1000 as well
+        { 2, 1500, 1, 100 }, // x 1000 / 3000
+        { 1, 999.6, 1, 300 }, // rounds to 1000: taken as it stands
+        { 1, 1000, 2, 600 }, // the multiplier always counts
+        { 1, 500, 2, 1200 }, // 1 x 500 x 2 is 1000, yet the values are for 500 lm
     };
     TeHaikou engine;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Spec s;
         s.lamps = c.lamps;
         s.lumens = c.lumens;
         s.multiplier = c.multiplier;
-        s.v = {0, 90};
-        s.h = {0};
-        s.values = {{300, 0}};
+        s.v = { 0, 90 };
+        s.h = { 0 };
+        s.values = { { 300, 0 } };
         ASSERT_EQ(iestest::load(engine, s), 1);
         EXPECT_NEAR(at(engine, 0, 0), c.expected, 1e-9) << c.lamps << " x " << c.lumens << " x " << c.multiplier;
         EXPECT_DOUBLE_EQ(at(engine, 0, 90), 0);
@@ -74,9 +74,9 @@ TEST(HaikouParse, HeaderFieldsWithAndWithoutKeep)
 {
     TeHaikou engine;
     Spec s;
-    s.v = {0, 90};
-    s.h = {0};
-    s.values = {{100, 0}};
+    s.v = { 0, 90 };
+    s.h = { 0 };
+    s.values = { { 100, 0 } };
     s.sizes = QStringLiteral("0.6 0 1.2345");
 
     // Without [LUMCAT] the product number comes from the IES name.
@@ -120,38 +120,64 @@ TEST(HaikouParse, RefusesTextsThatDoNotFitTheTable)
 {
     const auto ok = [] {
         Spec s;
-        s.v = {0, 45, 90};
-        s.h = {0, 90};
-        s.values = {{100, 50, 0}, {80, 40, 0}};
+        s.v = { 0, 45, 90 };
+        s.h = { 0, 90 };
+        s.values = { { 100, 50, 0 }, { 80, 40, 0 } };
         return s;
     };
     struct Case {
-        const char *what;
-        std::function<void(Spec &)> change;
+        const char* what;
+        std::function<void(Spec&)> change;
     };
     const Case cases[] = {
-        {"vertical angle above 180", [](Spec &s) { s.v = {0, 90, 190}; }},
-        {"negative vertical angle", [](Spec &s) { s.v = {-10, 45, 90}; }},
-        {"vertical angles descending", [](Spec &s) { s.v = {0, 90, 45}; }},
-        {"duplicate vertical angle", [](Spec &s) { s.v = {0, 45, 45}; }},
-        {"horizontal angle above 360", [](Spec &s) { s.h = {0, 400}; }},
-        {"negative horizontal angle", [](Spec &s) { s.h = {-90, 90}; }},
-        {"horizontal angles descending", [](Spec &s) { s.h = {90, 0}; }},
-        {"horizontal angles equal as whole degrees", [](Spec &s) { s.h = {10.2, 10.7}; }},
-        {"no lamp", [](Spec &s) { s.lamps = 0; }},
-        {"values beyond the range of reals", [](Spec &s) {
-             s.multiplier = 1e300;
-             s.values = {{1e300, 1, 0}, {1, 1, 0}};
-         }},
-        {"182 vertical angles", [](Spec &s) {
-             s.v.clear();
-             for (int i = 0; i < 182; ++i)
-                 s.v.push_back(i * 0.5);
-             s.values = {std::vector<double>(182, 1.0), std::vector<double>(182, 1.0)};
-         }},
+        { "vertical angle above 180",
+            [](Spec& s) {
+                s.v = { 0, 90, 190 };
+            } },
+        { "negative vertical angle",
+            [](Spec& s) {
+                s.v = { -10, 45, 90 };
+            } },
+        { "vertical angles descending",
+            [](Spec& s) {
+                s.v = { 0, 90, 45 };
+            } },
+        { "duplicate vertical angle",
+            [](Spec& s) {
+                s.v = { 0, 45, 45 };
+            } },
+        { "horizontal angle above 360",
+            [](Spec& s) {
+                s.h = { 0, 400 };
+            } },
+        { "negative horizontal angle",
+            [](Spec& s) {
+                s.h = { -90, 90 };
+            } },
+        { "horizontal angles descending",
+            [](Spec& s) {
+                s.h = { 90, 0 };
+            } },
+        { "horizontal angles equal as whole degrees",
+            [](Spec& s) {
+                s.h = { 10.2, 10.7 };
+            } },
+        { "no lamp", [](Spec& s) { s.lamps = 0; } },
+        { "values beyond the range of reals",
+            [](Spec& s) {
+                s.multiplier = 1e300;
+                s.values = { { 1e300, 1, 0 }, { 1, 1, 0 } };
+            } },
+        { "182 vertical angles",
+            [](Spec& s) {
+                s.v.clear();
+                for (int i = 0; i < 182; ++i)
+                    s.v.push_back(i * 0.5);
+                s.values = { std::vector<double>(182, 1.0), std::vector<double>(182, 1.0) };
+            } },
     };
     TeHaikou engine;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         ASSERT_EQ(iestest::load(engine, ok()), 1);
         ASSERT_FALSE(iestest::tableIsZero(engine));
         Spec s = ok();
@@ -165,12 +191,12 @@ TEST(HaikouParse, CountsMustMatchTheTokens)
 {
     TeHaikou engine;
     Spec s;
-    s.v = {0, 45, 90};
-    s.h = {0};
-    s.values = {{100, 50, 0}};
+    s.v = { 0, 45, 90 };
+    s.h = { 0 };
+    s.values = { { 100, 50, 0 } };
     QStringList text = iestest::lines(s);
 
-    const auto parse = [&](const QStringList &t) {
+    const auto parse = [&](const QStringList& t) {
         hinbanData p = iestest::product(t);
         const int r = engine.parseIesText(p, 0);
         return std::make_pair(r, p);
@@ -194,14 +220,14 @@ TEST(HaikouParse, CountsMustMatchTheTokens)
     noTilt.removeAll(QStringLiteral("TILT=NONE"));
     EXPECT_EQ(parse(noTilt).first, 0);
 
-    EXPECT_EQ(parse({QStringLiteral("TILT=NONE"), QStringLiteral("1 2 3 4 5 6 7 8 9")}).first, 0);
+    EXPECT_EQ(parse({ QStringLiteral("TILT=NONE"), QStringLiteral("1 2 3 4 5 6 7 8 9") }).first, 0);
 }
 
 TEST(HaikouParse, FailedLoadStillHandsBackWhatTheParseSet)
 {
     TeHaikou engine;
-    hinbanData p = iestest::product({QStringLiteral("[LUMCAT]X"), QStringLiteral("TILT=NONE")},
-                                    QStringLiteral("dir/NAME.ies"));
+    hinbanData p = iestest::product(
+        { QStringLiteral("[LUMCAT]X"), QStringLiteral("TILT=NONE") }, QStringLiteral("dir/NAME.ies"));
     p.hinban = QStringLiteral("KEEP");
     EXPECT_EQ(engine.loadDistribution(p), 0);
     EXPECT_EQ(p.hinban, QStringLiteral("KEEP"));
@@ -215,11 +241,11 @@ TEST(HaikouParse, FailedLoadStillHandsBackWhatTheParseSet)
 TEST(HaikouVertical, WholeDegreesGiveTheLinearValues)
 {
     TeHaikou engine;
-    std::array<double, 181> row{};
+    std::array<double, 181> row {};
     row[0] = 100;
     row[1] = 50;
     row[2] = 20;
-    const double angles[] = {0, 10, 20};
+    const double angles[] = { 0, 10, 20 };
     engine.interpolateVerticalAngles(row, angles);
     EXPECT_DOUBLE_EQ(row[0], 100);
     EXPECT_DOUBLE_EQ(row[5], 100 + (50.0 - 100) / 10 * 5);
@@ -236,7 +262,7 @@ TEST(HaikouVertical, HalfDegreeStepsStayBetweenTheirMeasuredValues)
     std::vector<double> angles;
     for (double a = 0; a <= 90; a += 2.5)
         angles.push_back(a);
-    std::array<double, 181> row{};
+    std::array<double, 181> row {};
     std::vector<double> values;
     for (size_t i = 0; i < angles.size(); ++i)
         values.push_back(i + 1 < angles.size() ? 400 - 10.0 * i : 0);
@@ -263,9 +289,9 @@ TEST(HaikouVertical, HalfDegreeStepsStayBetweenTheirMeasuredValues)
 TEST(HaikouVertical, OneMeasuredAngleLeavesTheRowEmpty)
 {
     TeHaikou engine;
-    std::array<double, 181> row{};
+    std::array<double, 181> row {};
     row[0] = 500;
-    const double angles[] = {0};
+    const double angles[] = { 0 };
     engine.interpolateVerticalAngles(row, angles);
     EXPECT_TRUE(std::all_of(row.begin(), row.end(), [](double v) { return v == 0; }));
 }
@@ -276,28 +302,28 @@ TEST(HaikouPlanes, SymmetrySetsFillEveryPlane)
 {
     TeHaikou engine;
     Spec s;
-    s.v = {0, 90};
+    s.v = { 0, 90 };
 
     // A quadrant 0, 45, 90: interpolated, then mirrored into the other three.
-    s.h = {0, 45, 90};
-    s.values = {{100, 0}, {190, 0}, {280, 0}};
+    s.h = { 0, 45, 90 };
+    s.values = { { 100, 0 }, { 190, 0 }, { 280, 0 } };
     ASSERT_EQ(iestest::load(engine, s), 1);
     EXPECT_DOUBLE_EQ(at(engine, 20, 0), 100 + (190.0 - 100) / 45 * 20);
     EXPECT_DOUBLE_EQ(at(engine, 60, 0), 190 + (280.0 - 190) / 45 * 15);
-    for (int c : {160, 200, 340})
+    for (int c : { 160, 200, 340 })
         EXPECT_DOUBLE_EQ(at(engine, c, 0), at(engine, 20, 0)) << c;
     EXPECT_DOUBLE_EQ(at(engine, 270, 0), 280);
     EXPECT_DOUBLE_EQ(at(engine, 180, 0), 100);
     EXPECT_DOUBLE_EQ(at(engine, 360, 0), 100);
 
     // A half 0..180: C and 360 - C agree.
-    s.h = {0, 90, 180};
+    s.h = { 0, 90, 180 };
     ASSERT_EQ(iestest::load(engine, s), 1);
     EXPECT_DOUBLE_EQ(at(engine, 300, 0), at(engine, 60, 0));
     EXPECT_DOUBLE_EQ(at(engine, 181, 0), at(engine, 179, 0));
 
     // The half 90..270 mirrored onto 0..90 and 270..360.
-    s.h = {90, 180, 270};
+    s.h = { 90, 180, 270 };
     ASSERT_EQ(iestest::load(engine, s), 1);
     EXPECT_DOUBLE_EQ(at(engine, 0, 0), 190);
     EXPECT_DOUBLE_EQ(at(engine, 30, 0), at(engine, 150, 0));
@@ -305,40 +331,40 @@ TEST(HaikouPlanes, SymmetrySetsFillEveryPlane)
     EXPECT_DOUBLE_EQ(at(engine, 360, 0), 190);
 
     // A full circle needs interpolation only.
-    s.h = {0, 90, 180, 270, 360};
-    s.values = {{100, 0}, {200, 0}, {300, 0}, {400, 0}, {120, 0}};
+    s.h = { 0, 90, 180, 270, 360 };
+    s.values = { { 100, 0 }, { 200, 0 }, { 300, 0 }, { 400, 0 }, { 120, 0 } };
     ASSERT_EQ(iestest::load(engine, s), 1);
     EXPECT_DOUBLE_EQ(at(engine, 45, 0), 150);
     EXPECT_DOUBLE_EQ(at(engine, 315, 0), 400 + (120.0 - 400) / 90 * 45);
 
     // Another set ending before 359: interpolated toward plane 360, which was not measured.
-    s.h = {0, 90, 180, 270};
-    s.values = {{100, 0}, {200, 0}, {300, 0}, {400, 0}};
+    s.h = { 0, 90, 180, 270 };
+    s.values = { { 100, 0 }, { 200, 0 }, { 300, 0 }, { 400, 0 } };
     ASSERT_EQ(iestest::load(engine, s), 1);
     EXPECT_DOUBLE_EQ(at(engine, 315, 0), 200);
     EXPECT_DOUBLE_EQ(at(engine, 360, 0), 0);
 
     // One plane: every plane alike.
-    s.h = {0};
-    s.values = {{100, 0}};
+    s.h = { 0 };
+    s.values = { { 100, 0 } };
     ASSERT_EQ(iestest::load(engine, s), 1);
-    for (int c : {1, 90, 181, 359, 360})
+    for (int c : { 1, 90, 181, 359, 360 })
         EXPECT_DOUBLE_EQ(at(engine, c, 0), 100) << c;
 
     // A single plane other than 0 is taken for every plane as well.
-    s.h = {90};
-    s.values = {{70, 0}};
+    s.h = { 90 };
+    s.values = { { 70, 0 } };
     ASSERT_EQ(iestest::load(engine, s), 1);
-    for (int c : {0, 45, 90, 270, 360})
+    for (int c : { 0, 45, 90, 270, 360 })
         EXPECT_DOUBLE_EQ(at(engine, c, 0), 70) << c;
 }
 
 TEST(HaikouEngine, FirstEngineIsTheProgramsEngine)
 {
-    TeHaikou *const before = eHaikou;
+    TeHaikou* const before = eHaikou;
     {
         TeHaikou first;
-        TeHaikou *const expected = before ? before : &first;
+        TeHaikou* const expected = before ? before : &first;
         EXPECT_EQ(eHaikou, expected);
         TeHaikou second;
         EXPECT_EQ(eHaikou, expected);
@@ -396,9 +422,9 @@ TEST(HaikouAbsolute, LampFluxComesFromTheTable)
     Spec s;
     s.lamps = 2;
     s.lumens = -1;
-    s.v = {0, 180};
-    s.h = {0};
-    s.values = {{1000, 1000}};
+    s.v = { 0, 180 };
+    s.h = { 0 };
+    s.values = { { 1000, 1000 } };
     hinbanData p = iestest::product(iestest::lines(s));
     ASSERT_EQ(engine.parseIesText(p, 0), 1);
     EXPECT_NEAR(p.lumens, 2000 * std::numbers::pi, 1e-6);
@@ -407,17 +433,17 @@ TEST(HaikouAbsolute, LampFluxComesFromTheTable)
     // A Lambertian 1000 lm table keeps its values.
     s.lamps = 1;
     s.v = iestest::wholeDegrees();
-    s.values = {iestest::row(iestest::lambert)};
+    s.values = { iestest::row(iestest::lambert) };
     hinbanData l = iestest::product(iestest::lines(s));
     ASSERT_EQ(engine.parseIesText(l, 0), 1);
     EXPECT_NEAR(l.lumens, 1000, 0.1);
     EXPECT_NEAR(at(engine, 0, 0), 1000 / std::numbers::pi, 0.05);
 
     // No light and no lamp flux: an empty table, never a division by zero.
-    for (double lumens : {-1.0, 0.0}) {
+    for (double lumens : { -1.0, 0.0 }) {
         s.lumens = lumens;
-        s.v = {0, 90};
-        s.values = {{0, 0}};
+        s.v = { 0, 90 };
+        s.values = { { 0, 0 } };
         hinbanData z = iestest::product(iestest::lines(s));
         ASSERT_EQ(engine.parseIesText(z, 0), 1);
         EXPECT_TRUE(iestest::tableIsZero(engine));
@@ -429,11 +455,11 @@ TEST(HaikouTable, MaximumLeavesOutTheUpwardEnd)
 {
     TeHaikou engine;
     EXPECT_DOUBLE_EQ(engine.calcMaxIntensity(), 0);
-    ASSERT_EQ(iestest::loadRows(engine, {0, 90, 180},
-                                {iestest::row([](double g) { return g == 180 ? 900.0 : 100.0; }),
-                                 iestest::row([](double g) { return g == 30 ? 250.0 : 10.0; }),
-                                 iestest::row([](double) { return 50.0; })}),
-              1);
+    ASSERT_EQ(iestest::loadRows(engine, { 0, 90, 180 },
+                  { iestest::row([](double g) { return g == 180 ? 900.0 : 100.0; }),
+                      iestest::row([](double g) { return g == 30 ? 250.0 : 10.0; }),
+                      iestest::row([](double) { return 50.0; }) }),
+        1);
     EXPECT_DOUBLE_EQ(engine.calcMaxIntensity(), 250);
     engine.clearIntensityTable();
     EXPECT_TRUE(iestest::tableIsZero(engine));
@@ -444,24 +470,24 @@ TEST(HaikouTable, MaximumLeavesOutTheUpwardEnd)
 // A working folder with a distribution table of its own.
 struct TableFolder {
     kvtest::WorkDir dir;
-    explicit TableFolder(const QStringList &lines)
+    explicit TableFolder(const QStringList& lines)
     {
-        EXPECT_TRUE(kvtest::writeBytes(dir.file(QStringLiteral("vesk_data/t_haikou2010.csv")),
-                                       kv::encodeCp932(kv::joinLinesCrLf(lines))));
+        EXPECT_TRUE(kvtest::writeBytes(
+            dir.file(QStringLiteral("vesk_data/t_haikou2010.csv")), kv::encodeCp932(kv::joinLinesCrLf(lines))));
     }
 };
 
-QString csvLine(const QString &code, int planes, int plane, int first, int last, int step,
-                const std::vector<double> &values)
+QString csvLine(
+    const QString& code, int planes, int plane, int first, int last, int step, const std::vector<double>& values)
 {
-    QStringList f{code, QStringLiteral("名前"), QString::number(planes), QString::number(plane),
-                  QString::number(first), QString::number(last), QString::number(step)};
+    QStringList f { code, QStringLiteral("名前"), QString::number(planes), QString::number(plane),
+        QString::number(first), QString::number(last), QString::number(step) };
     for (int i = 0; i < 20; ++i)
         f << (i < static_cast<int>(values.size()) ? kv::formatReal(values[i]) : QStringLiteral("0"));
     return f.join(u',');
 }
 
-hinbanData catalogueProduct(const QString &code, int lamps = 2, double lumens = 3000)
+hinbanData catalogueProduct(const QString& code, int lamps = 2, double lumens = 3000)
 {
     hinbanData p;
     p.dbIndex = 0;
@@ -481,9 +507,9 @@ TEST(HaikouSynthesis, PlaneSplitOverTwoLines)
         low.push_back(g <= 90 ? 300 - 3.0 * g : 7.5);
     for (int g = 100; g <= 180; g += 10)
         high.push_back(g / 10.0);
-    TableFolder folder({csvLine(QStringLiteral("K1"), 1, 0, 0, 95, 5, low),
-                        csvLine(QStringLiteral("K1"), 1, 0, 100, 180, 10, high),
-                        csvLine(QStringLiteral("K10"), 1, 0, 0, 90, 90, {999, 999})});
+    TableFolder folder(
+        { csvLine(QStringLiteral("K1"), 1, 0, 0, 95, 5, low), csvLine(QStringLiteral("K1"), 1, 0, 100, 180, 10, high),
+            csvLine(QStringLiteral("K10"), 1, 0, 0, 90, 90, { 999, 999 }) });
     TeHaikou engine;
     hinbanData p = catalogueProduct(QStringLiteral("K1"));
     const hinbanData before = p;
@@ -493,7 +519,7 @@ TEST(HaikouSynthesis, PlaneSplitOverTwoLines)
 
     hinbanData q = catalogueProduct(QStringLiteral("K1"));
     ASSERT_EQ(engine.buildIesFromCsv(q), 1);
-    const QStringList &ies = q.getIesLines();
+    const QStringList& ies = q.getIesLines();
     ASSERT_EQ(ies.size(), 12);
     EXPECT_EQ(ies[0], QStringLiteral("IESNA:LM-63-2002"));
     EXPECT_EQ(ies[1], QStringLiteral("[TEST]CAT-1(K1)"));
@@ -527,25 +553,25 @@ TEST(HaikouSynthesis, UnusableLinesAreSkipped)
     QString tooShort = csvLine(QStringLiteral("B"), 1, 0, 0, 90, 5, v20);
     tooShort.truncate(tooShort.lastIndexOf(u','));
     const QString lines[] = {
-        csvLine(QStringLiteral("B"), 1, 0, 0, 90, 0, v20),    // step 0
-        csvLine(QStringLiteral("B"), 1, 0, 90, 0, -5, v20),   // negative step
-        csvLine(QStringLiteral("B"), 1, 0, 0, 100, 5, v20),   // 21 values
+        csvLine(QStringLiteral("B"), 1, 0, 0, 90, 0, v20), // step 0
+        csvLine(QStringLiteral("B"), 1, 0, 90, 0, -5, v20), // negative step
+        csvLine(QStringLiteral("B"), 1, 0, 0, 100, 5, v20), // 21 values
         csvLine(QStringLiteral("B"), 1, 0, 10, 200, 10, v20), // above 180
-        csvLine(QStringLiteral("B"), 1, 270, 0, 90, 5, v20),  // plane slot 3
-        csvLine(QStringLiteral("B"), 1, -90, 0, 90, 5, v20),  // negative plane
-        csvLine(QStringLiteral("B"), 4, 0, 0, 90, 5, v20),    // four planes
+        csvLine(QStringLiteral("B"), 1, 270, 0, 90, 5, v20), // plane slot 3
+        csvLine(QStringLiteral("B"), 1, -90, 0, 90, 5, v20), // negative plane
+        csvLine(QStringLiteral("B"), 4, 0, 0, 90, 5, v20), // four planes
         nonNumeric,
         tooShort,
     };
-    for (const QString &bad : lines) {
-        TableFolder folder({bad, csvLine(QStringLiteral("G"), 1, 0, 0, 90, 90, {400, 0})});
+    for (const QString& bad : lines) {
+        TableFolder folder({ bad, csvLine(QStringLiteral("G"), 1, 0, 0, 90, 90, { 400, 0 }) });
         TeHaikou engine;
         hinbanData p = catalogueProduct(QStringLiteral("B"));
         EXPECT_EQ(engine.loadDistribution(p), 1) << bad.toStdString();
         EXPECT_TRUE(iestest::tableIsZero(engine)) << bad.toStdString();
 
         // Beside a good line of the same code, only the good one counts.
-        TableFolder mixed({bad, csvLine(QStringLiteral("B"), 1, 0, 0, 90, 90, {400, 0})});
+        TableFolder mixed({ bad, csvLine(QStringLiteral("B"), 1, 0, 0, 90, 90, { 400, 0 }) });
         TeHaikou engine2;
         ASSERT_EQ(engine2.loadDistribution(p), 1);
         EXPECT_NEAR(at(engine2, 0, 45), 200, 1e-9) << bad.toStdString();
@@ -555,7 +581,7 @@ TEST(HaikouSynthesis, UnusableLinesAreSkipped)
 
 TEST(HaikouSynthesis, MissingCodeOrFileGivesTheEmptyTable)
 {
-    TableFolder folder({csvLine(QStringLiteral("A"), 1, 0, 0, 90, 90, {400, 0})});
+    TableFolder folder({ csvLine(QStringLiteral("A"), 1, 0, 0, 90, 90, { 400, 0 }) });
     TeHaikou engine;
     hinbanData p = catalogueProduct(QStringLiteral("Z"));
     EXPECT_EQ(engine.loadDistribution(p), 1);
@@ -570,7 +596,7 @@ TEST(HaikouSynthesis, MissingCodeOrFileGivesTheEmptyTable)
 
 TEST(HaikouSynthesis, ProductWithoutLampFluxKeepsItsShape)
 {
-    TableFolder folder({csvLine(QStringLiteral("A"), 1, 0, 0, 90, 45, {400, 200, 0})});
+    TableFolder folder({ csvLine(QStringLiteral("A"), 1, 0, 0, 90, 45, { 400, 200, 0 }) });
     TeHaikou engine;
     hinbanData p = catalogueProduct(QStringLiteral("A"), 1, 0);
     ASSERT_EQ(engine.loadDistribution(p), 1);
@@ -587,7 +613,7 @@ TEST(HaikouSynthesis, SampleTableRoundTrips)
     ASSERT_GE(engine.distributionLines().size(), 8);
     std::map<QString, std::map<int, std::map<int, double>>> expected; // code -> slot -> angle -> value
     std::map<QString, int> planeCounts;
-    for (const QString &line : engine.distributionLines()) {
+    for (const QString& line : engine.distributionLines()) {
         const QStringList f = line.split(u',');
         ASSERT_EQ(f.size(), 27) << line.toStdString();
         const int first = f[4].toInt(), last = f[5].toInt(), step = f[6].toInt();
@@ -597,19 +623,20 @@ TEST(HaikouSynthesis, SampleTableRoundTrips)
             expected[f[0]][f[3].toInt() / 90][g] = f[i++].toDouble();
     }
     ASSERT_GE(expected.size(), 8u);
-    for (const auto &[code, bySlot] : expected) {
+    for (const auto& [code, bySlot] : expected) {
         hinbanData p = catalogueProduct(code, 3, 1234.5);
         ASSERT_EQ(engine.loadDistribution(p), 1) << code.toStdString();
         const double tolerance = 0.00005 * 1000 / (3 * 1234.5) + 1e-9;
-        for (const auto &[slot, values] : bySlot) {
-            for (const auto &[g, v] : values)
-                EXPECT_NEAR(at(engine, slot * 90, g), v, tolerance) << code.toStdString() << " C" << slot * 90 << " " << g;
+        for (const auto& [slot, values] : bySlot) {
+            for (const auto& [g, v] : values)
+                EXPECT_NEAR(at(engine, slot * 90, g), v, tolerance)
+                    << code.toStdString() << " C" << slot * 90 << " " << g;
         }
     }
     // Their shapes as the engine classes them.
-    const std::pair<const char *, const char *> classes[] = {
-        {"DLN10", "0S"}, {"PNL01", "0S"}, {"BAT02", "1S"}, {"WW003", "2S"}};
-    for (const auto &[code, cls] : classes) {
+    const std::pair<const char*, const char*> classes[]
+        = { { "DLN10", "0S" }, { "PNL01", "0S" }, { "BAT02", "1S" }, { "WW003", "2S" } };
+    for (const auto& [code, cls] : classes) {
         hinbanData p = catalogueProduct(QString::fromLatin1(code));
         hinbanData scratch = p;
         ASSERT_EQ(engine.buildIesFromCsv(scratch), 1);

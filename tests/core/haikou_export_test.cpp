@@ -27,7 +27,7 @@ hinbanData exportProduct(int lamps = 2, double lumens = 3000)
     return p;
 }
 
-std::vector<double> tableCopy(const TeHaikou &e)
+std::vector<double> tableCopy(const TeHaikou& e)
 {
     std::vector<double> t;
     for (int c = 0; c <= 360; ++c)
@@ -41,15 +41,15 @@ TEST(HaikouExport, MeasuredTextScaledToTheProductsFlux)
     TeHaikou e;
     iestest::Spec s;
     s.lumens = 5000;
-    s.v = {0, 45, 90};
-    s.h = {0, 90};
-    s.values = {{1000, 500, 12}, {800, 400.5, 0}};
+    s.v = { 0, 45, 90 };
+    s.h = { 0, 90 };
+    s.values = { { 1000, 500, 12 }, { 800, 400.5, 0 } };
     hinbanData p = exportProduct();
     p.getIesLines() = iestest::lines(s);
     p.getIesLines().insert(1, QStringLiteral("[MORE] a comment the export drops"));
-    p.size = {600, 600, 100};
+    p.size = { 600, 600, 100 };
     ASSERT_TRUE(e.rewriteIesLm63(p));
-    const QStringList expected{
+    const QStringList expected {
         QStringLiteral("IESNA:LM-63-2002"),
         QStringLiteral("[TEST]EXP-100(E1)"),
         QStringLiteral("[MANUFAC] VESK RADAREDO CORP."),
@@ -75,9 +75,9 @@ TEST(HaikouExport, SizesOfZeroAreWrittenAsZero)
 {
     TeHaikou e;
     iestest::Spec s;
-    s.v = {0, 90};
-    s.h = {0};
-    s.values = {{100, 0}};
+    s.v = { 0, 90 };
+    s.h = { 0 };
+    s.values = { { 100, 0 } };
     hinbanData p = exportProduct(1, 1000);
     p.getIesLines() = iestest::lines(s);
     ASSERT_TRUE(e.rewriteIesLm63(p));
@@ -88,29 +88,31 @@ TEST(HaikouExport, SizesOfZeroAreWrittenAsZero)
 TEST(HaikouExport, RefusesWhatItCannotRewrite)
 {
     iestest::Spec s;
-    s.v = {0, 45, 90};
-    s.h = {0};
-    s.values = {{100, 50, 0}};
+    s.v = { 0, 45, 90 };
+    s.h = { 0 };
+    s.values = { { 100, 50, 0 } };
     const QStringList good = iestest::lines(s);
     struct Case {
-        const char *what;
-        std::function<void(QStringList &, hinbanData &)> change;
+        const char* what;
+        std::function<void(QStringList&, hinbanData&)> change;
     };
     const Case cases[] = {
-        {"no TILT line", [](QStringList &t, hinbanData &) { t.removeAll(QStringLiteral("TILT=NONE")); }},
-        {"too few values", [](QStringList &t, hinbanData &) { t.last() = QStringLiteral("100 50"); }},
-        {"too many values", [](QStringList &t, hinbanData &) { t.last() += QStringLiteral(" 7"); }},
-        {"angles descending", [](QStringList &t, hinbanData &) { t[t.size() - 3] = QStringLiteral("0 90 45"); }},
-        {"empty text", [](QStringList &t, hinbanData &) { t.clear(); }},
-        {"no lumens", [](QStringList &, hinbanData &p) { p.lumens = 0; }},
-        {"no lamps", [](QStringList &, hinbanData &p) { p.lampCount = 0; }},
-        {"no light and no lamp flux in the file", [](QStringList &t, hinbanData &) {
-             t[t.indexOf(QStringLiteral("TILT=NONE")) + 1].replace(QStringLiteral("1 1000 1"), QStringLiteral("1 -1 1"));
-             t.last() = QStringLiteral("0 0 0");
-         }},
+        { "no TILT line", [](QStringList& t, hinbanData&) { t.removeAll(QStringLiteral("TILT=NONE")); } },
+        { "too few values", [](QStringList& t, hinbanData&) { t.last() = QStringLiteral("100 50"); } },
+        { "too many values", [](QStringList& t, hinbanData&) { t.last() += QStringLiteral(" 7"); } },
+        { "angles descending", [](QStringList& t, hinbanData&) { t[t.size() - 3] = QStringLiteral("0 90 45"); } },
+        { "empty text", [](QStringList& t, hinbanData&) { t.clear(); } },
+        { "no lumens", [](QStringList&, hinbanData& p) { p.lumens = 0; } },
+        { "no lamps", [](QStringList&, hinbanData& p) { p.lampCount = 0; } },
+        { "no light and no lamp flux in the file",
+            [](QStringList& t, hinbanData&) {
+                t[t.indexOf(QStringLiteral("TILT=NONE")) + 1].replace(
+                    QStringLiteral("1 1000 1"), QStringLiteral("1 -1 1"));
+                t.last() = QStringLiteral("0 0 0");
+            } },
     };
     TeHaikou e;
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         hinbanData p = exportProduct();
         QStringList text = good;
         c.change(text, p);
@@ -124,12 +126,12 @@ TEST(HaikouExport, RefusesWhatItCannotRewrite)
 TEST(HaikouExport, ExportedTextParsesBackToTheSameTable)
 {
     TeHaikou e;
-    const char *files[] = {"wrapped.ies", "steps25.ies", "half.ies", "side.ies", "full.ies"};
-    for (const char *name : files) {
+    const char* files[] = { "wrapped.ies", "steps25.ies", "half.ies", "side.ies", "full.ies" };
+    for (const char* name : files) {
         hinbanData p = exportProduct(3, 1500);
         p.iesName = QString::fromLatin1(name);
-        ASSERT_TRUE(kv::loadLines(kvtest::testDir() + QStringLiteral("/core/fixtures/ies/") + QString::fromLatin1(name),
-                                  p.getIesLines()));
+        ASSERT_TRUE(kv::loadLines(
+            kvtest::testDir() + QStringLiteral("/core/fixtures/ies/") + QString::fromLatin1(name), p.getIesLines()));
         ASSERT_EQ(e.loadDistribution(p), 1) << name;
         const std::vector<double> before = tableCopy(e);
         ASSERT_TRUE(e.rewriteIesLm63(p)) << name;
@@ -146,8 +148,7 @@ TEST(HaikouExport, ExportedTextParsesBackToTheSameTable)
 TEST(HaikouExport, SynthesisedTextKeepsItsValues)
 {
     kvtest::WorkDir dir;
-    ASSERT_TRUE(kvtest::writeBytes(
-        dir.file(QStringLiteral("vesk_data/t_haikou2010.csv")),
+    ASSERT_TRUE(kvtest::writeBytes(dir.file(QStringLiteral("vesk_data/t_haikou2010.csv")),
         "E1,x,1,0,0,90,45,300,150,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\r\n"));
     TeHaikou e;
     hinbanData p = exportProduct();
@@ -165,7 +166,7 @@ TEST(HaikouExport, GoldenFile)
     hinbanData p = exportProduct(1, 2500);
     p.hinban = QStringLiteral("品番-7");
     p.lampNameEn = QStringLiteral("ＬＥＤ");
-    p.size = {1200, 150, 80};
+    p.size = { 1200, 150, 80 };
     ASSERT_TRUE(kv::loadLines(kvtest::testDir() + QStringLiteral("/core/fixtures/ies/wrapped.ies"), p.getIesLines()));
     ASSERT_TRUE(e.rewriteIesLm63(p));
     QString lost;

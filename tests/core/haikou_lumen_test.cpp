@@ -16,11 +16,11 @@ hinbanData lambertProduct()
     iestest::Spec s;
     for (int g = 0; g <= 180; g += 5)
         s.v.push_back(g);
-    s.h = {0};
+    s.h = { 0 };
     std::vector<double> r;
     for (double g : s.v)
         r.push_back(iestest::lambert(g));
-    s.values = {r};
+    s.values = { r };
     iesData ies;
     EXPECT_EQ(ies.parseIesLines(iestest::lines(s)), 1);
     hinbanData p;
@@ -41,19 +41,18 @@ TEST(HaikouLumen, ConstantTablesAsPrinted)
     const struct {
         int type, condition;
         double value;
-    } entries[] = {{0, 0, 1.0}, {1, 2, 0.9}, {2, 1, 0.85}, {4, 0, 0.85}, {8, 2, 0.8}, {12, 0, 0}, {12, 2, 0},
-                   {13, 2, 0.8}, {19, 1, 0}, {20, 0, 0.98}, {20, 2, 0.9},
-                   // Outside the table: never read.
-                   {21, 0, 0}, {-1, 0, 0}, {5, 3, 0}, {5, -1, 0}};
-    for (const auto &x : entries)
+    } entries[] = { { 0, 0, 1.0 }, { 1, 2, 0.9 }, { 2, 1, 0.85 }, { 4, 0, 0.85 }, { 8, 2, 0.8 }, { 12, 0, 0 },
+        { 12, 2, 0 }, { 13, 2, 0.8 }, { 19, 1, 0 }, { 20, 0, 0.98 }, { 20, 2, 0.9 },
+        // Outside the table: never read.
+        { 21, 0, 0 }, { -1, 0, 0 }, { 5, 3, 0 }, { 5, -1, 0 } };
+    for (const auto& x : entries)
         EXPECT_DOUBLE_EQ(e.getMaintenanceTableEntry(x.type, x.condition), x.value) << x.type << "/" << x.condition;
-    const std::array<double, 12> steps{0.6, 0.8, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 10.0, 20.0};
+    const std::array<double, 12> steps { 0.6, 0.8, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 10.0, 20.0 };
     EXPECT_EQ(e.getRoomIndexSteps(), steps);
 
-    const std::pair<int, uint32_t> colours[] = {{1999, 0xFFEA9A}, {2000, 0xFFA51E}, {2099, 0xFFA51E},
-                                                {4000, 0xFFEA9A}, {5000, 0xFEFCD6}, {7499, 0xD2FFFF},
-                                                {7500, 0xFFEA9A}, {-300, 0xFFEA9A}};
-    for (const auto &[k, rgb] : colours)
+    const std::pair<int, uint32_t> colours[] = { { 1999, 0xFFEA9A }, { 2000, 0xFFA51E }, { 2099, 0xFFA51E },
+        { 4000, 0xFFEA9A }, { 5000, 0xFEFCD6 }, { 7499, 0xD2FFFF }, { 7500, 0xFFEA9A }, { -300, 0xFFEA9A } };
+    for (const auto& [k, rgb] : colours)
         EXPECT_EQ(e.getLightColourForKelvin(k), rgb) << k;
 }
 
@@ -109,16 +108,19 @@ TEST(HaikouLumen, MaintenanceFactorOrder)
         double expected;
     };
     const Case cases[] = {
-        {0, -1, 2, 0.9 * 0.9}, {1, -1, 2, 0.85 * 0.9}, {2, -1, 2, 0.75 * 0.9},
-        {3, 0.7, 2, 1.0},      // the initial value wins over an own factor
-        {1, 0.7, 2, 0.7},      // an own factor above 0
-        {1, 0, 2, 0.85 * 0.9}, // an own 0 is not used
-        {1, -1, 12, 0},        {1, -1, 19, 0},
-        {1, -1, 21, 0},        // types outside the table give 0
-        {7, -1, 2, 0},         // so do conditions
-        {7, 0.8, 2, 0.8},
+        { 0, -1, 2, 0.9 * 0.9 },
+        { 1, -1, 2, 0.85 * 0.9 },
+        { 2, -1, 2, 0.75 * 0.9 },
+        { 3, 0.7, 2, 1.0 }, // the initial value wins over an own factor
+        { 1, 0.7, 2, 0.7 }, // an own factor above 0
+        { 1, 0, 2, 0.85 * 0.9 }, // an own 0 is not used
+        { 1, -1, 12, 0 },
+        { 1, -1, 19, 0 },
+        { 1, -1, 21, 0 }, // types outside the table give 0
+        { 7, -1, 2, 0 }, // so do conditions
+        { 7, 0.8, 2, 0.8 },
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         e.setMaintenanceCondition(c.condition);
         p.ownHosyuritu = c.own;
         p.kiguType = c.type;
@@ -134,10 +136,10 @@ TEST(HaikouLumen, SetRoomCopiesTheCondition)
     TeHaikou e;
     hinbanData p = lambertProduct();
     roomData room;
-    for (int condition : {0, 1, 2, 3}) {
+    for (int condition : { 0, 1, 2, 3 }) {
         room.condition = condition;
         e.setRoom(room);
-        const double expected[] = {0.9, 0.85, 0.75, 1.0};
+        const double expected[] = { 0.9, 0.85, 0.75, 1.0 };
         EXPECT_DOUBLE_EQ(e.calcMaintenanceFactor(p), expected[condition]);
     }
 }
@@ -152,8 +154,9 @@ TEST(HaikouLumen, LambertianUtilisationFactor)
     roomData room;
     e.setRoom(room);
     EXPECT_NEAR(e.calcUtilisationFactor(p), 0.7514, 1e-4);
-    const std::pair<double, double> byIndex[] = {{0.6, 0.4359}, {1, 0.6011}, {2, 0.8013}, {5, 0.9539}, {10, 1.0126}};
-    for (const auto &[k, u] : byIndex) {
+    const std::pair<double, double> byIndex[]
+        = { { 0.6, 0.4359 }, { 1, 0.6011 }, { 2, 0.8013 }, { 5, 0.9539 }, { 10, 1.0126 } };
+    for (const auto& [k, u] : byIndex) {
         e.setRoomIndex(k);
         EXPECT_NEAR(e.calcUtilisationFactor(p), u, 1e-4) << k;
     }
@@ -175,7 +178,7 @@ TEST(HaikouLumen, UtilisationFactorGuards)
     ASSERT_GT(e.calcUtilisationFactor(p), 0);
 
     // No height above the calculation plane, or below it: no room index, no light.
-    for (double plane : {3.0, 4.0}) {
+    for (double plane : { 3.0, 4.0 }) {
         room.workPlane = plane;
         e.setRoom(room);
         EXPECT_DOUBLE_EQ(e.calcUtilisationFactor(p), 0) << plane;
@@ -220,24 +223,26 @@ TEST(HaikouLumen, AverageIlluminanceAndRequiredCount)
     EXPECT_NEAR(e1, 6000 * 10 * e.calcUtilisationFactor(l) * 0.85 / 100, 1e-9);
 
     struct Case {
-        const char *what;
-        std::function<void(roomData &, hinbanData &)> change;
+        const char* what;
+        std::function<void(roomData&, hinbanData&)> change;
     };
     const Case zero[] = {
-        {"no area", [](roomData &r, hinbanData &) { r.width = 0; }},
-        {"no photometry", [](roomData &, hinbanData &q) {
-             q.dbIndex = -1;
-             q.ownRitu = -1;
-         }},
-        {"own utilisation factor 0", [](roomData &, hinbanData &q) { q.ownRitu = 0; }},
-        {"no lumens", [](roomData &, hinbanData &q) { q.lumens = 0; }},
-        {"maintenance 0", [](roomData &, hinbanData &q) {
-             q.ownHosyuritu = -1;
-             q.kiguType = 12;
-         }},
-        {"calculation plane at the ceiling", [](roomData &r, hinbanData &) { r.workPlane = 3; }},
+        { "no area", [](roomData& r, hinbanData&) { r.width = 0; } },
+        { "no photometry",
+            [](roomData&, hinbanData& q) {
+                q.dbIndex = -1;
+                q.ownRitu = -1;
+            } },
+        { "own utilisation factor 0", [](roomData&, hinbanData& q) { q.ownRitu = 0; } },
+        { "no lumens", [](roomData&, hinbanData& q) { q.lumens = 0; } },
+        { "maintenance 0",
+            [](roomData&, hinbanData& q) {
+                q.ownHosyuritu = -1;
+                q.kiguType = 12;
+            } },
+        { "calculation plane at the ceiling", [](roomData& r, hinbanData&) { r.workPlane = 3; } },
     };
-    for (const Case &c : zero) {
+    for (const Case& c : zero) {
         roomData r;
         hinbanData q = p;
         c.change(r, q);

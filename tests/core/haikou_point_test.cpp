@@ -18,14 +18,14 @@ double cosPow(double g, double n)
 
 // An asymmetric table (class "2S"): C0 narrow, C90 medium, C180 wide, C270
 // in between, each plane with its own peak.
-int loadAsymmetric(TeHaikou &e)
+int loadAsymmetric(TeHaikou& e)
 {
-    return iestest::loadRows(e, {0, 90, 180, 270, 360},
-                             {iestest::row([](double g) { return 2 * cosPow(g, 8); }),
-                              iestest::row([](double g) { return 1.5 * cosPow(g, 3); }),
-                              iestest::row([](double g) { return cosPow(g, 1); }),
-                              iestest::row([](double g) { return 1.2 * cosPow(g, 2); }),
-                              iestest::row([](double g) { return 2 * cosPow(g, 8); })});
+    return iestest::loadRows(e, { 0, 90, 180, 270, 360 },
+        { iestest::row([](double g) { return 2 * cosPow(g, 8); }),
+            iestest::row([](double g) { return 1.5 * cosPow(g, 3); }),
+            iestest::row([](double g) { return cosPow(g, 1); }),
+            iestest::row([](double g) { return 1.2 * cosPow(g, 2); }),
+            iestest::row([](double g) { return 2 * cosPow(g, 8); }) });
 }
 
 TEST(HaikouAngles, EmptyTable)
@@ -45,21 +45,24 @@ TEST(HaikouAngles, HalfAndBeamAnglesOfKnownCurves)
 {
     TeHaikou e;
     const struct {
-        const char *what;
+        const char* what;
         std::function<double(double)> f;
         int half;
         double beam;
     } cases[] = {
-        {"Lambertian", [](double g) { return cosPow(g, 1); }, 66, 120.2},
-        {"cos^8", [](double g) { return cosPow(g, 8); }, 40, 47.2},
+        { "Lambertian", [](double g) { return cosPow(g, 1); }, 66, 120.2 },
+        { "cos^8", [](double g) { return cosPow(g, 8); }, 40, 47.2 },
         // Still above half at 89 degrees: no beam angle.
-        {"flat", [](double) { return 500.0; }, 75, 0},
-        {"rising", [](double g) { return g == 0 ? 1.0 : 1e6; }, 0, 0},
+        { "flat", [](double) { return 500.0; }, 75, 0 },
+        { "rising", [](double g) { return g == 0 ? 1.0 : 1e6; }, 0, 0 },
         // Crossing half between i + 0.8 and i + 1 is found at the next degree.
-        {"step", [](double g) { return g == 0 ? 100.0 : g <= 10 ? 60.0 : g == 11 ? 48.0 : 0.0; }, 21, 22},
+        { "step", [](double g) { return g == 0 ? 100.0
+                                     : g <= 10 ? 60.0
+                                     : g == 11 ? 48.0
+                                               : 0.0; }, 21, 22 },
     };
-    for (const auto &c : cases) {
-        ASSERT_EQ(iestest::loadRows(e, {0}, {iestest::row(c.f)}), 1);
+    for (const auto& c : cases) {
+        ASSERT_EQ(iestest::loadRows(e, { 0 }, { iestest::row(c.f) }), 1);
         EXPECT_EQ(e.calcHalfIlluminanceAngle(0), c.half) << c.what;
         EXPECT_NEAR(e.calcBeamAngle(0), c.beam, 1e-9) << c.what;
         EXPECT_EQ(e.getBeamAngleDegrees(0), static_cast<int>(c.beam + 0.5)) << c.what;
@@ -74,20 +77,20 @@ TEST(HaikouAngles, SymmetryClasses)
     const auto narrow = iestest::row([](double g) { return cosPow(g, 8); });
     struct Case {
         std::vector<std::vector<double>> rows; // planes 0, 90, 180
-        const char *cls;
-        const char *halfSym;
+        const char* cls;
+        const char* halfSym;
     };
     const Case cases[] = {
-        {{wide, wide, wide}, "0S", ""},
-        {{wide, narrow, wide}, "1S", "1S"},
-        {{wide, narrow, narrow}, "2S", "2S"},
-        {{wide, wide, narrow}, "2S", ""},
+        { { wide, wide, wide }, "0S", "" },
+        { { wide, narrow, wide }, "1S", "1S" },
+        { { wide, narrow, narrow }, "2S", "2S" },
+        { { wide, wide, narrow }, "2S", "" },
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         hinbanData p = iestest::product([&] {
             iestest::Spec s;
             s.v = iestest::wholeDegrees();
-            s.h = {0, 90, 180};
+            s.h = { 0, 90, 180 };
             s.values = c.rows;
             return iestest::lines(s);
         }());
@@ -107,8 +110,8 @@ TEST(HaikouPoint, StraightBelowGivesTheInverseSquareLaw)
     TeHaikou e;
     ASSERT_EQ(loadAsymmetric(e), 1);
     const double i0 = e.getIntensityRow(0)[0];
-    for (double h : {1.0, 2.5, 4.0})
-        for (double flux : {1000.0, 6000.0})
+    for (double h : { 1.0, 2.5, 4.0 })
+        for (double flux : { 1000.0, 6000.0 })
             EXPECT_NEAR(e.calcPointIlluminance(0, 0, h, flux), i0 * flux / 1000 / (h * h), 1e-9) << h << " " << flux;
 }
 
@@ -142,15 +145,15 @@ TEST(HaikouPoint, AnglesTowardThePoint)
         double x, y, z, gamma, c;
     };
     const Case cases[] = {
-        {0, -1, 1, 45, 270},
-        {0, 1, 1, 45, 90},
-        {1, 0, 1, 45, 0},
-        {-1, 0, 1, 45, 180},
-        {1, 1, 2, std::atan(std::sqrt(2.0) / 2) * deg, 45},
-        {-1, -2, 3, std::atan(std::sqrt(5.0) / 3) * deg, 180 + std::atan(2.0) * deg},
-        {2, -1, 1, std::atan(std::sqrt(5.0)) * deg, 360 - std::atan(0.5) * deg},
+        { 0, -1, 1, 45, 270 },
+        { 0, 1, 1, 45, 90 },
+        { 1, 0, 1, 45, 0 },
+        { -1, 0, 1, 45, 180 },
+        { 1, 1, 2, std::atan(std::sqrt(2.0) / 2) * deg, 45 },
+        { -1, -2, 3, std::atan(std::sqrt(5.0) / 3) * deg, 180 + std::atan(2.0) * deg },
+        { 2, -1, 1, std::atan(std::sqrt(5.0)) * deg, 360 - std::atan(0.5) * deg },
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_NEAR(e.calcIntensityTowards(c.x, c.y, c.z), at(c.gamma, c.c), 1e-9) << c.x << "," << c.y;
 
     // A luminaire turned by 30 degrees reads C 10 at C 340.
@@ -176,11 +179,11 @@ TEST(HaikouPoint, RotationallySymmetricReadsPlaneZero)
 {
     TeHaikou e;
     // Planes that differ a little (beam angles within 3 degrees): class "0S".
-    ASSERT_EQ(iestest::loadRows(e, {0, 90, 180},
-                                {iestest::row([](double g) { return cosPow(g, 2); }),
-                                 iestest::row([](double g) { return 1.01 * cosPow(g, 2); }),
-                                 iestest::row([](double g) { return cosPow(g, 2); })}),
-              1);
+    ASSERT_EQ(iestest::loadRows(e, { 0, 90, 180 },
+                  { iestest::row([](double g) { return cosPow(g, 2); }),
+                      iestest::row([](double g) { return 1.01 * cosPow(g, 2); }),
+                      iestest::row([](double g) { return cosPow(g, 2); }) }),
+        1);
     const auto r0 = e.getIntensityRow(0);
     EXPECT_NEAR(e.calcIntensityTowards(0, 1, 1), r0[45], 1e-9);
     EXPECT_NE(e.getIntensityRow(90)[45], r0[45]);
@@ -193,19 +196,19 @@ TEST(HaikouGrid, Arrangements)
         int width, height, n, across, along;
     };
     const Case cases[] = {
-        {1000, 1000, 1, 1, 1},
-        {1000, 1000, 5, 3, 2},
-        {1000, 1000, 7, 3, 3},
-        {4000, 3000, 12, 4, 3},
-        {5500, 1000, 6, 6, 1},  // 5.5 m counts as 6 m
-        {30000, 2000, 2, 2, 1}, // never a side of 0
-        {2000, 30000, 2, 1, 2},
-        {60000, 1000, 3, 3, 1},
-        {0, 5000, 4, 1, 4},
-        {5000, 0, 4, 4, 1},
-        {10000, 10000, 0, 0, 0},
+        { 1000, 1000, 1, 1, 1 },
+        { 1000, 1000, 5, 3, 2 },
+        { 1000, 1000, 7, 3, 3 },
+        { 4000, 3000, 12, 4, 3 },
+        { 5500, 1000, 6, 6, 1 }, // 5.5 m counts as 6 m
+        { 30000, 2000, 2, 2, 1 }, // never a side of 0
+        { 2000, 30000, 2, 1, 2 },
+        { 60000, 1000, 3, 3, 1 },
+        { 0, 5000, 4, 1, 4 },
+        { 5000, 0, 4, 4, 1 },
+        { 10000, 10000, 0, 0, 0 },
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const auto [across, along] = e.calcGridArrangement(100, 200, 100 + c.width, 200 + c.height, c.n);
         EXPECT_EQ(across, c.across) << c.width << "x" << c.height << " N=" << c.n;
         EXPECT_EQ(along, c.along) << c.width << "x" << c.height << " N=" << c.n;

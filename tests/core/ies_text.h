@@ -23,7 +23,7 @@ struct Spec {
     std::vector<double> v;
     std::vector<double> h;
     std::vector<std::vector<double>> values; ///< one entry per horizontal angle
-    QString lumcat;                          ///< no [LUMCAT] line when empty
+    QString lumcat; ///< no [LUMCAT] line when empty
     QString sizes = QStringLiteral("0 0 0");
 };
 
@@ -33,9 +33,9 @@ inline QString num(double v)
 }
 
 /** The lines of an IES LM-63-2002 text. */
-inline QStringList lines(const Spec &s)
+inline QStringList lines(const Spec& s)
 {
-    QStringList out{QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("[TEST] built by the tests")};
+    QStringList out { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("[TEST] built by the tests") };
     if (!s.lumcat.isEmpty())
         out << QStringLiteral("[LUMCAT]") + s.lumcat;
     out << QStringLiteral("[LAMP]LAMP-1") << QStringLiteral("TILT=NONE");
@@ -54,7 +54,7 @@ inline QStringList lines(const Spec &s)
     for (double a : s.h)
         t << num(a);
     out << t.join(u' ');
-    for (const auto &row : s.values) {
+    for (const auto& row : s.values) {
         t.clear();
         for (double x : row)
             t << num(x);
@@ -73,7 +73,7 @@ inline std::vector<double> wholeDegrees()
 }
 
 /** A row of 181 values f(γ) for γ = 0..180. */
-inline std::vector<double> row(const std::function<double(double)> &f)
+inline std::vector<double> row(const std::function<double(double)>& f)
 {
     std::vector<double> r;
     for (int g = 0; g <= 180; ++g)
@@ -88,7 +88,7 @@ inline double lambert(double g)
 }
 
 /** An IES product (with an IES name) holding @p text. */
-inline hinbanData product(const QStringList &text, const QString &iesName = QStringLiteral("TEST.ies"))
+inline hinbanData product(const QStringList& text, const QString& iesName = QStringLiteral("TEST.ies"))
 {
     hinbanData p;
     p.iesName = iesName;
@@ -97,14 +97,14 @@ inline hinbanData product(const QStringList &text, const QString &iesName = QStr
 }
 
 /** Loads a text into @p engine as an IES product; returns the load result. */
-inline int load(TeHaikou &engine, const Spec &s)
+inline int load(TeHaikou& engine, const Spec& s)
 {
     hinbanData p = product(lines(s));
     return engine.loadDistribution(p);
 }
 
 /** Whole-degree rows per plane (values taken as they stand: 1 lamp of 1000 lm). */
-inline int loadRows(TeHaikou &engine, const std::vector<double> &planes, const std::vector<std::vector<double>> &rows)
+inline int loadRows(TeHaikou& engine, const std::vector<double>& planes, const std::vector<std::vector<double>>& rows)
 {
     Spec s;
     s.v = wholeDegrees();
@@ -114,7 +114,7 @@ inline int loadRows(TeHaikou &engine, const std::vector<double> &planes, const s
 }
 
 /** True when every value of the engine's table is 0. */
-inline bool tableIsZero(const TeHaikou &engine)
+inline bool tableIsZero(const TeHaikou& engine)
 {
     for (int c = 0; c <= 360; ++c)
         for (double v : engine.getIntensityRow(c))

@@ -12,7 +12,7 @@
 
 namespace {
 
-QString fixture(const char *name)
+QString fixture(const char* name)
 {
     return kvtest::testDir() + QStringLiteral("/core/fixtures/ies/") + QString::fromLatin1(name);
 }
@@ -25,7 +25,7 @@ TEST(IesData, FreshAndReset)
     d.hinban = QStringLiteral("X");
     d.lampCount = 4;
     d.kiguKouritu = 0.5;
-    d.size = {1, 2, 3};
+    d.size = { 1, 2, 3 };
     d.symmetryClass = QStringLiteral("2S");
     d.lines << QStringLiteral("line");
     d.fluxTotal = 0.9;
@@ -42,31 +42,31 @@ TEST(IesData, FreshAndReset)
 TEST(IesData, AwkwardFiles)
 {
     struct Case {
-        const char *file;
-        const char *hinban;
-        const char *lamp;
+        const char* file;
+        const char* hinban;
+        const char* lamp;
         int lampCount;
         double lumens;
         double inputWatts;
         std::array<double, 3> size;
-        const char *symmetry;
+        const char* symmetry;
         double centre;
         int oneDegree;
     };
     const Case cases[] = {
         // CR LF, tabs and commas, values over several lines, [MORE], no [LUMCAT], [LAMP] only.
-        {"wrapped.ies", "wrapped", "LED module 840", 1, 1000, 25.5, {0.6, 0.6, 0.1}, "2S", 200, 0},
+        { "wrapped.ies", "wrapped", "LED module 840", 1, 1000, 25.5, { 0.6, 0.6, 0.1 }, "2S", 200, 0 },
         // LF only, 2 x 500 lm (exactly 1000), 2.5-degree steps, one plane.
-        {"steps25.ies", "S-25", "FL40SS", 2, 500, 10, {0.1, 0.1, 0.1}, "", 400, 0},
+        { "steps25.ies", "S-25", "FL40SS", 2, 500, 10, { 0.1, 0.1, 0.1 }, "", 400, 0 },
         // CR only, planes 0, 90, 180.
-        {"half.ies", "H-180", "", 1, 2000, 36, {0.3, 1.2, 0.05}, "2S", 100, 0},
+        { "half.ies", "H-180", "", 1, 2000, 36, { 0.3, 1.2, 0.05 }, "2S", 100, 0 },
         // UTF-8 byte-order mark, planes 90..270, [LAMPCAT] only.
-        {"side.ies", "SIDE-1", "ＬＥＤ電球 昼白色", 1, 1000, 8, {0.1, 0.1, 0.1}, "2S", 200, 0},
+        { "side.ies", "SIDE-1", "ＬＥＤ電球 昼白色", 1, 1000, 8, { 0.1, 0.1, 0.1 }, "2S", 200, 0 },
         // CP932, lumens -1 (absolute), planes 0..360.
-        {"full.ies", "FULL-1", "ダウンライト用ＬＥＤ", 1, 4000 * std::numbers::pi, 12, {0.1, 0.1, 0.1}, "2S",
-         1000 * 1000 / (4000 * std::numbers::pi), 0},
+        { "full.ies", "FULL-1", "ダウンライト用ＬＥＤ", 1, 4000 * std::numbers::pi, 12, { 0.1, 0.1, 0.1 }, "2S",
+            1000 * 1000 / (4000 * std::numbers::pi), 0 },
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         iesData d;
         ASSERT_TRUE(d.loadIesFile(fixture(c.file))) << c.file;
         EXPECT_EQ(d.hinban, QString::fromUtf8(c.hinban)) << c.file;
@@ -92,16 +92,16 @@ TEST(IesData, RefusesWhatDoesNotParse)
     EXPECT_FALSE(d.loadIesFile(fixture("missing.ies")));
 
     iestest::Spec s;
-    s.v = {0, 45, 45};
-    s.h = {0};
-    s.values = {{100, 50, 0}};
+    s.v = { 0, 45, 45 };
+    s.h = { 0 };
+    s.values = { { 100, 50, 0 } };
     EXPECT_EQ(d.parseIesLines(iestest::lines(s)), 0);
-    s.v = {0, 45, 200};
+    s.v = { 0, 45, 200 };
     EXPECT_EQ(d.parseIesLines(iestest::lines(s)), 0);
-    s.v = {0, 45, 90};
-    s.h = {-90};
+    s.v = { 0, 45, 90 };
+    s.h = { -90 };
     EXPECT_EQ(d.parseIesLines(iestest::lines(s)), 0);
-    s.h = {0};
+    s.h = { 0 };
     EXPECT_EQ(d.parseIesLines(iestest::lines(s)), 1);
 }
 
@@ -112,19 +112,19 @@ TEST(IesData, ExactThousandAndNormalisation)
         double lumens, multiplier, expected;
     };
     const Case cases[] = {
-        {2, 500, 1, 300},      // exactly 1000: unchanged
-        {1, 999.6, 1, 300 / 999.6 * 1000},
-        {2, 1500, 1, 100},
-        {1, 500, 2, 1200},
+        { 2, 500, 1, 300 }, // exactly 1000: unchanged
+        { 1, 999.6, 1, 300 / 999.6 * 1000 },
+        { 2, 1500, 1, 100 },
+        { 1, 500, 2, 1200 },
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         iestest::Spec s;
         s.lamps = c.lamps;
         s.lumens = c.lumens;
         s.multiplier = c.multiplier;
-        s.v = {0, 90};
-        s.h = {0};
-        s.values = {{300, 0}};
+        s.v = { 0, 90 };
+        s.h = { 0 };
+        s.values = { { 300, 0 } };
         iesData d;
         ASSERT_EQ(d.parseIesLines(iestest::lines(s)), 1);
         EXPECT_NEAR(d.centreIntensity, c.expected, 1e-9) << c.lamps << " x " << c.lumens;
@@ -136,8 +136,8 @@ TEST(IesData, LambertianFluxesAndAngles)
     // 1-degree steps: 1-degree zones.
     iestest::Spec s;
     s.v = iestest::wholeDegrees();
-    s.h = {0};
-    s.values = {iestest::row(iestest::lambert)};
+    s.h = { 0 };
+    s.values = { iestest::row(iestest::lambert) };
     iesData d;
     ASSERT_EQ(d.parseIesLines(iestest::lines(s)), 1);
     EXPECT_EQ(d.oneDegree, 1);
@@ -159,11 +159,11 @@ TEST(IesData, LambertianFluxesAndAngles)
     iestest::Spec f;
     for (int g = 0; g <= 180; g += 5)
         f.v.push_back(g);
-    f.h = {0, 90};
+    f.h = { 0, 90 };
     std::vector<double> r;
     for (double g : f.v)
         r.push_back(iestest::lambert(g));
-    f.values = {r, r};
+    f.values = { r, r };
     ASSERT_EQ(d.parseIesLines(iestest::lines(f)), 1);
     EXPECT_EQ(d.oneDegree, 1); // a parse never clears it: callers reset first
     d.resetData();
@@ -181,9 +181,9 @@ TEST(IesData, LambertianFluxesAndAngles)
 TEST(IesData, UniformSphere)
 {
     iestest::Spec s;
-    s.v = {0, 90, 180};
-    s.h = {0};
-    s.values = {{1000, 1000, 1000}};
+    s.v = { 0, 90, 180 };
+    s.h = { 0 };
+    s.values = { { 1000, 1000, 1000 } };
     iesData d;
     ASSERT_EQ(d.parseIesLines(iestest::lines(s)), 1);
     EXPECT_NEAR(d.zonalFlux[5], 4000 * std::numbers::pi, 1e-9);
@@ -202,9 +202,9 @@ TEST(IesData, UniformSphere)
 TEST(IesData, LightEndingAtTheHorizonIsNotSpreadUpward)
 {
     iestest::Spec s;
-    s.v = {0, 90, 180};
-    s.h = {0};
-    s.values = {{100, 50, 0}};
+    s.v = { 0, 90, 180 };
+    s.h = { 0 };
+    s.values = { { 100, 50, 0 } };
     iesData d;
     ASSERT_EQ(d.parseIesLines(iestest::lines(s)), 1);
     // Only the half zone 90..92.5 counts the value at 90 upward.
@@ -215,9 +215,9 @@ TEST(IesData, LightEndingAtTheHorizonIsNotSpreadUpward)
 TEST(IesData, SingleAngleAndPlaneAboveHalf)
 {
     iestest::Spec s;
-    s.v = {0};
-    s.h = {180};
-    s.values = {{250}};
+    s.v = { 0 };
+    s.h = { 180 };
+    s.values = { { 250 } };
     iesData d;
     ASSERT_EQ(d.parseIesLines(iestest::lines(s)), 1);
     EXPECT_EQ(d.symmetryClass, QStringLiteral("2S"));
