@@ -145,7 +145,7 @@ int TeHaikou::parseIesText(hinbanData& product, int keep)
     for (int plane : block.hAngles) {
         IntensityRow& row = table_[plane];
         for (int v = 0; v < block.nV; ++v) {
-            const double value = haikou::realDef(tokens.at(t++), 0);
+            const double value = kv::parseRealDef(tokens.at(t++), 0);
             if (asGiven)
                 row[v] = value;
             else if (absolute)
@@ -253,11 +253,11 @@ bool readDistributionLine(const QString& line, DistributionLine& out)
     if (f.size() < 27)
         return false;
     int plane = 0;
-    if (!haikou::parseInt(f[2], out.planeCount) || !haikou::parseInt(f[3], plane) || !haikou::parseInt(f[4], out.first)
-        || !haikou::parseInt(f[5], out.last) || !haikou::parseInt(f[6], out.step))
+    if (!kv::tryParseInt(f[2], out.planeCount) || !kv::tryParseInt(f[3], plane) || !kv::tryParseInt(f[4], out.first)
+        || !kv::tryParseInt(f[5], out.last) || !kv::tryParseInt(f[6], out.step))
         return false;
     for (int i = 0; i < 20; ++i)
-        if (!haikou::parseReal(f[7 + i], out.values[i]))
+        if (!kv::tryParseReal(f[7 + i], out.values[i]))
             return false;
     if (out.planeCount < 1 || out.planeCount > 3 || plane < 0 || plane / 90 > 2)
         return false;
@@ -540,17 +540,17 @@ bool TeHaikou::rewriteIesLm63(hinbanData& product) const
     tokens.split(old, tilt + 1);
     if (tokens.size() < 13)
         return false;
-    const long long nV = haikou::intDef(tokens.at(3), 0);
-    const long long nH = haikou::intDef(tokens.at(4), 0);
+    const long long nV = kv::parseIntDef(tokens.at(3), 0);
+    const long long nH = kv::parseIntDef(tokens.at(4), 0);
     if (nV < 0 || nH < 0 || nV + nH + nV * nH + 13 != tokens.size())
         return false;
     // The text must also read as a distribution (angles, counts, lamps).
     iesData check;
     if (check.parseIesLines(old) != 1)
         return false;
-    const double multiplier = haikou::realDef(tokens.at(2), 0);
-    const double lamps = haikou::realDef(tokens.at(0), 1);
-    double lumens = haikou::realDef(tokens.at(1), 0);
+    const double multiplier = kv::parseRealDef(tokens.at(2), 0);
+    const double lamps = kv::parseRealDef(tokens.at(0), 1);
+    double lumens = kv::parseRealDef(tokens.at(1), 0);
     double fileFlux = lumens * lamps;
     if (!(fileFlux > 0)) {
         // Absolute photometry: the flux of the table itself.
@@ -586,7 +586,7 @@ bool TeHaikou::rewriteIesLm63(hinbanData& product) const
     for (long long h = 0; h < nH; ++h) {
         text.clear();
         for (long long v = 0; v < nV; ++v)
-            text += u' ' + kv::formatFloat(mask, scale * haikou::realDef(tokens.at(t++), 0));
+            text += u' ' + kv::formatFloat(mask, scale * kv::parseRealDef(tokens.at(t++), 0));
         out << haikou::trimBlanks(text);
     }
     product.getIesLines() = out;

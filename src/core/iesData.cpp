@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The IES file reader.
 #include "core/iesData.h"
+#include "platform/core/numbers.h"
 
 #include "core/tau2012.h"
 #include "platform/core/stringlist.h"
@@ -129,7 +130,7 @@ int32_t iesData::parseIesText()
             symmetryClass = QStringLiteral("2S");
         IntensityRow& row = table_[plane];
         for (int v = 0; v < vCount; ++v) {
-            const double value = haikou::realDef(tokens.at(t++), 0);
+            const double value = kv::parseRealDef(tokens.at(t++), 0);
             if (asGiven)
                 row[v] = value;
             else if (absolute)

@@ -2,14 +2,12 @@
 // Pieces shared by the photometric engine and the IES file reader.
 #include "core/photometry.h"
 
+#include "platform/core/numbers.h"
 #include "platform/core/stringlist.h"
 
-#include <QLocale>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 namespace haikou {
@@ -19,11 +17,6 @@ namespace {
 bool isBlank(QChar c)
 {
     return c.unicode() <= 0x20;
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
 }
 
 // π as the angle searches use it: six decimals.
@@ -50,97 +43,6 @@ QString fileNamePart(const QString& path)
     return cut < 0 ? path : path.mid(cut + 1);
 }
 
-bool parseReal(QStringView text, double& value)
-{
-    while (!text.isEmpty() && isBlank(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && isBlank(text.back()))
-        text.chop(1);
-    const qsizetype n = text.size();
-    if (n == 0)
-        return false;
-    // Digits, one point, an optional exponent; nothing else (no "inf", no ",").
-    qsizetype i = 0;
-    if (text[i] == u'+' || text[i] == u'-')
-        ++i;
-    bool digits = false;
-    while (i < n && isAsciiDigit(text[i])) {
-        ++i;
-        digits = true;
-    }
-    if (i < n && text[i] == u'.') {
-        ++i;
-        while (i < n && isAsciiDigit(text[i])) {
-            ++i;
-            digits = true;
-        }
-    }
-    if (!digits)
-        return false;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        ++i;
-        if (i < n && (text[i] == u'+' || text[i] == u'-'))
-            ++i;
-        bool expDigits = false;
-        while (i < n && isAsciiDigit(text[i])) {
-            ++i;
-            expDigits = true;
-        }
-        if (!expDigits)
-            return false;
-    }
-    if (i != n)
-        return false;
-    double v = 0;
-    char buf[64];
-    if (n < static_cast<qsizetype>(sizeof buf)) {
-        qsizetype start = text[0] == u'+' ? 1 : 0;
-        qsizetype len = 0;
-        for (qsizetype k = start; k < n; ++k)
-            buf[len++] = static_cast<char>(text[k].unicode());
-        const auto res = std::from_chars(buf, buf + len, v);
-        if (res.ec != std::errc() || res.ptr != buf + len)
-            return false;
-    } else {
-        bool ok = false;
-        v = QLocale::c().toDouble(text, &ok);
-        if (!ok)
-            return false;
-    }
-    if (!std::isfinite(v))
-        return false;
-    value = v;
-    return true;
-}
-
-bool parseInt(QStringView text, int& value)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text[i] == u' ')
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    if (i >= n)
-        return false;
-    long long v = 0;
-    for (; i < n; ++i) {
-        if (!isAsciiDigit(text[i]))
-            return false;
-        v = v * 10 + (text[i].unicode() - u'0');
-        if (v > 2147483648LL)
-            return false;
-    }
-    if (negative)
-        v = -v;
-    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
-        return false;
-    value = static_cast<int>(v);
-    return true;
-}
 
 void IesTokens::split(const QStringList& lines, qsizetype first)
 {
@@ -185,14 +87,14 @@ bool readIesHead(const IesTokens& tokens, IesBlock& block)
 {
     if (tokens.size() < 10)
         return false;
-    block.lamps = intDef(tokens.at(0), 1);
-    block.lumens = realDef(tokens.at(1), 0);
-    block.multiplier = realDef(tokens.at(2), 0);
-    block.nV = intDef(tokens.at(3), 0);
-    block.nH = intDef(tokens.at(4), 0);
+    block.lamps = kv::parseIntDef(tokens.at(0), 1);
+    block.lumens = kv::parseRealDef(tokens.at(1), 0);
+    block.multiplier = kv::parseRealDef(tokens.at(2), 0);
+    block.nV = kv::parseIntDef(tokens.at(3), 0);
+    block.nH = kv::parseIntDef(tokens.at(4), 0);
     for (int i = 0; i < 3; ++i)
-        block.sizes[i] = realDef(tokens.at(7 + i), 0);
-    block.inputWatts = tokens.size() >= 13 ? realDef(tokens.at(12), 0) : 0;
+        block.sizes[i] = kv::parseRealDef(tokens.at(7 + i), 0);
+    block.inputWatts = tokens.size() >= 13 ? kv::parseRealDef(tokens.at(12), 0) : 0;
     return true;
 }
 
@@ -209,13 +111,13 @@ bool readIesAngles(const IesTokens& tokens, IesBlock& block)
     qsizetype t = 13;
     for (long long i = 0; i < nV; ++i) {
         double a = 0;
-        if (!parseReal(tokens.at(t++), a) || a < 0 || a > 180 || (i > 0 && a <= block.vAngles[i - 1]))
+        if (!kv::tryParseReal(tokens.at(t++), a) || a < 0 || a > 180 || (i > 0 && a <= block.vAngles[i - 1]))
             return false;
         block.vAngles[i] = a;
     }
     for (long long i = 0; i < nH; ++i) {
         double a = 0;
-        if (!parseReal(tokens.at(t++), a) || a < 0 || a >= 361)
+        if (!kv::tryParseReal(tokens.at(t++), a) || a < 0 || a >= 361)
             return false;
         const int c = static_cast<int>(a); // 0 <= a < 361: the cast truncates safely
         if (i > 0 && c <= block.hAngles[i - 1])

@@ -29,20 +29,6 @@ QString trimBlanks(const QString& text);
 /** The file-name part of a path: what follows the last '\', '/' or ':'. */
 QString fileNamePart(const QString& path);
 
-/** Reads a real ("12", "-0.5", ".5", "1e3"); false for anything else or a value out of range. */
-bool parseReal(QStringView text, double& value);
-/** Reads a decimal integer (sign allowed; "1.0" is refused). */
-bool parseInt(QStringView text, int& value);
-inline double realDef(QStringView text, double fallback)
-{
-    double v = 0;
-    return parseReal(text, v) ? v : fallback;
-}
-inline int intDef(QStringView text, int fallback)
-{
-    int v = 0;
-    return parseInt(text, v) ? v : fallback;
-}
 
 /**
  * The tokens of an IES numeric block: the lines after the TILT line joined by

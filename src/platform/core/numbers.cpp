@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,16 @@
 
 namespace kv {
 namespace {
+
+bool isBlank(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
 
 struct Mask {
     QString prefix;
@@ -222,7 +233,7 @@ QString formatReal(double value)
     return QString::fromLatin1(out);
 }
 
-bool tryParseInt(const QString &text, int &value)
+bool tryParseInt(QStringView text, int &value)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -237,10 +248,9 @@ bool tryParseInt(const QString &text, int &value)
         return false;
     long long v = 0;
     for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (c < u'0' || c > u'9')
+        if (!isAsciiDigit(text[i]))
             return false;
-        v = v * 10 + (c.unicode() - u'0');
+        v = v * 10 + (text[i].unicode() - u'0');
         if (v > 2147483648LL)
             return false;
     }
@@ -252,36 +262,39 @@ bool tryParseInt(const QString &text, int &value)
     return true;
 }
 
-bool tryParseReal(const QString &text, double &value)
+bool tryParseReal(QStringView text, double &value)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    const qsizetype n = text.size();
+    if (n == 0)
         return false;
     // Digits, one point, an optional exponent; nothing else (no "inf", no ",").
     qsizetype i = 0;
-    const qsizetype n = t.size();
-    if (t[i] == u'+' || t[i] == u'-')
+    if (text[i] == u'+' || text[i] == u'-')
         ++i;
     bool digits = false;
-    while (i < n && t[i].isDigit() && t[i].unicode() < 0x80) {
+    while (i < n && isAsciiDigit(text[i])) {
         ++i;
         digits = true;
     }
-    if (i < n && t[i] == u'.') {
+    if (i < n && text[i] == u'.') {
         ++i;
-        while (i < n && t[i].unicode() < 0x80 && t[i].isDigit()) {
+        while (i < n && isAsciiDigit(text[i])) {
             ++i;
             digits = true;
         }
     }
     if (!digits)
         return false;
-    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         ++i;
-        if (i < n && (t[i] == u'+' || t[i] == u'-'))
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
             ++i;
         bool expDigits = false;
-        while (i < n && t[i].unicode() < 0x80 && t[i].isDigit()) {
+        while (i < n && isAsciiDigit(text[i])) {
             ++i;
             expDigits = true;
         }
@@ -290,22 +303,35 @@ bool tryParseReal(const QString &text, double &value)
     }
     if (i != n)
         return false;
-    // The C locale's reader: the user's locale never changes the point.
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
+    double v = 0;
+    char buf[64];
+    if (n < static_cast<qsizetype>(sizeof buf)) {
+        qsizetype start = text[0] == u'+' ? 1 : 0;
+        qsizetype len = 0;
+        for (qsizetype k = start; k < n; ++k)
+            buf[len++] = static_cast<char>(text[k].unicode());
+        const auto res = std::from_chars(buf, buf + len, v);
+        if (res.ec != std::errc() || res.ptr != buf + len)
+            return false;
+    } else {
+        bool ok = false;
+        v = QLocale::c().toDouble(text, &ok);
+        if (!ok)
+            return false;
+    }
+    if (!std::isfinite(v))
         return false;
     value = v;
     return true;
 }
 
-int parseIntDef(const QString &text, int fallback)
+int parseIntDef(QStringView text, int fallback)
 {
     int v = 0;
     return tryParseInt(text, v) ? v : fallback;
 }
 
-double parseRealDef(const QString &text, double fallback)
+double parseRealDef(QStringView text, double fallback)
 {
     double v = 0;
     return tryParseReal(text, v) ? v : fallback;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 
@@ -28,14 +29,14 @@ QString formatFloat(const QString &mask, double value);
 QString formatReal(double value);
 
 /** Parses a decimal integer (optional sign, leading blanks); "1.0" is refused. */
-bool tryParseInt(const QString &text, int &value);
+bool tryParseInt(QStringView text, int &value);
 /** Parses a decimal real ("12", "-0.5", ".5", "1e3"; blanks around allowed). */
-bool tryParseReal(const QString &text, double &value);
+bool tryParseReal(QStringView text, double &value);
 
 /** The integer in @p text, or @p fallback when it is not one. */
-int parseIntDef(const QString &text, int fallback);
+int parseIntDef(QStringView text, int fallback);
 /** The real in @p text, or @p fallback when it is not one. */
-double parseRealDef(const QString &text, double fallback);
+double parseRealDef(QStringView text, double fallback);
 
 /**
  * Truncates toward zero into the 32-bit range: NaN gives 0, values beyond
