@@ -167,6 +167,14 @@ TEST_F(DxfItemsTest, MTextHeightTruncatedAndWidthInSinglePrecision)
     EXPECT_EQ(items().value(expected.size() + 10), crlf("  41\r\n16.799999"));
 }
 
+TEST_F(DxfItemsTest, LineBreaksInATextBecomeParagraphCodes)
+{
+    paint.drawTextAt(0, 0, 2, 1, QStringLiteral("a\r\nb\nc\rd"));
+    EXPECT_EQ(items().value(13), QStringLiteral("  1\r\na\\Pb\\Pc\\Pd"));
+    EXPECT_EQ(items().value(14), QStringLiteral("  7\r\n")) << "the pairs after the text stay in step";
+    EXPECT_EQ(items().value(10), QStringLiteral("  41\r\n12.800000")) << "the width counts the text as given";
+}
+
 TEST_F(DxfItemsTest, ModeTwoPaintsTextInsteadOfWritingIt)
 {
     paint.setDxfOutput(2);
