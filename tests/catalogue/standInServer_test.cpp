@@ -93,6 +93,17 @@ TEST_F(StandInTest, VersionChecksAndIesDownload)
     EXPECT_EQ(web.downloadIes(QStringLiteral("NOPE1"), lines), 0);
 }
 
+TEST_F(StandInTest, PagesAreServed)
+{
+    const TfmWeb web(TfmWeb::Servers { base, base }, TfmWeb::Program::Kalvista);
+    for (const QUrl& url : { web.productPageUrl(QStringLiteral("KVD1010")),
+             web.toolboxUrl(QStringLiteral("KVD1010,KVS3008")), web.downloadPageUrl() }) {
+        QStringList page;
+        ASSERT_EQ(web.httpGetLines(url, page), 1) << url.toString().toStdString();
+        EXPECT_TRUE(page.join(u'\n').contains(QStringLiteral("</html>"))) << url.toString().toStdString();
+    }
+}
+
 TEST_F(StandInTest, SampleCatalogueIsUpToDate)
 {
     kvtest::WorkDir dir(true);
