@@ -48,7 +48,7 @@ protected:
         server.setArguments({ QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
             QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
             kvtest::dataDir() + QStringLiteral("/standin") });
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.setStandardErrorFile(QProcess::nullDevice());
         server.setStandardOutputFile(QProcess::nullDevice());
         server.start();
         ASSERT_TRUE(server.waitForStarted(5000));
