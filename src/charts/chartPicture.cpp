@@ -33,4 +33,6 @@ void ChartPicture::contextMenuEvent(QContextMenuEvent* event)
 {
     if (menu_)
         menu_->popup(event->globalPos());
+    else
+        event->ignore();
 }

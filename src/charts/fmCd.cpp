@@ -9,6 +9,7 @@
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
 
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 
@@ -442,7 +443,7 @@ void TfmCd::btnImgClick()
     QString path = kv::dialogs().saveFileName(this, QStringLiteral("JPEGファイル(*.jpg)"), proposed);
     if (path.isEmpty())
         return;
-    if (!path.contains(u'.'))
+    if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".jpg");
     ePaint->saveJpeg(imgCd->image(), path);
 }

@@ -5,6 +5,8 @@
 #include "charts/chartPicture.h"
 #include "charts/chart_fixture.h"
 #include "charts/fmCd.h"
+#include "charts/fmLxLine.h"
+#include "charts/lxGeometry.h"
 
 #include <QDir>
 #include <QImage>
@@ -49,6 +51,23 @@ TEST_F(Rendered, CandelaChartsOfTheSamplesInEveryLayout)
             window.drawCd();
             saveAndCheck(
                 window.imgCd->image(), dir + QStringLiteral("/cd_%1_CD%2.png").arg(p.haikouCode).arg(layout + 1));
+        }
+    }
+}
+
+TEST_F(Rendered, IsoluxDiagramsOfTheSamplesInEveryType)
+{
+    const QString dir = renderDir(work);
+    hinbanData products[] = { narrowDownlight(), widePanel(), asymmetricUplight() };
+    TfmLxLine window;
+    for (hinbanData& p : products) {
+        window.setLxLineHinban(p);
+        window.setLxLineWidth(350);
+        for (int type = 0; type < 4; ++type) {
+            window.lxType = type;
+            window.drawLxLine();
+            saveAndCheck(window.imgLx->image(),
+                dir + QStringLiteral("/lx_%1_%2.png").arg(p.haikouCode, QLatin1String(lxchart::kTypes[type].code)));
         }
     }
 }
