@@ -16,8 +16,14 @@ namespace kv {
 
 PaintCanvas::~PaintCanvas()
 {
-    if (ePaint && ePaint->canvas == this)
-        ePaint->setCanvas(nullptr);
+    unbind();
+}
+
+void PaintCanvas::unbind()
+{
+    if (boundTo_ && boundTo_->canvas == this)
+        boundTo_->setCanvas(nullptr);
+    boundTo_ = nullptr;
 }
 
 QString substituteFontFamily(const QString& name)
@@ -76,8 +82,7 @@ void PainterCanvas::finish()
 {
     if (painter_.isActive())
         painter_.end();
-    if (ePaint && ePaint->canvas == this)
-        ePaint->setCanvas(nullptr);
+    unbind();
 }
 
 bool PainterCanvas::isActive() const

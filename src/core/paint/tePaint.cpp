@@ -62,6 +62,8 @@ TePaint::TePaint()
 
 TePaint::~TePaint()
 {
+    if (canvas && canvas->boundTo_ == this)
+        canvas->boundTo_ = nullptr;
     if (ePaint == this)
         ePaint = nullptr;
 }
@@ -87,6 +89,8 @@ void TePaint::FormCreate()
 void TePaint::setCanvas(kv::PaintCanvas* c)
 {
     canvas = c;
+    if (c)
+        c->boundTo_ = this;
     calcScreenScale();
 }
 

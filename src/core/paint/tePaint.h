@@ -24,6 +24,7 @@
 class QPaintDevice;
 class QPrinter;
 class eKigu;
+class TePaint;
 
 namespace kv {
 
@@ -46,7 +47,7 @@ struct CanvasStyle {
  * rectangles are given GDI-fashion as two corners with the right and bottom
  * edges excluded, in whatever order the caller computed them.
  *
- * A canvas that is destroyed while bound to `ePaint` unbinds itself.
+ * A canvas that is destroyed while bound to a drawing context unbinds itself.
  */
 class PaintCanvas {
 public:
@@ -83,8 +84,14 @@ public:
     /** Stretches @p image into the box. */
     virtual void image(QPoint corner1, QPoint corner2, const QImage& image) = 0;
 
+protected:
+    /** Unbinds the canvas from the drawing context that bound it, if it is still bound there. */
+    void unbind();
+
 private:
+    friend class ::TePaint;
     CanvasStyle style_;
+    TePaint* boundTo_ = nullptr; ///< the context that bound it last
 };
 
 /** The installed font family that stands in for a font name of the programs. */
@@ -100,7 +107,7 @@ public:
     explicit PainterCanvas(QPaintDevice& device);
     ~PainterCanvas() override;
 
-    /** Ends painting and unbinds the canvas from `ePaint`; later calls draw nothing. */
+    /** Ends painting and unbinds the canvas from its drawing context; later calls draw nothing. */
     void finish();
     bool isActive() const;
     QPainter& painter() { return painter_; }
