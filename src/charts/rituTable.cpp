@@ -22,18 +22,4 @@ double rowRoomIndex(const TeHaikou& engine, int r)
     return engine.getRoomIndexSteps()[static_cast<size_t>(r < 0 ? 0 : (r >= kRows ? kRows - 1 : r))];
 }
 
-Values computeValues(TeHaikou& engine, const hinbanData& product)
-{
-    Values v {};
-    for (int r = 0; r < kRows; ++r) {
-        engine.setRoomIndex(rowRoomIndex(engine, r));
-        for (int n = 0; n < kColumns; ++n) {
-            const Reflectances f = columnReflectances(n);
-            engine.setReflectances(f.ceiling, f.wall, f.floor);
-            v[static_cast<size_t>(r)][static_cast<size_t>(n)] = engine.calcUtilisationFactor(product);
-        }
-    }
-    return v;
-}
-
 } // namespace ritu

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The values of the utilisation-factor table: its reflectance columns, its
-// room-index rows and the factors the engine's lumen method gives for them.
+// room-index rows.
 #pragma once
 
 #include "core/haikouTool.h"
@@ -26,11 +26,5 @@ Reflectances columnReflectances(int n);
 
 /** The room index of row @p r (0..10). */
 double rowRoomIndex(const TeHaikou& engine, int r);
-
-/** Every value of the table, row by row; leaves the engine at the last row's index and 0/0/0. */
-using Values = std::array<std::array<double, kColumns>, kRows>;
-
-/** Computes every value of the table for @p product with the engine's lumen method. */
-Values computeValues(TeHaikou& engine, const hinbanData& product);
 
 } // namespace ritu

@@ -34,6 +34,57 @@ double down(double g, double peak, double power)
     return g < 90 ? peak * std::pow(std::cos(g * kDeg), power) : 0.0;
 }
 
+// The intensity curves of the samples (cd per 1000 lm), plane by plane.
+double narrowCurve(double g)
+{
+    return g <= 95 ? 2600 * std::exp(-(g / 14) * (g / 14)) : 0.0;
+}
+double panelC0(double g)
+{
+    return down(g, 330, 1.2);
+}
+double panelC90(double g)
+{
+    return down(g, 300, 1.0);
+}
+double asymC0(double g)
+{
+    return g <= 90 ? 150 + 260 * std::sin(2 * g * kDeg) : 40 + 60 * std::sin((g - 90) * 2 * kDeg);
+}
+double asymC90(double g)
+{
+    return g <= 90 ? down(g, 200, 1.0) : 30 + 20 * std::sin((g - 90) * 2 * kDeg);
+}
+double asymC180(double g)
+{
+    return g <= 90 ? down(g, 150, 1.5) : 20 + 10 * std::sin((g - 90) * 2 * kDeg);
+}
+
+// Zonal data of an average curve: the downward moments of order 0..3 over
+// 5-degree zones, and the total, downward and upward flux per 1000 lm.
+void setZonalData(hinbanData& p, const std::function<double(double)>& curve)
+{
+    double downFlux = 0, upFlux = 0;
+    for (int g = 0; g < 180; ++g) {
+        const double f = 2 * std::numbers::pi * curve(g + 0.5) * (std::cos(g * kDeg) - std::cos((g + 1) * kDeg));
+        (g < 90 ? downFlux : upFlux) += f;
+    }
+    const double total = downFlux + upFlux;
+    p.zonalFlux = {};
+    for (int g = 0; g <= 90; g += 5) {
+        const double c = std::cos((g == 0 ? 1.25 : g == 90 ? 87.5 : g) * kDeg);
+        const double lo = (g == 0 ? 0.0 : g - 2.5) * kDeg;
+        const double hi = (g == 90 ? 90.0 : g + 2.5) * kDeg;
+        const double f = curve(g) * 1000 / total;
+        for (int j = 0; j < 4; ++j)
+            p.zonalFlux[static_cast<size_t>(1 + j)] += (std::cos(lo) - std::cos(hi)) * std::pow(c, j) * f;
+    }
+    p.zonalFlux[5] = total;
+    p.zonalFlux[6] = downFlux;
+    p.zonalFlux[7] = upFlux;
+    p.kiguKouritu = std::round(total) / 1000;
+}
+
 hinbanData catalogueProduct()
 {
     hinbanData p;
@@ -47,22 +98,18 @@ hinbanData catalogueProduct()
 
 QStringList distributionTable()
 {
+    const QString ndl = QStringLiteral("NDL12"), pnl = QStringLiteral("PNL30"), asu = QStringLiteral("ASU03");
     return {
-        tableLine(
-            QStringLiteral("NDL12"), 1, 0, 0, 95, 5, [](double g) { return 2600 * std::exp(-(g / 14) * (g / 14)); }),
-        tableLine(QStringLiteral("PNL30"), 2, 0, 0, 95, 5, [](double g) { return down(g, 330, 1.2); }),
-        tableLine(QStringLiteral("PNL30"), 2, 90, 0, 95, 5, [](double g) { return down(g, 300, 1.0); }),
+        tableLine(ndl, 1, 0, 0, 95, 5, narrowCurve),
+        tableLine(pnl, 2, 0, 0, 95, 5, panelC0),
+        tableLine(pnl, 2, 90, 0, 95, 5, panelC90),
         // Forward-throwing C0, a weak C180, and light upward in every plane.
-        tableLine(QStringLiteral("ASU03"), 3, 0, 0, 95, 5,
-            [](double g) { return g <= 90 ? 150 + 260 * std::sin(2 * g * kDeg) : 40; }),
-        tableLine(QStringLiteral("ASU03"), 3, 0, 100, 180, 10,
-            [](double g) { return 40 + 60 * std::sin((g - 90) * 2 * kDeg); }),
-        tableLine(QStringLiteral("ASU03"), 3, 90, 0, 95, 5, [](double g) { return g <= 90 ? down(g, 200, 1.0) : 30; }),
-        tableLine(QStringLiteral("ASU03"), 3, 90, 100, 180, 10,
-            [](double g) { return 30 + 20 * std::sin((g - 90) * 2 * kDeg); }),
-        tableLine(QStringLiteral("ASU03"), 3, 180, 0, 95, 5, [](double g) { return g <= 90 ? down(g, 150, 1.5) : 20; }),
-        tableLine(QStringLiteral("ASU03"), 3, 180, 100, 180, 10,
-            [](double g) { return 20 + 10 * std::sin((g - 90) * 2 * kDeg); }),
+        tableLine(asu, 3, 0, 0, 95, 5, asymC0),
+        tableLine(asu, 3, 0, 100, 180, 10, asymC0),
+        tableLine(asu, 3, 90, 0, 95, 5, asymC90),
+        tableLine(asu, 3, 90, 100, 180, 10, asymC90),
+        tableLine(asu, 3, 180, 0, 95, 5, asymC180),
+        tableLine(asu, 3, 180, 100, 180, 10, asymC180),
     };
 }
 
@@ -90,8 +137,7 @@ hinbanData narrowDownlight()
     p.cdChartCode = QStringLiteral("CD2");
     p.lxChartCode = QStringLiteral("A1");
     p.halfAngles = { 24, 24, 24, 24 };
-    p.zonalFlux = { 0, 480, 220, 50, 10, 760, 760, 0, 0 };
-    p.kiguKouritu = 0.76;
+    setZonalData(p, narrowCurve);
     return p;
 }
 
@@ -109,8 +155,7 @@ hinbanData widePanel()
     p.cdChartCode = QStringLiteral("CD3");
     p.lxChartCode = QStringLiteral("B1");
     p.halfAngles = { 108, 110, 104, 110 };
-    p.zonalFlux = { 0, 160, 250, 230, 120, 820, 820, 0, 0 };
-    p.kiguKouritu = 0.82;
+    setZonalData(p, [](double g) { return (panelC0(g) + panelC90(g)) / 2; });
     return p;
 }
 
@@ -128,8 +173,7 @@ hinbanData asymmetricUplight()
     p.cdChartCode = QStringLiteral("CD4");
     p.lxChartCode = QStringLiteral("A2");
     p.halfAngles = { 96, 100, 84, 60 };
-    p.zonalFlux = { 0, 90, 170, 210, 160, 800, 630, 170, 0 };
-    p.kiguKouritu = 0.8;
+    setZonalData(p, [](double g) { return (asymC0(g) + 2 * asymC90(g) + asymC180(g)) / 4; });
     return p;
 }
 

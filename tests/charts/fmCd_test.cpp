@@ -357,50 +357,62 @@ std::vector<std::pair<int, QString>> dxfPairs(const QByteArray& bytes)
 
 TEST_F(CdChart, DxfWrittenThroughTheDrawingContextAndReadBack)
 {
-    hinbanData p = asymmetricUplight();
-    window.setCdHinban(p);
-    window.setCdWidth(250);
-    kvtest::ScriptedDialogs dialogs;
-    window.btnDxfClick();
-    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
-    EXPECT_EQ(ePaint->dxfMode, 0);
-    const QByteArray bytes = kvtest::readBytes(work.file(QStringLiteral("test.dxf")));
-    ASSERT_FALSE(bytes.isEmpty());
-    ASSERT_TRUE(bytes.endsWith("EOF\r\n"));
-    const auto pairs = dxfPairs(bytes);
-    std::map<QString, int> kinds;
-    QStringList mtexts;
-    int seed = -1;
-    int lastHandle = 0;
-    bool inEntities = false;
-    for (size_t i = 0; i < pairs.size(); ++i) {
-        const auto& [code, value] = pairs[i];
-        if (code == 2 && value == QStringLiteral("ENTITIES"))
-            inEntities = true;
-        if (code == 9 && value == QStringLiteral("$HANDSEED"))
-            seed = pairs[i + 1].second.toInt(nullptr, 16);
-        if (inEntities && code == 0)
-            ++kinds[value];
-        if (inEntities && code == 5)
-            lastHandle = std::max(lastHandle, value.toInt(nullptr, 16));
-        if (code == 1)
-            mtexts << value;
+    // Once on the tests' small template, once on the program's own.
+    for (const bool own : { false, true }) {
+        SCOPED_TRACE(own ? "program's template" : "small template");
+        if (own) {
+            QFile::remove(work.file(QStringLiteral("dxf/CD.dxf")));
+            ASSERT_TRUE(QFile::copy(
+                kvtest::dataDir() + QStringLiteral("/dxf/CD.dxf"), work.file(QStringLiteral("dxf/CD.dxf"))));
+            QFile::remove(work.file(QStringLiteral("test.dxf")));
+        }
+        hinbanData p = asymmetricUplight();
+        window.setCdHinban(p);
+        window.setCdWidth(250);
+        kvtest::ScriptedDialogs dialogs;
+        window.btnDxfClick();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+        EXPECT_EQ(ePaint->dxfMode, 0);
+        const QByteArray bytes = kvtest::readBytes(work.file(QStringLiteral("test.dxf")));
+        ASSERT_FALSE(bytes.isEmpty());
+        ASSERT_TRUE(bytes.endsWith("EOF\r\n"));
+        const auto pairs = dxfPairs(bytes);
+        std::map<QString, int> kinds;
+        QStringList mtexts;
+        int seed = -1;
+        int lastHandle = 0;
+        bool inEntities = false;
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const auto& [code, value] = pairs[i];
+            if (code == 2 && value == QStringLiteral("ENTITIES"))
+                inEntities = true;
+            if (code == 0 && value == QStringLiteral("ENDSEC"))
+                inEntities = false;
+            if (code == 9 && value == QStringLiteral("$HANDSEED"))
+                seed = pairs[i + 1].second.toInt(nullptr, 16);
+            if (inEntities && code == 0)
+                ++kinds[value];
+            if (inEntities && code == 5)
+                lastHandle = std::max(lastHandle, value.toInt(nullptr, 16));
+            if (code == 1)
+                mtexts << value;
+        }
+        EXPECT_GT(kinds[QStringLiteral("SOLID")], 10); // ring cells, each with its mirror image
+        EXPECT_GE(kinds[QStringLiteral("LWPOLYLINE")], 4); // C0, C180, C90, C270
+        EXPECT_GT(kinds[QStringLiteral("LINE")], 20);
+        EXPECT_GE(kinds[QStringLiteral("ARC")], 6); // CD4's scale circles
+        EXPECT_EQ(kinds[QStringLiteral("INSERT")], 1); // the symbol
+        EXPECT_TRUE(mtexts.contains(QString::number(window.fullScale())));
+        EXPECT_TRUE(mtexts.contains(QStringLiteral("光源光束1000lmあたり")));
+        EXPECT_EQ(seed, lastHandle + 1);
+        // The picture is drawn again for the screen afterwards.
+        bool red = false;
+        const QImage& img = window.imgCd->image();
+        for (int y = 0; y < img.height() && !red; ++y)
+            for (int x = 0; x < img.width() && !red; ++x)
+                red = img.pixelColor(x, y) == kDarkRed;
+        EXPECT_TRUE(red);
     }
-    EXPECT_GT(kinds[QStringLiteral("SOLID")], 10); // ring cells, each with its mirror image
-    EXPECT_GE(kinds[QStringLiteral("LWPOLYLINE")], 4); // C0, C180, C90, C270
-    EXPECT_GT(kinds[QStringLiteral("LINE")], 20);
-    EXPECT_GE(kinds[QStringLiteral("ARC")], 6); // CD4's scale circles
-    EXPECT_EQ(kinds[QStringLiteral("INSERT")], 1); // the symbol
-    EXPECT_TRUE(mtexts.contains(QString::number(window.fullScale())));
-    EXPECT_TRUE(mtexts.contains(QStringLiteral("光源光束1000lmあたり")));
-    EXPECT_EQ(seed, lastHandle + 1);
-    // The picture is drawn again for the screen afterwards.
-    bool red = false;
-    const QImage& img = window.imgCd->image();
-    for (int y = 0; y < img.height() && !red; ++y)
-        for (int x = 0; x < img.width() && !red; ++x)
-            red = img.pixelColor(x, y) == kDarkRed;
-    EXPECT_TRUE(red);
 }
 
 TEST_F(CdChart, DxfWithoutTemplateLeavesTheModeAndThePicture)

@@ -6,6 +6,7 @@
 #include "charts/chart_fixture.h"
 #include "charts/fmCd.h"
 #include "charts/fmLxLine.h"
+#include "charts/fmRitu.h"
 #include "charts/lxGeometry.h"
 
 #include <QDir>
@@ -70,4 +71,13 @@ TEST_F(Rendered, IsoluxDiagramsOfTheSamplesInEveryType)
                 dir + QStringLiteral("/lx_%1_%2.png").arg(p.haikouCode, QLatin1String(lxchart::kTypes[type].code)));
         }
     }
+}
+
+TEST_F(Rendered, UtilisationFactorTableOfTheWidePanel)
+{
+    hinbanData p = widePanel();
+    TfmRitu window;
+    window.setRituHinban(p);
+    window.drawRitu();
+    saveAndCheck(window.imgRitu->image(), renderDir(work) + QStringLiteral("/ritu_PNL30.png"));
 }
