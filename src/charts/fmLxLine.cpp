@@ -142,7 +142,8 @@ void TfmLxLine::drawLxLineAt(double x, double y, double width, int shift)
 {
     if (!ePaint)
         return;
-    lxScale = width / kPictureWidth;
+    // The page scale goes to the drawing context only: the window keeps its
+    // screen scale for the next redraw of its picture.
     lxType = productType();
     setTypeFields();
     levelStart = chooseIsoluxLevels();

@@ -254,3 +254,16 @@ TEST_F(LxDiagram, PictureHasRedIsoluxRightAndRedBeamLineLeft)
     EXPECT_GT(right, 50);
     EXPECT_GT(left, 20);
 }
+
+TEST_F(LxDiagram, PrintingLeavesTheScreenPictureItsSize)
+{
+    hinbanData p = narrowDownlight();
+    window.setLxLineHinban(p);
+    window.setLxLineWidth(350);
+    kv::RecordingCanvas page(600);
+    ePaint->setCanvas(&page);
+    window.drawLxLineAt(70, 110, 70, 1);
+    ePaint->setCanvas(nullptr);
+    window.pmenB1Click();
+    EXPECT_EQ(window.imgLx->image().size(), QSize(360, 491));
+}
