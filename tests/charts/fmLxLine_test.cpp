@@ -5,6 +5,7 @@
 #include "charts/chart_fixture.h"
 #include "charts/fmLxLine.h"
 #include "charts/lxGeometry.h"
+#include "platform/core/numbers.h"
 #include "support/scripted_dialogs.h"
 
 #include <QImageReader>
@@ -266,4 +267,77 @@ TEST_F(LxDiagram, PrintingLeavesTheScreenPictureItsSize)
     ePaint->setCanvas(nullptr);
     window.pmenB1Click();
     EXPECT_EQ(window.imgLx->image().size(), QSize(360, 491));
+}
+
+TEST_F(LxDiagram, RecordedEssentialsForEveryProductAndType)
+{
+    hinbanData products[] = { narrowDownlight(), widePanel(), asymmetricUplight() };
+    for (hinbanData& p : products) {
+        window.setLxLineHinban(p);
+        window.setLxLineWidth(350);
+        for (int type = 0; type < 4; ++type) {
+            SCOPED_TRACE(p.hinban.toStdString() + " type " + std::to_string(type));
+            window.lxType = type;
+            kv::RecordingCanvas canvas;
+            record(canvas);
+            const lxchart::LxType& t = lxchart::typeData(type);
+            EXPECT_EQ(window.rowCount, t.rowCount);
+
+            // Level labels: five consecutive series values, lowest nearest the grid's far end.
+            const auto levels = textsAtX(canvas, ePaint->toDeviceX(12.2));
+            ASSERT_EQ(levels.size(), 5u);
+            for (int k = 0; k < 5; ++k) {
+                const int shown = t.direction < 0 ? 4 - k : k;
+                EXPECT_EQ(levels[static_cast<size_t>(k)].text, kv::formatReal(window.level(shown)));
+            }
+            EXPECT_GT(window.level(1), window.level(0));
+            EXPECT_NE(findText(canvas, p.makeLxImageName()), nullptr);
+            EXPECT_NE(findText(canvas, QString::number(3 * t.rowStep) + QStringLiteral("m")), nullptr);
+
+            // Figure origin: bands, rows, lines.
+            ePaint->setOrigin(0, 0, 17.3, window.topOffset);
+            const int x0 = ePaint->toDeviceX(0);
+            const int xMax = ePaint->toDeviceX(12.3);
+            const int yNear = ePaint->toDeviceY(0);
+            const int yFar = ePaint->toDeviceY(t.rowCount * 4.1 * t.direction);
+            const int yLow = std::min(yNear, yFar), yHigh = std::max(yNear, yFar);
+            const auto distances = textsAtX(canvas, ePaint->toDeviceX(12.7));
+            ASSERT_EQ(static_cast<int>(distances.size()), t.rowCount);
+            const auto bands = canvas.recordsOf(Op::Polygon);
+            EXPECT_EQ(static_cast<int>(bands.size()), t.rowCount / 2);
+            for (const Record& b : bands) {
+                EXPECT_TRUE(sameColour(b.brushColor, QColor(221, 221, 221)));
+                for (const QPoint& pt : b.points)
+                    EXPECT_TRUE(pt.y() >= yLow - 1 && pt.y() <= yHigh + 1);
+            }
+            int red = 0, dotted = 0;
+            for (const Record& r : canvas.recordsOf(Op::Polyline)) {
+                if (sameColour(r.penColor, kDarkRed))
+                    ++red;
+                else if (sameColour(r.penColor, kBlack) && r.penStyle == Qt::DotLine)
+                    ++dotted;
+                else
+                    ADD_FAILURE() << "isolux colour " << r.penColor.name().toStdString();
+                for (const QPoint& pt : r.points) {
+                    EXPECT_GE(pt.x(), x0);
+                    EXPECT_LE(pt.x(), xMax + 1);
+                    EXPECT_GE(pt.y(), yLow - 1);
+                    EXPECT_LE(pt.y(), yHigh + 1);
+                }
+            }
+            EXPECT_GE(red, 1);
+            EXPECT_EQ(dotted > 0, p.getSymmetryType() == 2);
+            // The symbol: below the grid for A1 and B1 (Lx1), at the luminaire line for A2 and B2 (Lx2).
+            const auto images = canvas.recordsOf(Op::Image);
+            ASSERT_EQ(images.size(), p.getSymmetryType() > 1 ? 1u : 0u);
+            if (!images.empty()) {
+                const int base = std::max(images[0].points[0].y(), images[0].points[1].y());
+                const double chartY = (type == 0 || type == 2) ? t.rowCount * 4.1 * t.direction + 0.4 : 0.4;
+                // Symbols snap origin and offset separately.
+                EXPECT_EQ(base,
+                    static_cast<int>(std::trunc(ePaint->originY))
+                        - static_cast<int>(std::trunc(chartY * ePaint->scaleY)));
+            }
+        }
+    }
 }
