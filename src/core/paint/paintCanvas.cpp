@@ -38,11 +38,11 @@ QString substituteFontFamily(const QString& name)
         { QStringLiteral("MS UI Gothic"), QStringLiteral("Noto Sans CJK JP") },
         { QStringLiteral("MS PMincho"), QStringLiteral("Noto Serif CJK JP") },
         { QStringLiteral("MS Mincho"), QStringLiteral("Noto Serif CJK JP") },
-        { QStringLiteral("Century Gothic"), QStringLiteral("DejaVu Sans") },
-        { QStringLiteral("Arial"), QStringLiteral("DejaVu Sans") },
-        { QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans") },
-        { QStringLiteral("Times New Roman"), QStringLiteral("DejaVu Serif") },
-        { QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono") },
+        { QStringLiteral("Century Gothic"), QStringLiteral("Noto Sans CJK JP") },
+        { QStringLiteral("Arial"), QStringLiteral("Noto Sans CJK JP") },
+        { QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK JP") },
+        { QStringLiteral("Times New Roman"), QStringLiteral("Noto Serif CJK JP") },
+        { QStringLiteral("Courier New"), QStringLiteral("Noto Sans Mono CJK JP") },
     };
     const auto it = table.constFind(name.trimmed());
     if (it != table.constEnd())

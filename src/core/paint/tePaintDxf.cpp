@@ -24,6 +24,26 @@ void TePaint::appendEntities(std::initializer_list<QString> items)
         dxfLines->append(item);
 }
 
+namespace {
+
+/**
+ * A line break inside a text would split its value over several lines of
+ * the file and break the group-code pairs after it; MTEXT writes it as its
+ * paragraph code instead.
+ */
+QString oneLine(const QString& text)
+{
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QLatin1String("\\P"));
+    out.replace(QLatin1Char('\r'), QLatin1String("\\P"));
+    out.replace(QLatin1Char('\n'), QLatin1String("\\P"));
+    return out;
+}
+
+} // namespace
+
 void TePaint::writeMText(double x, double y, double height, int attachment, const QString& text)
 {
     const int h = kv::truncToInt(height);
@@ -42,7 +62,7 @@ void TePaint::writeMText(double x, double y, double height, int attachment, cons
         QString::asprintf("  41\r\n%f", double(w)),
         QString::asprintf("  71\r\n%d", attachment),
         QStringLiteral("  72\r\n1"),
-        QStringLiteral("  1\r\n") + text,
+        QStringLiteral("  1\r\n") + oneLine(text),
         QStringLiteral("  7\r\n") + fontName,
         QStringLiteral("  73\r\n1"),
         QStringLiteral("  44\r\n1.0"),

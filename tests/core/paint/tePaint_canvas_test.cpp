@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -510,8 +512,13 @@ TEST_F(PaintCanvasTest, DestroyedCanvasUnbindsItself)
 
 TEST(FontSubstitution, WindowsNamesMapToInstalledFonts)
 {
+    const QStringList installed = QFontDatabase::families();
+    for (const char* name : { "ＭＳ Ｐゴシック", "ＭＳ ゴシック", "ＭＳ Ｐ明朝", "Century Gothic" }) {
+        const QString family = kv::substituteFontFamily(QString::fromUtf8(name));
+        EXPECT_TRUE(installed.contains(family)) << name << " -> " << family.toStdString();
+    }
     EXPECT_EQ(kv::substituteFontFamily(QStringLiteral("ＭＳ Ｐゴシック")), QStringLiteral("Noto Sans CJK JP"));
     EXPECT_EQ(kv::substituteFontFamily(QStringLiteral("ＭＳ Ｐ明朝")), QStringLiteral("Noto Serif CJK JP"));
-    EXPECT_EQ(kv::substituteFontFamily(QStringLiteral("Century Gothic")), QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(kv::substituteFontFamily(QStringLiteral("DejaVu Serif")), QStringLiteral("DejaVu Serif"));
+    // a name without a stand-in is used as it is
+    EXPECT_EQ(kv::substituteFontFamily(QStringLiteral("Noto Serif CJK JP")), QStringLiteral("Noto Serif CJK JP"));
 }

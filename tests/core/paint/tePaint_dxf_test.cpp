@@ -167,6 +167,14 @@ TEST_F(DxfItemsTest, MTextHeightTruncatedAndWidthInSinglePrecision)
     EXPECT_EQ(items().value(expected.size() + 10), crlf("  41\r\n16.799999"));
 }
 
+TEST_F(DxfItemsTest, LineBreaksInATextBecomeParagraphCodes)
+{
+    paint.drawTextAt(0, 0, 2, 1, QStringLiteral("a\r\nb\nc\rd"));
+    EXPECT_EQ(items().value(13), QStringLiteral("  1\r\na\\Pb\\Pc\\Pd"));
+    EXPECT_EQ(items().value(14), QStringLiteral("  7\r\n")) << "the pairs after the text stay in step";
+    EXPECT_EQ(items().value(10), QStringLiteral("  41\r\n12.800000")) << "the width counts the text as given";
+}
+
 TEST_F(DxfItemsTest, ModeTwoPaintsTextInsteadOfWritingIt)
 {
     paint.setDxfOutput(2);
@@ -462,7 +470,12 @@ struct DxfContent : DL_CreationAdapter {
     std::vector<DL_SolidData> solids;
     std::vector<DL_InsertData> inserts;
     std::vector<DL_HatchData> hatches;
-    std::vector<DL_HatchEdgeData> hatchEdges;
+    /** Kind and end points of a hatch boundary edge (1 line, 2 arc). */
+    struct Edge {
+        int type;
+        double x1, y1, x2, y2;
+    };
+    std::vector<Edge> hatchEdges;
     std::vector<std::string> blocks;
     std::vector<std::string> layers;
     std::vector<std::string> lineTypes;
@@ -528,8 +541,10 @@ struct DxfContent : DL_CreationAdapter {
     }
     void addHatchEdge(const DL_HatchEdgeData& d) override
     {
+        // copy only what is set: the reader leaves some members of a line edge uninitialised
         if (block.empty())
-            hatchEdges.push_back(d);
+            hatchEdges.push_back(Edge { d.type, d.type == 1 ? d.x1 : d.cx, d.type == 1 ? d.y1 : d.cy,
+                d.type == 1 ? d.x2 : d.radius, d.type == 1 ? d.y2 : 0.0 });
     }
     void setVariableString(const std::string& key, const std::string& value, int) override
     {
@@ -609,7 +624,12 @@ TEST_F(DxfFileTest, ReaderSeesEveryEntityAsDrawn)
     EXPECT_DOUBLE_EQ(c.circles[0].radius, 0.5);
 
     ASSERT_EQ(c.hatches.size(), 2u);
-    EXPECT_EQ(c.hatchEdges.size(), 1u + 3u) << "a full circle; an arc and two halves of the diameter";
+    ASSERT_EQ(c.hatchEdges.size(), 1u + 3u) << "a full circle; an arc and two halves of the diameter";
+    EXPECT_EQ(c.hatchEdges[0].type, 2);
+    EXPECT_DOUBLE_EQ(c.hatchEdges[0].x1, -3);
+    EXPECT_EQ(c.hatchEdges[2].type, 1);
+    EXPECT_DOUBLE_EQ(c.hatchEdges[2].x1, 2.5);
+    EXPECT_DOUBLE_EQ(c.hatchEdges[3].x2, 3.5);
 
     ASSERT_EQ(c.texts.size(), 1u);
     EXPECT_EQ(c.texts[0].text, "150");

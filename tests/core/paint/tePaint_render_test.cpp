@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPrinter>
+#include <QRegularExpression>
 
 #include <numbers>
 
@@ -59,6 +60,44 @@ void drawFigure(TePaint& paint)
     paint.fixedFontSize = true;
     paint.drawTextAt(-15, 12, 14, 1, QStringLiteral("Lux"));
     paint.drawCanvasText(1, 8, -12, 5, 10, QStringLiteral("ＭＳ"));
+}
+
+/** The decompressed content of every Flate stream of a PDF file. */
+QByteArray pdfStreams(const QByteArray& pdf)
+{
+    QByteArray all;
+    qsizetype from = 0;
+    while (true) {
+        qsizetype start = pdf.indexOf("stream", from);
+        if (start < 0)
+            break;
+        start += 6;
+        if (pdf.mid(start, 2) == "\r\n")
+            start += 2;
+        else if (pdf.mid(start, 1) == "\n")
+            start += 1;
+        else {
+            from = start;
+            continue;
+        }
+        const qsizetype end = pdf.indexOf("endstream", start);
+        if (end < 0)
+            break;
+        const QByteArray data = pdf.mid(start, end - start);
+        from = end + 9;
+        if (!data.startsWith('\x78')) // not zlib data (the JPEG of a picture)
+            continue;
+        // qUncompress wants the expected size in front of the zlib data
+        QByteArray framed(4, 0);
+        const quint32 guess = quint32(std::min<qsizetype>(data.size() * 50 + 1024, 64 << 20));
+        framed[0] = char(guess >> 24);
+        framed[1] = char(guess >> 16);
+        framed[2] = char(guess >> 8);
+        framed[3] = char(guess);
+        all += qUncompress(framed + data);
+        all += '\n';
+    }
+    return all;
 }
 
 } // namespace
@@ -128,6 +167,9 @@ TEST(PaintRender, FigureOnAPdfPageThroughThePrintPath)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(work.file(QStringLiteral("figure.pdf")));
     printer.setPageSize(QPageSize(QPageSize::A4));
+    QByteArray expectedLine;
+    QByteArray expectedFill;
+    int textX = 0;
     {
         kv::PrinterCanvas canvas(printer);
         ASSERT_TRUE(canvas.isActive());
@@ -138,6 +180,21 @@ TEST(PaintRender, FigureOnAPdfPageThroughThePrintPath)
         paint.setOrigin(105, 150, 0, 0);
         EXPECT_NEAR(paint.scaleX, printer.resolution() / 25.4, 1e-9);
         drawFigure(paint);
+        expectedLine = QStringLiteral("%1 %2 m\n%3 %4 l\n")
+                           .arg(paint.toDeviceX(-15))
+                           .arg(paint.toDeviceY(-10))
+                           .arg(paint.toDeviceX(15))
+                           .arg(paint.toDeviceY(-10))
+                           .toLatin1();
+        const int top = int(paint.originY + 2 * paint.scaleY + 0.5);
+        const int bottom = int(paint.originY + 6 * paint.scaleY + 0.5) - 1;
+        expectedFill = QStringLiteral("%1 %2 %3 %4 re\n")
+                           .arg(paint.toDeviceX(-18))
+                           .arg(top)
+                           .arg(paint.toDeviceX(-14) + 1 - paint.toDeviceX(-18))
+                           .arg(bottom - top)
+                           .toLatin1();
+        textX = paint.toDeviceX(-15) + 1;
         // text extents measured on the printer, not on the screen
         paint.fixedFontSize = true;
         canvas.style().fontSize = 10;
@@ -157,6 +214,21 @@ TEST(PaintRender, FigureOnAPdfPageThroughThePrintPath)
     EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 1);
     EXPECT_GT(pdf.size(), 2000);
+    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595"));
+    EXPECT_TRUE(pdf.contains("NotoSansCJKjp")) << "the stand-in font is embedded";
+
+    // the page draws in printer dots: the primitives arrive at the mapped device points
+    const QByteArray content = pdfStreams(pdf);
+    EXPECT_TRUE(content.contains(expectedLine)) << expectedLine.toStdString();
+    EXPECT_TRUE(content.contains(expectedFill)) << expectedFill.toStdString();
+    const QString page = QString::fromLatin1(content);
+    EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("0\\.6\\d* 0 0 scn")))) << "dark red fill";
+    EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("50 0 0 -36 0 36 cm /Im\\d+ +Do"))))
+        << "the 50 x 36 symbol picture";
+    // 14 pt at the printer's resolution, starting one dot right of the anchor
+    const int fontDots = int(14.0 * printer.resolution() / 72);
+    EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("/F\\d+ %1 Tf").arg(fontDots)))) << fontDots;
+    EXPECT_TRUE(page.contains(QStringLiteral("\n%1 -").arg(textX))) << textX;
 }
 
 TEST(PaintRender, DestroyedPrinterCanvasUnbindsItself)
