@@ -60,12 +60,12 @@ int chooseScaleIndex(double maxIntensity, int layout)
     return kSteps - 1;
 }
 
-bool isInFrame(double x, double y, int layout)
+bool isInCdFrame(double x, double y, int layout)
 {
     return std::fabs(x) <= kHalfWidth && y >= frameBottom(layout) && y <= frameTop(layout);
 }
 
-bool cutSegment(QPointF& a, QPointF& b, int layout)
+bool clipCdSegment(QPointF& a, QPointF& b, int layout)
 {
     const double yb = frameBottom(layout);
     const double yt = frameTop(layout);
@@ -89,12 +89,12 @@ Quad ringCell(int a, int b, int thetaDegrees)
         QPointF(std::sin(t1) * r2, -std::cos(t1) * r2), QPointF(std::sin(t2) * r2, -std::cos(t2) * r2) };
 }
 
-std::vector<Quad> cutCell(const Quad& cell, int layout)
+std::vector<Quad> clipCdQuad(const Quad& cell, int layout)
 {
     bool in[4];
     int count = 0;
     for (int k = 0; k < 4; ++k) {
-        in[k] = isInFrame(cell[k].x(), cell[k].y(), layout);
+        in[k] = isInCdFrame(cell[k].x(), cell[k].y(), layout);
         count += in[k] ? 1 : 0;
     }
     std::array<QPointF, 6> p {};
@@ -104,24 +104,24 @@ std::vector<Quad> cutCell(const Quad& cell, int layout)
         return { cell };
     case 2:
         if (in[0] && !in[2]) {
-            cutSegment(p[0], p[2], layout);
-            cutSegment(p[1], p[3], layout);
+            clipCdSegment(p[0], p[2], layout);
+            clipCdSegment(p[1], p[3], layout);
         } else if (in[0] != in[1]) {
-            cutSegment(p[0], p[1], layout);
-            cutSegment(p[2], p[3], layout);
+            clipCdSegment(p[0], p[1], layout);
+            clipCdSegment(p[2], p[3], layout);
         }
         return { Quad { p[0], p[1], p[2], p[3] } };
     case 3: {
         std::vector<Quad> out;
         if (!in[2]) {
             p[4] = p[2];
-            cutSegment(p[0], p[2], layout);
-            cutSegment(p[3], p[4], layout);
+            clipCdSegment(p[0], p[2], layout);
+            clipCdSegment(p[3], p[4], layout);
             out.push_back({ p[2], p[3], p[4], p[4] });
         } else if (!in[3]) {
             p[4] = p[3];
-            cutSegment(p[1], p[3], layout);
-            cutSegment(p[4], p[2], layout);
+            clipCdSegment(p[1], p[3], layout);
+            clipCdSegment(p[4], p[2], layout);
             out.push_back({ p[2], p[3], p[4], p[4] });
         }
         out.push_back({ p[0], p[1], p[2], p[3] });
@@ -133,8 +133,8 @@ std::vector<Quad> cutCell(const Quad& cell, int layout)
         QPointF a = p[kCorners[inside][0]];
         QPointF b = p[kCorners[inside][1]];
         QPointF c = p[kCorners[inside][2]];
-        cutSegment(b, a, layout);
-        cutSegment(a, c, layout);
+        clipCdSegment(b, a, layout);
+        clipCdSegment(a, c, layout);
         Quad q { b, a, c, c };
         if (b.x() != c.x() && b.y() != c.y()) {
             const double yb = frameBottom(layout);
@@ -167,13 +167,13 @@ std::vector<std::vector<QPointF>> curveRuns(std::span<const double> row, double 
     for (int g = 0; g <= last; ++g) {
         const double r = fullScale > 0 ? row[static_cast<size_t>(g)] / fullScale * kFullRadius : 0.0;
         const QPointF point(std::sin(g * kDegree) * r, std::cos(g * kDegree) * r * sign);
-        const bool inside = isInFrame(point.x(), point.y(), layout);
+        const bool inside = isInCdFrame(point.x(), point.y(), layout);
         if (g > 0 && inside != previousInside) {
             // The segment crosses the frame: its outside end moves onto the
             // frame and ends (or starts) a run there.
             QPointF a = previous;
             QPointF b = point;
-            cutSegment(a, b, layout);
+            clipCdSegment(a, b, layout);
             const QPointF& onFrame = inside ? a : b;
             run.emplace_back(side * onFrame.x(), onFrame.y());
             if (!inside) {

@@ -77,7 +77,7 @@ inline double frameTop(int layout)
 int chooseScaleIndex(double maxIntensity, int layout);
 
 /** True when (x, y) lies in the frame of @p layout, its edges included. */
-bool isInFrame(double x, double y, int layout);
+bool isInCdFrame(double x, double y, int layout);
 
 /**
  * Moves one end of the segment from @p a to @p b onto the frame's right,
@@ -85,7 +85,7 @@ bool isInFrame(double x, double y, int layout);
  * bottom <= y <= top). Returns false, leaving both, when neither end is
  * inside. A point moved by the cut is inside the frame.
  */
-bool cutSegment(QPointF& a, QPointF& b, int layout);
+bool clipCdSegment(QPointF& a, QPointF& b, int layout);
 
 /** Four corners of a cell in the order inner θ, inner θ', outer θ, outer θ'. */
 using Quad = std::array<QPointF, 4>;
@@ -95,7 +95,7 @@ using Quad = std::array<QPointF, 4>;
  * corner order of the input (filled as inner θ, inner θ', outer θ', outer θ),
  * in the order they are filled; empty when the cell lies outside.
  */
-std::vector<Quad> cutCell(const Quad& cell, int layout);
+std::vector<Quad> clipCdQuad(const Quad& cell, int layout);
 
 /** The four corners of the ring cell between ring @p a and a + @p b at θ .. θ + 5 degrees. */
 Quad ringCell(int a, int b, int thetaDegrees);

@@ -201,7 +201,7 @@ void TfmCd::drawCdGrid()
 void TfmCd::drawCdRing(int a, int b)
 {
     for (int theta = 0; theta < 180; theta += 5) {
-        for (const Quad& q : cutCell(ringCell(a, b, theta), cdLayout)) {
+        for (const Quad& q : clipCdQuad(ringCell(a, b, theta), cdLayout)) {
             const double xs[4] = { q[0].x(), q[1].x(), q[2].x(), q[3].x() };
             const double ys[4] = { q[0].y(), q[1].y(), q[2].y(), q[3].y() };
             ePaint->drawSolid(xs, ys, 0, 0);
@@ -222,7 +222,7 @@ void TfmCd::drawCdRadials()
         const double cs = std::cos(t);
         QPointF p(sn, -cs);
         QPointF q(sn * 19.96785, -cs * 19.96785);
-        if (!cutSegment(p, q, cdLayout))
+        if (!clipCdSegment(p, q, cdLayout))
             continue;
         QPointF e = q;
         const bool mirror = s != 18;

@@ -215,15 +215,15 @@ void TfmLxLine::drawLxAxis()
         ePaint->setTextOffset(-1.0);
         int attachment = last ? 6 - 3 * d : 6;
         if (symmetry == 2) {
-            const double w90 = roundLabel(std::tan(a90 / 2 * kDegree) * 2 * di * 1000);
+            const double w90 = roundLxLabel(std::tan(a90 / 2 * kDegree) * 2 * di * 1000);
             ePaint->drawTextAt(-12.6, yi, 1.19, 3, kv::formatFloat(QStringLiteral("(0)"), w90));
             attachment = 9;
         }
-        const double w = roundLabel(std::tan(a0 / 2 * kDegree) * 2 * di * 1000);
+        const double w = roundLxLabel(std::tan(a0 / 2 * kDegree) * 2 * di * 1000);
         ePaint->drawTextAt(-12.6, yi, 1.19, attachment, kv::formatFloat(QStringLiteral("0"), w));
         ePaint->setTextOffset(1.0);
-        const double e = roundLabel(eHaikou ? eHaikou->calcPointIlluminance(0, 0, di, f) : 0.0);
-        const double xe = labelX(w / 2, lxType);
+        const double e = roundLxLabel(eHaikou ? eHaikou->calcPointIlluminance(0, 0, di, f) : 0.0);
+        const double xe = lxLabelX(w / 2, lxType);
         ePaint->drawTextAt(xe, yi, 1.35, last && d > 0 ? 3 : 9, kv::formatFloat(QStringLiteral("0"), e));
         ePaint->setPenColourIndex(7);
         if (xe < -0.5)

@@ -60,7 +60,7 @@ int chooseLevelStart(int type, double flux, double maxIntensity)
     return i;
 }
 
-double roundLabel(double x)
+double roundLxLabel(double x)
 {
     if (!(x >= 1))
         return x;
@@ -82,7 +82,7 @@ double roundLabel(double x)
     return roundTo(x, unit);
 }
 
-double labelX(double v, int type)
+double lxLabelX(double v, int type)
 {
     if (type == 3)
         v /= 2;
@@ -97,7 +97,7 @@ double labelX(double v, int type)
     return -0.5;
 }
 
-void cutToGrid(QPointF& a, QPointF& b, int type)
+void clipIsoluxSegment(QPointF& a, QPointF& b, int type)
 {
     const LxType& t = typeData(type);
     const double depthMax = t.rowCount * kCell;
@@ -128,7 +128,7 @@ std::vector<std::vector<QPointF>> isoluxRuns(std::span<const double> row, double
             if (!open && g > 0) {
                 QPointF a = previous;
                 QPointF b = point;
-                cutToGrid(a, b, type);
+                clipIsoluxSegment(a, b, type);
                 run.push_back(a);
             }
             open = true;
@@ -136,7 +136,7 @@ std::vector<std::vector<QPointF>> isoluxRuns(std::span<const double> row, double
         } else if (open) {
             QPointF a = run.back();
             QPointF b = point;
-            cutToGrid(a, b, type);
+            clipIsoluxSegment(a, b, type);
             run.push_back(b);
             runs.push_back(std::move(run));
             run.clear();

@@ -60,10 +60,10 @@ inline const LxType& typeData(int type)
 int chooseLevelStart(int type, double flux, double maxIntensity);
 
 /** Rounds a label value to two or three significant figures; below 1 unchanged. */
-double roundLabel(double x);
+double roundLxLabel(double x);
 
 /** The x position of the illuminance label for a spot width of @p v mm. */
-double labelX(double v, int type);
+double lxLabelX(double v, int type);
 
 /**
  * The runs of one isolux line of level @p level (lx) for the intensities
@@ -74,6 +74,6 @@ double labelX(double v, int type);
 std::vector<std::vector<QPointF>> isoluxRuns(std::span<const double> row, double flux, double level, int type);
 
 /** Cuts the segment from @p a (earlier) to @p b (later) to the grid box of @p type. */
-void cutToGrid(QPointF& a, QPointF& b, int type);
+void clipIsoluxSegment(QPointF& a, QPointF& b, int type);
 
 } // namespace lxchart

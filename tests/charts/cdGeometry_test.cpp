@@ -45,11 +45,11 @@ TEST(CdLayout, FrameBoundsOfEachLayout)
         EXPECT_DOUBLE_EQ(frameBottom(l), bottoms[l]);
         EXPECT_DOUBLE_EQ(frameTop(l), bottoms[l] + 14);
         // Edges and corners belong to the frame, a hair beyond does not.
-        EXPECT_TRUE(isInFrame(9.25, frameTop(l), l));
-        EXPECT_TRUE(isInFrame(-9.25, frameBottom(l), l));
-        EXPECT_FALSE(isInFrame(9.2500001, 0.0 + frameBottom(l) + 1, l));
-        EXPECT_FALSE(isInFrame(0, frameTop(l) + 1e-9, l));
-        EXPECT_FALSE(isInFrame(0, frameBottom(l) - 1e-9, l));
+        EXPECT_TRUE(isInCdFrame(9.25, frameTop(l), l));
+        EXPECT_TRUE(isInCdFrame(-9.25, frameBottom(l), l));
+        EXPECT_FALSE(isInCdFrame(9.2500001, 0.0 + frameBottom(l) + 1, l));
+        EXPECT_FALSE(isInCdFrame(0, frameTop(l) + 1e-9, l));
+        EXPECT_FALSE(isInCdFrame(0, frameBottom(l) - 1e-9, l));
     }
 }
 
@@ -101,14 +101,14 @@ TEST(CdCut, MovesTheOutsideEndOntoTheEdge)
     };
     for (const Case& c : cases) {
         QPointF a = c.a, b = c.b;
-        ASSERT_TRUE(cutSegment(a, b, c.layout));
+        ASSERT_TRUE(clipCdSegment(a, b, c.layout));
         EXPECT_NEAR(a.x(), c.a2.x(), 1e-9);
         EXPECT_NEAR(a.y(), c.a2.y(), 1e-9);
         EXPECT_NEAR(b.x(), c.b2.x(), 1e-9);
         EXPECT_NEAR(b.y(), c.b2.y(), 1e-9);
     }
     QPointF a(20, 0), b(0, 30);
-    EXPECT_FALSE(cutSegment(a, b, 1));
+    EXPECT_FALSE(clipCdSegment(a, b, 1));
     EXPECT_EQ(a, QPointF(20, 0));
     EXPECT_EQ(b, QPointF(0, 30));
 }
@@ -123,10 +123,10 @@ TEST(CdCut, ACutPointIsInsideTheFrameInEveryLayout)
             for (double r : { 10.0, 15.0, 19.96785, 30.0 }) {
                 QPointF in(0.3, (frameBottom(l) + frameTop(l)) / 2);
                 QPointF out(std::fabs(std::sin(t)) * r, -std::cos(t) * r);
-                if (isInFrame(out.x(), out.y(), l))
+                if (isInCdFrame(out.x(), out.y(), l))
                     continue;
-                ASSERT_TRUE(cutSegment(in, out, l));
-                EXPECT_TRUE(isInFrame(out.x(), out.y(), l)) << "layout " << l << " angle " << k << " r " << r;
+                ASSERT_TRUE(clipCdSegment(in, out, l));
+                EXPECT_TRUE(isInCdFrame(out.x(), out.y(), l)) << "layout " << l << " angle " << k << " r " << r;
             }
         }
     }
@@ -145,11 +145,11 @@ TEST(CdRing, CellCornersOnTheRings)
 TEST(CdRing, CellsWhollyInsideOrOutside)
 {
     const Quad inner = ringCell(1, 1, 40);
-    const auto kept = cutCell(inner, 1);
+    const auto kept = clipCdQuad(inner, 1);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0], inner);
     // Ring 15..16 straight up lies above every frame that opens downward.
-    EXPECT_TRUE(cutCell(ringCell(15, 1, 175), 1).empty());
+    EXPECT_TRUE(clipCdQuad(ringCell(15, 1, 175), 1).empty());
 }
 
 TEST(CdRing, CutCellsStayInsideAndCoverTheFramedPartOfTheCell)
@@ -158,12 +158,12 @@ TEST(CdRing, CutCellsStayInsideAndCoverTheFramedPartOfTheCell)
         for (int a = 1; a <= 15; a += 2) {
             for (int theta = 0; theta < 180; theta += 5) {
                 const Quad cell = ringCell(a, 1, theta);
-                const auto parts = cutCell(cell, l);
+                const auto parts = clipCdQuad(cell, l);
                 std::vector<QPolygonF> polys;
                 for (const Quad& q : parts) {
                     for (const QPointF& p : q)
-                        ASSERT_TRUE(isInFrame(p.x(), p.y(), l)) << "layout " << l << " ring " << a << " theta " << theta
-                                                                << " (" << p.x() << ", " << p.y() << ")";
+                        ASSERT_TRUE(isInCdFrame(p.x(), p.y(), l)) << "layout " << l << " ring " << a << " theta "
+                                                                  << theta << " (" << p.x() << ", " << p.y() << ")";
                     polys.push_back(fillPolygon(q));
                 }
                 // Points of the cell well inside the frame are filled.
@@ -201,7 +201,7 @@ TEST(CdCurve, CircleBeyondTheSideEndsOnTheRightEdge)
     EXPECT_NEAR(run.front().y(), -1.2 * kFullRadius, 1e-9);
     EXPECT_DOUBLE_EQ(run.back().x(), kHalfWidth);
     for (const QPointF& p : run)
-        EXPECT_TRUE(isInFrame(p.x(), p.y(), 1));
+        EXPECT_TRUE(isInCdFrame(p.x(), p.y(), 1));
     // The points up to 50 degrees and the cut one.
     const int last = static_cast<int>(std::floor(std::asin(kHalfWidth / (1.2 * kFullRadius)) * 180 / std::numbers::pi));
     EXPECT_EQ(static_cast<int>(run.size()), last + 2);
@@ -220,7 +220,7 @@ TEST(CdCurve, LeavingAndReEnteringGivesTwoRunsEndingOnTheFrame)
         EXPECT_DOUBLE_EQ(runs[1].front().y(), yb) << layout;
         for (const auto& run : runs)
             for (const QPointF& p : run) {
-                EXPECT_TRUE(isInFrame(p.x(), p.y(), layout)) << layout;
+                EXPECT_TRUE(isInCdFrame(p.x(), p.y(), layout)) << layout;
                 EXPECT_LE(p.x(), 0) << "mirrored to the left";
             }
         // 0..9 and the exit; the entry and 21..span.

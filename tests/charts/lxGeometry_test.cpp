@@ -55,7 +55,7 @@ TEST(LxLabels, RoundingToTwoOrThreeFigures)
         { 1234.5, 1230 }, { 9995, 10000 }, { 12345, 12300 }, { 123456, 123000 }, { 1234567, 1230000 },
         { 12345678, 12300000 }, { 123456789, 123000000 }, { 2.5e9, 2.5e9 }, { 1.6e16, 1.6e16 } };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(roundLabel(c[0]), c[1]) << c[0];
+        EXPECT_DOUBLE_EQ(roundLxLabel(c[0]), c[1]) << c[0];
 }
 
 TEST(LxLabels, IlluminanceLabelMovesLeftForWideSpots)
@@ -65,25 +65,25 @@ TEST(LxLabels, IlluminanceLabelMovesLeftForWideSpots)
         { 598, 3, -2.14 }, { 600, 3, -2.96 }, { 1899, 3, -4.6 }, { 1900, 3, -0.5 }
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(labelX(c[0], static_cast<int>(c[1])), c[2]) << c[0] << " type " << c[1];
+        EXPECT_DOUBLE_EQ(lxLabelX(c[0], static_cast<int>(c[1])), c[2]) << c[0] << " type " << c[1];
 }
 
 TEST(LxCut, SegmentCutToTheGridBox)
 {
     QPointF a(10, -4), b(14, -8);
-    cutToGrid(a, b, 0);
+    clipIsoluxSegment(a, b, 0);
     EXPECT_EQ(a, QPointF(10, -4));
     EXPECT_DOUBLE_EQ(b.x(), 12.3);
     EXPECT_DOUBLE_EQ(b.y(), -6.3);
 
     QPointF c(1, -10), d(2, -20);
-    cutToGrid(c, d, 0);
+    clipIsoluxSegment(c, d, 0);
     EXPECT_DOUBLE_EQ(d.x(), 1.64);
     EXPECT_DOUBLE_EQ(d.y(), -16.4);
 
     // Upward diagrams keep positive y; the earlier end moves as well.
     QPointF e(1, 20), f(1, 10);
-    cutToGrid(e, f, 1);
+    clipIsoluxSegment(e, f, 1);
     EXPECT_DOUBLE_EQ(e.x(), 1);
     EXPECT_DOUBLE_EQ(e.y(), 16.4);
 }
