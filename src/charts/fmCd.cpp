@@ -145,6 +145,7 @@ void TfmCd::drawCdOn(kv::PaintCanvas& canvas)
 {
     if (!ePaint)
         return;
+    cdLayout = validLayout(cdLayout);
     ePaint->setCanvas(&canvas);
     ePaint->setScale(chartScale, chartScale);
     ePaint->fixedFontSize = false;
