@@ -428,3 +428,43 @@ TEST_F(CdChart, DxfWithoutTemplateLeavesTheModeAndThePicture)
     EXPECT_FALSE(QFile::exists(work.file(QStringLiteral("test.dxf"))));
     EXPECT_NE(window.imgCd->image().pixelColor(125, 150), QColor(Qt::white));
 }
+
+TEST_F(CdChart, TextsSitAtTheirPlacesAboveAndBelowTheFrame)
+{
+    hinbanData p = widePanel();
+    window.setCdHinban(p);
+    window.setCdWidth(250);
+    for (int layout = 0; layout < cdchart::kLayouts; ++layout) {
+        SCOPED_TRACE(layout);
+        window.cdLayout = layout;
+        kv::RecordingCanvas canvas;
+        window.drawCdOn(canvas);
+        const double yt = cdchart::frameTop(layout);
+        const double yb = cdchart::frameBottom(layout);
+        const struct {
+            QString text;
+            double x, y;
+            int attachment;
+        } cases[] = {
+            { QStringLiteral("cd"), 0, yt, 8 },
+            { p.makeCdImageName(), 9.25, yb - 0.3, 3 },
+            { QStringLiteral("光源光束1000lmあたり"), 9.05, yt + 4.1, 3 },
+            { QStringLiteral("LED 20W (x2)"), -9.05, yt + 5.8, 1 },
+            { QStringLiteral("1/2ビーム角"), -8.7875, yt + 2.3, 7 },
+        };
+        for (const auto& c : cases) {
+            const Record* r = findText(canvas, c.text);
+            ASSERT_NE(r, nullptr) << c.text.toStdString();
+            EXPECT_EQ(r->points[1], QPoint(ePaint->toDeviceX(c.x), ePaint->toDeviceY(c.y))) << c.text.toStdString();
+            EXPECT_EQ(r->attachment, c.attachment) << c.text.toStdString();
+        }
+        // The symbol's lower-left corner just above the frame's right half.
+        const auto images = canvas.recordsOf(Op::Image);
+        ASSERT_EQ(images.size(), 1u);
+        const QPoint a = images[0].points[0], b = images[0].points[1];
+        EXPECT_EQ(std::min(a.x(), b.x()),
+            static_cast<int>(std::trunc(ePaint->originX)) + static_cast<int>(std::trunc(4.625 * ePaint->scaleX)));
+        EXPECT_EQ(std::max(a.y(), b.y()),
+            static_cast<int>(std::trunc(ePaint->originY)) - static_cast<int>(std::trunc((yt + 0.2) * ePaint->scaleY)));
+    }
+}
