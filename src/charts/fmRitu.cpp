@@ -136,7 +136,7 @@ void TfmRitu::drawRituTable()
         cell(682.5, y, 10, QStringLiteral("0%"));
 
     if (eHaikou) {
-        // A table without a product shows the products' empty values.
+        // Without a product every cell shows 0.00.
         hinbanData none;
         const hinbanData& product = rituHinban ? *rituHinban : none;
         for (int r = 0; r < ritu::kRows; ++r) {
