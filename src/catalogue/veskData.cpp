@@ -2,6 +2,7 @@
 // The catalogue service: loading, product lookups and record filling.
 #include "catalogue/veskData.h"
 
+#include "catalogue/chartWindows.h"
 #include "catalogue/web.h"
 #include "core/iesData.h"
 #include "core/tau2012.h"
@@ -338,40 +339,42 @@ void TfmVeskData::setSpecData(hinbanData& product)
 
 // ---- Charts and web ----------------------------------------------------------
 
+VeskChartWindows& TfmVeskData::charts() const
+{
+    return charts_ ? *charts_ : TProgramChartWindows::instance();
+}
+
 void TfmVeskData::showCd(hinbanData& product)
 {
-    if (charts_)
-        charts_->showCd(product, 250);
+    charts().showCd(product, 250);
 }
 
 void TfmVeskData::showLxLine(hinbanData& product, double lumens)
 {
     product.lumens = lumens;
-    if (charts_)
-        charts_->showLxLine(product, 350);
+    charts().showLxLine(product, 350);
 }
 
 void TfmVeskData::showRitu(hinbanData& product)
 {
-    if (charts_)
-        charts_->showRitu(product);
+    charts().showRitu(product);
 }
 
 void TfmVeskData::refreshCd(hinbanData& product)
 {
-    if (charts_ && charts_->isCdVisible())
+    if (charts().isCdVisible())
         showCd(product);
 }
 
 void TfmVeskData::refreshLxLine(hinbanData& product, double lumens)
 {
-    if (charts_ && charts_->isLxLineVisible())
+    if (charts().isLxLineVisible())
         showLxLine(product, lumens);
 }
 
 void TfmVeskData::refreshRitu(hinbanData& product)
 {
-    if (charts_ && charts_->isRituVisible())
+    if (charts().isRituVisible())
         showRitu(product);
 }
 

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "catalogue/chartWindows.h"
+
+#include "charts/fmCd.h"
+#include "charts/fmLxLine.h"
+#include "charts/fmRitu.h"
+
+void TProgramChartWindows::showCd(hinbanData& product, int width)
+{
+    if (!fmCd)
+        return;
+    fmCd->setCdHinban(product);
+    fmCd->setCdWidth(width);
+    fmCd->show();
+}
+
+void TProgramChartWindows::showLxLine(hinbanData& product, int width)
+{
+    if (!fmLxLine)
+        return;
+    fmLxLine->setLxLineHinban(product);
+    fmLxLine->setLxLineWidth(width);
+    fmLxLine->show();
+}
+
+void TProgramChartWindows::showRitu(hinbanData& product)
+{
+    if (!fmRitu)
+        return;
+    fmRitu->setRituHinban(product);
+    fmRitu->setPaintFrame();
+    fmRitu->drawRitu();
+    fmRitu->show();
+}
+
+bool TProgramChartWindows::isCdVisible() const
+{
+    return fmCd && fmCd->isVisible();
+}
+
+bool TProgramChartWindows::isLxLineVisible() const
+{
+    return fmLxLine && fmLxLine->isVisible();
+}
+
+bool TProgramChartWindows::isRituVisible() const
+{
+    return fmRitu && fmRitu->isVisible();
+}
+
+TProgramChartWindows& TProgramChartWindows::instance()
+{
+    static TProgramChartWindows windows;
+    return windows;
+}
