@@ -87,7 +87,8 @@ public:
     /** The selected row range (top and bottom rows in either order). */
     QRect selection() const { return selection_; }
     bool rowMode() const { return rowMode_; }
-    bool gridFocused() const { return gridFocused_; }
+    /** True while the grid or its editor has the input focus. */
+    bool gridFocused() const;
     bool printHinban() const { return printHinban_; }
     void setPrintHinban(bool on) { printHinban_ = on; }
 
@@ -115,6 +116,12 @@ public:
     void openWithDialog();
     /** Opens a dropped file: the same as Open after the save question. */
     void openDroppedFile(const QString& path);
+    // ---- Grid events ----------------------------------------------------
+    /** A cell becomes current. */
+    void sgSelectCell(int col, int row);
+    /** The in-place editor's text of a cell changed. */
+    void sgSetEditText(int col, int row, const QString& text);
+
     /** Whether the start dialog was shown. */
     bool startShown() const { return startShown_; }
 
@@ -162,11 +169,6 @@ private:
     bool saveTo(const QString& path);
     bool saveAsDialog();
     void runStartChoice(int choice);
-    // Grid events.
-    void sgSelectCell(int col, int row);
-    void sgSetEditText(int col, int row, const QString& text);
-    void sgEnter() { gridFocused_ = true; }
-    void sgExit() { gridFocused_ = false; }
 
     SheetModel* sheet_ = nullptr;
     SheetGrid* sg_ = nullptr;
@@ -186,7 +188,6 @@ private:
     bool rowMode_ = false;
     int currentRow_ = 1;
     int currentEditCol_ = -1;
-    bool gridFocused_ = false;
     QString documentPath_;
 
     QLineEdit* txtKenmei_ = nullptr;

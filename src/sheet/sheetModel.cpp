@@ -711,6 +711,33 @@ void SheetModel::deleteCell(int c, int r)
     endBatch();
 }
 
+std::pair<int, int> SheetModel::tabTarget(int col, int row) const
+{
+    const int kind = getRowKind(row);
+    int target = -1;
+    if (kind == 1 || kind == 10) {
+        for (int c = col + 1; c < ColumnCount; ++c) {
+            if (kColumns[c].editClass == KiguInput) {
+                target = c;
+                break;
+            }
+        }
+    }
+    if (kind == 0 || kind == 10) {
+        for (int c = col + 1; c < ColumnCount; ++c) {
+            if (kColumns[c].editClass != Computed) {
+                target = c;
+                break;
+            }
+        }
+    }
+    if (target >= 0)
+        return { target, row };
+    if (row + 1 >= gridRowCount())
+        return { col, row };
+    return { getRowKind(row + 1) == 1 ? int(ColKigou) : int(ColFloor), row + 1 };
+}
+
 // ---- Notes column ---------------------------------------------------------
 
 void SheetModel::showTeikaTotal()

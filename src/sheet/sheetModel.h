@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 /**
@@ -157,6 +158,15 @@ public:
     void setEditText(int col, int row, const QString& text);
     /** The Delete key on (col, row): empties the cell and recalculates when it is a computed input. */
     void deleteCell(int col, int row);
+    /**
+     * The cell the Tab key moves to from (col, row): the next input column of
+     * the row by its kind, else the first input column of the next row (column
+     * 3 for a luminaire-only row, column 1 otherwise). In the last grid row
+     * without a further input column the cell stays where it is.
+     */
+    std::pair<int, int> tabTarget(int col, int row) const;
+    /** True while a message of the sheet is shown. */
+    bool showingMessage() const { return inMessage_; }
 
     // ---- Notes column ---------------------------------------------------
     /** 1 while the notes column shows list-price totals. */

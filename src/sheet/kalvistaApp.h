@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The windows and services of kalvista2014, created once in their fixed order.
+#pragma once
+
+#include <memory>
+
+class TeHaikou;
+class TfmKalvista;
+class TfmLuxStart;
+class TfmRoom;
+class TfmTau2012;
+
+/**
+ * Creates the program's windows and services in the program's order and
+ * owns them; each is reached afterwards through its global. Destroying the
+ * object destroys them in the reverse order.
+ */
+class TKalvistaApp {
+public:
+    TKalvistaApp();
+    ~TKalvistaApp();
+    TKalvistaApp(const TKalvistaApp&) = delete;
+    TKalvistaApp& operator=(const TKalvistaApp&) = delete;
+
+    TfmKalvista& mainWindow() { return *kalvista_; }
+
+private:
+    // In creation order; windows of branches not yet joined take their place when they land.
+    std::unique_ptr<TfmKalvista> kalvista_;
+    std::unique_ptr<TfmTau2012> tau2012_;
+    std::unique_ptr<TeHaikou> haikou_;
+    std::unique_ptr<TfmRoom> room_;
+    std::unique_ptr<TfmLuxStart> luxStart_;
+};
