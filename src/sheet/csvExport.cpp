@@ -3,6 +3,9 @@
 #include "sheet/csvExport.h"
 
 #include "core/tau2012.h"
+#include "platform/gui/dialogs.h"
+
+#include <QFileInfo>
 
 namespace kv {
 
@@ -17,8 +20,8 @@ QString withoutCommas(const QString& text)
 
 QString csvExportFilter(CsvExportKind kind)
 {
-    return kind == CsvExportKind::Estimate ? QStringLiteral("csvファイル　(*.csv)|*.csv")
-                                           : QStringLiteral("エクセル用csvﾌｧｲﾙ  (*.csv)|*.csv");
+    return kind == CsvExportKind::Estimate ? QStringLiteral("csvファイル　(*.csv)")
+                                           : QStringLiteral("エクセル用csvﾌｧｲﾙ  (*.csv)");
 }
 
 QString proposeCsvExportName(CsvExportKind kind, const QString& documentPath)
@@ -74,6 +77,24 @@ QStringList makeSpreadsheetLines(const SheetSource& sheet)
 SaveResult saveCsvExport(CsvExportKind kind, const QString& path, const SheetSource& sheet)
 {
     return saveLines(path, kind == CsvExportKind::Estimate ? makeEstimateLines(sheet) : makeSpreadsheetLines(sheet));
+}
+
+bool exportCsvWithDialog(CsvExportKind kind, const SheetSource& sheet, const QString& documentPath, QWidget* parent)
+{
+    const QString folder = QFileInfo(documentPath).absolutePath();
+    const QString proposal = folder + u'/' + proposeCsvExportName(kind, documentPath);
+    const QString chosen = dialogs().saveFileName(parent, csvExportFilter(kind), proposal);
+    if (chosen.isEmpty())
+        return false;
+    const SaveResult r = saveCsvExport(kind, csvExportPath(chosen), sheet);
+    if (!r.ok) {
+        messageBox(r.message, MsgButtons::Ok, parent);
+        return false;
+    }
+    if (!r.lost.isEmpty())
+        messageBox(
+            QStringLiteral("次の文字は保存できないため「?」に置き換えました\r\n") + r.lost, MsgButtons::Ok, parent);
+    return true;
 }
 
 } // namespace kv

@@ -3,9 +3,16 @@
 // blocks, the product check and opening by extension.
 #include "sheet/documentFile.h"
 
+#include "catalogue/veskData.h"
+#include "core/iesData.h"
 #include "core/tau2012.h"
 #include "platform/core/numbers.h"
+#include "platform/gui/dialogs.h"
+#include "sheet/csvExport.h"
 #include "sheet/oldSheetImport.h"
+#include "sheet/sheetModel.h"
+
+#include <QAction>
 
 #include <QFileInfo>
 
@@ -580,6 +587,211 @@ OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, cons
     result.documentPath = kind == 1 ? path : oldSheetDocumentPath(path);
     checkHinbanUpdates(result.document, catalogue, message);
     return result;
+}
+
+// --- The program's sheet and catalogue ---------------------------------------------------------------------------
+
+SheetModelSource::SheetModelSource(SheetModel& model, QString kenmei, QString tantou, QString date)
+    : model_(model)
+    , kenmei_(std::move(kenmei))
+    , tantou_(std::move(tantou))
+    , date_(std::move(date))
+{
+}
+
+int SheetModelSource::rowCount() const
+{
+    return std::min(model_.gridRowCount(), model_.recordCount());
+}
+
+luxData& SheetModelSource::rowRecord(int row)
+{
+    return *model_.record(row);
+}
+
+QString SheetModelSource::cellText(int column, int row) const
+{
+    return model_.cell(column, row);
+}
+
+QString SheetModelSource::columnCaption(int column) const
+{
+    return SheetModel::columnCaption(column);
+}
+
+void applySheetDocument(SheetModel& model, const SheetDocument& document)
+{
+    model.beginBatch();
+    model.newSheet();
+    model.setGridRowCount(std::max(document.rowCount(), kDefaultGridRows));
+    model.syncRowList();
+    // Row 0 belongs to the header: whatever a file put there is not shown.
+    for (int r = 1; r < document.rowCount(); ++r)
+        model.setRecord(r, document.rows[static_cast<size_t>(r)]);
+    model.numberRows();
+    model.endBatch();
+}
+
+void VeskDocumentCatalogue::findHinbanRow(hinbanData& product)
+{
+    data_.findHinbanRow(product);
+}
+
+bool VeskDocumentCatalogue::setSpecData(hinbanData& product)
+{
+    // Only a product the spec table holds takes its values; the catalogue
+    // window would empty the price and name of any other.
+    bool held = false;
+    for (const QString& line : data_.specLines()) {
+        const QStringList f = line.split(u',');
+        if (f.size() >= TfmVeskData::kSpecFields && f.first() == product.hinban) {
+            held = true;
+            break;
+        }
+    }
+    if (held)
+        data_.setSpecData(product);
+    return held;
+}
+
+bool VeskDocumentCatalogue::setIesData(hinbanData& product)
+{
+    return data_.setIesData(product);
+}
+
+bool VeskDocumentCatalogue::addIesData(const QString& name, const QStringList& lines)
+{
+    return data_.addIesData(name, lines);
+}
+
+std::vector<std::pair<QString, QStringList>> VeskDocumentCatalogue::iesEntries() const
+{
+    std::vector<std::pair<QString, QStringList>> entries;
+    const QStringList& names = data_.iesNames();
+    for (int i = 0; i < names.size(); ++i)
+        entries.emplace_back(names.at(i), data_.iesEntry(i).lines);
+    return entries;
+}
+
+void VeskDocumentCatalogue::clearIesData()
+{
+    data_.clearIesList();
+}
+
+namespace {
+
+/** The IES registry alone, for a program that runs without the catalogue window. */
+class RegistryOnlyCatalogue final : public DocumentCatalogue {
+public:
+    void findHinbanRow(hinbanData&) override { }
+    bool setSpecData(hinbanData&) override { return false; }
+    bool setIesData(hinbanData& product) override
+    {
+        for (const auto& entry : entries_)
+            if (entry.first == product.iesName) {
+                product.iesLines = entry.second;
+                return true;
+            }
+        return false;
+    }
+    bool addIesData(const QString& name, const QStringList& lines) override
+    {
+        if (!isIesText(lines))
+            return false;
+        for (const auto& entry : entries_)
+            if (entry.first == name)
+                return false;
+        entries_.emplace_back(name, lines);
+        return true;
+    }
+    std::vector<std::pair<QString, QStringList>> iesEntries() const override { return entries_; }
+    void clearIesData() override { entries_.clear(); }
+
+private:
+    std::vector<std::pair<QString, QStringList>> entries_;
+};
+
+QString lostCharactersMessage(const QString& lost)
+{
+    return QStringLiteral("次の文字は保存できないため「?」に置き換えました\r\n") + lost;
+}
+
+} // namespace
+
+KalvistaDocumentIo::KalvistaDocumentIo(TfmKalvista& window, DocumentCatalogue* catalogue)
+    : QObject(&window)
+    , injected_(catalogue)
+{
+}
+
+KalvistaDocumentIo::~KalvistaDocumentIo() = default;
+
+DocumentCatalogue& KalvistaDocumentIo::catalogue()
+{
+    if (injected_)
+        return *injected_;
+    if (fmVeskData) {
+        if (!dynamic_cast<VeskDocumentCatalogue*>(own_.get()))
+            own_ = std::make_unique<VeskDocumentCatalogue>(*fmVeskData);
+    } else if (!own_) {
+        own_ = std::make_unique<RegistryOnlyCatalogue>();
+    }
+    return *own_;
+}
+
+bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
+{
+    DocumentCatalogue& cat = catalogue();
+    const MessageSink sink = [&window](const QString& text) { messageBox(text, MsgButtons::Ok, &window); };
+    // The file is checked before anything of the open document goes: only a
+    // readable document empties the registry of the one before.
+    OpenResult opened = kv::openSheetFile(path, cat, sink, [&cat] { cat.clearIesData(); });
+    if (!opened.ok)
+        return false;
+
+    window.newSheet();
+    applySheetDocument(*window.sheet(), opened.document);
+    window.setKenmei(opened.document.kenmei);
+    window.setTantou(opened.document.tantou);
+    window.setDateText(opened.document.date);
+    window.setDocumentPath(opened.documentPath);
+    window.showFileTitle();
+    window.setModified(false);
+    window.refreshSheet();
+    window.enableDocMenus(true);
+    return true;
+}
+
+bool KalvistaDocumentIo::saveSheetFile(TfmKalvista& window, const QString& path)
+{
+    SheetModelSource source(*window.sheet(), window.kenmei(), window.tantou(), window.dateText());
+    const SaveResult r = kv::saveSheetFile(path, source, catalogue());
+    if (!r.ok) {
+        messageBox(r.message, MsgButtons::Ok, &window);
+        return false;
+    }
+    window.setModified(false);
+    if (!r.lost.isEmpty())
+        messageBox(lostCharactersMessage(r.lost), MsgButtons::Ok, &window);
+    return true;
+}
+
+KalvistaDocumentIo* installDocumentIo(TfmKalvista& window, DocumentCatalogue* catalogue)
+{
+    auto* io = new KalvistaDocumentIo(window, catalogue);
+    window.setDocumentIo(io);
+    TfmKalvista* w = &window;
+    const auto exportOf = [w](CsvExportKind kind) {
+        return [w, kind] {
+            SheetModelSource source(*w->sheet(), w->kenmei(), w->tantou(), w->dateText());
+            exportCsvWithDialog(kind, source, w->documentPath(), w);
+        };
+    };
+    if (QAction* a = window.menuAction(QStringLiteral("見積用ファイルの作成")))
+        QObject::connect(a, &QAction::triggered, io, exportOf(CsvExportKind::Estimate));
+    if (QAction* a = window.menuAction(QStringLiteral("エクセル用csvファイルの作成")))
+        QObject::connect(a, &QAction::triggered, io, exportOf(CsvExportKind::Spreadsheet));
+    return io;
 }
 
 } // namespace kv

@@ -501,7 +501,8 @@ void TfmKalvista::enableDocMenus(bool on)
         bool enable = on;
         const QString name = a->objectName();
         // Commands whose parts are not in the program yet stay off.
-        if (name == QStringLiteral("上書き保存(&S)") || name == QStringLiteral("名前を付けて保存(&A)..."))
+        if (name == QStringLiteral("上書き保存(&S)") || name == QStringLiteral("名前を付けて保存(&A)...")
+            || name == QStringLiteral("見積用ファイルの作成") || name == QStringLiteral("エクセル用csvファイルの作成"))
             enable = on && documentIo_;
         else if (name != QStringLiteral("備考欄に定価表示") && name != QStringLiteral("備考を表示"))
             enable = false;

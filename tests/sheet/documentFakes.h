@@ -93,6 +93,7 @@ public:
         return true;
     }
     std::vector<std::pair<QString, QStringList>> iesEntries() const override { return registry; }
+    void clearIesData() override { registry.clear(); }
 };
 
 /**

@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The document commands of the sheet window: open, save, save as, a dropped
+// file and the CSV exports, through the window and its recalculating sheet.
+#include "core/haikouTool.h"
+#include "core/print_qstring.h"
+#include "sheet/csvExport.h"
+#include "sheet/documentFakes.h"
+#include "sheet/documentFile.h"
+#include "sheet/kalvistaMain.h"
+#include "support/scripted_dialogs.h"
+#include "support/testdata.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLineEdit>
+
+using kvtest::FakeCatalogue;
+
+namespace {
+
+QString golden(const QString& name)
+{
+    return kvtest::testDir() + QStringLiteral("/sheet/golden/") + name;
+}
+
+class DocumentWindowTest : public ::testing::Test {
+protected:
+    kvtest::WorkDir dir { true };
+    kvtest::ScriptedDialogs dialogs;
+    TeHaikou engine;
+    FakeCatalogue cat = FakeCatalogue::standard();
+    TfmKalvista window;
+
+    void SetUp() override
+    {
+        engine.FormCreate();
+        kv::installDocumentIo(window, &cat);
+    }
+
+    /** A copy of the golden document in the working folder. */
+    QString goldenCopy(const QString& name = QStringLiteral("plan.kvsd"))
+    {
+        const QString path = dir.file(name);
+        kvtest::writeBytes(path, kvtest::readBytes(golden(QStringLiteral("document_all_rows.kvsd"))));
+        return path;
+    }
+
+    /** Puts a typed room into row 1 so the sheet holds something of its own. */
+    void typeRoom()
+    {
+        window.setKenmei(QStringLiteral("今の物件"));
+        roomData room;
+        room.registered = 1;
+        room.roomName = QStringLiteral("今の部屋");
+        window.sheet()->record(1)->setRoom(room);
+        window.refreshSheet();
+    }
+};
+
+TEST_F(DocumentWindowTest, OpenedDocumentSavedUnderAnotherNameIsTheSameFile)
+{
+    const QString plan = goldenCopy();
+    dialogs.paths = { plan };
+    window.openWithDialog();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_EQ(window.documentPath(), plan);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("VESK kalvista Ver.6.11  [plan.kvsd]"));
+    EXPECT_EQ(window.kenmei(), QStringLiteral("テスト物件 A棟"));
+    EXPECT_EQ(window.sheet()->cell(2, 1), QStringLiteral("事務室 A"));
+    EXPECT_EQ(window.sheet()->cell(4, 6), QStringLiteral("IESX1"));
+    EXPECT_EQ(window.sheet()->cell(14, 1), QStringLiteral("1.6"));
+    EXPECT_TRUE(window.isModified()) << "the load recalculates the sheet";
+
+    dialogs.paths = { dir.file(QStringLiteral("copy")) };
+    window.SaveAs1Click();
+    EXPECT_EQ(window.documentPath(), dir.file(QStringLiteral("copy.kvsd")));
+    EXPECT_FALSE(window.isModified());
+    EXPECT_EQ(kvtest::readBytes(dir.file(QStringLiteral("copy.kvsd"))), kvtest::readBytes(plan));
+}
+
+TEST_F(DocumentWindowTest, DamagedFileLeavesTheOpenDocumentAsItWas)
+{
+    typeRoom();
+    cat.registry.emplace_back(QStringLiteral("kept"), QStringList { QStringLiteral("TILT=NONE") });
+    const QString before = window.documentPath();
+    kvtest::writeBytes(dir.file(QStringLiteral("bad.kvsd")), "not a document\r\n");
+    dialogs.paths = { dir.file(QStringLiteral("bad.kvsd")) };
+    window.openWithDialog();
+    EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("kalvistaファイルでないか、ファイルが壊れています") });
+    EXPECT_EQ(window.documentPath(), before);
+    EXPECT_EQ(window.kenmei(), QStringLiteral("今の物件"));
+    EXPECT_TRUE(window.sheet()->record(1)->hasRoom());
+    EXPECT_EQ(window.sheet()->cell(2, 1), QStringLiteral("今の部屋"));
+    EXPECT_EQ(cat.registry.size(), 1u);
+}
+
+TEST_F(DocumentWindowTest, FailedSaveSaysSoKeepsTheOldFileAndTheModifiedFlag)
+{
+    const QString plan = goldenCopy();
+    dialogs.paths = { plan };
+    window.openWithDialog();
+    const QByteArray old = kvtest::readBytes(plan);
+    window.setKenmei(QStringLiteral("変更"));
+    ASSERT_TRUE(window.isModified());
+
+    // The folder of the document is replaced by a file: nothing can be written there.
+    kvtest::writeBytes(dir.file(QStringLiteral("blocker")), "x");
+    dialogs.messages.clear();
+    EXPECT_FALSE(window.documentIo()->saveSheetFile(window, dir.file(QStringLiteral("blocker/plan.kvsd"))));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("ファイルに保存できませんでした")));
+    EXPECT_TRUE(window.isModified());
+    EXPECT_EQ(kvtest::readBytes(plan), old);
+
+    window.Save1Click();
+    EXPECT_FALSE(window.isModified());
+    QStringList lines;
+    ASSERT_TRUE(kv::loadLines(plan, lines));
+    EXPECT_EQ(lines.value(1), QStringLiteral("変更"));
+}
+
+TEST_F(DocumentWindowTest, DroppedDocumentAsksFirstAndReadsItsOwnIesText)
+{
+    typeRoom();
+    ASSERT_TRUE(window.isModified());
+    // A registered text of the same name as the document's must not win.
+    cat.registry.emplace_back(
+        QStringLiteral("office ies"), QStringList { QStringLiteral("TILT=NONE"), QStringLiteral("old") });
+    const QString plan = goldenCopy();
+    dialogs.answers = { kv::mrNo };
+    window.openDroppedFile(plan);
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.messages[0], QStringLiteral("veskKalvista.kvsdへの変更を保存しますか？"));
+    EXPECT_EQ(window.documentPath(), plan);
+    const hinbanData& ies = *window.sheet()->record(6)->getHinban();
+    EXPECT_EQ(ies.iesName, QStringLiteral("office ies"));
+    ASSERT_FALSE(ies.iesLines.isEmpty());
+    EXPECT_EQ(ies.iesLines.first(), QStringLiteral("IESNA:LM-63-2002"));
+    ASSERT_EQ(cat.registry.size(), 1u);
+    EXPECT_EQ(cat.registry[0].second.first(), QStringLiteral("IESNA:LM-63-2002"));
+}
+
+TEST_F(DocumentWindowTest, CancelledSaveQuestionKeepsTheSheetWhenADocumentIsDropped)
+{
+    typeRoom();
+    dialogs.answers = { kv::mrCancel };
+    window.openDroppedFile(goldenCopy());
+    EXPECT_EQ(window.kenmei(), QStringLiteral("今の物件"));
+    EXPECT_EQ(window.documentPath(), QStringLiteral("veskKalvista.kvsd"));
+}
+
+TEST_F(DocumentWindowTest, OldSheetOpensUnderItsDocumentName)
+{
+    const QString old = dir.file(QStringLiteral("sheet.csv"));
+    kvtest::writeBytes(old, kvtest::readBytes(kvtest::testDir() + QStringLiteral("/sheet/fixtures/oldSheet_rows.csv")));
+    dialogs.paths = { old };
+    window.openWithDialog();
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.messages[0], QStringLiteral("このファイルは旧式です。\r\n新バージョンに変換します"));
+    EXPECT_EQ(window.documentPath(), dir.file(QStringLiteral("sheet.kvsd")));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("VESK kalvista Ver.6.11  [sheet.kvsd]"));
+    EXPECT_EQ(window.sheet()->cell(4, 2), QStringLiteral("XL123"));
+    EXPECT_EQ(window.sheet()->cell(4, 8), QStringLiteral("*OLD9"));
+}
+
+TEST_F(DocumentWindowTest, ExportsProposeNamesBesideTheDocumentAndWriteTheChosenFile)
+{
+    const QString plan = goldenCopy();
+    dialogs.paths = { plan };
+    window.openWithDialog();
+    QAction* estimate = window.menuAction(QStringLiteral("見積用ファイルの作成"));
+    QAction* excel = window.menuAction(QStringLiteral("エクセル用csvファイルの作成"));
+    ASSERT_TRUE(estimate && excel);
+    EXPECT_TRUE(estimate->isEnabled());
+    EXPECT_TRUE(excel->isEnabled());
+    const bool modified = window.isModified();
+
+    dialogs.fileRequests.clear();
+    dialogs.paths = { dir.file(QStringLiteral("mitumori.csv.csv")), dir.file(QStringLiteral("excel")) };
+    estimate->trigger();
+    excel->trigger();
+    const QString folder = QFileInfo(plan).absolutePath();
+    EXPECT_EQ(dialogs.fileRequests,
+        QStringList({ QStringLiteral("csvファイル　(*.csv)|") + folder + QStringLiteral("/plan_見積"),
+            QStringLiteral("エクセル用csvﾌｧｲﾙ  (*.csv)|") + folder + QStringLiteral("/plan_エクセル") }));
+    EXPECT_EQ(window.isModified(), modified);
+
+    kv::SheetModelSource source(*window.sheet(), window.kenmei(), window.tantou(), window.dateText());
+    QStringList lines;
+    ASSERT_TRUE(kv::loadLines(dir.file(QStringLiteral("mitumori.csv")), lines));
+    EXPECT_EQ(lines, kv::makeEstimateLines(source));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[1], QStringLiteral("A,XL123,12"));
+    ASSERT_TRUE(kv::loadLines(dir.file(QStringLiteral("excel.csv")), lines));
+    EXPECT_EQ(lines, kv::makeSpreadsheetLines(source));
+    EXPECT_EQ(lines[1], QStringLiteral(",テスト物件 A棟"));
+}
+
+TEST_F(DocumentWindowTest, SaveOfAnUntitledDocumentAsksForAName)
+{
+    typeRoom();
+    dialogs.paths = { QString() };
+    window.Save1Click();
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("veskKalvista.kvsd"))));
+    EXPECT_TRUE(window.isModified());
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    EXPECT_TRUE(dialogs.fileRequests[0].startsWith(QStringLiteral("kalvista ver 3 (*.kvsd)|")));
+}
+
+} // namespace
