@@ -54,6 +54,16 @@ void sanitizeInPlace(QString& text)
     text = sanitizeFieldText(text);
 }
 
+/** A header text kept on its own line: line breaks and other control characters become blanks. */
+QString oneLine(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    return out;
+}
+
 void say(const MessageSink& message, const QString& text)
 {
     if (message)
@@ -399,7 +409,8 @@ QStringList makeSheetFileLines(SheetSource& sheet, const DocumentCatalogue& cata
 {
     QStringList lines;
     const int n = countUsedRows(sheet);
-    lines << QString::fromUtf16(kDocumentHeader) << sheet.projectName() << sheet.personName() << sheet.dateText();
+    lines << QString::fromUtf16(kDocumentHeader) << oneLine(sheet.projectName()) << oneLine(sheet.personName())
+          << oneLine(sheet.dateText());
     for (int r = 1; r < n; ++r) {
         luxData& row = sheet.rowRecord(r);
         const int kind = row.getKind();

@@ -280,6 +280,21 @@ TEST(DocumentFile, WriterKeepsTheLineFormatWhateverTheTexts)
     }
 }
 
+TEST(DocumentFile, HeaderTextsStayOnTheirLines)
+{
+    SheetDocument doc;
+    doc.kenmei = QStringLiteral("A棟\r\nB棟, 改修");
+    doc.tantou = QStringLiteral("\t担当");
+    doc.date = QStringLiteral("2026/1/2\n");
+    FakeCatalogue cat;
+    const QStringList lines = kv::makeSheetFileLines(doc, cat);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[1], QStringLiteral("A棟  B棟, 改修"));
+    EXPECT_EQ(lines[2], QStringLiteral(" 担当"));
+    EXPECT_EQ(lines[3], QStringLiteral("2026/1/2 "));
+    EXPECT_EQ(lines[4], QStringLiteral("---END LIST---"));
+}
+
 TEST(DocumentFile, BlanksInRoomNamesAreWrittenAsMarksAndStarsAreLeftOut)
 {
     SheetDocument doc;
