@@ -75,6 +75,7 @@ TfmKalvista::TfmKalvista(QWidget* parent)
     initSheetGrid();
     setModified(false);
     enablePasteMenus(false, false);
+    setDocumentIo(nullptr);
 }
 
 TfmKalvista::~TfmKalvista()
