@@ -115,7 +115,7 @@ void TfmVeskData::loadHinbanFiles()
     if (!QFile::exists(hinbanPath) || !kv::loadLines(hinbanPath, hinbanLines_)) {
         hinbanLines_.clear();
         kv::messageBox(hinbanPath + QStringLiteral("が読み込めません\r\n品番検索はご利用いただけません"));
-    } else if (web_ && !hinbanLines_.isEmpty() && web_->checkDataUpdate(hinbanLines_.first()) == 1) {
+    } else if (web() && !hinbanLines_.isEmpty() && web()->checkDataUpdate(hinbanLines_.first()) == 1) {
         dataUpdateAccepted_ = true;
         if (closer_)
             closer_();
@@ -375,13 +375,18 @@ void TfmVeskData::refreshRitu(hinbanData& product)
         showRitu(product);
 }
 
+TfmWeb* TfmVeskData::web() const
+{
+    return web_ ? web_ : fmWeb;
+}
+
 bool TfmVeskData::isOnline() const
 {
-    return web_ && web_->isOnline();
+    return web() && web()->isOnline();
 }
 
 void TfmVeskData::showHinbanPage(WebBrowserPanel& browser, const QString& hinban)
 {
-    if (web_)
-        web_->showProductPage(browser, hinban);
+    if (web())
+        web()->showProductPage(browser, hinban);
 }

@@ -88,8 +88,10 @@ public:
     /** Reads the product file, runs the data-version check, reads the lamp file. */
     void loadHinbanFiles();
 
-    /** The online service used for the data-version check and the product page (none: offline). */
+    /** The online service for the data-version check and the product page (not owned; default `fmWeb`). */
     void setWeb(TfmWeb* web) { web_ = web; }
+    /** The online service in use: the one set, else `fmWeb`; nullptr means offline. */
+    TfmWeb* web() const;
     /** What closes the main window when the planner accepts a data update (default: a queued end). */
     void setMainWindowCloser(std::function<void()> closer) { closer_ = std::move(closer); }
     /** The chart windows (not owned; none: the show operations do nothing). */

@@ -115,7 +115,7 @@ int TfmWeb::fetchVersionInfo()
 
 int TfmWeb::httpGetLines(const QUrl& url, QStringList& lines) const
 {
-    if (!url.isValid() || url.scheme() != QStringLiteral("http"))
+    if (!url.isValid() || (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https")))
         return 0;
     initCurlOnce();
     CURL* curl = curl_easy_init();

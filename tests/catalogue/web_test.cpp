@@ -342,3 +342,22 @@ TEST_F(DataVersionTest, ProductPageThroughTheCatalogue)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DataVersionTest, CatalogueUsesTheProgramsOnlineWindowByDefault)
+{
+    cattest::writeData(QStringLiteral("t_hinban2013S.csv"), { QStringLiteral("older data") });
+    const auto web = makeWeb();
+    ASSERT_EQ(fmWeb, web.get());
+    TfmVeskData data;
+    int closes = 0;
+    data.setMainWindowCloser([&closes] { ++closes; });
+    dialogs.answers = { kv::mrYes };
+    data.FormCreate();
+    EXPECT_TRUE(data.isOnline());
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(opener.urls, QList<QUrl> { QUrl(server.base() + QStringLiteral("/web/app/down.htm")) });
+}
+
+} // namespace
