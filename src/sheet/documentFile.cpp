@@ -694,7 +694,8 @@ namespace {
 /** The IES registry alone, for a program that runs without the catalogue window. */
 class RegistryOnlyCatalogue final : public DocumentCatalogue {
 public:
-    void findHinbanRow(hinbanData&) override { }
+    // Without a catalogue no product is found; the row keeps what the file holds.
+    void findHinbanRow(hinbanData& product) override { product.dbIndex = -3; }
     bool setSpecData(hinbanData&) override { return false; }
     bool setIesData(hinbanData& product) override
     {

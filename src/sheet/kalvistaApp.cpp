@@ -5,7 +5,6 @@
 #include "charts/fmRoom.h"
 #include "core/haikouTool.h"
 #include "core/tau2012.h"
-#include "sheet/documentFile.h"
 #include "sheet/kalvistaMain.h"
 #include "sheet/luxStart.h"
 
@@ -20,7 +19,6 @@ TKalvistaApp::TKalvistaApp()
     fmRoom = room_.get();
     luxStart_ = std::make_unique<TfmLuxStart>(kalvista_.get());
     fmLuxStart = luxStart_.get();
-    kv::installDocumentIo(*kalvista_);
 }
 
 TKalvistaApp::~TKalvistaApp()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Entry of kalvista2014, the calculation sheet.
 #include "platform/gui/application.h"
+#include "sheet/documentFile.h"
 #include "sheet/kalvistaApp.h"
 #include "sheet/kalvistaMain.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     kv::TApplication app(argc, argv);
     try {
         TKalvistaApp windows;
+        kv::installDocumentIo(windows.mainWindow());
         windows.mainWindow().show();
         app.exec();
     } catch (const std::exception& e) {
