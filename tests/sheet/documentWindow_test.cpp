@@ -13,8 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 
 using kvtest::FakeCatalogue;
 
@@ -207,6 +211,34 @@ TEST_F(DocumentWindowTest, SaveOfAnUntitledDocumentAsksForAName)
     EXPECT_TRUE(window.isModified());
     ASSERT_EQ(dialogs.fileRequests.size(), 1);
     EXPECT_TRUE(dialogs.fileRequests[0].startsWith(QStringLiteral("kalvista ver 3 (*.kvsd)|")));
+}
+
+TEST_F(DocumentWindowTest, CharactersTheFileCannotHoldAreNamedAfterTheSave)
+{
+    typeRoom();
+    window.setKenmei(QStringLiteral("A€B"));
+    const QString path = dir.file(QStringLiteral("wave.kvsd"));
+    window.setDocumentPath(path);
+    window.Save1Click();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0], QStringLiteral("次の文字は保存できないため「?」に置き換えました\r\n€"));
+    EXPECT_FALSE(window.isModified());
+    QStringList lines;
+    ASSERT_TRUE(kv::loadLines(path, lines));
+    EXPECT_EQ(lines.value(1), QStringLiteral("A?B"));
+}
+
+TEST_F(DocumentWindowTest, DropOfSeveralFilesOpensTheFirst)
+{
+    const QString plan = goldenCopy();
+    const QString second = goldenCopy(QStringLiteral("second.kvsd"));
+    QMimeData mime;
+    mime.setUrls({ QUrl::fromLocalFile(plan), QUrl::fromLocalFile(second) });
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    // Straight to the window's event handler: offscreen there is no drag in progress to deliver it.
+    static_cast<QObject&>(window).event(&drop);
+    EXPECT_EQ(window.documentPath(), plan);
+    EXPECT_EQ(window.kenmei(), QStringLiteral("テスト物件 A棟"));
 }
 
 } // namespace
