@@ -96,7 +96,7 @@ void TfmKalvista::buildComponents()
     auto* logo = label(client, QStringLiteral("VESK kalvista"), 8, 6, 150, 40);
     logo->setObjectName(QStringLiteral("imgLogo"));
     QFont lf = logo->font();
-    lf.setPointSize(16);
+    lf.setPointSize(12);
     lf.setBold(true);
     logo->setFont(lf);
 

@@ -19,8 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -374,6 +376,44 @@ TEST_F(MainWindowTest, TypingIntoRoomColumnsRegistersTheRoom)
     EXPECT_FALSE(sheet.record(7)->hasRoom());
     EXPECT_DOUBLE_EQ(sheet.record(7)->getRoom()->workPlane, 0.85);
     EXPECT_EQ(sheet.cell(C::ColWorkPlane, 7), "0.85");
+}
+
+TEST_F(MainWindowTest, FullWidthDigitsTurnAsciiWhenTheCellIsLeft)
+{
+    typeInto(C::ColWidth, 4, QStringLiteral("１０"));
+    EXPECT_EQ(sheet.cell(C::ColWidth, 4), "１０");
+    EXPECT_DOUBLE_EQ(sheet.record(4)->getRoom()->width, 10);
+    typeInto(C::ColNotes, 4, QStringLiteral("１２"));
+    typeInto(C::ColKigou, 5, QStringLiteral("Ａ１"));
+    grid.setCurrentCell(C::ColFloor, 9);
+    EXPECT_EQ(sheet.cell(C::ColWidth, 4), "10");
+    EXPECT_EQ(sheet.cell(C::ColNotes, 4), "１２");
+    EXPECT_EQ(sheet.cell(C::ColKigou, 5), "Ａ１");
+}
+
+TEST_F(MainWindowTest, DroppedFileOpensAfterTheSaveQuestion)
+{
+    FakeIo io;
+    w.setDocumentIo(&io);
+    w.setModified(true);
+    QMimeData mime;
+    mime.setUrls({ QUrl::fromLocalFile(dir.file("one.kvsd")), QUrl::fromLocalFile(dir.file("two.kvsd")) });
+    QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    dialogs.answers = { kv::mrNo };
+    QApplication::sendEvent(&w, &drop);
+    EXPECT_EQ(dialogs.messages, QStringList { "veskKalvista.kvsdへの変更を保存しますか？" });
+    EXPECT_EQ(io.opened, QStringList { dir.file("one.kvsd") });
+    EXPECT_EQ(w.windowTitle(), "VESK kalvista Ver.6.11  [veskKalvista.kvsd]");
+    // Cancel keeps the sheet.
+    w.setModified(true);
+    dialogs.answers = { kv::mrCancel };
+    QApplication::sendEvent(&w, &enter);
+    QApplication::sendEvent(&w, &drop);
+    EXPECT_EQ(io.opened.size(), 1);
+    w.setDocumentIo(nullptr);
 }
 
 TEST_F(MainWindowTest, EveryKeystrokeRecalculates)
