@@ -48,7 +48,7 @@ protected:
         server.setArguments({ QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
             QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
             kvtest::dataDir() + QStringLiteral("/standin") });
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.setStandardErrorFile(QProcess::nullDevice());
         server.setStandardOutputFile(QProcess::nullDevice());
         server.start();
         ASSERT_TRUE(server.waitForStarted(5000));
@@ -91,6 +91,17 @@ TEST_F(StandInTest, VersionChecksAndIesDownload)
     ASSERT_TRUE(kv::loadLines(kvtest::dataDir() + QStringLiteral("/standin/data/vesk_haikou/DLN10.IES"), file));
     EXPECT_EQ(lines, file);
     EXPECT_EQ(web.downloadIes(QStringLiteral("NOPE1"), lines), 0);
+}
+
+TEST_F(StandInTest, PagesAreServed)
+{
+    const TfmWeb web(TfmWeb::Servers { base, base }, TfmWeb::Program::Kalvista);
+    for (const QUrl& url : { web.productPageUrl(QStringLiteral("KVD1010")),
+             web.toolboxUrl(QStringLiteral("KVD1010,KVS3008")), web.downloadPageUrl() }) {
+        QStringList page;
+        ASSERT_EQ(web.httpGetLines(url, page), 1) << url.toString().toStdString();
+        EXPECT_TRUE(page.join(u'\n').contains(QStringLiteral("</html>"))) << url.toString().toStdString();
+    }
 }
 
 TEST_F(StandInTest, SampleCatalogueIsUpToDate)

@@ -236,6 +236,16 @@ TEST_F(WebTest, ToolboxOpensOnlineOrNot)
     EXPECT_EQ(opener.urls[0].toString(QUrl::FullyEncoded), page);
     EXPECT_EQ(opener.urls[1].toString(QUrl::FullyEncoded), page + QStringLiteral("AB100%2CXAB20"));
     EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // Offline: no product page and no IES request, even with the file on the server.
+    server.route("/data/vesk_haikou/DLN10.IES", cp932(kIes));
+    RecordingBrowser browser;
+    web->showProductPage(browser, QStringLiteral("AB100"));
+    EXPECT_TRUE(browser.urls.isEmpty());
+    QStringList lines { QStringLiteral("kept") };
+    EXPECT_EQ(web->downloadIes(QStringLiteral("DLN10"), lines), 0);
+    EXPECT_EQ(lines, QStringList { QStringLiteral("kept") });
+    EXPECT_EQ(server.targets(), QStringList { QStringLiteral("/download/ver.txt") });
 }
 
 TEST_F(WebTest, IesDownloadCountsOnlyIesText)
