@@ -788,6 +788,11 @@ bool KalvistaDocumentIo::saveSheetFile(TfmKalvista& window, const QString& path)
     return true;
 }
 
+void KalvistaDocumentIo::newDocument(TfmKalvista&)
+{
+    catalogue().clearIesData();
+}
+
 KalvistaDocumentIo* installDocumentIo(TfmKalvista& window, DocumentCatalogue* catalogue)
 {
     auto* io = new KalvistaDocumentIo(window, catalogue);

@@ -302,6 +302,8 @@ public:
 
     bool openSheetFile(TfmKalvista& window, const QString& path) override;
     bool saveSheetFile(TfmKalvista& window, const QString& path) override;
+    /** Empties the IES registry for a new document. */
+    void newDocument(TfmKalvista& window) override;
     /** The catalogue the files use: the injected one, the catalogue window, or a registry of its own. */
     DocumentCatalogue& catalogue();
 

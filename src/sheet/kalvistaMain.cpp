@@ -618,6 +618,8 @@ void TfmKalvista::New1Click()
 {
     if (!confirmSave())
         return;
+    if (documentIo_)
+        documentIo_->newDocument(*this);
     documentPath_ = defaultDocumentPath();
     newSheet();
     enableDocMenus(false);

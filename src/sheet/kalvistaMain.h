@@ -37,6 +37,8 @@ public:
     virtual bool openSheetFile(TfmKalvista& window, const QString& path) = 0;
     /** Saves the sheet to @p path; reports failures itself; true when written. */
     virtual bool saveSheetFile(TfmKalvista& window, const QString& path) = 0;
+    /** A new document starts: what belonged to the old one (the IES registry) is emptied. */
+    virtual void newDocument(TfmKalvista& window) { (void)window; }
 };
 
 class TfmKalvista : public QMainWindow {

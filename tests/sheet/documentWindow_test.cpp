@@ -241,4 +241,20 @@ TEST_F(DocumentWindowTest, DropOfSeveralFilesOpensTheFirst)
     EXPECT_EQ(window.kenmei(), QStringLiteral("テスト物件 A棟"));
 }
 
+TEST_F(DocumentWindowTest, NewDocumentCarriesNoIesTextOfTheOldOne)
+{
+    dialogs.paths = { goldenCopy() };
+    window.openWithDialog();
+    ASSERT_EQ(cat.registry.size(), 1u);
+    dialogs.answers = { kv::mrNo };
+    window.New1Click();
+    EXPECT_TRUE(cat.registry.empty());
+    const QString path = dir.file(QStringLiteral("new.kvsd"));
+    ASSERT_TRUE(window.documentIo()->saveSheetFile(window, path));
+    QStringList lines;
+    ASSERT_TRUE(kv::loadLines(path, lines));
+    EXPECT_EQ(lines.value(4), QStringLiteral("---END LIST---"));
+    EXPECT_EQ(lines.size(), 5);
+}
+
 } // namespace
