@@ -254,6 +254,7 @@ void TfmKalvista::buildMenus()
     disabled(view, QStringLiteral("品番リストを表示"));
     menuZenmen_ = add(view, QStringLiteral("品番リストを常に最前面に表示"));
     menuZenmen_->setCheckable(true);
+    menuZenmen_->setEnabled(false); // the luminaire list window is not in the program yet
     connect(menuZenmen_, &QAction::triggered, this, &TfmKalvista::menuZenmenClick);
     view->addSeparator();
     QAction* outTeika = add(view, QStringLiteral("備考欄に定価表示"));

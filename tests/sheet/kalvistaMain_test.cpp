@@ -165,6 +165,36 @@ TEST(StartUp, MainWindowWithTitleNoteHeaderRowsThenTheStartDialog)
     EXPECT_TRUE(w.close());
 }
 
+TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
+{
+    kvtest::WorkDir dir;
+    {
+        TKalvistaApp app;
+        EXPECT_EQ(fmKalvista, &app.mainWindow());
+        ASSERT_NE(fmTau2012, nullptr);
+        ASSERT_NE(eHaikou, nullptr);
+        ASSERT_NE(fmRoom, nullptr);
+        ASSERT_NE(fmLuxStart, nullptr);
+        // The dialogs belong to the main window.
+        EXPECT_EQ(fmRoom->parentWidget(), &app.mainWindow());
+        EXPECT_EQ(fmLuxStart->parentWidget(), &app.mainWindow());
+        EXPECT_EQ(fmLuxStart->startChoice(), 0);
+    }
+    EXPECT_EQ(fmKalvista, nullptr);
+    EXPECT_EQ(fmTau2012, nullptr);
+    EXPECT_EQ(eHaikou, nullptr);
+    EXPECT_EQ(fmRoom, nullptr);
+    EXPECT_EQ(fmLuxStart, nullptr);
+}
+
+TEST_F(MainWindowTest, GridFollowsTheWindowSize)
+{
+    w.resize(1000, 700);
+    QApplication::processEvents();
+    const QSize client = w.centralWidget()->size();
+    EXPECT_EQ(grid.geometry(), QRect(8, 112, client.width() - 16, client.height() - 112 - 30));
+}
+
 TEST_F(MainWindowTest, StartDialogButtonsSetTheChoice)
 {
     TfmLuxStart& d = *fmLuxStart;
