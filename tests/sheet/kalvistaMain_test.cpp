@@ -3,6 +3,8 @@
 // the grid, keys, mouse rows, the product box and the document commands.
 #include "charts/fmRoom.h"
 #include "core/haikouTool.h"
+#include "core/paint/paint.h"
+#include "core/paint/tePaint.h"
 #include "core/print_qstring.h"
 #include "platform/gui/application.h"
 #include "sheet/gui_support.h"
@@ -173,6 +175,9 @@ TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
         EXPECT_EQ(fmKalvista, &app.mainWindow());
         ASSERT_NE(fmTau2012, nullptr);
         ASSERT_NE(eHaikou, nullptr);
+        ASSERT_NE(ePaint, nullptr);
+        ASSERT_NE(fmPaint, nullptr);
+        EXPECT_FALSE(fmPaint->isVisible());
         ASSERT_NE(fmRoom, nullptr);
         ASSERT_NE(fmLuxStart, nullptr);
         // The dialogs belong to the main window.
@@ -183,6 +188,8 @@ TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
     EXPECT_EQ(fmKalvista, nullptr);
     EXPECT_EQ(fmTau2012, nullptr);
     EXPECT_EQ(eHaikou, nullptr);
+    EXPECT_EQ(ePaint, nullptr);
+    EXPECT_EQ(fmPaint, nullptr);
     EXPECT_EQ(fmRoom, nullptr);
     EXPECT_EQ(fmLuxStart, nullptr);
 }
