@@ -10,6 +10,8 @@
 #include "sheet/kalvistaMain.h"
 #include "sheet/luxStart.h"
 
+#include <QPushButton>
+
 TKalvistaApp::TKalvistaApp()
 {
     kalvista_ = std::make_unique<TfmKalvista>();
@@ -23,6 +25,10 @@ TKalvistaApp::TKalvistaApp()
     fmRoom = room_.get();
     luxStart_ = std::make_unique<TfmLuxStart>(kalvista_.get());
     fmLuxStart = luxStart_.get();
+    // The luminaire list window is not in the program yet; loading waits for a document reader.
+    luxStart_->btnInputList()->setEnabled(false);
+    luxStart_->btnLoadList()->setEnabled(false);
+    kalvista_->setDocumentIo(kalvista_->documentIo());
 }
 
 TKalvistaApp::~TKalvistaApp()

@@ -184,6 +184,11 @@ TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
         EXPECT_EQ(fmRoom->parentWidget(), &app.mainWindow());
         EXPECT_EQ(fmLuxStart->parentWidget(), &app.mainWindow());
         EXPECT_EQ(fmLuxStart->startChoice(), 0);
+        // Choices whose windows are not there yet cannot be made.
+        EXPECT_FALSE(fmLuxStart->btnInputList()->isEnabled());
+        EXPECT_FALSE(fmLuxStart->btnLoadList()->isEnabled());
+        EXPECT_FALSE(fmLuxStart->btnLoad()->isEnabled());
+        EXPECT_TRUE(fmLuxStart->btnClose()->isEnabled());
     }
     EXPECT_EQ(fmKalvista, nullptr);
     EXPECT_EQ(fmTau2012, nullptr);
@@ -202,9 +207,10 @@ TEST_F(MainWindowTest, GridFollowsTheWindowSize)
     EXPECT_EQ(grid.geometry(), QRect(8, 112, client.width() - 16, client.height() - 112 - 30));
 }
 
-TEST_F(MainWindowTest, StartDialogButtonsSetTheChoice)
+TEST(StartDialog, ButtonsSetTheChoice)
 {
-    TfmLuxStart& d = *fmLuxStart;
+    TfmLuxStart d;
+    EXPECT_EQ(d.windowTitle(), "kalvista 2014");
     const std::pair<QPushButton*, int> cases[]
         = { { d.btnInputList(), 1 }, { d.btnLoadList(), 2 }, { d.btnLoad(), 3 }, { d.btnClose(), 0 } };
     for (const auto& [b, choice] : cases) {
