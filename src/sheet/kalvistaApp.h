@@ -5,6 +5,8 @@
 #include <memory>
 
 class TeHaikou;
+class TePaint;
+class TfmPaint;
 class TfmKalvista;
 class TfmLuxStart;
 class TfmRoom;
@@ -29,6 +31,8 @@ private:
     std::unique_ptr<TfmKalvista> kalvista_;
     std::unique_ptr<TfmTau2012> tau2012_;
     std::unique_ptr<TeHaikou> haikou_;
+    std::unique_ptr<TePaint> paint_;
+    std::unique_ptr<TfmPaint> fmPaint_;
     std::unique_ptr<TfmRoom> room_;
     std::unique_ptr<TfmLuxStart> luxStart_;
 };

@@ -186,6 +186,16 @@ void TfmKalvista::buildComponents()
     btnCecl_ = pushButton(client, QStringLiteral("CEC/L リスト表示"), 1010, 58, 120);
     btnCecl_->setObjectName(QStringLiteral("btnCECL"));
     btnCecl_->setVisible(false);
+    auto* btnOneRow = pushButton(client, QStringLiteral("部屋と器具を１行に調整"), 1010, 24, 140);
+    btnOneRow->setObjectName(QStringLiteral("btnOneRow"));
+    btnOneRow->setVisible(false);
+    connect(btnOneRow, &QPushButton::clicked, this, [this] {
+        sheet_->beginBatch();
+        for (int r = 1; r < sheet_->gridRowCount(); ++r)
+            sheet_->clearRow(r);
+        sheet_->endBatch();
+        refreshSheet();
+    });
     labDaisuu_ = label(client, QString(), 1010, 40, 60);
     labDaisuu_->setObjectName(QStringLiteral("labDaisuu"));
     labDaisuu_->setVisible(false);
@@ -254,6 +264,7 @@ void TfmKalvista::buildMenus()
     disabled(view, QStringLiteral("品番リストを表示"));
     menuZenmen_ = add(view, QStringLiteral("品番リストを常に最前面に表示"));
     menuZenmen_->setCheckable(true);
+    menuZenmen_->setEnabled(false); // the luminaire list window is not in the program yet
     connect(menuZenmen_, &QAction::triggered, this, &TfmKalvista::menuZenmenClick);
     view->addSeparator();
     QAction* outTeika = add(view, QStringLiteral("備考欄に定価表示"));

@@ -309,6 +309,7 @@ void SheetModel::newSheet()
     priceInNotes_ = 0;
     teikaLabel_.clear();
     hangDownWarnedRow_ = -1;
+    lastEditCol_ = lastEditRow_ = -1;
     for (int r = 1; r < gridRowCount(); ++r)
         cells_[r][ColNumber] = QString::number(r);
     endResetModel();
@@ -639,6 +640,12 @@ void SheetModel::setEditText(int c, int r, const QString& text)
     luxData* rec = record(r);
     if (!rec || r < 1)
         return;
+    // A new cell is a new entry: a bad hang-down height may be reported again.
+    if (c != lastEditCol_ || r != lastEditRow_) {
+        lastEditCol_ = c;
+        lastEditRow_ = r;
+        hangDownWarnedRow_ = -1;
+    }
     beginBatch();
     setCell(c, r, text);
     if (rec->hasKigu() && (c == ColTargetLux || c == ColHangDown || c == ColDaisuuOverride))

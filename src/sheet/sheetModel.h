@@ -222,5 +222,7 @@ private:
     int dirtyBottom_ = -1;
     bool rowsResized_ = false;
     int hangDownWarnedRow_ = -1;
+    int lastEditCol_ = -1;
+    int lastEditRow_ = -1;
     bool inMessage_ = false;
 };

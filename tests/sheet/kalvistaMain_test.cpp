@@ -3,6 +3,8 @@
 // the grid, keys, mouse rows, the product box and the document commands.
 #include "charts/fmRoom.h"
 #include "core/haikouTool.h"
+#include "core/paint/paint.h"
+#include "core/paint/tePaint.h"
 #include "core/print_qstring.h"
 #include "platform/gui/application.h"
 #include "sheet/gui_support.h"
@@ -165,9 +167,50 @@ TEST(StartUp, MainWindowWithTitleNoteHeaderRowsThenTheStartDialog)
     EXPECT_TRUE(w.close());
 }
 
-TEST_F(MainWindowTest, StartDialogButtonsSetTheChoice)
+TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
 {
-    TfmLuxStart& d = *fmLuxStart;
+    kvtest::WorkDir dir;
+    {
+        TKalvistaApp app;
+        EXPECT_EQ(fmKalvista, &app.mainWindow());
+        ASSERT_NE(fmTau2012, nullptr);
+        ASSERT_NE(eHaikou, nullptr);
+        ASSERT_NE(ePaint, nullptr);
+        ASSERT_NE(fmPaint, nullptr);
+        EXPECT_FALSE(fmPaint->isVisible());
+        ASSERT_NE(fmRoom, nullptr);
+        ASSERT_NE(fmLuxStart, nullptr);
+        // The dialogs belong to the main window.
+        EXPECT_EQ(fmRoom->parentWidget(), &app.mainWindow());
+        EXPECT_EQ(fmLuxStart->parentWidget(), &app.mainWindow());
+        EXPECT_EQ(fmLuxStart->startChoice(), 0);
+        // Choices whose windows are not there yet cannot be made.
+        EXPECT_FALSE(fmLuxStart->btnInputList()->isEnabled());
+        EXPECT_FALSE(fmLuxStart->btnLoadList()->isEnabled());
+        EXPECT_FALSE(fmLuxStart->btnLoad()->isEnabled());
+        EXPECT_TRUE(fmLuxStart->btnClose()->isEnabled());
+    }
+    EXPECT_EQ(fmKalvista, nullptr);
+    EXPECT_EQ(fmTau2012, nullptr);
+    EXPECT_EQ(eHaikou, nullptr);
+    EXPECT_EQ(ePaint, nullptr);
+    EXPECT_EQ(fmPaint, nullptr);
+    EXPECT_EQ(fmRoom, nullptr);
+    EXPECT_EQ(fmLuxStart, nullptr);
+}
+
+TEST_F(MainWindowTest, GridFollowsTheWindowSize)
+{
+    w.resize(1000, 700);
+    QApplication::processEvents();
+    const QSize client = w.centralWidget()->size();
+    EXPECT_EQ(grid.geometry(), QRect(8, 112, client.width() - 16, client.height() - 112 - 30));
+}
+
+TEST(StartDialog, ButtonsSetTheChoice)
+{
+    TfmLuxStart d;
+    EXPECT_EQ(d.windowTitle(), "kalvista 2014");
     const std::pair<QPushButton*, int> cases[]
         = { { d.btnInputList(), 1 }, { d.btnLoadList(), 2 }, { d.btnLoad(), 3 }, { d.btnClose(), 0 } };
     for (const auto& [b, choice] : cases) {

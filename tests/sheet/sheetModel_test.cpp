@@ -244,6 +244,10 @@ TEST_F(SheetTest, BadHangDownIsReportedOncePerEntryAndStopsTheBlock)
     EXPECT_EQ(cell(C::ColDaisuu, 2), "17");
     sheet.setEditText(C::ColHangDown, 1, QStringLiteral("x"));
     EXPECT_EQ(messages.size(), 2); // a new bad entry is reported again
+    // Typing into another cell of the stopped block is a new entry too, once.
+    sheet.setEditText(C::ColTargetLux, 2, QStringLiteral("6"));
+    sheet.setEditText(C::ColTargetLux, 2, QStringLiteral("60"));
+    EXPECT_EQ(messages.size(), 3);
 }
 
 // ---- Effective count --------------------------------------------------------

@@ -1,0 +1,730 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The drawing context: mapping, setters, primitives, texts, symbol pictures
+// and JPEG export. The DXF entity writers are in tePaintDxf.cpp.
+#include "core/paint/tePaint.h"
+
+#include "core/eList.h"
+#include "platform/core/numbers.h"
+#include "platform/gui/dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+
+TePaint* ePaint = nullptr;
+
+static void initPaintResources()
+{
+    Q_INIT_RESOURCE(paint);
+}
+
+namespace {
+
+/**
+ * Device coordinates are kept well inside the integer range so that the
+ * one-pixel extensions and box sizes computed from them cannot overflow;
+ * NaN becomes 0. Ordinary drawings never come near the limit.
+ */
+constexpr int32_t deviceLimit = 100'000'000;
+
+int itrunc(double v)
+{
+    return std::clamp(kv::truncToInt(v), -deviceLimit, deviceLimit);
+}
+
+/** Rounds half up the way the arc's box does: itrunc(v + 0.5). */
+double p(double v)
+{
+    return double(itrunc(v + 0.5));
+}
+
+/** Points i..last of two arrays, bounded by their sizes; -1 when none. */
+int boundedLast(std::span<const double> xs, std::span<const double> ys, int last)
+{
+    const auto n = std::min(xs.size(), ys.size());
+    if (n == 0)
+        return -1;
+    return std::min<qsizetype>(last, qsizetype(n) - 1);
+}
+
+} // namespace
+
+TePaint::TePaint()
+{
+    if (!ePaint)
+        ePaint = this;
+    FormCreate();
+}
+
+TePaint::~TePaint()
+{
+    if (canvas && canvas->boundTo_ == this)
+        canvas->boundTo_ = nullptr;
+    if (ePaint == this)
+        ePaint = nullptr;
+}
+
+void TePaint::FormCreate()
+{
+    initPaintResources();
+    workDir = QDir::currentPath();
+    scaleX = 1.0;
+    scaleY = -1.0;
+    layerName.clear();
+    dxfMode = 0;
+    textOffset = 1.0;
+    fixedFontSize = false;
+    imgKigouCd = QImage(QStringLiteral(":/paint/kigou_cd.xpm"));
+    imgKigouLx1 = QImage(QStringLiteral(":/paint/kigou_lx1.xpm"));
+    imgKigouLx2 = QImage(QStringLiteral(":/paint/kigou_lx2.xpm"));
+}
+
+// ---------------------------------------------------------------------------
+// Binding and scale
+
+void TePaint::setCanvas(kv::PaintCanvas* c)
+{
+    canvas = c;
+    if (c)
+        c->boundTo_ = this;
+    calcScreenScale();
+}
+
+void TePaint::calcScreenScale()
+{
+    // Screen pictures are fixed at 96 pixels per inch.
+    screenScale = kv::ImageCanvas::screenPixelsPerInch * 0.041152263374485595;
+}
+
+void TePaint::setScale(double sx, double sy)
+{
+    scaleX = sx;
+    scaleY = sy;
+    unitScale = 1.0;
+    fontScale = std::abs(double(kv::truncToInt(sy)));
+    textScale = 1.0;
+}
+
+void TePaint::setPrinterScale(double s, int yUp)
+{
+    const int dpi = canvas ? canvas->pixelsPerInch() : kv::ImageCanvas::screenPixelsPerInch;
+    const double k = dpi * 0.03937007874015748;
+    unitScale = k;
+    scaleX = s * k;
+    scaleY = yUp == 1 ? s * k : -s * k;
+    fontScale = s;
+}
+
+void TePaint::setTextScale(double t)
+{
+    textScale = t;
+}
+
+void TePaint::setOrigin(double a, double b, double c, double d)
+{
+    originX = a * unitScale + c * scaleX;
+    originY = b * unitScale + d * scaleY;
+}
+
+double TePaint::getUnitsPerPixel() const
+{
+    if (unitScale == 1.0)
+        return 1.0 / scaleX;
+    return (1.0 / scaleX) * (unitScale / screenScale);
+}
+
+int TePaint::devX(double v) const
+{
+    return itrunc(v * scaleX + originX);
+}
+
+int TePaint::devY(double v) const
+{
+    return itrunc(originY - v * scaleY);
+}
+
+int TePaint::toDeviceX(double x) const
+{
+    return devX(x);
+}
+
+int TePaint::toDeviceY(double y) const
+{
+    return devY(y);
+}
+
+double TePaint::measureTextWidth(const QString& text) const
+{
+    if (!canvas || scaleX == 0.0)
+        return 0.0;
+    return canvas->textExtent(text).width() / scaleX;
+}
+
+void TePaint::setDxfOutput(int mode)
+{
+    dxfMode = mode;
+}
+
+void TePaint::setTextOffset(double v)
+{
+    textOffset = v;
+}
+
+// ---------------------------------------------------------------------------
+// Pen, brush and font
+
+QColor TePaint::colourOfIndex(int aci)
+{
+    switch (aci) {
+    case 7:
+        return QColor(0, 0, 0);
+    case 8:
+        return QColor(187, 187, 187);
+    case 21:
+        return QColor(153, 0, 0);
+    case 252:
+        return QColor(102, 102, 102);
+    case 254:
+        return QColor(221, 221, 221);
+    default:
+        return QColor(0, 0, 0);
+    }
+}
+
+void TePaint::setPenColourIndex(int aci)
+{
+    aciColour = aci;
+    setPenColour(colourOfIndex(aci));
+}
+
+void TePaint::setBrushColourIndex(int aci)
+{
+    aciColour = aci;
+    setBrushColour(colourOfIndex(aci));
+}
+
+void TePaint::setPenColour(const QColor& colour)
+{
+    if (canvas)
+        canvas->style().penColor = colour;
+}
+
+void TePaint::setBrushColour(const QColor& colour)
+{
+    if (!canvas)
+        return;
+    // Giving a clear brush a colour makes it solid again, as on a GDI canvas.
+    canvas->style().brushColor = colour;
+    if (canvas->style().brushStyle == Qt::NoBrush)
+        canvas->style().brushStyle = Qt::SolidPattern;
+}
+
+void TePaint::setFilled(int flag)
+{
+    if (canvas)
+        canvas->style().brushStyle = flag != 0 ? Qt::SolidPattern : Qt::NoBrush;
+}
+
+void TePaint::setLineWeight(int w)
+{
+    lineWeight = w;
+    if (canvas)
+        canvas->style().penWidth = w == 20 ? 2 : (w < 10 ? w : 1);
+}
+
+void TePaint::setLineType(int t)
+{
+    lineTypeName = t == 1 ? QStringLiteral("STYLE_11") : QStringLiteral("Continuous");
+    if (canvas)
+        canvas->style().penStyle = t == 1 ? Qt::DotLine : Qt::SolidLine;
+}
+
+void TePaint::setFontName(const QString& name)
+{
+    fontName = name;
+    if (canvas)
+        canvas->style().fontName = name;
+}
+
+// ---------------------------------------------------------------------------
+// Primitives on the canvas
+
+void TePaint::drawLine(double x1, double y1, double x2, double y2)
+{
+    if (dxfMode != 0) {
+        appendEntities({
+            QStringLiteral("0\r\nLINE"),
+            QString::asprintf("5\r\n%x", unsigned(++handleCounter)),
+            QStringLiteral("100\r\nAcDbEntity"),
+            QStringLiteral("8\r\n") + layerName,
+            QStringLiteral("330\r\nA"),
+            QString::asprintf("370\r\n%d", lineWeight),
+            QStringLiteral("6\r\n") + lineTypeName,
+            QString::asprintf("62\r\n%d", aciColour),
+            QStringLiteral("100\r\nAcDbLine"),
+            QString::asprintf("10\r\n   %.4f", x1),
+            QString::asprintf("20\r\n   %.4f", y1),
+            QStringLiteral("30\r\n   0.0"),
+            QString::asprintf("11\r\n   %.4f", x2),
+            QString::asprintf("21\r\n   %.4f", y2),
+            QStringLiteral("31\r\n   0.0"),
+        });
+        return;
+    }
+    if (canvas)
+        canvas->line(QPoint(devX(x1), devY(y1)), QPoint(devX(x2), devY(y2)));
+}
+
+void TePaint::drawPolyline(std::span<const double> xs, std::span<const double> ys, int last)
+{
+    last = boundedLast(xs, ys, last);
+    if (last < 0)
+        return;
+    if (dxfMode != 0) {
+        appendEntities({
+            QStringLiteral("  0\r\nLWPOLYLINE"),
+            QString::asprintf("  5\r\n%x", unsigned(++handleCounter)),
+            QStringLiteral("  100\r\nAcDbEntity"),
+            QStringLiteral("  8\r\n") + layerName,
+            QString::asprintf("  370\r\n%d", lineWeight),
+            QStringLiteral("  6\r\n") + lineTypeName,
+            QString::asprintf("  62\r\n%d", aciColour),
+            QStringLiteral("  100\r\nAcDbPolyline"),
+            QString::asprintf("  90\r\n%d", last + 1),
+            QStringLiteral("  70\r\n128"),
+        });
+        for (int j = 0; j <= last; ++j) {
+            appendEntity(QString::asprintf("  10\r\n  %f", xs[j]));
+            appendEntity(QString::asprintf("  20\r\n  %f", ys[j]));
+        }
+        return;
+    }
+    if (!canvas)
+        return;
+    QList<QPoint> points;
+    points.reserve(last + 1);
+    for (int j = 0; j <= last; ++j)
+        points.append(QPoint(devX(xs[j]), devY(ys[j])));
+    canvas->polyline(points);
+}
+
+void TePaint::drawArc(double cx, double cy, double r, double a1, double a2, int widen)
+{
+    if (dxfMode != 0) {
+        constexpr double degrees = 57.29577951308232;
+        appendEntities({
+            QStringLiteral("0\r\nARC"),
+            QString::asprintf("5\r\n%x", unsigned(++handleCounter)),
+            QStringLiteral("100\r\nAcDbEntity"),
+            QStringLiteral("8\r\n") + layerName,
+            QStringLiteral("330\r\nA"),
+            QString::asprintf("370\r\n%d", lineWeight),
+            QStringLiteral("6\r\nContinuous"),
+            QString::asprintf("62\r\n%d", aciColour),
+            QStringLiteral("100\r\nAcDbCircle"),
+            QString::asprintf("10\r\n   %.4f", cx),
+            QString::asprintf("20\r\n   %.4f", cy),
+            QStringLiteral("30\r\n   0.0"),
+            QString::asprintf("40\r\n   %.4f", r),
+            QStringLiteral("100\r\nAcDbArc"),
+            QString::asprintf("50\r\n   %.4f", a1 * degrees),
+            QString::asprintf("51\r\n   %.4f", a2 * degrees),
+        });
+        return;
+    }
+    if (!canvas)
+        return;
+    const QPoint c1(itrunc(p((cx - r) * scaleX) + originX - widen), itrunc(originY - p((cy - r) * scaleY) + widen));
+    const QPoint c2(itrunc(p((cx + r) * scaleX) + originX + widen), itrunc(originY - p((cy + r) * scaleY) - widen));
+    // The start and end points lie on rays from the world origin.
+    const QPoint s(
+        itrunc(p(std::cos(a1) * 2 * r * scaleX) + originX), itrunc(originY - p(std::sin(a1) * 2 * r * scaleY)));
+    const QPoint e(
+        itrunc(p(std::cos(a2) * 2 * r * scaleX) + originX), itrunc(originY - p(std::sin(a2) * 2 * r * scaleY)));
+    canvas->arc(c1, c2, s, e);
+}
+
+void TePaint::drawRectangle(double x1, double y1, double x2, double y2)
+{
+    if (dxfMode != 0 || !canvas)
+        return;
+    canvas->rectangle(
+        QPoint(devX(x1), devY(y1)), QPoint(itrunc(x2 * scaleX + originX + 1), itrunc(originY - y2 * scaleY - 1)));
+}
+
+void TePaint::drawEllipse(double x1, double y1, double x2, double y2)
+{
+    if (dxfMode != 0 || !canvas)
+        return;
+    canvas->ellipse(
+        QPoint(devX(x1), devY(y1)), QPoint(itrunc(x2 * scaleX + originX + 1), itrunc(originY - y2 * scaleY - 1)));
+}
+
+void TePaint::drawKiguFootprint(const eKigu& kigu)
+{
+    if (dxfMode != 0)
+        return;
+    const eRect r = kigu.getRect();
+    if (kigu.kind == 1)
+        drawRectangle(r.left, r.top, r.right, r.bottom);
+    else if (kigu.kind == 2)
+        drawEllipse(r.left, r.top, r.right, r.bottom);
+}
+
+void TePaint::drawPixel(double x, double y, const QColor& colour)
+{
+    if (dxfMode != 0 || !canvas)
+        return;
+    canvas->pixel(QPoint(devX(x), devY(y)), colour);
+}
+
+void TePaint::fillRect(double x1, double y1, double x2, double y2)
+{
+    if (!canvas)
+        return;
+    canvas->fillRect(QPoint(devX(x1), itrunc(originY - y1 * scaleY + 0.5)),
+        QPoint(devX(x2) + 1, itrunc(originY - y2 * scaleY + 0.5) - 1));
+}
+
+void TePaint::drawSolid(std::span<const double> xs, std::span<const double> ys, int mirror, int i)
+{
+    const auto n = qsizetype(std::min(xs.size(), ys.size()));
+    if (i < 0 || qsizetype(i) + 3 >= n)
+        return;
+    const double m = mirror == 1 ? -1.0 : 1.0;
+    if (dxfMode != 0) {
+        appendEntities({
+            QStringLiteral("0\r\nSOLID"),
+            QString::asprintf("5\r\n%x", unsigned(++handleCounter)),
+            QStringLiteral("100\r\nAcDbEntity"),
+            QStringLiteral("8\r\n") + layerName,
+            QStringLiteral("6\r\nContinuous"),
+            QString::asprintf("62\r\n%d", aciColour),
+            QStringLiteral("100\r\nAcDbTrace"),
+            QString::asprintf("10\r\n%f", xs[i] * m),
+            QString::asprintf("20\r\n%f", ys[i]),
+            QStringLiteral("30\r\n0.0"),
+            QString::asprintf("11\r\n%f", xs[i + 1] * m),
+            QString::asprintf("21\r\n%f", ys[i + 1]),
+            QStringLiteral("31\r\n0.0"),
+            QString::asprintf("12\r\n%f", xs[i + 2] * m),
+            QString::asprintf("22\r\n%f", ys[i + 2]),
+            QStringLiteral("32\r\n0.0"),
+            QString::asprintf("13\r\n%f", xs[i + 3] * m),
+            QString::asprintf("23\r\n%f", ys[i + 3]),
+            QStringLiteral("33\r\n0.0"),
+        });
+        return;
+    }
+    if (!canvas)
+        return;
+    QList<QPoint> corners;
+    for (int k : { i, i + 1, i + 3, i + 2 })
+        corners.append(QPoint(itrunc(itrunc(xs[k] * m * scaleX) + originX), itrunc(originY - itrunc(ys[k] * scaleY))));
+    canvas->style().penStyle = Qt::NoPen;
+    canvas->polygon(corners);
+    canvas->style().penStyle = Qt::SolidLine;
+}
+
+void TePaint::drawFilledCircle(double cx, double cy, double r)
+{
+    if (dxfMode != 0) {
+        const unsigned h = unsigned(++handleCounter);
+        ++handleCounter;
+        appendEntities({
+            QStringLiteral("0\r\nCIRCLE"),
+            QString::asprintf("5\r\n%x", h),
+            QStringLiteral("100\r\nAcDbEntity"),
+            QStringLiteral("8\r\n") + layerName,
+            QStringLiteral("370\r\n5"),
+            QStringLiteral("6\r\nContinuous"),
+            QString::asprintf("62\r\n%d", 7),
+            QStringLiteral("100\r\nAcDbCircle"),
+            QString::asprintf("10\r\n%f", cx),
+            QString::asprintf("20\r\n%f", cy),
+            QString::asprintf("30\r\n%f", 0.0),
+            QString::asprintf("40\r\n%f", r),
+        });
+        appendEntities({
+            QStringLiteral("0\r\nHATCH"),
+            QString::asprintf("5\r\n%x", h + 1),
+            QStringLiteral("100\r\nAcDbEntity"),
+            QStringLiteral("8\r\n") + layerName,
+            QStringLiteral("6\r\nContinuous"),
+            QString::asprintf("62\r\n%d", 7),
+            QStringLiteral("100\r\nAcDbHatch"),
+            QStringLiteral("10\r\n0.0"),
+            QStringLiteral("20\r\n0.0"),
+            QStringLiteral("30\r\n0.0"),
+            QStringLiteral("210\r\n0.0"),
+            QStringLiteral("220\r\n0.0"),
+            QStringLiteral("230\r\n1.0"),
+            QStringLiteral("2\r\nSOLID"),
+            QStringLiteral("70\r\n1"),
+            QStringLiteral("71\r\n1"),
+            QStringLiteral("91\r\n1"),
+            QStringLiteral("92\r\n1"),
+            QStringLiteral("93\r\n1"),
+            QStringLiteral("72\r\n2"),
+            QString::asprintf("10\r\n%f", cx),
+            QString::asprintf("20\r\n%f", cy),
+            QString::asprintf("40\r\n%f", r),
+            QString::asprintf("50\r\n%f", 0.0),
+            QString::asprintf("51\r\n%f", 360.0),
+            QStringLiteral("73\r\n0"),
+            QStringLiteral("97\r\n1"),
+            QStringLiteral("330\r\n30"),
+            QStringLiteral("75\r\n0"),
+            QStringLiteral("76\r\n1"),
+            QStringLiteral("98\r\n1"),
+            QStringLiteral("10\r\n0.0"),
+            QStringLiteral("20\r\n0.0"),
+        });
+        return;
+    }
+    if (!canvas)
+        return;
+    setBrushColour(Qt::black);
+    canvas->ellipse(QPoint(devX(cx - r), devY(cy - r)),
+        QPoint(itrunc((cx + r) * scaleX + originX + 1), itrunc(originY - (cy + r) * scaleY - 1)));
+}
+
+void TePaint::drawFilledSector(double cx, double cy, double r, double a1, double a2)
+{
+    if (dxfMode != 0) {
+        const unsigned h = unsigned(++handleCounter);
+        ++handleCounter;
+        appendEntities({
+            QStringLiteral("0\r\nARC"),
+            QString::asprintf("5\r\n%x", h),
+            QStringLiteral("100\r\nAcDbEntity"),
+            QStringLiteral("8\r\n") + layerName,
+            QStringLiteral("370\r\n5"),
+            QStringLiteral("6\r\nContinuous"),
+            QString::asprintf("62\r\n%d", 7),
+            QStringLiteral("100\r\nAcDbCircle"),
+            QString::asprintf("10\r\n%f", cx),
+            QString::asprintf("20\r\n%f", cy),
+            QString::asprintf("30\r\n%f", 0.0),
+            QString::asprintf("40\r\n%f", r),
+            QStringLiteral("100\r\nAcDbArc"),
+            QString::asprintf("50\r\n%f", a1),
+            QString::asprintf("51\r\n%f", a2),
+        });
+        appendEntities({
+            QStringLiteral("0\r\nHATCH"),
+            QString::asprintf("5\r\n%x", h + 1),
+            QStringLiteral("100\r\nAcDbEntity"),
+            QStringLiteral("8\r\n") + layerName,
+            QStringLiteral("6\r\nContinuous"),
+            QString::asprintf("62\r\n%d", 7),
+            QStringLiteral("100\r\nAcDbHatch"),
+            QStringLiteral("10\r\n0.0"),
+            QStringLiteral("20\r\n0.0"),
+            QStringLiteral("30\r\n0.0"),
+            QStringLiteral("210\r\n0.0"),
+            QStringLiteral("220\r\n0.0"),
+            QStringLiteral("230\r\n1.0"),
+            QStringLiteral("2\r\nSOLID"),
+            QStringLiteral("70\r\n1"),
+            QStringLiteral("71\r\n1"),
+            QStringLiteral("91\r\n1"),
+            QStringLiteral("92\r\n1"),
+            QStringLiteral("93\r\n3"),
+            QStringLiteral("72\r\n2"),
+            QString::asprintf("10\r\n%f", cx),
+            QString::asprintf("20\r\n%f", cy),
+            QString::asprintf("40\r\n%f", r),
+            QString::asprintf("50\r\n%f", a1),
+            QString::asprintf("51\r\n%f", a2),
+            QStringLiteral("73\r\n1"),
+            QStringLiteral("72\r\n1"),
+            QString::asprintf("10\r\n%f", cx - r),
+            QString::asprintf("20\r\n%f", cy),
+            QString::asprintf("11\r\n%f", cx),
+            QString::asprintf("21\r\n%f", cy),
+            QStringLiteral("72\r\n1"),
+            QString::asprintf("10\r\n%f", cx),
+            QString::asprintf("20\r\n%f", cy),
+            QString::asprintf("11\r\n%f", cx + r),
+            QString::asprintf("21\r\n%f", cy),
+            QStringLiteral("97\r\n1"),
+            QStringLiteral("330\r\n30"),
+            QStringLiteral("75\r\n0"),
+            QStringLiteral("76\r\n1"),
+            QStringLiteral("98\r\n1"),
+            QStringLiteral("10\r\n0.0"),
+            QStringLiteral("20\r\n0.0"),
+        });
+        return;
+    }
+    if (!canvas)
+        return;
+    const double ox = itrunc(originX);
+    const double oy = itrunc(originY);
+    setBrushColour(Qt::black);
+    setPenColour(Qt::black);
+    canvas->ellipse(QPoint(itrunc(ox + (cx - r) * scaleX), itrunc(oy - (cy - r) * scaleY + 1)),
+        QPoint(itrunc(ox + (cx + r) * scaleX + 1), itrunc(oy - (cy + r) * scaleY)));
+    setBrushColour(Qt::white);
+    const int left = itrunc(ox + (cx - r) * scaleX - 2);
+    const int right = itrunc(ox + (cx + r) * scaleX + 2);
+    if (a1 == 0.0)
+        canvas->fillRect(QPoint(left, itrunc(oy - cy * scaleY + 1)), QPoint(right, itrunc(oy - (cy - r) * scaleY + 1)));
+    else
+        canvas->fillRect(QPoint(left, itrunc(oy - cy * scaleY)), QPoint(right, itrunc(oy - (cy + r) * scaleY - 1)));
+}
+
+// ---------------------------------------------------------------------------
+// Text
+
+int TePaint::fontSizeFor(double height) const
+{
+    return fixedFontSize ? itrunc(height) : itrunc(height * fontScale * textScale);
+}
+
+void TePaint::drawTextAt(double x, double y, double height, int attachment, const QString& text)
+{
+    if (dxfMode == 0 || dxfMode == 2)
+        drawCanvasText(0, x, y, attachment, height, text);
+    else
+        writeMText(x, y, height, attachment, text);
+}
+
+void TePaint::drawText(const QString& text, double x, double y, double height, int attachment)
+{
+    drawTextAt(x, y, height, attachment, text);
+}
+
+void TePaint::drawCanvasText(int box, double x, double y, int attachment, double height, const QString& text)
+{
+    if (!canvas)
+        return;
+    const int ax = devX(x);
+    const int ay = devY(y);
+    const int gx = 1;
+    const int gy = itrunc(textOffset);
+    canvas->style().fontSize = fontSizeFor(height);
+    const QSize extent = canvas->textExtent(text);
+    const int tw = extent.width();
+    const int th = extent.height();
+    QPoint topLeft(ax, ay);
+    switch (attachment) {
+    case 1:
+        topLeft = QPoint(ax + gx, ay + gy);
+        break;
+    case 2:
+        topLeft = QPoint(ax - tw / 2, ay + gy);
+        break;
+    case 3:
+        topLeft = QPoint(ax - tw - gx, ay + gy);
+        break;
+    case 4:
+        topLeft = QPoint(ax + gx, ay - th / 2);
+        break;
+    case 5:
+        topLeft = QPoint(ax - tw / 2, ay - th / 2);
+        break;
+    case 6:
+        topLeft = QPoint(ax - tw - gx, ay - th / 2);
+        break;
+    case 7:
+        topLeft = QPoint(ax + gx, ay - th - gy);
+        break;
+    case 8:
+        topLeft = QPoint(ax - tw / 2, ay - th - gy);
+        break;
+    case 9:
+        topLeft = QPoint(ax - tw - gx, ay - th - gy);
+        break;
+    default:
+        break;
+    }
+    kv::CanvasStyle& st = canvas->style();
+    if (box == 1) {
+        const QColor pen = st.penColor;
+        st.penColor = Qt::white;
+        st.brushColor = Qt::white;
+        st.brushStyle = Qt::SolidPattern;
+        canvas->rectangle(topLeft, topLeft + QPoint(tw, th));
+        st.penColor = pen;
+    } else {
+        st.brushStyle = Qt::NoBrush;
+    }
+    canvas->text(topLeft, text, QPoint(ax, ay), attachment);
+    st.brushStyle = Qt::SolidPattern;
+}
+
+// ---------------------------------------------------------------------------
+// Pictures
+
+void TePaint::drawBitmap(double x, double y, double width, const QImage& picture)
+{
+    if (!canvas || picture.isNull())
+        return;
+    const int x0 = itrunc(itrunc(x * scaleX) + originX);
+    const int y0 = itrunc(originY - itrunc(y * scaleY));
+    const int w = itrunc(width * scaleX);
+    const int h = itrunc(w / (double(picture.height()) / picture.width()));
+    canvas->image(QPoint(x0, y0 - h), QPoint(x0 + w, y0), picture);
+}
+
+void TePaint::drawSymbol(double x, double y, double width, const QString& name)
+{
+    if (dxfMode != 0) {
+        const bool cd = name == QLatin1String("CD");
+        const double px = cd ? 12.95 : 0.0;
+        const double py = cd ? y - 16.5 : y;
+        appendEntities({
+            QStringLiteral("0\r\nINSERT"),
+            QString::asprintf("5\r\n%x", unsigned(++handleCounter)),
+            QStringLiteral("330\r\nA"),
+            QStringLiteral("100\r\nAcDbEntity"),
+            QStringLiteral("8\r\nwaku"),
+            QStringLiteral("100\r\nAcDbBlockReference"),
+            QStringLiteral("2\r\n*U0"),
+            QString::asprintf("10\r\n   %.2f", px),
+            QString::asprintf("20\r\n   %.2f", py),
+            QStringLiteral("30\r\n   0.0"),
+        });
+        return;
+    }
+    if (!canvas)
+        return;
+    const QImage* picture = nullptr;
+    if (name == QLatin1String("CD"))
+        picture = &imgKigouCd;
+    else if (name == QLatin1String("Lx1"))
+        picture = &imgKigouLx1;
+    else if (name == QLatin1String("Lx2"))
+        picture = &imgKigouLx2;
+    if (!picture || picture->isNull())
+        return;
+    const int x0 = itrunc(originX) + itrunc(x * scaleX);
+    const int y0 = itrunc(originY) - itrunc(y * scaleY);
+    const int w = itrunc(width * scaleX);
+    const int h = itrunc(double(w) * picture->height() / picture->width());
+    canvas->image(QPoint(x0, y0 - h), QPoint(x0 + w, y0), *picture);
+}
+
+bool TePaint::saveJpeg(const QImage& picture, const QString& fileName)
+{
+    bool ok = false;
+    if (!picture.isNull() && !fileName.isEmpty()) {
+        QSaveFile file(fileName);
+        if (file.open(QIODevice::WriteOnly)) {
+            QImageWriter writer(&file, "jpeg");
+            writer.setQuality(100);
+            ok = writer.write(picture.convertToFormat(QImage::Format_RGB888)) && file.commit();
+            if (!ok)
+                file.cancelWriting();
+        }
+    }
+    if (!ok)
+        kv::messageBox(QStringLiteral("ファイルに保存できませんでした\r\n%1").arg(QDir::toNativeSeparators(fileName)));
+    return ok;
+}

@@ -1,0 +1,357 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The drawing context of the programs: world-to-device mapping, pens,
+// brushes, fonts, primitives, texts by attachment point, symbol pictures,
+// JPEG export and DXF output, over a small canvas interface with a painter
+// backend (pictures and printer pages) and a recording backend for tests.
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+class QPaintDevice;
+class QPrinter;
+class eKigu;
+class TePaint;
+
+namespace kv {
+
+/** Pen, brush and font of a canvas, kept by the canvas as a GDI canvas keeps them. */
+struct CanvasStyle {
+    QColor penColor = Qt::black;
+    int penWidth = 1;
+    Qt::PenStyle penStyle = Qt::SolidLine;
+    QColor brushColor = Qt::white;
+    Qt::BrushStyle brushStyle = Qt::SolidPattern;
+    /** The font name as the programs give it ("ＭＳ Ｐゴシック"); mapped to an installed font when painting. */
+    QString fontName = QStringLiteral("ＭＳ Ｐゴシック");
+    /** Font size in points. */
+    int fontSize = 9;
+    QColor fontColor = Qt::black;
+};
+
+/**
+ * A surface the drawing context paints on. Coordinates are device pixels;
+ * rectangles are given GDI-fashion as two corners with the right and bottom
+ * edges excluded, in whatever order the caller computed them.
+ *
+ * A canvas that is destroyed while bound to a drawing context unbinds itself.
+ */
+class PaintCanvas {
+public:
+    PaintCanvas() = default;
+    virtual ~PaintCanvas();
+    PaintCanvas(const PaintCanvas&) = delete;
+    PaintCanvas& operator=(const PaintCanvas&) = delete;
+
+    CanvasStyle& style() { return style_; }
+    const CanvasStyle& style() const { return style_; }
+
+    /** Horizontal pixels per inch of the device. */
+    virtual int pixelsPerInch() const = 0;
+    /** Width and height (ascent plus descent) of @p text in the current font, in device pixels. */
+    virtual QSize textExtent(const QString& text) const = 0;
+
+    virtual void line(QPoint from, QPoint to) = 0;
+    virtual void polyline(const QList<QPoint>& points) = 0;
+    /** Arc of the ellipse in the box from the ray through @p start counterclockwise to the ray through @p end. */
+    virtual void arc(QPoint corner1, QPoint corner2, QPoint start, QPoint end) = 0;
+    /** Outline in the pen, inside filled with the brush. */
+    virtual void rectangle(QPoint corner1, QPoint corner2) = 0;
+    virtual void ellipse(QPoint corner1, QPoint corner2) = 0;
+    virtual void pixel(QPoint at, const QColor& colour) = 0;
+    /** Filled with the brush, no outline. */
+    virtual void fillRect(QPoint corner1, QPoint corner2) = 0;
+    /** Filled with the brush, outlined with the pen. */
+    virtual void polygon(const QList<QPoint>& points) = 0;
+    /**
+     * Writes @p text with its top-left corner at @p topLeft. @p anchor and
+     * @p attachment say how the drawing context placed it (for recording).
+     */
+    virtual void text(QPoint topLeft, const QString& text, QPoint anchor, int attachment) = 0;
+    /** Stretches @p image into the box. */
+    virtual void image(QPoint corner1, QPoint corner2, const QImage& image) = 0;
+
+protected:
+    /** Unbinds the canvas from the drawing context that bound it, if it is still bound there. */
+    void unbind();
+
+private:
+    friend class ::TePaint;
+    CanvasStyle style_;
+    TePaint* boundTo_ = nullptr; ///< the context that bound it last
+};
+
+/** The installed font family that stands in for a font name of the programs. */
+QString substituteFontFamily(const QString& name);
+
+/**
+ * A canvas over a QPainter on any paint device. Fonts take their point sizes
+ * on the device and text extents are measured there.
+ */
+class PainterCanvas : public PaintCanvas {
+public:
+    /** Begins painting on @p device (not owned; must outlive the canvas or `finish`). */
+    explicit PainterCanvas(QPaintDevice& device);
+    ~PainterCanvas() override;
+
+    /** Ends painting and unbinds the canvas from its drawing context; later calls draw nothing. */
+    void finish();
+    bool isActive() const;
+    QPainter& painter() { return painter_; }
+
+    int pixelsPerInch() const override;
+    QSize textExtent(const QString& text) const override;
+    void line(QPoint from, QPoint to) override;
+    void polyline(const QList<QPoint>& points) override;
+    void arc(QPoint corner1, QPoint corner2, QPoint start, QPoint end) override;
+    void rectangle(QPoint corner1, QPoint corner2) override;
+    void ellipse(QPoint corner1, QPoint corner2) override;
+    void pixel(QPoint at, const QColor& colour) override;
+    void fillRect(QPoint corner1, QPoint corner2) override;
+    void polygon(const QList<QPoint>& points) override;
+    void text(QPoint topLeft, const QString& text, QPoint anchor, int attachment) override;
+    void image(QPoint corner1, QPoint corner2, const QImage& image) override;
+
+protected:
+    QFont deviceFont() const;
+    void applyPen();
+    void applyBrush();
+
+private:
+    QPaintDevice* device_ = nullptr;
+    QPainter painter_;
+};
+
+/** Screen pictures: a canvas on a QImage fixed at 96 pixels per inch. */
+class ImageCanvas : public PainterCanvas {
+public:
+    /** Sets the picture to 96 pixels per inch and begins painting on it. */
+    explicit ImageCanvas(QImage& picture);
+    static constexpr int screenPixelsPerInch = 96;
+    /** Prepares a picture of @p size for an ImageCanvas (RGB, white, 96 pixels per inch). */
+    static QImage makePicture(QSize size, const QColor& background = Qt::white);
+};
+
+/**
+ * Printer pages (or a PDF file through the same path): the origin is the top
+ * left of the printable area and the horizontal resolution is the printer's.
+ * `finish` (or destruction) ends the print job and unbinds the canvas.
+ */
+class PrinterCanvas : public PainterCanvas {
+public:
+    explicit PrinterCanvas(QPrinter& printer);
+    /** Starts a new page; false when the printer refused. */
+    bool newPage();
+
+private:
+    QPrinter* printer_;
+};
+
+/**
+ * A canvas that logs every primitive with its device coordinates, text,
+ * font, attachment and colours, for tests. Text extents are fixed so that
+ * results do not depend on installed fonts: every character is as wide as
+ * the font size in points and a line is twice the font size high.
+ */
+class RecordingCanvas : public PaintCanvas {
+public:
+    enum class Op { Line, Polyline, Arc, Rectangle, Ellipse, Pixel, FillRect, Polygon, Text, Image };
+
+    struct Record {
+        Op op = Op::Line;
+        /**
+         * Device points: Line from, to; Polyline and Polygon the vertices; Arc
+         * the two box corners, start, end; Rectangle, Ellipse, FillRect and
+         * Image the two corners; Pixel the point; Text the top-left and the anchor.
+         */
+        QList<QPoint> points;
+        QString text; ///< Text: the text written
+        QSize extent; ///< Text: its measured extent; Image: the picture's size
+        int attachment = 0; ///< Text: the attachment point used
+        QString fontName;
+        int fontSize = 0;
+        QColor penColor;
+        int penWidth = 0;
+        Qt::PenStyle penStyle = Qt::SolidLine;
+        QColor brushColor;
+        Qt::BrushStyle brushStyle = Qt::SolidPattern;
+        QColor colour; ///< Pixel: its colour
+    };
+
+    explicit RecordingCanvas(int pixelsPerInch = 96);
+
+    const std::vector<Record>& records() const { return records_; }
+    /** The records of one kind, in order. */
+    std::vector<Record> recordsOf(Op op) const;
+    void clear() { records_.clear(); }
+
+    int pixelsPerInch() const override { return ppi_; }
+    QSize textExtent(const QString& text) const override;
+    void line(QPoint from, QPoint to) override;
+    void polyline(const QList<QPoint>& points) override;
+    void arc(QPoint corner1, QPoint corner2, QPoint start, QPoint end) override;
+    void rectangle(QPoint corner1, QPoint corner2) override;
+    void ellipse(QPoint corner1, QPoint corner2) override;
+    void pixel(QPoint at, const QColor& colour) override;
+    void fillRect(QPoint corner1, QPoint corner2) override;
+    void polygon(const QList<QPoint>& points) override;
+    void text(QPoint topLeft, const QString& text, QPoint anchor, int attachment) override;
+    void image(QPoint corner1, QPoint corner2, const QImage& image) override;
+
+private:
+    Record& add(Op op, QList<QPoint> points);
+    int ppi_;
+    std::vector<Record> records_;
+};
+
+} // namespace kv
+
+/**
+ * The drawing context `ePaint`: every chart, picture and printout draws
+ * through it in world units of its own choice. It keeps no drawing between
+ * calls; scale, origin, fonts and the bound canvas persist, so each figure
+ * sets them before drawing. In DXF mode the drawing calls become DXF
+ * entities of the open drawing instead.
+ */
+class TePaint {
+public:
+    /** Runs the creation handler; the first instance becomes `ePaint` until it is destroyed. */
+    TePaint();
+    ~TePaint();
+    TePaint(const TePaint&) = delete;
+    TePaint& operator=(const TePaint&) = delete;
+
+    void FormCreate();
+
+    // Binding and scale
+    /** Binds @p canvas (not owned; nullptr unbinds) and runs calcScreenScale. */
+    void setCanvas(kv::PaintCanvas* canvas);
+    void calcScreenScale();
+    void setScale(double sx, double sy);
+    /** Millimetres times @p s at the printer's resolution; @p yUp 1 makes y point up the page. */
+    void setPrinterScale(double s, int yUp);
+    void setTextScale(double t);
+    /** Origin at @p a, @p b device millimetres (pixels on screen) plus @p c, @p d world units. */
+    void setOrigin(double a, double b, double c, double d);
+    double getUnitsPerPixel() const;
+    int toDeviceX(double x) const;
+    int toDeviceY(double y) const;
+    /** Width of @p text in the current font on the bound canvas, in world units. */
+    double measureTextWidth(const QString& text) const;
+    void setDxfOutput(int mode);
+    void setTextOffset(double v);
+
+    // Pen, brush and font (act on the bound canvas in every mode)
+    void setPenColourIndex(int aci);
+    void setBrushColourIndex(int aci);
+    void setPenColour(const QColor& colour);
+    void setBrushColour(const QColor& colour);
+    void setFilled(int flag);
+    void setLineWeight(int w);
+    void setLineType(int t);
+    void setFontName(const QString& name);
+    /** The colour of an AutoCAD colour index (7, 8, 21, 252, 254; black for others). */
+    static QColor colourOfIndex(int aci);
+
+    // Primitives
+    void drawLine(double x1, double y1, double x2, double y2);
+    /** Points 0..@p last (bounded by the arrays' sizes); a last index below 0 draws nothing. */
+    void drawPolyline(std::span<const double> xs, std::span<const double> ys, int last);
+    /** Arc from @p a1 counterclockwise to @p a2 (radians), the box grown by @p widen pixels. */
+    void drawArc(double cx, double cy, double r, double a1, double a2, int widen);
+    void drawRectangle(double x1, double y1, double x2, double y2);
+    void drawEllipse(double x1, double y1, double x2, double y2);
+    void drawKiguFootprint(const eKigu& kigu);
+    void drawPixel(double x, double y, const QColor& colour);
+    void fillRect(double x1, double y1, double x2, double y2);
+    /** Quadrilateral of the points i..i+3 (DXF SOLID order); @p mirror 1 negates x. */
+    void drawSolid(std::span<const double> xs, std::span<const double> ys, int mirror, int i);
+    void drawFilledCircle(double cx, double cy, double r);
+    /** Half disc, angles in degrees: (0, 180) or (180, 360). */
+    void drawFilledSector(double cx, double cy, double r, double a1, double a2);
+    void drawTextAt(double x, double y, double height, int attachment, const QString& text);
+    void drawText(const QString& text, double x, double y, double height, int attachment);
+    /** Canvas text in every mode; @p box 1 puts a white box behind it. */
+    void drawCanvasText(int box, double x, double y, int attachment, double height, const QString& text);
+    /** Stretches @p picture into a box whose lower-left corner is the world point. */
+    void drawBitmap(double x, double y, double width, const QImage& picture);
+    /** One of the symbol pictures "CD", "Lx1", "Lx2" (exact names; others draw nothing). */
+    void drawSymbol(double x, double y, double width, const QString& name);
+    /**
+     * Writes @p picture as a JPEG file at quality 100, overwriting. When the
+     * file cannot be written the user is told, nothing is written and false
+     * is returned.
+     */
+    bool saveJpeg(const QImage& picture, const QString& fileName);
+
+    // DXF output
+    /**
+     * Opens a DXF of kind "cd" or "lx" on its template under the working
+     * directory. When the template cannot be read the user is told, the
+     * context leaves DXF mode with its lists freed and false is returned.
+     */
+    bool beginDxf(const QByteArray& kind);
+    /**
+     * Completes the open DXF and saves it to @p fileName. Whether or not the
+     * save succeeds the lists are freed; on failure the user is told, the
+     * context leaves DXF mode and false is returned.
+     */
+    bool endDxf(const QString& fileName);
+    /** True between beginDxf and endDxf. */
+    bool dxfOpen() const { return dxfLines.has_value(); }
+
+    // Fields
+    QString workDir;
+    double screenScale = 0;
+    int dxfMode = 0;
+    double fontScale = 0;
+    double textScale = 0;
+    double textOffset = 1.0;
+    int aciColour = 0;
+    int lineWeight = 0;
+    QString lineTypeName;
+    QString fontName;
+    QString layerName;
+    std::optional<QStringList> dxfLines;
+    std::optional<QStringList> templateLines;
+    int handleCounter = 0;
+    QByteArray dxfKind;
+    int entitiesEnd = 0;
+    kv::PaintCanvas* canvas = nullptr;
+    bool fixedFontSize = false;
+    double originX = 0;
+    double originY = 0;
+    double unitScale = 0;
+    double scaleX = 0;
+    double scaleY = 0;
+
+    /** The symbol pictures (50 x 36). */
+    QImage imgKigouCd;
+    QImage imgKigouLx1;
+    QImage imgKigouLx2;
+
+private:
+    int devX(double v) const;
+    int devY(double v) const;
+    int fontSizeFor(double height) const;
+    void appendEntity(const QString& item);
+    void appendEntities(std::initializer_list<QString> items);
+    void writeMText(double x, double y, double height, int attachment, const QString& text);
+    void abandonDxf();
+};
+
+/** The single drawing context (set by the first TePaint created). */
+extern TePaint* ePaint;

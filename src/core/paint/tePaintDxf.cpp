@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// DXF output of the drawing context: the drawing is built on a template
+// under the working directory, entities go after its ENTITIES line, and the
+// header's handle seed is brought up to the last handle used.
+#include "core/paint/tePaint.h"
+
+#include "platform/core/numbers.h"
+#include "platform/core/stringlist.h"
+#include "platform/gui/dialogs.h"
+
+#include <QDir>
+
+void TePaint::appendEntity(const QString& item)
+{
+    if (dxfLines)
+        dxfLines->append(item);
+}
+
+void TePaint::appendEntities(std::initializer_list<QString> items)
+{
+    if (!dxfLines)
+        return;
+    for (const QString& item : items)
+        dxfLines->append(item);
+}
+
+namespace {
+
+/**
+ * A line break inside a text would split its value over several lines of
+ * the file and break the group-code pairs after it; MTEXT writes it as its
+ * paragraph code instead.
+ */
+QString oneLine(const QString& text)
+{
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QLatin1String("\\P"));
+    out.replace(QLatin1Char('\r'), QLatin1String("\\P"));
+    out.replace(QLatin1Char('\n'), QLatin1String("\\P"));
+    return out;
+}
+
+} // namespace
+
+void TePaint::writeMText(double x, double y, double height, int attachment, const QString& text)
+{
+    const int h = kv::truncToInt(height);
+    const float w = float(double(text.size()) * h * 0.8);
+    appendEntities({
+        QStringLiteral("  0\r\nMTEXT"),
+        QString::asprintf("  5\r\n%x", unsigned(++handleCounter)),
+        QStringLiteral("  100\r\nAcDbEntity"),
+        QStringLiteral("  8\r\n") + layerName,
+        QString::asprintf("  62\r\n%d", aciColour),
+        QStringLiteral("  100\r\nAcDbMText"),
+        QString::asprintf("  10\r\n%f", x),
+        QString::asprintf("  20\r\n%f", y),
+        QStringLiteral("  30\r\n0.0"),
+        QString::asprintf("  40\r\n%f", double(h)),
+        QString::asprintf("  41\r\n%f", double(w)),
+        QString::asprintf("  71\r\n%d", attachment),
+        QStringLiteral("  72\r\n1"),
+        QStringLiteral("  1\r\n") + oneLine(text),
+        QStringLiteral("  7\r\n") + fontName,
+        QStringLiteral("  73\r\n1"),
+        QStringLiteral("  44\r\n1.0"),
+    });
+}
+
+void TePaint::abandonDxf()
+{
+    dxfLines.reset();
+    templateLines.reset();
+    dxfMode = 0;
+}
+
+bool TePaint::beginDxf(const QByteArray& kind)
+{
+    dxfLines = QStringList();
+    templateLines = QStringList();
+    QString name;
+    if (kind == "cd")
+        name = QStringLiteral("CD.dxf");
+    else if (kind == "lx")
+        name = QStringLiteral("LX.dxf");
+    if (!name.isEmpty()) {
+        const QString path = QDir(workDir).filePath(QStringLiteral("dxf/") + name);
+        QStringList lines;
+        if (!kv::loadLines(path, lines)) {
+            abandonDxf();
+            kv::messageBox(
+                QStringLiteral("DXFのひな形ファイルを読み込めませんでした\r\n%1").arg(QDir::toNativeSeparators(path)));
+            return false;
+        }
+        templateLines = std::move(lines);
+    }
+    entitiesEnd = int(kv::indexOfLine(*templateLines, QStringLiteral("ENTITIES")) + 1);
+    handleCounter = 80;
+    dxfKind = kind;
+    for (int k = 0; k < entitiesEnd; ++k)
+        dxfLines->append(templateLines->at(k));
+    return true;
+}
+
+bool TePaint::endDxf(const QString& fileName)
+{
+    if (!dxfLines || !templateLines) {
+        abandonDxf();
+        kv::messageBox(
+            QStringLiteral("DXFファイルに保存できませんでした\r\n%1").arg(QDir::toNativeSeparators(fileName)));
+        return false;
+    }
+    for (qsizetype k = entitiesEnd; k < templateLines->size(); ++k)
+        dxfLines->append(templateLines->at(k));
+    const qsizetype i = kv::indexOfLine(*dxfLines, QStringLiteral("$HANDSEED"));
+    if (i > 0 && i + 2 < dxfLines->size())
+        (*dxfLines)[i + 2] = QString::asprintf("%x", unsigned(handleCounter + 1));
+    const kv::SaveResult result = kv::saveLines(fileName, *dxfLines);
+    dxfLines.reset();
+    templateLines.reset();
+    if (!result.ok) {
+        dxfMode = 0;
+        kv::messageBox(result.message);
+        return false;
+    }
+    if (!result.lost.isEmpty())
+        kv::messageBox(QStringLiteral("次の文字はDXFファイルに保存できませんでした\r\n%1").arg(result.lost));
+    return true;
+}

@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The drawing context on real devices: a test figure rendered into a
+// picture and onto a PDF page through the print path, and JPEG export.
+#include "core/paint/tePaint.h"
+
+#include "support/scripted_dialogs.h"
+#include "support/testdata.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImageReader>
+#include <QPrinter>
+#include <QRegularExpression>
+
+#include <numbers>
+
+namespace {
+
+bool dark(QRgb c)
+{
+    return qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) < 90;
+}
+
+bool near(QRgb c, QColor want, int tolerance = 6)
+{
+    return std::abs(qRed(c) - want.red()) <= tolerance && std::abs(qGreen(c) - want.green()) <= tolerance
+        && std::abs(qBlue(c) - want.blue()) <= tolerance;
+}
+
+/** Draws the test figure: every primitive, in world units about -20..20. */
+void drawFigure(TePaint& paint)
+{
+    paint.setPenColourIndex(7);
+    paint.setLineWeight(1);
+    paint.setLineType(0);
+    paint.drawLine(-15, -10, 15, -10);
+    paint.setBrushColourIndex(21);
+    paint.setFilled(1);
+    paint.fillRect(-18, -2, -14, -6);
+    paint.drawFilledCircle(10, 10, 2);
+    paint.drawFilledSector(-10, 0, 3, 0, 180);
+    paint.setBrushColourIndex(254);
+    const double xs[] = { 0, 2, 0, 2 };
+    const double ys[] = { -2, -2, -4, -4 };
+    paint.drawSolid(xs, ys, 0, 0);
+    paint.drawSymbol(5, -7, 5, QStringLiteral("CD"));
+    paint.setPenColourIndex(7);
+    paint.drawArc(0, 0, 12, 0, std::numbers::pi, 0);
+    paint.setPenColourIndex(252);
+    const double px[] = { 12, 14, 16 };
+    const double py[] = { -2, 0, -2 };
+    paint.drawPolyline(px, py, 2);
+    paint.setFilled(0);
+    paint.setPenColourIndex(7);
+    paint.drawRectangle(-19, -14, -17, -12);
+    paint.drawEllipse(17, -14, 19, -12);
+    paint.drawPixel(0, 0, Qt::red);
+    paint.setFontName(QStringLiteral("Century Gothic"));
+    paint.fixedFontSize = true;
+    paint.drawTextAt(-15, 12, 14, 1, QStringLiteral("Lux"));
+    paint.drawCanvasText(1, 8, -12, 5, 10, QStringLiteral("ＭＳ"));
+}
+
+/** The decompressed content of every Flate stream of a PDF file. */
+QByteArray pdfStreams(const QByteArray& pdf)
+{
+    QByteArray all;
+    qsizetype from = 0;
+    while (true) {
+        qsizetype start = pdf.indexOf("stream", from);
+        if (start < 0)
+            break;
+        start += 6;
+        if (pdf.mid(start, 2) == "\r\n")
+            start += 2;
+        else if (pdf.mid(start, 1) == "\n")
+            start += 1;
+        else {
+            from = start;
+            continue;
+        }
+        const qsizetype end = pdf.indexOf("endstream", start);
+        if (end < 0)
+            break;
+        const QByteArray data = pdf.mid(start, end - start);
+        from = end + 9;
+        if (!data.startsWith('\x78')) // not zlib data (the JPEG of a picture)
+            continue;
+        // qUncompress wants the expected size in front of the zlib data
+        QByteArray framed(4, 0);
+        const quint32 guess = quint32(std::min<qsizetype>(data.size() * 50 + 1024, 64 << 20));
+        framed[0] = char(guess >> 24);
+        framed[1] = char(guess >> 16);
+        framed[2] = char(guess >> 8);
+        framed[3] = char(guess);
+        all += qUncompress(framed + data);
+        all += '\n';
+    }
+    return all;
+}
+
+} // namespace
+
+TEST(PaintRender, FigureOnAPicture)
+{
+    TePaint paint;
+    QImage picture = kv::ImageCanvas::makePicture(QSize(400, 300));
+    kv::ImageCanvas canvas(picture);
+    EXPECT_EQ(canvas.pixelsPerInch(), 96);
+    paint.setCanvas(&canvas);
+    paint.setScale(10, 10);
+    paint.setOrigin(200, 150, 0, 0);
+    drawFigure(paint);
+    canvas.style().fontSize = 14;
+    const double textWidth = paint.measureTextWidth(QStringLiteral("Lux")) * paint.scaleX;
+    canvas.finish();
+    EXPECT_EQ(paint.canvas, nullptr);
+
+    // line along world y = -10
+    EXPECT_TRUE(dark(picture.pixel(200, 250)));
+    EXPECT_FALSE(dark(picture.pixel(200, 246)));
+    // dark-red fill
+    EXPECT_TRUE(near(picture.pixel(40, 190), QColor(153, 0, 0)));
+    // black disc
+    EXPECT_TRUE(dark(picture.pixel(300, 50)));
+    // half disc: the half with the larger world y is black, the other white
+    EXPECT_TRUE(dark(picture.pixel(100, 140)));
+    EXPECT_TRUE(near(picture.pixel(100, 162), Qt::white));
+    // light-grey quadrilateral without outline
+    EXPECT_TRUE(near(picture.pixel(210, 180), QColor(221, 221, 221)));
+    EXPECT_TRUE(near(picture.pixel(200, 180), QColor(221, 221, 221)));
+    // the symbol: its blue measuring line 17 rows below its top
+    EXPECT_TRUE(near(picture.pixel(253, 184 + 17), QColor(0, 0, 255)));
+    EXPECT_TRUE(near(picture.pixel(250 + 24, 186), QColor(153, 0, 0)));
+    // the upper half of the ring of radius 120, not the lower
+    bool top = false;
+    for (int y = 27; y <= 33; ++y)
+        top = top || dark(picture.pixel(200, y));
+    EXPECT_TRUE(top);
+    for (int y = 265; y <= 275; ++y)
+        EXPECT_FALSE(dark(picture.pixel(200, y))) << y;
+    // grey polyline peak
+    EXPECT_TRUE(near(picture.pixel(340, 150), QColor(102, 102, 102)));
+    // the pixel
+    EXPECT_EQ(picture.pixel(200, 150), qRgb(255, 0, 0));
+
+    // the text lies right of and below its anchor (50, 30), within its extent
+    ASSERT_GT(textWidth, 10);
+    int inside = 0;
+    int left = 0;
+    for (int y = 20; y < 80; ++y) {
+        for (int x = 30; x < 50; ++x)
+            left += dark(picture.pixel(x, y)) && y > 32 ? 1 : 0;
+        for (int x = 51; x < 51 + int(textWidth); ++x)
+            inside += dark(picture.pixel(x, y)) ? 1 : 0;
+    }
+    EXPECT_GT(inside, 30);
+    EXPECT_EQ(left, 0);
+}
+
+TEST(PaintRender, FigureOnAPdfPageThroughThePrintPath)
+{
+    kvtest::WorkDir work;
+    TePaint paint;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(work.file(QStringLiteral("figure.pdf")));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QByteArray expectedLine;
+    QByteArray expectedFill;
+    int textX = 0;
+    {
+        kv::PrinterCanvas canvas(printer);
+        ASSERT_TRUE(canvas.isActive());
+        EXPECT_EQ(canvas.pixelsPerInch(), printer.resolution());
+        paint.setCanvas(&canvas);
+        paint.setPrinterScale(1.0, 1);
+        paint.setTextScale(1.0);
+        paint.setOrigin(105, 150, 0, 0);
+        EXPECT_NEAR(paint.scaleX, printer.resolution() / 25.4, 1e-9);
+        drawFigure(paint);
+        expectedLine = QStringLiteral("%1 %2 m\n%3 %4 l\n")
+                           .arg(paint.toDeviceX(-15))
+                           .arg(paint.toDeviceY(-10))
+                           .arg(paint.toDeviceX(15))
+                           .arg(paint.toDeviceY(-10))
+                           .toLatin1();
+        const int top = int(paint.originY + 2 * paint.scaleY + 0.5);
+        const int bottom = int(paint.originY + 6 * paint.scaleY + 0.5) - 1;
+        expectedFill = QStringLiteral("%1 %2 %3 %4 re\n")
+                           .arg(paint.toDeviceX(-18))
+                           .arg(top)
+                           .arg(paint.toDeviceX(-14) + 1 - paint.toDeviceX(-18))
+                           .arg(bottom - top)
+                           .toLatin1();
+        textX = paint.toDeviceX(-15) + 1;
+        // text extents measured on the printer, not on the screen
+        paint.fixedFontSize = true;
+        canvas.style().fontSize = 10;
+        const int printerWidth = canvas.textExtent(QStringLiteral("Lux")).width();
+        QImage screen = kv::ImageCanvas::makePicture(QSize(10, 10));
+        kv::ImageCanvas screenCanvas(screen);
+        screenCanvas.style().fontSize = 10;
+        screenCanvas.style().fontName = canvas.style().fontName;
+        const int screenWidth = screenCanvas.textExtent(QStringLiteral("Lux")).width();
+        EXPECT_NEAR(double(printerWidth) / screenWidth, printer.resolution() / 96.0, 1.5);
+        canvas.finish();
+        EXPECT_EQ(paint.canvas, nullptr) << "a finished print leaves no canvas bound";
+        paint.drawLine(0, 0, 1, 1); // nothing to draw into: no effect
+    }
+    const QByteArray pdf = kvtest::readBytes(work.file(QStringLiteral("figure.pdf")));
+    ASSERT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 1);
+    EXPECT_GT(pdf.size(), 2000);
+    EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595"));
+    EXPECT_TRUE(pdf.contains("NotoSansCJKjp")) << "the stand-in font is embedded";
+
+    // the page draws in printer dots: the primitives arrive at the mapped device points
+    const QByteArray content = pdfStreams(pdf);
+    EXPECT_TRUE(content.contains(expectedLine)) << expectedLine.toStdString();
+    EXPECT_TRUE(content.contains(expectedFill)) << expectedFill.toStdString();
+    const QString page = QString::fromLatin1(content);
+    EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("0\\.6\\d* 0 0 scn")))) << "dark red fill";
+    EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("50 0 0 -36 0 36 cm /Im\\d+ +Do"))))
+        << "the 50 x 36 symbol picture";
+    // 14 pt at the printer's resolution, starting one dot right of the anchor
+    const int fontDots = int(14.0 * printer.resolution() / 72);
+    EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("/F\\d+ %1 Tf").arg(fontDots)))) << fontDots;
+    EXPECT_TRUE(page.contains(QStringLiteral("\n%1 -").arg(textX))) << textX;
+}
+
+TEST(PaintRender, DestroyedPrinterCanvasUnbindsItself)
+{
+    kvtest::WorkDir work;
+    TePaint paint;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(work.file(QStringLiteral("x.pdf")));
+    {
+        kv::PrinterCanvas canvas(printer);
+        paint.setCanvas(&canvas);
+    }
+    EXPECT_EQ(paint.canvas, nullptr);
+}
+
+TEST(PaintJpeg, WrittenAtFullQualityAndDecodedAtItsSize)
+{
+    kvtest::WorkDir work;
+    kvtest::ScriptedDialogs dialogs;
+    TePaint paint;
+    QImage picture = kv::ImageCanvas::makePicture(QSize(123, 45));
+    {
+        kv::ImageCanvas canvas(picture);
+        paint.setCanvas(&canvas);
+        paint.setScale(1, -1);
+        paint.setOrigin(0, 0, 0, 0);
+        paint.setBrushColourIndex(21);
+        paint.fillRect(0, 0, 60, 44);
+    }
+    const QString path = work.file(QStringLiteral("cd.jpg"));
+    ASSERT_TRUE(kvtest::writeBytes(path, "old contents"));
+    ASSERT_TRUE(paint.saveJpeg(picture, path));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    QImageReader reader(path);
+    EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+    const QImage back = reader.read();
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.size(), QSize(123, 45));
+    EXPECT_TRUE(near(back.pixel(30, 20), QColor(153, 0, 0), 4));
+    EXPECT_TRUE(near(back.pixel(100, 20), Qt::white, 4));
+}
+
+TEST(PaintJpeg, UnwritablePathIsReportedAndWritesNothing)
+{
+    kvtest::WorkDir work;
+    kvtest::ScriptedDialogs dialogs;
+    TePaint paint;
+    const QImage picture = kv::ImageCanvas::makePicture(QSize(20, 20));
+    const QString path = work.file(QStringLiteral("missing/folder/cd.jpg"));
+    EXPECT_FALSE(paint.saveJpeg(picture, path));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("cd.jpg")));
+    EXPECT_FALSE(QFile::exists(path));
+}
