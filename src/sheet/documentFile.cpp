@@ -595,7 +595,15 @@ OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, cons
     }
     result.ok = true;
     result.document = std::move(loaded.document);
-    result.documentPath = kind == 1 ? path : oldSheetDocumentPath(path);
+    result.documentPath = path;
+    if (kind == 2) {
+        // A converted sheet is saved beside the old file; when a document of
+        // that name is there already it stays untitled, so saving asks for a
+        // name instead of replacing that document.
+        result.documentPath = oldSheetDocumentPath(path);
+        if (QFileInfo::exists(result.documentPath))
+            result.documentPath = QString::fromUtf16(kDefaultDocumentPath);
+    }
     checkHinbanUpdates(result.document, catalogue, message);
     return result;
 }

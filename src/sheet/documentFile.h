@@ -229,7 +229,12 @@ bool probeSheetFile(const QString& path);
 struct OpenResult {
     bool ok = false;
     SheetDocument document;
-    QString documentPath; ///< the path the opened sheet is saved to
+    /**
+     * The path the opened sheet is saved to: the document itself, or for an
+     * old sheet the same name with ".kvsd" (the default name of a new sheet
+     * when a document of that name exists already).
+     */
+    QString documentPath;
 };
 
 /**

@@ -153,6 +153,19 @@ TEST(OldSheetImport, ConvertedSheetIsSavedAsADocumentBesideTheOldFile)
         QStringLiteral("1,XL123,L1,DLN10,,0,0.3,1.6,500,6,1,1,A,LED 4000lm,4000,0,1,12000,,ダウンライト,-1,-1,1"));
 }
 
+TEST(OldSheetImport, ExistingDocumentOfTheConvertedNameIsNotTakenOver)
+{
+    kvtest::WorkDir dir;
+    const QString path = dir.file(QStringLiteral("sheet.csv"));
+    ASSERT_TRUE(kvtest::writeBytes(path, kvtest::readBytes(fixture())));
+    ASSERT_TRUE(kvtest::writeBytes(dir.file(QStringLiteral("sheet.kvsd")), "VESK kalvistaFile Ver 3.0\r\n"));
+    FakeCatalogue cat = FakeCatalogue::standard();
+    const kv::OpenResult r = kv::openSheetFile(path, cat, {});
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.documentPath, QStringLiteral("veskKalvista.kvsd"));
+    EXPECT_TRUE(r.document.rows[1].hasRoom());
+}
+
 TEST(OldSheetImport, DocumentPathOfAConvertedSheet)
 {
     struct Case {
