@@ -526,8 +526,8 @@ void TfmKalvista::enableDocMenus(bool on)
 
 void TfmKalvista::enablePasteMenus(bool on, bool mainMenuOnly)
 {
-    // Pasting rows needs the row clipboard commands, which are not in the program yet.
-    on = false;
+    // Nothing to paste while the row clipboard is empty.
+    on = on && !rowClipboard_.empty();
     pasteMain_->setEnabled(on);
     insertMain_->setEnabled(on);
     if (!mainMenuOnly) {

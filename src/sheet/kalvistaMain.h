@@ -110,7 +110,11 @@ public:
     void showHinbanBox(int row, const hinbanData& product);
 
     // ---- Document commands ---------------------------------------------
-    /** Asks the save question when modified; false only when the user cancels. */
+    /**
+     * Asks the save question when modified. False when the user cancels, and
+     * when Yes does not end in a saved file (an untitled sheet is named first;
+     * cancelling that name or a failed save keeps the document open).
+     */
     bool confirmSave();
     /** Open dialog, then the document; the grid is repainted either way. */
     void openWithDialog();
