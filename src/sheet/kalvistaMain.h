@@ -21,6 +21,7 @@ class QPushButton;
 class QComboBox;
 class SheetGrid;
 class TfmKalvista;
+class TfmWeb;
 class eList;
 class roomData;
 
@@ -182,6 +183,7 @@ private:
     std::vector<std::unique_ptr<luxData>> rowClipboard_;
     std::unique_ptr<eList> bunpuList_;
     std::unique_ptr<roomData> scratchRoom_;
+    std::unique_ptr<TfmWeb> web_;
     luxData* currentRecord_ = nullptr;
     bool modified_ = false;
     bool printHinban_ = true;

@@ -11,7 +11,8 @@ int main(int argc, char** argv)
     kv::TApplication app(argc, argv);
     try {
         TKalvistaApp windows;
-        windows.mainWindow().show();
+        if (windows.shouldRun())
+            windows.mainWindow().show();
         app.exec();
     } catch (const std::exception& e) {
         kv::TApplication::showException(QString::fromLocal8Bit(e.what()));

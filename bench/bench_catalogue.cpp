@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Benchmarks of the catalogue on a large made-up catalogue (50,000 product
+// lines): loading it, a product-number search and a usage search.
+#include "../tools/large_catalogue/largeCatalogue.h"
+#include "catalogue/veskData.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The large catalogue, written once into a temporary folder that becomes
+// the working directory.
+const QString& catalogueFolder()
+{
+    static QTemporaryDir dir;
+    static const bool written = [] {
+        const bool ok = kvgen::writeLargeCatalogue(dir.path());
+        QDir::setCurrent(dir.path());
+        return ok;
+    }();
+    static const QString path = written ? dir.path() : QString();
+    return path;
+}
+
+TfmVeskData& loadedCatalogue()
+{
+    static TfmVeskData* data = [] {
+        catalogueFolder();
+        auto* d = new TfmVeskData;
+        d->FormCreate();
+        return d;
+    }();
+    return *data;
+}
+
+void BM_LoadCatalogue(benchmark::State& state)
+{
+    if (catalogueFolder().isEmpty()) {
+        state.SkipWithError("the catalogue could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        TfmVeskData data;
+        data.FormCreate();
+        benchmark::DoNotOptimize(data.hinbanLines().size());
+    }
+}
+BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
+
+void BM_SearchHinban(benchmark::State& state)
+{
+    TfmVeskData& data = loadedCatalogue();
+    int i = 0;
+    for (auto _ : state) {
+        // A prefix that matches about ten product numbers.
+        const QStringList found
+            = data.searchHinban(QStringLiteral("lg0%1").arg(1000 + (i++ % 900), 4, 10, QLatin1Char('0')).left(7));
+        benchmark::DoNotOptimize(found.size());
+    }
+}
+BENCHMARK(BM_SearchHinban)->Unit(benchmark::kMillisecond);
+
+void BM_FindYoutoHinban(benchmark::State& state)
+{
+    TfmVeskData& data = loadedCatalogue();
+    QStringList items;
+    int i = 0;
+    for (auto _ : state) {
+        const int u = i++ % 1000;
+        data.findYoutoHinban(items, QStringLiteral("区分%1").arg(u / 100), QStringLiteral("領域%1").arg(u / 10),
+            QStringLiteral("詳細%1").arg(u % 10));
+        benchmark::DoNotOptimize(items.size());
+    }
+}
+BENCHMARK(BM_FindYoutoHinban)->Unit(benchmark::kMillisecond);
+
+void BM_FindLampRows(benchmark::State& state)
+{
+    TfmVeskData& data = loadedCatalogue();
+    int i = 0;
+    for (auto _ : state) {
+        const QStringList rows = data.findLampRows(kvgen::largeHinban(i++ % 20000));
+        benchmark::DoNotOptimize(rows.size());
+    }
+}
+BENCHMARK(BM_FindLampRows)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,392 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The catalogue service: loading, product lookups and record filling.
+#include "catalogue/veskData.h"
+
+#include "catalogue/web.h"
+#include "core/iesData.h"
+#include "core/tau2012.h"
+#include "platform/core/numbers.h"
+#include "platform/core/stringlist.h"
+#include "platform/gui/application.h"
+#include "platform/gui/dialogs.h"
+
+#include <QFile>
+
+TfmVeskData* fmVeskData = nullptr;
+
+namespace {
+
+const QString kBlankMark = QStringLiteral("/s/");
+
+// The text before the first comma (the whole line without one).
+QStringView firstField(const QString& line)
+{
+    const qsizetype c = line.indexOf(u',');
+    return c < 0 ? QStringView(line) : QStringView(line).left(c);
+}
+
+// The product number without the lamp-kind markers.
+QString withoutMarkers(QStringView field)
+{
+    QString s = field.toString();
+    if (!s.contains(u'('))
+        return s;
+    s = TfmTau2012::replaceAll(s, QStringLiteral("(FAD)"), QString());
+    s = TfmTau2012::replaceAll(s, QStringLiteral("(RAD)"), QString());
+    return TfmTau2012::replaceAll(s, QStringLiteral("(SAD)"), QString());
+}
+
+int fieldCount(const QString& line)
+{
+    return static_cast<int>(line.count(u',')) + 1;
+}
+
+int intField(const QStringList& f, int i, int fallback)
+{
+    return i < f.size() ? kv::parseIntDef(f[i], fallback) : fallback;
+}
+
+double realField(const QStringList& f, int i, double fallback)
+{
+    return i < f.size() ? kv::parseRealDef(f[i], fallback) : fallback;
+}
+
+QStringList toRowTexts(const std::vector<int>& rows)
+{
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(rows.size()));
+    for (int r : rows)
+        out.append(QString::number(r));
+    return out;
+}
+
+} // namespace
+
+TfmVeskData::TfmVeskData(QObject* parent)
+    : QObject(parent)
+{
+    if (!fmVeskData)
+        fmVeskData = this;
+    createLists();
+}
+
+TfmVeskData::~TfmVeskData()
+{
+    freeLists();
+    if (fmVeskData == this)
+        fmVeskData = nullptr;
+}
+
+// ---- Life cycle --------------------------------------------------------------
+
+void TfmVeskData::createLists()
+{
+    if (!scratchIes_)
+        scratchIes_ = std::make_unique<iesData>();
+}
+
+void TfmVeskData::freeLists()
+{
+    clearIesList();
+    scratchIes_.reset();
+}
+
+void TfmVeskData::FormCreate()
+{
+    createLists();
+    loadHinbanFiles();
+    youtoAvailable_ = loadYoutoList();
+    specLines_.clear();
+    const QString specPath = QString::fromLatin1(kSpecFile);
+    if (QFile::exists(specPath))
+        kv::loadLines(specPath, specLines_);
+    indexSpecLines();
+}
+
+void TfmVeskData::FormClose()
+{
+    clearIesList();
+}
+
+void TfmVeskData::loadHinbanFiles()
+{
+    hinbanLines_.clear();
+    const QString hinbanPath = QString::fromLatin1(kHinbanFile);
+    if (!QFile::exists(hinbanPath) || !kv::loadLines(hinbanPath, hinbanLines_)) {
+        hinbanLines_.clear();
+        kv::messageBox(hinbanPath + QStringLiteral("が読み込めません\r\n品番検索はご利用いただけません"));
+    } else if (web() && !hinbanLines_.isEmpty() && web()->checkDataUpdate(hinbanLines_.first()) == 1) {
+        dataUpdateAccepted_ = true;
+        if (closer_)
+            closer_();
+        else if (kv::app())
+            kv::app()->requestTerminate();
+    }
+    indexHinbanLines();
+
+    lampLines_.clear();
+    const QString lampPath = QString::fromLatin1(kLampFile);
+    if (QFile::exists(lampPath))
+        kv::loadLines(lampPath, lampLines_);
+    indexLampLines();
+}
+
+void TfmVeskData::indexHinbanLines()
+{
+    productRow_.assign(static_cast<size_t>(hinbanLines_.size()), false);
+    rowsByHinban_.clear();
+    rowsByCleanHinban_.clear();
+    for (int i = 1; i < hinbanLines_.size(); ++i) {
+        const QString& line = hinbanLines_[i];
+        if (fieldCount(line) < kHinbanFields)
+            continue;
+        productRow_[static_cast<size_t>(i)] = true;
+        const QStringView f0 = firstField(line);
+        rowsByHinban_[f0.toString()].push_back(i);
+        rowsByCleanHinban_[withoutMarkers(f0)].push_back(i);
+    }
+}
+
+void TfmVeskData::indexLampLines()
+{
+    lastLampLine_.clear();
+    for (int i = 0; i < lampLines_.size(); ++i) {
+        const QString& line = lampLines_[i];
+        if (fieldCount(line) >= kLampFields && line.contains(u','))
+            lastLampLine_.insert(firstField(line).toString(), i);
+    }
+}
+
+void TfmVeskData::indexSpecLines()
+{
+    lastSpecLine_.clear();
+    for (int i = 0; i < specLines_.size(); ++i) {
+        const QString& line = specLines_[i];
+        if (fieldCount(line) >= kSpecFields)
+            lastSpecLine_.insert(firstField(line).toString(), i);
+    }
+}
+
+bool TfmVeskData::isProductRow(int row) const
+{
+    return row >= 0 && static_cast<size_t>(row) < productRow_.size() && productRow_[static_cast<size_t>(row)];
+}
+
+QStringList TfmVeskData::rowsOf(const QString& hinban) const
+{
+    const auto it = rowsByHinban_.constFind(hinban);
+    return it == rowsByHinban_.cend() ? QStringList() : toRowTexts(*it);
+}
+
+bool TfmVeskData::hasProductLine(const QString& hinban) const
+{
+    return rowsByHinban_.contains(hinban);
+}
+
+// ---- Product lookup ----------------------------------------------------------
+
+QStringList TfmVeskData::searchHinban(const QString& text)
+{
+    QStringList result;
+    const QString query = text.toUpper();
+    if (query.isEmpty())
+        return result;
+    QStringView previous;
+    for (int i = 1; i < hinbanLines_.size(); ++i) {
+        if (!productRow_[static_cast<size_t>(i)])
+            continue;
+        const QString& line = hinbanLines_[i];
+        const qsizetype c = line.indexOf(u',');
+        // The first occurrence must start inside the first field.
+        const qsizetype p = QStringView(line).left(c + query.size() - 1).indexOf(query);
+        if (p < 0 || p >= c)
+            continue;
+        const QStringView f0 = QStringView(line).left(c);
+        if (f0 != previous)
+            result.append(f0.toString());
+        previous = f0;
+    }
+    return result;
+}
+
+QStringList TfmVeskData::findLampRows(const QString& hinban)
+{
+    QString number = hinban;
+    const qsizetype p = hinban.indexOf(QStringLiteral("_RA"));
+    if (p >= 0) {
+        lampFilter = hinban.mid(p + 1);
+        number = hinban.left(p);
+    }
+    return rowsOf(number);
+}
+
+QStringList TfmVeskData::findLampRowsEx(const QString& base, const QString& suffix)
+{
+    QStringList result;
+    if (suffix.isEmpty())
+        return result;
+    const auto it = rowsByHinban_.constFind(base);
+    if (it == rowsByHinban_.cend())
+        return result;
+    for (int row : *it)
+        if (hinbanLines_[row].indexOf(suffix, 1) > 0)
+            result.append(QString::number(row));
+    return result;
+}
+
+QString TfmVeskData::getLampName(int row, int language)
+{
+    hinbanData temp;
+    setHinbanRow(row, temp);
+    return language == 1 ? temp.lampNameEn : temp.lampNameJp;
+}
+
+void TfmVeskData::findHinbanRow(hinbanData& product)
+{
+    const auto it = rowsByCleanHinban_.constFind(withoutMarkers(product.hinban));
+    if (it == rowsByCleanHinban_.cend()) {
+        product.dbIndex = -3;
+        return;
+    }
+    for (int row : *it) {
+        const QStringList f = hinbanLines_[row].split(u',');
+        if (f[7] == product.lampCode && f[8] == product.haikouCode) {
+            setHinbanRow(row, product);
+            return;
+        }
+    }
+    product.dbIndex = -2;
+}
+
+bool TfmVeskData::setHinbanRow(int row, hinbanData& product)
+{
+    if (!isProductRow(row))
+        return false;
+    const QStringList f = hinbanLines_[row].split(u',');
+    product.dbIndex = row;
+    product.hinban = f[0];
+    product.lampCount = intField(f, 6, 0);
+    product.lampCode = f[7];
+    product.haikouCode = f[8];
+    product.kiguType = intField(f, 9, 0);
+    product.symmetryClass = f[10];
+    product.cdChartCode = f[11];
+    product.lxChartCode = f[12];
+    product.kiguKouritu = realField(f, 30, 0);
+    for (int i = 0; i < 4; ++i)
+        product.halfAngles[static_cast<size_t>(i)] = intField(f, 18 + i, 0);
+    for (int i = 1; i <= 8; ++i)
+        product.zonalFlux[static_cast<size_t>(i)] = realField(f, 21 + i, 0);
+    product.haikouName = f[13];
+    product.iesFileName = f[14];
+    for (int i = 0; i < 3; ++i) {
+        product.watts[static_cast<size_t>(i)] = realField(f, 32 + i, 0);
+        product.milliamps[static_cast<size_t>(i)] = realField(f, 35 + i, 0);
+    }
+    setLampData(product.lampCode, product);
+    product.cleanNames();
+    return true;
+}
+
+void TfmVeskData::setLampData(const QString& lampCode, hinbanData& product)
+{
+    // Every matching line is applied in turn, so the last one decides.
+    const auto it = lastLampLine_.constFind(lampCode);
+    if (it == lastLampLine_.cend())
+        return;
+    const QString line = TfmTau2012::replaceAll(lampLines_[*it], QStringLiteral(" "), kBlankMark);
+    const QStringList f = line.split(u',');
+    product.lampNameJp = TfmTau2012::replaceAll(f[2], kBlankMark, QStringLiteral(" "));
+    product.lampNameEn = TfmTau2012::replaceAll(f[3], kBlankMark, QStringLiteral(" "));
+    product.lampColumn5 = realField(f, 5, 0);
+    product.lumens = realField(f, 6, 0);
+    product.kelvin = intField(f, 7, 0);
+    product.lampColumn9 = intField(f, 9, 0);
+    product.lampFactor = realField(f, 11, 0);
+    product.catalogueLumens = product.lumens;
+    product.lampNameJp = addLampSuffix(product.lampNameJp, product.lampNameEn);
+}
+
+QString TfmVeskData::addLampSuffix(const QString& nameJp, const QString& nameEn)
+{
+    const bool kind = nameEn.startsWith(QStringLiteral("RA")) || nameEn.startsWith(QStringLiteral("FAD"))
+        || nameEn.startsWith(QStringLiteral("SAD"));
+    if (kind && !nameJp.contains(nameEn))
+        return nameJp + u'(' + nameEn + u')';
+    return nameJp;
+}
+
+void TfmVeskData::setSpecData(hinbanData& product)
+{
+    product.teika = 0;
+    product.size = { 0, 0, 0 };
+    product.specNumber = 100;
+    product.name.clear();
+    const auto it = lastSpecLine_.constFind(product.hinban);
+    if (it != lastSpecLine_.cend()) {
+        const QStringList f = specLines_[*it].split(u',');
+        product.teika = intField(f, 1, 0);
+        for (int i = 0; i < 3; ++i)
+            product.size[static_cast<size_t>(i)] = intField(f, 2 + i, 100);
+        product.specNumber = f.size() > 5 ? intField(f, 5, 100) : 100;
+        if (f.size() > 6)
+            product.name = f[6];
+    }
+    if (product.size[0] == 0)
+        product.size = { 100, 100, 100 };
+}
+
+// ---- Charts and web ----------------------------------------------------------
+
+void TfmVeskData::showCd(hinbanData& product)
+{
+    if (charts_)
+        charts_->showCd(product, 250);
+}
+
+void TfmVeskData::showLxLine(hinbanData& product, double lumens)
+{
+    product.lumens = lumens;
+    if (charts_)
+        charts_->showLxLine(product, 350);
+}
+
+void TfmVeskData::showRitu(hinbanData& product)
+{
+    if (charts_)
+        charts_->showRitu(product);
+}
+
+void TfmVeskData::refreshCd(hinbanData& product)
+{
+    if (charts_ && charts_->isCdVisible())
+        showCd(product);
+}
+
+void TfmVeskData::refreshLxLine(hinbanData& product, double lumens)
+{
+    if (charts_ && charts_->isLxLineVisible())
+        showLxLine(product, lumens);
+}
+
+void TfmVeskData::refreshRitu(hinbanData& product)
+{
+    if (charts_ && charts_->isRituVisible())
+        showRitu(product);
+}
+
+TfmWeb* TfmVeskData::web() const
+{
+    return web_ ? web_ : fmWeb;
+}
+
+bool TfmVeskData::isOnline() const
+{
+    return web() && web()->isOnline();
+}
+
+void TfmVeskData::showHinbanPage(WebBrowserPanel& browser, const QString& hinban)
+{
+    if (web())
+        web()->showProductPage(browser, hinban);
+}

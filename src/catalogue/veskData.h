@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The catalogue service: the maker's product, lamp, spec, usage and category
+// files, the product lookups, the IES registry and the chart forwarding.
+#pragma once
+
+#include "core/hinbanData.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class iesData;
+class QTreeWidget;
+class TfmWeb;
+class WebBrowserPanel;
+
+/**
+ * The chart windows the catalogue opens for a record: the candela chart, the
+ * isolux diagram and the utilisation-factor table. The windows show the
+ * caller's record itself, so it must outlive them or be handed in again.
+ */
+class VeskChartWindows {
+public:
+    virtual ~VeskChartWindows() = default;
+    /** Hands @p product to the candela chart, sets its width and shows it. */
+    virtual void showCd(hinbanData& product, int width) = 0;
+    /** Hands @p product to the isolux window, sets its width and shows it. */
+    virtual void showLxLine(hinbanData& product, int width) = 0;
+    /** Hands @p product to the utilisation-factor window, draws and shows it. */
+    virtual void showRitu(hinbanData& product) = 0;
+    virtual bool isCdVisible() const = 0;
+    virtual bool isLxLineVisible() const = 0;
+    virtual bool isRituVisible() const = 0;
+};
+
+/**
+ * The hidden catalogue window `fmVeskData`. It reads the catalogue once
+ * (FormCreate) and answers every question about it. Row numbers are line
+ * indices of the product file, line 0 (the data version) counted; line 0
+ * itself and lines with too few fields are never a product. Searches return
+ * their results by value.
+ */
+class TfmVeskData : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kHinbanFile = "vesk_data/t_hinban2013S.csv";
+    static constexpr const char* kLampFile = "vesk_data/t_lamp2010.csv";
+    static constexpr const char* kSpecFile = "vesk_data/t_specData.csv";
+    static constexpr const char* kYoutoFile = "vesk_data/vesk_youto_list.csv";
+    static constexpr const char* kCgrFile = "vesk_data/veskcgr.lst";
+
+    /** Fields a product, lamp and spec line need at least; shorter lines are skipped. */
+    static constexpr int kHinbanFields = 38;
+    static constexpr int kLampFields = 12;
+    static constexpr int kSpecFields = 5;
+
+    /** The notice the selection window shows on its usage page when the usage list is missing. */
+    static QString youtoUnavailableText() { return QStringLiteral("現在ご利用いただけません"); }
+
+    /**
+     * Creates the window with empty lists; FormCreate loads the catalogue.
+     * The first window created becomes `fmVeskData` until it is destroyed.
+     */
+    explicit TfmVeskData(QObject* parent = nullptr);
+    ~TfmVeskData() override;
+    TfmVeskData(const TfmVeskData&) = delete;
+    TfmVeskData& operator=(const TfmVeskData&) = delete;
+
+    // ---- Life cycle -------------------------------------------------------
+
+    /**
+     * Loads the catalogue: the product file and the data-version check, the
+     * lamp file, the usage list and the spec file, each on its own. A missing
+     * product file is reported once and leaves an empty catalogue without the
+     * data-version check; the other files still load.
+     */
+    void FormCreate();
+    /** Frees the IES registry; the catalogue stays. */
+    void FormClose();
+    void createLists();
+    void freeLists();
+    /** Reads the product file, runs the data-version check, reads the lamp file. */
+    void loadHinbanFiles();
+
+    /** The online service for the data-version check and the product page (not owned; default `fmWeb`). */
+    void setWeb(TfmWeb* web) { web_ = web; }
+    /** The online service in use: the one set, else `fmWeb`; nullptr means offline. */
+    TfmWeb* web() const;
+    /** What closes the main window when the planner accepts a data update (default: a queued end). */
+    void setMainWindowCloser(std::function<void()> closer) { closer_ = std::move(closer); }
+    /** The chart windows (not owned; none: the show operations do nothing). */
+    void setChartWindows(VeskChartWindows* charts) { charts_ = charts; }
+
+    /** True when the usage list was read; false disables the usage page. */
+    bool isYoutoAvailable() const { return youtoAvailable_; }
+    /** True when the planner chose the download page at the data-version check. */
+    bool dataUpdateAccepted() const { return dataUpdateAccepted_; }
+
+    // ---- Product lookup ---------------------------------------------------
+
+    /** Distinct product numbers whose first field contains @p text (upper-cased), once per run. */
+    QStringList searchHinban(const QString& text);
+    /** Row numbers (decimal texts) of @p hinban; "X_RA5" sets lampFilter to "RA5" and looks up X. */
+    QStringList findLampRows(const QString& hinban);
+    /** Row numbers of @p base whose line holds @p suffix after its first character. */
+    QStringList findLampRowsEx(const QString& base, const QString& suffix);
+    /** The lamp name of @p row: English for language 1, else Japanese. */
+    QString getLampName(int row, int language);
+    /**
+     * Finds the row of @p product by its number (markers ignored), lamp code
+     * and distribution code and refills the product from it; otherwise sets
+     * dbIndex to -2 (number present, other lamp or distribution) or -3
+     * (number absent) and leaves every other field.
+     */
+    void findHinbanRow(hinbanData& product);
+    /** Fills @p product from @p row, its lamp and the name clean-up; false (record unchanged) for no product row. */
+    bool setHinbanRow(int row, hinbanData& product);
+    /** Fills the lamp fields from the last lamp line of @p lampCode; unchanged when there is none. */
+    void setLampData(const QString& lampCode, hinbanData& product);
+    /** The Japanese name, with the English name in brackets for an RA, FAD or SAD lamp. */
+    static QString addLampSuffix(const QString& nameJp, const QString& nameEn);
+    /** Fills teika, size, specNumber and name from the spec line of the product's number. */
+    void setSpecData(hinbanData& product);
+
+    /** The product lines (line 0 is the data version). */
+    const QStringList& hinbanLines() const { return hinbanLines_; }
+    const QStringList& lampLines() const { return lampLines_; }
+    const QStringList& specLines() const { return specLines_; }
+    const QStringList& youtoLines() const { return youtoLines_; }
+    /** Line 0 of the product file, or "" without one. */
+    QString dataVersion() const { return hinbanLines_.isEmpty() ? QString() : hinbanLines_.first(); }
+
+    // ---- Charts and web ---------------------------------------------------
+
+    void showCd(hinbanData& product);
+    /** Stores @p lumens in the product's lumens, then shows the isolux window. */
+    void showLxLine(hinbanData& product, double lumens);
+    void showRitu(hinbanData& product);
+    void refreshCd(hinbanData& product);
+    void refreshLxLine(hinbanData& product, double lumens);
+    void refreshRitu(hinbanData& product);
+    /** The online flag of the web service (false without one). */
+    bool isOnline() const;
+    /** The product page of @p hinban in @p browser, when online. */
+    void showHinbanPage(WebBrowserPanel& browser, const QString& hinban);
+
+    // ---- IES registry -----------------------------------------------------
+
+    /**
+     * Imports an IES file into @p product (not into the registry). A file
+     * that cannot be read or parsed is refused with a message and leaves the
+     * product unchanged (false). A base name already registered gets a
+     * "[n]" suffix that is free in the registry, in iesName and hinban.
+     */
+    bool loadIesFile(const QString& path, hinbanData& product);
+    /** Copies the IES fields into @p product: mode 0 everything, 1 the photometry only. */
+    static void copyIesData(hinbanData& product, const iesData& ies, int mode);
+    /** Copies the registered entry @p name into @p product (mode 0); "err" when not registered. */
+    void selectIes(const QString& name, hinbanData& product);
+    /** The registered lines of the product's iesName into its iesLines; false when not registered. */
+    bool getIesLines(hinbanData& product);
+    /** The registered entry of the product's iesName into it in mode 1; false when not registered. */
+    bool setIesData(hinbanData& product);
+    /** Registers @p lines under @p name; false for no IES text or a name registered already. */
+    bool addIesData(const QString& name, const QStringList& lines);
+    /** True when a line begins with "TILT=". */
+    static bool isIesText(const QStringList& lines);
+    void clearIesList();
+    /** The registered names, in registration order. */
+    const QStringList& iesNames() const { return iesNames_; }
+    /** The registered entry at @p index (0 .. iesNames().size() - 1). */
+    const iesData& iesEntry(int index) const { return *iesList_.at(static_cast<size_t>(index)); }
+    /** Index of the registered name @p name ignoring case, or -1. */
+    int indexOfIes(const QString& name) const;
+
+    // ---- Category tree and usage lists ------------------------------------
+
+    /** Reads the usage list when it exists. */
+    bool loadYoutoList();
+    /** Builds the category tree into @p tv; empty lines are skipped and a missing file gives no nodes. */
+    void loadCgrTree(QTreeWidget* tv);
+    /** The distinct categories of the next level under @p c1 and @p c2, in file order. */
+    void setCgrList(QStringList& items, const QString& c1, const QString& c2);
+    /** The products of the three categories; sets youtoLux, youtoKey and lampFilter. */
+    void findYoutoHinban(QStringList& items, const QString& c1, const QString& c2, const QString& c3);
+    /** The three categories of usage key @p key and the level-2 and level-3 lists. */
+    void setYoutoCgr(const QString& key, std::array<QString, 3>& cats, QStringList& items2, QStringList& items3);
+
+    QString youtoLux;
+    QString youtoKey;
+    QString lampFilter;
+
+private:
+    bool isProductRow(int row) const;
+    QStringList rowsOf(const QString& hinban) const;
+    void indexHinbanLines();
+    void indexLampLines();
+    void indexSpecLines();
+    bool hasProductLine(const QString& hinban) const;
+
+    QStringList lampLines_;
+    QStringList hinbanLines_;
+    QStringList specLines_;
+    QStringList youtoLines_;
+    std::unique_ptr<iesData> scratchIes_;
+    std::vector<std::unique_ptr<iesData>> iesList_;
+    QStringList iesNames_;
+
+    std::vector<bool> productRow_; ///< per product line: a product (enough fields, not line 0)
+    QHash<QString, std::vector<int>> rowsByHinban_; ///< field 0 as written -> rows
+    QHash<QString, std::vector<int>> rowsByCleanHinban_; ///< field 0 without markers -> rows
+    QHash<QString, int> lastLampLine_; ///< lamp code -> last lamp line
+    QHash<QString, int> lastSpecLine_; ///< product number -> last spec line
+
+    TfmWeb* web_ = nullptr;
+    VeskChartWindows* charts_ = nullptr;
+    std::function<void()> closer_;
+    bool youtoAvailable_ = false;
+    bool dataUpdateAccepted_ = false;
+};
+
+/** The program's catalogue window (nullptr before it is created). */
+extern TfmVeskData* fmVeskData;

@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The catalogue's category tree and usage lists.
+#include "catalogue/veskData.h"
+
+#include "core/tau2012.h"
+#include "platform/core/stringlist.h"
+
+#include <QFile>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kTreeBlank = QStringLiteral("/r/");
+
+bool containsIgnoringCase(const QStringList& items, const QString& text)
+{
+    return items.contains(text, Qt::CaseInsensitive);
+}
+
+QTreeWidgetItem* addTopLevelAfter(QTreeWidget* tv, QTreeWidgetItem* after, const QString& text)
+{
+    auto* item = new QTreeWidgetItem(QStringList { text });
+    const int at = after ? tv->indexOfTopLevelItem(after) : -1;
+    if (at >= 0)
+        tv->insertTopLevelItem(at + 1, item);
+    else
+        tv->addTopLevelItem(item);
+    return item;
+}
+
+QTreeWidgetItem* addChild(QTreeWidgetItem* parent, const QString& text)
+{
+    auto* item = new QTreeWidgetItem(QStringList { text });
+    parent->addChild(item);
+    return item;
+}
+
+QString nodeText(const QString& component)
+{
+    return TfmTau2012::replaceAll(component, kTreeBlank, QStringLiteral(" "));
+}
+
+} // namespace
+
+bool TfmVeskData::loadYoutoList()
+{
+    youtoLines_.clear();
+    const QString path = QString::fromLatin1(kYoutoFile);
+    if (!QFile::exists(path))
+        return false;
+    return kv::loadLines(path, youtoLines_);
+}
+
+void TfmVeskData::loadCgrTree(QTreeWidget* tv)
+{
+    if (!tv)
+        return;
+    QStringList lines;
+    const QString path = QString::fromLatin1(kCgrFile);
+    if (QFile::exists(path))
+        kv::loadLines(path, lines);
+
+    std::vector<QTreeWidgetItem*> node { tv->currentItem() };
+    if (node[0] && node[0]->parent())
+        node[0] = nullptr;
+    QStringList prev;
+    bool first = true;
+    for (const QString& line : std::as_const(lines)) {
+        const QStringList comps = kv::splitCommaText(TfmTau2012::replaceAll(line, QStringLiteral(" "), kTreeBlank));
+        if (comps.isEmpty() || line.trimmed().isEmpty())
+            continue;
+        if (node.size() < static_cast<size_t>(comps.size()))
+            node.resize(static_cast<size_t>(comps.size()), nullptr);
+        bool changed = first || comps[0] != prev[0];
+        if (changed)
+            node[0] = addTopLevelAfter(tv, node[0], nodeText(comps[0]));
+        for (qsizetype k = 1; k < comps.size(); ++k) {
+            const auto uk = static_cast<size_t>(k);
+            if (k >= prev.size() || comps[k] != prev[k] || changed) {
+                changed = true;
+                node[uk] = addChild(node[uk - 1], nodeText(comps[k]));
+            }
+        }
+        prev = comps;
+        first = false;
+    }
+}
+
+void TfmVeskData::setCgrList(QStringList& items, const QString& c1, const QString& c2)
+{
+    items.clear();
+    std::array<QString, 4> prev;
+    for (qsizetype i = 1; i < youtoLines_.size(); ++i) {
+        const QStringList f = youtoLines_[i].split(u',');
+        if (f.size() <= 4)
+            continue;
+        if (f[0] != prev[0] || f[1] != prev[1] || f[2] != prev[2] || f[3] != prev[3]) {
+            QString candidate;
+            if (c1.isEmpty())
+                candidate = f[1];
+            else if (c2.isEmpty()) {
+                if (f[1] == c1)
+                    candidate = f[2];
+            } else if (f[1] == c1 && f[2] == c2) {
+                candidate = f[3];
+            }
+            if (!candidate.isEmpty() && !containsIgnoringCase(items, candidate))
+                items.append(candidate);
+        }
+        for (size_t k = 0; k < 4; ++k)
+            prev[k] = f[static_cast<qsizetype>(k)];
+    }
+}
+
+void TfmVeskData::findYoutoHinban(QStringList& items, const QString& c1, const QString& c2, const QString& c3)
+{
+    items.clear();
+    youtoLux.clear();
+    lampFilter.clear();
+    for (qsizetype i = 1; i < youtoLines_.size(); ++i) {
+        const QStringList f = youtoLines_[i].split(u',');
+        if (f.size() < 7)
+            continue;
+        if (f[1] != c1 || f[2] != c2 || f[3] != c3)
+            continue;
+        QString p = f[6];
+        youtoLux = f[5];
+        youtoKey = f[0];
+        if (f.size() > 7)
+            lampFilter = f[7];
+        const qsizetype slash = p.indexOf(u'/');
+        if (slash >= 0)
+            p = p.left(slash);
+        if (p.size() <= 3)
+            continue;
+        if (hasProductLine(p)) {
+            items.append(p);
+        } else if (p.contains(QStringLiteral("_RA"))) {
+            items.append(p);
+        } else {
+            const qsizetype u = p.indexOf(u'_');
+            if (u >= 0) {
+                const QString cut = p.left(u);
+                if (hasProductLine(cut))
+                    items.append(cut);
+            }
+        }
+    }
+}
+
+void TfmVeskData::setYoutoCgr(
+    const QString& key, std::array<QString, 3>& cats, QStringList& items2, QStringList& items3)
+{
+    if (key.isEmpty())
+        return;
+    for (qsizetype i = 1; i < youtoLines_.size(); ++i) {
+        const QStringList f = youtoLines_[i].split(u',');
+        if (f.size() < 4 || f[0] != key)
+            continue;
+        cats[0] = f[1];
+        cats[1] = f[2];
+        cats[2] = f[3];
+    }
+    setCgrList(items2, cats[0], QString());
+    setCgrList(items3, cats[0], cats[1]);
+}

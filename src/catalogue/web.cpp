@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The online services over blocking libcurl requests.
+#include "catalogue/web.h"
+
+#include "core/iesData.h"
+#include "platform/core/codepage.h"
+#include "platform/gui/dialogs.h"
+
+#include <QDesktopServices>
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+TfmWeb* fmWeb = nullptr;
+
+namespace {
+
+// Our own placeholder hosts: the .invalid domain never resolves, so a stock
+// build starts offline at once.
+const char* const kDataServer = "http://data.vesk-radaredo.invalid";
+const char* const kWebServer = "http://www.vesk-radaredo.invalid";
+
+QString baseFromEnvironment(const char* name, const char* fallback)
+{
+    QString base = qEnvironmentVariable(name);
+    if (base.trimmed().isEmpty())
+        base = QString::fromLatin1(fallback);
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base;
+}
+
+// Percent-encodes a query value or path segment as UTF-8.
+QString encoded(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QUrl strictUrl(const QString& text)
+{
+    return QUrl(text, QUrl::StrictMode);
+}
+
+size_t appendBody(char* data, size_t size, size_t count, void* target)
+{
+    auto* body = static_cast<QByteArray*>(target);
+    const size_t n = size * count;
+    body->append(data, static_cast<qsizetype>(n));
+    return n;
+}
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+class DesktopOpener final : public ShellOpener {
+public:
+    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+};
+
+} // namespace
+
+TfmWeb::Servers TfmWeb::Servers::fromEnvironment()
+{
+    return { baseFromEnvironment("VESK_DATA_SERVER", kDataServer), baseFromEnvironment("VESK_WEB_SERVER", kWebServer) };
+}
+
+TfmWeb::TfmWeb(Program program, QObject* parent)
+    : TfmWeb(Servers::fromEnvironment(), program, parent)
+{
+}
+
+TfmWeb::TfmWeb(const Servers& servers, Program program, QObject* parent, int connectTimeoutMs, int totalTimeoutMs)
+    : QObject(parent)
+    , servers_(servers)
+    , program_(program)
+    , connectTimeoutMs_(connectTimeoutMs)
+    , totalTimeoutMs_(totalTimeoutMs)
+{
+    while (servers_.dataBase.endsWith(u'/'))
+        servers_.dataBase.chop(1);
+    while (servers_.webBase.endsWith(u'/'))
+        servers_.webBase.chop(1);
+    if (!fmWeb)
+        fmWeb = this;
+    FormCreate();
+}
+
+TfmWeb::~TfmWeb()
+{
+    if (fmWeb == this)
+        fmWeb = nullptr;
+}
+
+void TfmWeb::FormCreate()
+{
+    online_ = fetchVersionInfo() == 1;
+}
+
+int TfmWeb::fetchVersionInfo()
+{
+    QStringList answer;
+    const int ok = httpGetLines(strictUrl(servers_.dataBase + QStringLiteral("/download/ver.txt")), answer);
+    versionLines_ = {};
+    // A version file of fewer than four lines is no version file: offline.
+    if (!ok || answer.size() < 4)
+        return 0;
+    for (size_t i = 0; i < versionLines_.size(); ++i)
+        versionLines_[i] = answer[static_cast<qsizetype>(i)];
+    return 1;
+}
+
+int TfmWeb::httpGetLines(const QUrl& url, QStringList& lines) const
+{
+    if (!url.isValid() || (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https")))
+        return 0;
+    initCurlOnce();
+    CURL* curl = curl_easy_init();
+    if (!curl)
+        return 0;
+    QByteArray body;
+    const QByteArray address = url.toEncoded();
+    curl_slist* headers = curl_slist_append(nullptr, "Accept: text/html, */*");
+    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs_));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeoutMs_));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    const CURLcode rc = curl_easy_perform(curl);
+    long status = 0;
+    if (rc == CURLE_OK)
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    if (rc != CURLE_OK || status < 200 || status > 299)
+        return 0;
+    lines = kv::splitLines(kv::decodeText(body));
+    return 1;
+}
+
+int TfmWeb::checkProgramUpdate(const QString& title)
+{
+    const bool radaredo = program_ == Program::Radaredo;
+    const QString& line = versionLines_[radaredo ? 0 : 1];
+    if (!online_ || title == line)
+        return 0;
+    const QString question = radaredo
+        ? QStringLiteral("radaredoが更新されています\r\nダウンロードページを表示しますか？")
+        : QStringLiteral("kalvistaが更新されています\r\nダウンロードページを表示しますか？");
+    if (kv::messageBox(question, kv::MsgButtons::YesNo) != kv::mrYes)
+        return 0;
+    openInBrowser(downloadPageUrl());
+    return 1;
+}
+
+int TfmWeb::checkDataUpdate(const QString& dataVersion)
+{
+    if (!online_ || dataVersion == versionLines_[2])
+        return 0;
+    if (kv::messageBox(
+            QStringLiteral("データが更新されています\r\nダウンロードページを表示しますか？"), kv::MsgButtons::YesNo)
+        != kv::mrYes)
+        return 0;
+    openInBrowser(downloadPageUrl());
+    return 1;
+}
+
+void TfmWeb::showProductPage(WebBrowserPanel& browser, const QString& hinban)
+{
+    if (online_)
+        browser.navigate(productPageUrl(hinban));
+}
+
+int TfmWeb::downloadIes(const QString& name, QStringList& lines)
+{
+    if (!online_)
+        return 0;
+    QStringList answer;
+    if (!httpGetLines(iesUrl(name), answer))
+        return 0;
+    // Only an answer that reads as IES text counts; an error page does not.
+    iesData check;
+    if (check.parseIesLines(answer) != 1)
+        return 0;
+    lines = answer;
+    return 1;
+}
+
+void TfmWeb::openToolbox(const QString& list)
+{
+    const QUrl url = toolboxUrl(list);
+    if (!url.isValid()) {
+        kv::messageBox(QStringLiteral("インターネットに接続された状態でご利用下さい"));
+        return;
+    }
+    openInBrowser(url);
+}
+
+QUrl TfmWeb::productPageUrl(const QString& hinban) const
+{
+    return strictUrl(servers_.dataBase + QStringLiteral("/tool/fromC_search_02.jsp?hinban=") + encoded(hinban));
+}
+
+QUrl TfmWeb::iesUrl(const QString& name) const
+{
+    return strictUrl(servers_.dataBase + QStringLiteral("/data/vesk_haikou/") + encoded(name) + QStringLiteral(".IES"));
+}
+
+QUrl TfmWeb::toolboxUrl(const QString& list) const
+{
+    return strictUrl(servers_.dataBase + QStringLiteral("/vesk_toolbox.jsp?listE=") + encoded(list));
+}
+
+QUrl TfmWeb::downloadPageUrl() const
+{
+    return strictUrl(servers_.webBase + QStringLiteral("/app/down.htm"));
+}
+
+bool TfmWeb::openInBrowser(const QUrl& url)
+{
+    if (opener_)
+        return opener_->openUrl(url);
+    DesktopOpener desktop;
+    return desktop.openUrl(url);
+}

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The online services: version and data-version checks, the product page,
+// IES downloads and the toolbox page, over blocking HTTP GET requests.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <array>
+
+/** The embedded browser the product page is shown in. */
+class WebBrowserPanel {
+public:
+    virtual ~WebBrowserPanel() = default;
+    /** Starts showing @p url; a later call replaces an unfinished one. */
+    virtual void navigate(const QUrl& url) = 0;
+};
+
+/** Opens an address in the default browser. */
+class ShellOpener {
+public:
+    virtual ~ShellOpener() = default;
+    /** Returns false when the address could not be handed on. */
+    virtual bool openUrl(const QUrl& url) = 0;
+};
+
+/**
+ * The hidden online window `fmWeb`. Its creation fetches the version file
+ * once; the online flag it sets never changes afterwards. Every request is a
+ * blocking GET with a connect and a total time-out; only a 2xx answer counts.
+ */
+class TfmWeb : public QObject {
+    Q_OBJECT
+public:
+    /** The program the window runs in: the update check compares its own version line. */
+    enum class Program { Kalvista, Radaredo };
+
+    /** Base addresses of the maker's data server and web server (no final '/'). */
+    struct Servers {
+        QString dataBase;
+        QString webBase;
+        /** The fixed addresses, overridden by VESK_DATA_SERVER and VESK_WEB_SERVER. */
+        static Servers fromEnvironment();
+    };
+
+    static constexpr int kConnectTimeoutMs = 5000;
+    static constexpr int kTotalTimeoutMs = 20000;
+
+    /** Creates the window on the servers of the environment and fetches the version file. */
+    explicit TfmWeb(Program program = Program::Kalvista, QObject* parent = nullptr);
+    /** As above on @p servers; time-outs in milliseconds. */
+    TfmWeb(const Servers& servers, Program program, QObject* parent = nullptr, int connectTimeoutMs = kConnectTimeoutMs,
+        int totalTimeoutMs = kTotalTimeoutMs);
+    ~TfmWeb() override;
+
+    /** Online flag := fetchVersionInfo. */
+    void FormCreate();
+    void FormClose() { }
+
+    /** Fetches the version file into the four version lines; 1 on success, 0 (all lines empty) on failure. */
+    int fetchVersionInfo();
+    /** GET of @p url into @p lines; 1 on success, 0 on any failure (lines unchanged). */
+    int httpGetLines(const QUrl& url, QStringList& lines) const;
+    /** 1 when the program's version line differs and the planner opened the download page, else 0. */
+    int checkProgramUpdate(const QString& title);
+    /** 1 when the data version differs from version line 2 and the planner opened the download page, else 0. */
+    int checkDataUpdate(const QString& dataVersion);
+    /** Shows the product page of @p hinban in @p browser when online; offline the browser keeps its page. */
+    void showProductPage(WebBrowserPanel& browser, const QString& hinban);
+    /** The IES file of distribution code @p name into @p lines; 1 when it came as IES text, else 0. */
+    int downloadIes(const QString& name, QStringList& lines);
+    /** Opens the toolbox page for @p list in the default browser, online or not. */
+    void openToolbox(const QString& list);
+
+    bool isOnline() const { return online_; }
+    const std::array<QString, 4>& versionLines() const { return versionLines_; }
+    const Servers& servers() const { return servers_; }
+
+    /** The address of the product page, the IES file, the toolbox page and the download page. */
+    QUrl productPageUrl(const QString& hinban) const;
+    QUrl iesUrl(const QString& name) const;
+    QUrl toolboxUrl(const QString& list) const;
+    QUrl downloadPageUrl() const;
+
+    /** The opener of the default browser (not owned; nullptr brings back the desktop's). */
+    void setShellOpener(ShellOpener* opener) { opener_ = opener; }
+
+private:
+    bool openInBrowser(const QUrl& url);
+
+    Servers servers_;
+    Program program_;
+    int connectTimeoutMs_;
+    int totalTimeoutMs_;
+    bool online_ = false;
+    std::array<QString, 4> versionLines_;
+    ShellOpener* opener_ = nullptr;
+};
+
+/** The program's online window (nullptr before it is created). */
+extern TfmWeb* fmWeb;

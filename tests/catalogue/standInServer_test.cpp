@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The programs' online services against the bundled stand-in server, served
+// by an ordinary HTTP server from data/standin.
+#include "catalogue/veskData.h"
+#include "catalogue/web.h"
+
+#include "platform/core/stringlist.h"
+#include "print_qstring.h"
+#include "support/scripted_dialogs.h"
+#include "support/testdata.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A port that was free a moment ago.
+int freePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+class StandInTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (python.isEmpty())
+            GTEST_SKIP() << "python3 is not installed";
+        const int port = freePort();
+        base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+        server.setProgram(python);
+        server.setArguments({ QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
+            QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
+            kvtest::dataDir() + QStringLiteral("/standin") });
+        server.setStandardErrorFile(QProcess::nullDevice());
+        server.setStandardOutputFile(QProcess::nullDevice());
+        server.start();
+        ASSERT_TRUE(server.waitForStarted(5000));
+        // Wait until it answers.
+        for (int i = 0; i < 100 && !online(); ++i)
+            QThread::msleep(50);
+        ASSERT_TRUE(online()) << "the stand-in server did not come up";
+    }
+
+    void TearDown() override
+    {
+        if (server.state() != QProcess::NotRunning) {
+            server.terminate();
+            if (!server.waitForFinished(3000)) {
+                server.kill();
+                server.waitForFinished(3000);
+            }
+        }
+    }
+
+    bool online() const { return TfmWeb(TfmWeb::Servers { base, base }, TfmWeb::Program::Kalvista).isOnline(); }
+
+    QString base;
+    QProcess server;
+    kvtest::ScriptedDialogs dialogs;
+};
+
+TEST_F(StandInTest, VersionChecksAndIesDownload)
+{
+    TfmWeb web(TfmWeb::Servers { base, base }, TfmWeb::Program::Kalvista);
+    ASSERT_TRUE(web.isOnline());
+    EXPECT_EQ(web.checkProgramUpdate(QStringLiteral("VESK kalvista Ver.6.11")), 0);
+    TfmWeb radaredo(TfmWeb::Servers { base, base }, TfmWeb::Program::Radaredo);
+    EXPECT_EQ(radaredo.checkProgramUpdate(QStringLiteral("VESK Radaredo Ver.3.21")), 0);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    QStringList lines;
+    ASSERT_EQ(web.downloadIes(QStringLiteral("DLN10"), lines), 1);
+    QStringList file;
+    ASSERT_TRUE(kv::loadLines(kvtest::dataDir() + QStringLiteral("/standin/data/vesk_haikou/DLN10.IES"), file));
+    EXPECT_EQ(lines, file);
+    EXPECT_EQ(web.downloadIes(QStringLiteral("NOPE1"), lines), 0);
+}
+
+TEST_F(StandInTest, PagesAreServed)
+{
+    const TfmWeb web(TfmWeb::Servers { base, base }, TfmWeb::Program::Kalvista);
+    for (const QUrl& url : { web.productPageUrl(QStringLiteral("KVD1010")),
+             web.toolboxUrl(QStringLiteral("KVD1010,KVS3008")), web.downloadPageUrl() }) {
+        QStringList page;
+        ASSERT_EQ(web.httpGetLines(url, page), 1) << url.toString().toStdString();
+        EXPECT_TRUE(page.join(u'\n').contains(QStringLiteral("</html>"))) << url.toString().toStdString();
+    }
+}
+
+TEST_F(StandInTest, SampleCatalogueIsUpToDate)
+{
+    kvtest::WorkDir dir(true);
+    TfmWeb web(TfmWeb::Servers { base, base }, TfmWeb::Program::Kalvista);
+    TfmVeskData data;
+    int closes = 0;
+    data.setWeb(&web);
+    data.setMainWindowCloser([&closes] { ++closes; });
+    data.FormCreate();
+    EXPECT_TRUE(data.isOnline());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(closes, 0);
+    EXPECT_FALSE(data.findLampRows(QStringLiteral("KVD1010")).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The IES registry and the import of IES files.
+#include "catalogue/veskData.h"
+
+#include "core/iesData.h"
+#include "platform/core/codepage.h"
+#include "print_qstring.h"
+#include "support/scripted_dialogs.h"
+#include "support/testdata.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small IES text: two lamps of 1500 lm, a 0.6 x 0.0125 x 0.1 m luminous
+// area, three vertical angles in one plane.
+QStringList iesLines(
+    const QString& lumcat = QStringLiteral("IES-100"), const QString& sizes = QStringLiteral("0.6 0.0125 0.1"))
+{
+    QStringList l { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("[TEST] made for the tests") };
+    if (!lumcat.isEmpty())
+        l << QStringLiteral("[LUMCAT]") + lumcat;
+    l << QStringLiteral("[LAMP]LED-W") << QStringLiteral("[LAMPCAT]白色LED") << QStringLiteral("TILT=NONE")
+      << QStringLiteral("2 1500 1 5 1 1 2 ") + sizes << QStringLiteral("1 1 36.5")
+      << QStringLiteral("0 22.5 45 67.5 90") << QStringLiteral("0") << QStringLiteral("600 520 300 80 0");
+    return l;
+}
+
+void writeIes(const QString& path, const QStringList& lines)
+{
+    kvtest::writeBytes(path, kv::encodeCp932(kv::joinLinesCrLf(lines)));
+}
+
+class IesRegistryTest : public ::testing::Test {
+protected:
+    kvtest::WorkDir dir;
+    kvtest::ScriptedDialogs dialogs;
+    TfmVeskData data;
+};
+
+TEST_F(IesRegistryTest, ImportFillsTheRecordWithoutRegistering)
+{
+    writeIes(QStringLiteral("lamp_a.ies"), iesLines());
+    hinbanData p;
+    p.targetLux = 300;
+    ASSERT_TRUE(data.loadIesFile(QStringLiteral("lamp_a.ies"), p));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(data.iesNames().isEmpty());
+    EXPECT_EQ(p.iesName, QStringLiteral("lamp_a"));
+    EXPECT_EQ(p.hinban, QStringLiteral("IES-100"));
+    EXPECT_EQ(p.lampNameJp, QStringLiteral("白色LED"));
+    EXPECT_EQ(p.lampName, QStringLiteral("白色LED"));
+    EXPECT_EQ(p.lampNameEn, QStringLiteral("LED-W"));
+    EXPECT_EQ(p.lampCount, 2);
+    EXPECT_DOUBLE_EQ(p.lumens, 1500);
+    EXPECT_DOUBLE_EQ(p.catalogueLumens, 1500);
+    EXPECT_DOUBLE_EQ(p.inputWatts, 36.5);
+    EXPECT_DOUBLE_EQ(p.lampFactor, 1.0);
+    EXPECT_EQ(p.cdChartCode, QStringLiteral("CD2"));
+    EXPECT_EQ(p.lxChartCode, QStringLiteral("A1"));
+    EXPECT_EQ(p.size, (std::array<int32_t, 3> { 600, 12, 100 }));
+    EXPECT_EQ(p.iesLines, iesLines());
+    EXPECT_EQ(p.targetLux, 300);
+    // The photometry is what the IES reader derives from the same text.
+    iesData ies;
+    ASSERT_EQ(ies.parseIesLines(iesLines()), 1);
+    EXPECT_EQ(p.halfAngles, ies.halfAngles);
+    EXPECT_EQ(p.zonalFlux, ies.zonalFlux);
+    EXPECT_DOUBLE_EQ(p.kiguKouritu, ies.kiguKouritu);
+    EXPECT_GT(p.halfAngles[0], 0);
+}
+
+TEST_F(IesRegistryTest, UnreadableOrInvalidFilesAreRefused)
+{
+    QStringList broken = iesLines();
+    broken.removeLast(); // the values are missing
+    writeIes(QStringLiteral("broken.ies"), broken);
+    writeIes(QStringLiteral("text.ies"), { QStringLiteral("hello") });
+    for (const QString& path :
+        { QStringLiteral("broken.ies"), QStringLiteral("text.ies"), QStringLiteral("none.ies") }) {
+        dialogs.messages.clear();
+        hinbanData p;
+        p.hinban = QStringLiteral("kept");
+        EXPECT_FALSE(data.loadIesFile(path, p)) << path.toStdString();
+        EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("このファイルは読み込めません") });
+        EXPECT_EQ(p.hinban, QStringLiteral("kept"));
+        EXPECT_TRUE(p.iesLines.isEmpty());
+        EXPECT_TRUE(p.iesName.isEmpty());
+    }
+    EXPECT_TRUE(data.iesNames().isEmpty());
+}
+
+TEST_F(IesRegistryTest, ImportedNameThatIsTakenGetsAFreeSuffix)
+{
+    struct Case {
+        QStringList registered;
+        QString file;
+        QString iesName;
+    };
+    const Case cases[] = {
+        { { QStringLiteral("a") }, QStringLiteral("a.ies"), QStringLiteral("a[2]") },
+        { { QStringLiteral("a"), QStringLiteral("a[2]") }, QStringLiteral("a.ies"), QStringLiteral("a[3]") },
+        // Found ignoring case, counted with it.
+        { { QStringLiteral("a") }, QStringLiteral("A.ies"), QStringLiteral("A[1]") },
+        // The count lands on a name in use: the next free one.
+        { { QStringLiteral("a"), QStringLiteral("a[3]") }, QStringLiteral("a.ies"), QStringLiteral("a[4]") },
+        { { QStringLiteral("a"), QStringLiteral("a[1]") }, QStringLiteral("A.ies"), QStringLiteral("A[2]") },
+    };
+    for (const Case& c : cases) {
+        data.clearIesList();
+        for (const QString& name : c.registered)
+            ASSERT_TRUE(data.addIesData(name, iesLines(name)));
+        writeIes(c.file, iesLines());
+        dialogs.messages.clear();
+        hinbanData p;
+        ASSERT_TRUE(data.loadIesFile(c.file, p));
+        EXPECT_EQ(p.iesName, c.iesName) << c.registered.join(u' ').toStdString();
+        EXPECT_EQ(p.hinban, QStringLiteral("IES-100") + c.iesName.mid(1));
+        EXPECT_LT(data.indexOfIes(p.iesName), 0);
+        const QString base = c.file.left(1);
+        EXPECT_EQ(dialogs.messages,
+            QStringList { base + QStringLiteral(".iesは既に読み込まれています\r\n登録済iesリストから設定可能です。") });
+    }
+}
+
+TEST_F(IesRegistryTest, RegistrationNeedsIesTextAndAFreeName)
+{
+    EXPECT_TRUE(data.addIesData(QStringLiteral("one"), iesLines(QString())));
+    EXPECT_FALSE(data.addIesData(QStringLiteral("ONE"), iesLines()));
+    EXPECT_FALSE(
+        data.addIesData(QStringLiteral("two"), { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral(" TILT=NONE") }));
+    EXPECT_FALSE(data.addIesData(QStringLiteral("three"), {}));
+    // A text with a TILT line registers even when its numbers do not read.
+    EXPECT_TRUE(data.addIesData(QStringLiteral("four"), { QStringLiteral("TILT=NONE"), QStringLiteral("x") }));
+    EXPECT_EQ(data.iesNames(), (QStringList { QStringLiteral("one"), QStringLiteral("four") }));
+    EXPECT_EQ(data.iesEntry(0).baseName, QStringLiteral("one"));
+    EXPECT_EQ(data.iesEntry(0).hinban, QStringLiteral("one")); // no [LUMCAT]: the name
+    EXPECT_EQ(data.iesEntry(0).lines, iesLines(QString()));
+    data.clearIesList();
+    EXPECT_TRUE(data.iesNames().isEmpty());
+    EXPECT_TRUE(data.addIesData(QStringLiteral("one"), iesLines()));
+}
+
+TEST(IesText, TiltLineAtTheFirstCharacter)
+{
+    EXPECT_TRUE(TfmVeskData::isIesText({ QStringLiteral("a"), QStringLiteral("TILT=NONE") }));
+    EXPECT_TRUE(TfmVeskData::isIesText({ QStringLiteral("TILT=INCLUDE") }));
+    EXPECT_FALSE(TfmVeskData::isIesText({ QStringLiteral(" TILT=NONE") }));
+    EXPECT_FALSE(TfmVeskData::isIesText({ QStringLiteral("tilt=none") }));
+    EXPECT_FALSE(TfmVeskData::isIesText({}));
+}
+
+TEST_F(IesRegistryTest, SelectGetAndSetFromTheRegistry)
+{
+    ASSERT_TRUE(data.addIesData(QStringLiteral("Reg"), iesLines()));
+
+    hinbanData selected;
+    data.selectIes(QStringLiteral("reg"), selected);
+    EXPECT_EQ(selected.hinban, QStringLiteral("IES-100"));
+    EXPECT_EQ(selected.iesName, QStringLiteral("Reg"));
+    EXPECT_TRUE(selected.iesLines.isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    hinbanData stored;
+    stored.iesName = QStringLiteral("REG");
+    stored.hinban = QStringLiteral("MY-1");
+    stored.lampNameJp = QStringLiteral("私のランプ");
+    stored.lumens = 1200;
+    stored.lampCount = 3;
+    stored.kiguType = 7;
+    ASSERT_TRUE(data.setIesData(stored));
+    EXPECT_EQ(stored.hinban, QStringLiteral("MY-1"));
+    EXPECT_EQ(stored.lampNameJp, QStringLiteral("私のランプ"));
+    EXPECT_DOUBLE_EQ(stored.lumens, 1200);
+    EXPECT_EQ(stored.lampCount, 3);
+    EXPECT_EQ(stored.kiguType, 7);
+    EXPECT_DOUBLE_EQ(stored.catalogueLumens, 1500);
+    EXPECT_EQ(stored.size, (std::array<int32_t, 3> { 600, 12, 100 }));
+    EXPECT_EQ(stored.halfAngles, selected.halfAngles);
+    EXPECT_EQ(stored.zonalFlux, selected.zonalFlux);
+    EXPECT_TRUE(stored.iesLines.isEmpty());
+    ASSERT_TRUE(data.getIesLines(stored));
+    EXPECT_EQ(stored.iesLines, iesLines());
+}
+
+TEST_F(IesRegistryTest, UnregisteredNamesLeaveTheRecord)
+{
+    hinbanData p;
+    p.hinban = QStringLiteral("kept");
+    p.iesName = QStringLiteral("nobody");
+    p.iesLines = QStringList { QStringLiteral("old") };
+    EXPECT_FALSE(data.getIesLines(p));
+    EXPECT_FALSE(data.setIesData(p));
+    data.selectIes(QStringLiteral("nobody"), p);
+    EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("err") });
+    EXPECT_EQ(p.hinban, QStringLiteral("kept"));
+    EXPECT_EQ(p.iesLines, QStringList { QStringLiteral("old") });
+}
+
+} // namespace
