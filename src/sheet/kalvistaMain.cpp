@@ -2,6 +2,7 @@
 // The main window of kalvista2014.
 #include "sheet/kalvistaMain.h"
 
+#include "catalogue/web.h"
 #include "charts/fmRoom.h"
 #include "core/eList.h"
 #include "core/tau2012.h"
@@ -68,7 +69,10 @@ TfmKalvista::TfmKalvista(QWidget* parent)
         fmKalvista = this;
     setObjectName(QStringLiteral("fmKalvista"));
     setAcceptDrops(true);
-    // The online window and its update check come with the catalogue.
+    // The online window belongs to the main window; its update check may end the program.
+    web_ = std::make_unique<TfmWeb>(TfmWeb::Program::Kalvista);
+    if (web_->checkProgramUpdate(title()) == 1 && kv::app())
+        kv::app()->requestTerminate();
     sheet_ = new SheetModel(this);
     buildComponents();
     buildMenus();
@@ -527,8 +531,8 @@ void TfmKalvista::enableDocMenus(bool on)
 
 void TfmKalvista::enablePasteMenus(bool on, bool mainMenuOnly)
 {
-    // Pasting rows needs the row clipboard commands, which are not in the program yet.
-    on = false;
+    // Nothing to paste while the row clipboard is empty.
+    on = on && !rowClipboard_.empty();
     pasteMain_->setEnabled(on);
     insertMain_->setEnabled(on);
     if (!mainMenuOnly) {

@@ -21,6 +21,7 @@ class QPushButton;
 class QComboBox;
 class SheetGrid;
 class TfmKalvista;
+class TfmWeb;
 class eList;
 class roomData;
 
@@ -112,7 +113,11 @@ public:
     void showHinbanBox(int row, const hinbanData& product);
 
     // ---- Document commands ---------------------------------------------
-    /** Asks the save question when modified; false only when the user cancels. */
+    /**
+     * Asks the save question when modified. False when the user cancels, and
+     * when Yes does not end in a saved file (an untitled sheet is named first;
+     * cancelling that name or a failed save keeps the document open).
+     */
     bool confirmSave();
     /** Open dialog, then the document; the grid is repainted either way. */
     void openWithDialog();
@@ -180,6 +185,7 @@ private:
     std::vector<std::unique_ptr<luxData>> rowClipboard_;
     std::unique_ptr<eList> bunpuList_;
     std::unique_ptr<roomData> scratchRoom_;
+    std::unique_ptr<TfmWeb> web_;
     luxData* currentRecord_ = nullptr;
     bool modified_ = false;
     bool printHinban_ = true;

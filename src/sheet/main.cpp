@@ -13,7 +13,8 @@ int main(int argc, char** argv)
     try {
         TKalvistaApp windows;
         kv::installDocumentIo(windows.mainWindow());
-        windows.mainWindow().show();
+        if (windows.shouldRun())
+            windows.mainWindow().show();
         app.exec();
     } catch (const std::exception& e) {
         kv::TApplication::showException(QString::fromLocal8Bit(e.what()));

@@ -219,10 +219,14 @@ void SheetGrid::setCurrentCell(int col, int row)
 
 SheetEditor* SheetGrid::inplaceEditor() const
 {
-    const QModelIndex i = currentIndex();
-    if (!i.isValid())
+    if (state() != QAbstractItemView::EditingState)
         return nullptr;
-    return qobject_cast<SheetEditor*>(indexWidget(i) ? indexWidget(i) : findChild<SheetEditor*>());
+    // A closed editor lingers until it is deleted: the open one is the visible one.
+    for (SheetEditor* e : viewport()->findChildren<SheetEditor*>()) {
+        if (e->isVisible())
+            return e;
+    }
+    return nullptr;
 }
 
 void SheetGrid::editCurrent()

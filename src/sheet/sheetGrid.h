@@ -75,6 +75,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    /** Typing into a cell that cannot be edited does nothing (no jump to a matching cell). */
+    void keyboardSearch(const QString&) override { }
 
 private:
     friend class SheetDelegate;

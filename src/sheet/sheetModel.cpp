@@ -162,7 +162,7 @@ void SheetModel::setCell(int col, int row, const QString& text)
 
 void SheetModel::clearRow(int row)
 {
-    if (row < 0 || row >= gridRowCount())
+    if (row < 1 || row >= gridRowCount())
         return;
     bool any = false;
     for (QString& c : cells_[row]) {
@@ -171,8 +171,13 @@ void SheetModel::clearRow(int row)
             any = true;
         }
     }
-    if (any)
+    if (!any)
+        return;
+    if (batch_ > 0) {
         cellChanged(0, row);
+        return;
+    }
+    emit dataChanged(index(row - 1, 0), index(row - 1, ColumnCount - 1));
 }
 
 void SheetModel::insertGridRows(int row, int count)

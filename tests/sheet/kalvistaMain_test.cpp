@@ -483,6 +483,13 @@ TEST_F(MainWindowTest, TypedCommaIsRefused)
     EXPECT_EQ(dialogs.messages, QStringList { "カンマ(,)は使用できません\r\n他の文字を使用してください" });
     EXPECT_EQ(sheet.cell(C::ColRoomName, 4), "ab");
     EXPECT_EQ(sheet.record(4)->getRoom()->roomName, "ab");
+    // Typing into a computed cell changes nothing and keeps the cell.
+    grid.setCurrentCell(C::ColHinban, 4);
+    kvtest::typeText(&grid, QStringLiteral("1"));
+    EXPECT_EQ(grid.inplaceEditor(), nullptr);
+    EXPECT_EQ(grid.currentGridRow(), 4);
+    EXPECT_EQ(grid.currentGridColumn(), int(C::ColHinban));
+    EXPECT_EQ(sheet.cell(C::ColHinban, 4), "");
     // Also as the first key, before an editor is open.
     grid.setCurrentCell(C::ColNotes, 6);
     kvtest::typeText(&grid, QStringLiteral(","));
