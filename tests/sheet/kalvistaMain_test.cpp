@@ -535,6 +535,7 @@ TEST_F(MainWindowTest, EveryKeystrokeRecalculates)
     grid.editCurrent();
     SheetEditor* e = grid.inplaceEditor();
     ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->palette().color(QPalette::Base), QColor(0xFF, 0xF9, 0xFC));
     e->selectAll();
     kvtest::typeText(e, QStringLiteral("1"));
     EXPECT_EQ(sheet.cell(C::ColDaisuu, 2), "1"); // 1 x 100 / 3060 = 0.03
