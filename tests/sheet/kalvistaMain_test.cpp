@@ -543,6 +543,12 @@ TEST_F(MainWindowTest, EveryKeystrokeRecalculates)
     EXPECT_EQ(sheet.cell(C::ColDaisuu, 2), "33");
     EXPECT_EQ(sheet.record(2)->getHinban()->targetLux, 1000);
     EXPECT_EQ(e->text(), "1000");
+    // A key typed on a cell that is not being edited replaces its text.
+    grid.setCurrentCell(C::ColTargetLux, 1);
+    kvtest::typeText(&grid, QStringLiteral("6"));
+    ASSERT_NE(grid.inplaceEditor(), nullptr);
+    EXPECT_EQ(grid.inplaceEditor()->text(), "6");
+    EXPECT_EQ(sheet.record(1)->getHinban()->targetLux, 6);
 }
 
 TEST_F(MainWindowTest, TypedCommaIsRefused)
