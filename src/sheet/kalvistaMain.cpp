@@ -2,6 +2,7 @@
 // The main window of kalvista2014.
 #include "sheet/kalvistaMain.h"
 
+#include "catalogue/veskData.h"
 #include "catalogue/web.h"
 #include "charts/fmRoom.h"
 #include "core/eList.h"
@@ -352,6 +353,14 @@ void TfmKalvista::newSheet()
 void TfmKalvista::refreshSheet()
 {
     sheet_->refreshSheet();
+}
+
+int TfmKalvista::makeBunpuList(int row)
+{
+    return sheet_->makeBunpuList(row, *bunpuList_, [](hinbanData& copy) {
+        if (fmVeskData)
+            fmVeskData->getIesLines(copy);
+    });
 }
 
 void TfmKalvista::selectCell(int col, int row)

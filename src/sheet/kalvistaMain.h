@@ -105,6 +105,8 @@ public:
     void refreshSheet();
     void recalcRoom(int row) { sheet_->recalcRoom(row); }
     int getEffectiveDaisuu(int row) const { return sheet_->getEffectiveDaisuu(row); }
+    /** Fills the distribution layout with the block of @p row; returns the number of luminaire types. */
+    int makeBunpuList(int row);
     /** Makes the cell current, sets the selected row range to its row and focuses the grid. */
     void selectCell(int col, int row);
     void showTeikaTotal() { sheet_->showTeikaTotal(); }

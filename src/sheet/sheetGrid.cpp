@@ -3,6 +3,7 @@
 #include "sheet/sheetGrid.h"
 
 #include "core/luxData.h"
+#include "core/paint/tePaint.h"
 #include "platform/gui/dialogs.h"
 #include "sheet/kalvistaMain.h"
 #include "sheet/sheetModel.h"
@@ -188,7 +189,7 @@ SheetGrid::SheetGrid(TfmKalvista* owner, SheetModel* model, QWidget* parent)
     setShowGrid(true);
     setWordWrap(false);
     setMouseTracking(false);
-    QFont f(QStringLiteral("Tahoma"));
+    QFont f(kv::substituteFontFamily(QStringLiteral("Tahoma")));
     f.setPointSize(8);
     setFont(f);
 }

@@ -605,7 +605,7 @@ void SheetModel::recalcRoom(int a)
     endBatch();
 }
 
-int SheetModel::makeBunpuList(int a, eList& layout, const std::function<QStringList(const QString&)>& iesLines)
+int SheetModel::makeBunpuList(int a, eList& layout, const std::function<void(hinbanData&)>& giveIesLines)
 {
     const int b = findRoomRow(a);
     if (b < 0)
@@ -630,8 +630,8 @@ int SheetModel::makeBunpuList(int a, eList& layout, const std::function<QStringL
         p.daisuuOverride = getEffectiveDaisuu(r);
         auto copy = std::make_unique<hinbanData>();
         copy->copyProduct(p);
-        if (iesLines)
-            copy->iesLines = iesLines(copy->iesName);
+        if (giveIesLines)
+            giveIesLines(*copy);
         layout.addHinban(std::move(copy));
         ++added;
     }

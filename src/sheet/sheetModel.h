@@ -148,10 +148,10 @@ public:
     /**
      * Fills @p layout with the room of the block holding @p row and copies of
      * its luminaires; the copies belong to the layout. Returns the number of
-     * luminaire types added. @p iesLines gives the registered IES text of an
-     * IES name (may be empty).
+     * luminaire types added. @p giveIesLines puts the registered IES text of
+     * a copy's IES name into the copy (may be empty).
      */
-    int makeBunpuList(int row, eList& layout, const std::function<QStringList(const QString&)>& iesLines = {});
+    int makeBunpuList(int row, eList& layout, const std::function<void(hinbanData&)>& giveIesLines = {});
 
     // ---- Input ----------------------------------------------------------
     /** The in-place editor's text of (col, row) changed to @p text: stores it and follows it into the records. */

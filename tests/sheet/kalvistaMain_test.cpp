@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window of kalvista2014: start-up, captions and menus, typing into
 // the grid, keys, mouse rows, the product box and the document commands.
+#include "catalogue/test_http_server.h"
+#include "catalogue/veskData.h"
+#include "catalogue/web.h"
+#include "charts/fmCd.h"
+#include "charts/fmLxLine.h"
+#include "charts/fmRitu.h"
 #include "charts/fmRoom.h"
 #include "core/haikouTool.h"
 #include "core/paint/paint.h"
 #include "core/paint/tePaint.h"
 #include "core/print_qstring.h"
+#include "platform/core/stringlist.h"
 #include "platform/gui/application.h"
 #include "sheet/gui_support.h"
 #include "sheet/kalvistaApp.h"
@@ -82,7 +89,7 @@ public:
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    kvtest::WorkDir dir;
+    kvtest::WorkDir dir { true };
     kvtest::ScriptedDialogs dialogs;
     std::unique_ptr<TKalvistaApp> app = std::make_unique<TKalvistaApp>();
     TfmKalvista& w = app->mainWindow();
@@ -124,7 +131,8 @@ protected:
 
 TEST(StartUp, MainWindowWithTitleNoteHeaderRowsThenTheStartDialog)
 {
-    kvtest::WorkDir dir;
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
     TKalvistaApp app;
     TfmKalvista& w = app.mainWindow();
     SheetModel& sheet = *w.sheet();
@@ -167,9 +175,57 @@ TEST(StartUp, MainWindowWithTitleNoteHeaderRowsThenTheStartDialog)
     EXPECT_TRUE(w.close());
 }
 
+// Runs the start-up against a version file and ends the child with 0 when
+// the program asked @p question, ended without a start dialog and never showed
+// its main window.
+void startAgainstVersionFile(const QByteArray& versionFile, const QString& question)
+{
+    cattest::TestHttpServer server;
+    server.route("/download/ver.txt", versionFile);
+    qputenv("VESK_DATA_SERVER", server.base().toUtf8());
+    qputenv("VESK_WEB_SERVER", server.base().toUtf8());
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs; // answers Yes
+    TKalvistaApp app;
+    const bool run = app.shouldRun();
+    if (run)
+        app.mainWindow().show();
+    QTimer::singleShot(2000, [] { std::_Exit(3); });
+    QApplication::exec();
+    const bool ok = !run && dialogs.messages == QStringList { question } && !app.mainWindow().startShown()
+        && !app.mainWindow().isVisible();
+    std::_Exit(ok ? 0 : 2);
+}
+
+QByteArray sampleDataVersion()
+{
+    QStringList lines;
+    kv::loadLines(kvtest::dataDir() + QStringLiteral("/vesk_data/t_hinban2013S.csv"), lines);
+    return lines.value(0).toUtf8();
+}
+
+TEST(StartUp, AcceptedProgramUpdateEndsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray file = "VESK Radaredo Ver.3.21\r\nVESK kalvista Ver.6.12\r\n" + sampleDataVersion() + "\r\nx\r\n";
+    EXPECT_EXIT(startAgainstVersionFile(
+                    file, QStringLiteral("kalvistaが更新されています\r\nダウンロードページを表示しますか？")),
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(StartUp, AcceptedDataUpdateClosesTheMainWindow)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray file = "VESK Radaredo Ver.3.21\r\nVESK kalvista Ver.6.11\r\nnewer data\r\nx\r\n";
+    EXPECT_EXIT(
+        startAgainstVersionFile(file, QStringLiteral("データが更新されています\r\nダウンロードページを表示しますか？")),
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
 {
-    kvtest::WorkDir dir;
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
     {
         TKalvistaApp app;
         EXPECT_EQ(fmKalvista, &app.mainWindow());
@@ -184,6 +240,13 @@ TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
         EXPECT_EQ(fmRoom->parentWidget(), &app.mainWindow());
         EXPECT_EQ(fmLuxStart->parentWidget(), &app.mainWindow());
         EXPECT_EQ(fmLuxStart->startChoice(), 0);
+        EXPECT_NE(fmVeskData, nullptr);
+        EXPECT_NE(fmWeb, nullptr);
+        EXPECT_NE(fmCd, nullptr);
+        EXPECT_NE(fmLxLine, nullptr);
+        EXPECT_NE(fmRitu, nullptr);
+        EXPECT_TRUE(app.shouldRun());
+        EXPECT_TRUE(dialogs.messages.isEmpty());
         // Choices whose windows are not there yet cannot be made.
         EXPECT_FALSE(fmLuxStart->btnInputList()->isEnabled());
         EXPECT_FALSE(fmLuxStart->btnLoadList()->isEnabled());
@@ -197,6 +260,9 @@ TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
     EXPECT_EQ(fmPaint, nullptr);
     EXPECT_EQ(fmRoom, nullptr);
     EXPECT_EQ(fmLuxStart, nullptr);
+    EXPECT_EQ(fmVeskData, nullptr);
+    EXPECT_EQ(fmWeb, nullptr);
+    EXPECT_EQ(fmCd, nullptr);
 }
 
 TEST_F(MainWindowTest, GridFollowsTheWindowSize)
@@ -224,10 +290,12 @@ TEST(StartDialog, ButtonsSetTheChoice)
 
 TEST(StartUp, AnEndRequestedWhileStartingShowsNoStartDialog)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     // Runs in a child process: the request to end stays with the application object.
     EXPECT_EXIT(
         {
-            kvtest::WorkDir dir;
+            kvtest::WorkDir dir(true);
+            kvtest::ScriptedDialogs dialogs;
             TKalvistaApp app;
             kv::app()->requestTerminate();
             app.mainWindow().show();
@@ -467,6 +535,7 @@ TEST_F(MainWindowTest, EveryKeystrokeRecalculates)
     grid.editCurrent();
     SheetEditor* e = grid.inplaceEditor();
     ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->palette().color(QPalette::Base), QColor(0xFF, 0xF9, 0xFC));
     e->selectAll();
     kvtest::typeText(e, QStringLiteral("1"));
     EXPECT_EQ(sheet.cell(C::ColDaisuu, 2), "1"); // 1 x 100 / 3060 = 0.03
@@ -474,6 +543,12 @@ TEST_F(MainWindowTest, EveryKeystrokeRecalculates)
     EXPECT_EQ(sheet.cell(C::ColDaisuu, 2), "33");
     EXPECT_EQ(sheet.record(2)->getHinban()->targetLux, 1000);
     EXPECT_EQ(e->text(), "1000");
+    // A key typed on a cell that is not being edited replaces its text.
+    grid.setCurrentCell(C::ColTargetLux, 1);
+    kvtest::typeText(&grid, QStringLiteral("6"));
+    ASSERT_NE(grid.inplaceEditor(), nullptr);
+    EXPECT_EQ(grid.inplaceEditor()->text(), "6");
+    EXPECT_EQ(sheet.record(1)->getHinban()->targetLux, 6);
 }
 
 TEST_F(MainWindowTest, TypedCommaIsRefused)

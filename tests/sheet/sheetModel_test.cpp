@@ -553,9 +553,25 @@ TEST_F(SheetTest, LayoutSkipsLuminairesGivenOnlyByTheirUtilisationFactor)
     putKigu(4, photometric, 500);
     sheet.refreshSheet();
     eList layout;
-    EXPECT_EQ(sheet.makeBunpuList(2, layout), 1);
+    QStringList asked;
+    auto lines = [&](hinbanData& copy) {
+        asked << copy.hinban;
+        copy.iesLines = QStringList { "TILT=NONE" };
+    };
+    sheet.setEditText(C::ColDaisuuOverride, 2, QStringLiteral("6"));
+    EXPECT_EQ(sheet.makeBunpuList(2, layout, lines), 1);
     ASSERT_EQ(layout.getHinbanList().size(), 1u);
-    EXPECT_EQ(layout.getHinbanList()[0]->hinban, "PH-1");
+    const hinbanData& copy = *layout.getHinbanList()[0];
+    EXPECT_EQ(copy.hinban, "PH-1");
+    EXPECT_EQ(copy.daisuuOverride, 6);
+    EXPECT_EQ(copy.iesLines, QStringList { "TILT=NONE" });
+    EXPECT_TRUE(sheet.record(2)->getHinban()->iesLines.isEmpty()); // the row keeps its own
+    EXPECT_EQ(asked, QStringList { "PH-1" });
+    EXPECT_DOUBLE_EQ(layout.getRoom()->width, 10);
+    // The second block: its own luminaire only, the layout emptied first.
+    EXPECT_EQ(sheet.makeBunpuList(4, layout), 1);
+    EXPECT_EQ(layout.getHinbanList().size(), 1u);
+    EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(messages, QStringList { "OWN-1 は照明率のみでの登録なので\r\n分布の作成はできません" });
 }
 
