@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The document commands of the sheet window: open, save, save as, a dropped
 // file and the CSV exports, through the window and its recalculating sheet.
+#include "catalogue/veskData.h"
 #include "core/haikouTool.h"
 #include "core/print_qstring.h"
+#include "platform/core/codepage.h"
 #include "sheet/csvExport.h"
 #include "sheet/documentFakes.h"
 #include "sheet/documentFile.h"
@@ -255,6 +257,52 @@ TEST_F(DocumentWindowTest, NewDocumentCarriesNoIesTextOfTheOldOne)
     ASSERT_TRUE(kv::loadLines(path, lines));
     EXPECT_EQ(lines.value(4), QStringLiteral("---END LIST---"));
     EXPECT_EQ(lines.size(), 5);
+}
+
+TEST(DocumentWithCatalogue, OpeningChecksTheProductsAgainstTheSampleCatalogue)
+{
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    TeHaikou engine;
+    engine.FormCreate();
+    TfmVeskData data;
+    data.FormCreate();
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    kv::VeskDocumentCatalogue catalogue(data);
+    TfmKalvista window;
+    kv::installDocumentIo(window, &catalogue);
+
+    const QStringList lines = {
+        QStringLiteral("VESK kalvistaFile Ver 3.0"),
+        QStringLiteral("見本"),
+        QString(),
+        QStringLiteral("2026/12/01"),
+        QStringLiteral("10,1F,事務室,10,8,2.7,0.8,70,50,10,1,55,0,3000,1,7,1,1,3,,1"),
+        QStringLiteral("11,KVD1010,LP01,DLN10,,7.3,0,1.9,300,,1,1,A,LED電球 昼白色,810,0.9,1,11000,,,-1,-1,1"),
+        QStringLiteral("1,KVD1010,LP99,DLN10,,7.3,0,1.9,300,,1,1,B,LED,810,0.9,1,11000,,旧器具,-1,-1,1"),
+        QStringLiteral("1,GONE-1,LP01,DLN10,,7.3,0,1.9,300,,1,1,C,LED,810,0.9,1,5000,,廃番,-1,-1,1"),
+        QStringLiteral("---END LIST---"),
+    };
+    kvtest::writeBytes(dir.file(QStringLiteral("sample.kvsd")), kv::encodeCp932(kv::joinLinesCrLf(lines)));
+    dialogs.paths = { dir.file(QStringLiteral("sample.kvsd")) };
+    window.openWithDialog();
+
+    const QStringList expected = {
+        QStringLiteral("2  KVD1010のデーターは\r\n変更されました。\r\n再設定してください"),
+        QStringLiteral("KVD1010の価格が更新されています\r\n12800<--11000"),
+        QStringLiteral("3  GONE-1のデーターは\r\n削除されました。\r\n再設定してください"),
+        QStringLiteral("型版の前に*マークがついているものは\r\n再登録をしてください）"),
+    };
+    EXPECT_EQ(dialogs.messages, expected);
+    const hinbanData& found = *window.sheet()->record(1)->getHinban();
+    EXPECT_GE(found.dbIndex, 1);
+    EXPECT_EQ(found.teika, 12800) << "no name was stored: the spec table gives price and name";
+    EXPECT_TRUE(found.name.startsWith(QStringLiteral("狭角ダウンライト")));
+    EXPECT_EQ(window.sheet()->cell(4, 2), QStringLiteral("*KVD1010"));
+    EXPECT_EQ(window.sheet()->record(2)->getHinban()->teika, 12800) << "the spec table holds the product number";
+    EXPECT_EQ(window.sheet()->cell(4, 3), QStringLiteral("*GONE-1"));
+    EXPECT_EQ(window.sheet()->record(3)->getHinban()->teika, 5000);
+    EXPECT_EQ(window.sheet()->record(3)->getHinban()->name, QStringLiteral("廃番"));
 }
 
 } // namespace
