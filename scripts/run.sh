@@ -6,4 +6,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF >/dev/null
 cmake --build "$root/build/release" --target kalvista2014
 cd "$root/data"
-exec "$root/build/release/src/sheet/kalvista2014" "$@"
+exec "$root/build/release/src/kalvista2014" "$@"

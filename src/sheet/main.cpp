@@ -1,12 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Entry of kalvista2014, the calculation sheet.
 #include "platform/gui/application.h"
+#include "sheet/documentFile.h"
+#include "sheet/kalvistaApp.h"
+#include "sheet/kalvistaMain.h"
 
-#include <cstdio>
+#include <exception>
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     kv::TApplication app(argc, argv);
-    std::fputs("kalvista2014: the calculation sheet is not there yet.\n", stderr);
+    try {
+        TKalvistaApp windows;
+        kv::installDocumentIo(windows.mainWindow());
+        if (windows.shouldRun())
+            windows.mainWindow().show();
+        app.exec();
+    } catch (const std::exception& e) {
+        kv::TApplication::showException(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        kv::TApplication::showException(QString());
+    }
     return 0;
 }

@@ -1,0 +1,339 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The room dialog "部屋の登録".
+#include "charts/fmRoom.h"
+
+#include "core/roomData.h"
+#include "core/tau2012.h"
+#include "platform/core/numbers.h"
+#include "platform/gui/dialogs.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+TfmRoom* fmRoom = nullptr;
+
+namespace {
+
+QLineEdit* sizeEdit(QWidget* parent, const QString& name, const QString& label, int y)
+{
+    auto* lab = new QLabel(label, parent);
+    lab->setGeometry(10, y + 3, 80, 18);
+    lab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setGeometry(92, y, 60, 22);
+    auto* unit = new QLabel(QStringLiteral("(m)"), parent);
+    unit->setGeometry(156, y + 3, 30, 18);
+    return edit;
+}
+
+// Converts full-width digits of an edit and writes the converted text back.
+QString halfWidthOf(QLineEdit* edit)
+{
+    const QString t = TfmTau2012::toHalfWidthDigits(edit->text());
+    if (t != edit->text())
+        edit->setText(t);
+    return t;
+}
+
+} // namespace
+
+TfmRoom::TfmRoom(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fmRoom"));
+    setWindowTitle(QStringLiteral("部屋の登録"));
+    setModal(true);
+    setFixedSize(468, 270);
+
+    auto* labFloor = new QLabel(QStringLiteral("階数："), this);
+    labFloor->setObjectName(QStringLiteral("labFloor"));
+    labFloor->setGeometry(10, 12, 50, 18);
+    txtFloor = new QLineEdit(this);
+    txtFloor->setObjectName(QStringLiteral("txtFloor"));
+    txtFloor->setGeometry(60, 10, 60, 22);
+    auto* label1 = new QLabel(QStringLiteral("部屋名："), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setGeometry(130, 12, 60, 18);
+    txtRoomName = new QLineEdit(this);
+    txtRoomName->setObjectName(QStringLiteral("txtRoomName"));
+    txtRoomName->setGeometry(190, 10, 200, 22);
+    auto* label14 = new QLabel(QStringLiteral("※階数・部屋名にはカンマ(,)を使用しないでください"), this);
+    label14->setObjectName(QStringLiteral("Label14"));
+    label14->setGeometry(10, 36, 440, 18);
+    label14->setStyleSheet(QStringLiteral("color: blue;"));
+
+    auto* groupBox1 = new QGroupBox(QStringLiteral("部屋形状"), this);
+    groupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    groupBox1->setGeometry(8, 58, 190, 132);
+    txtMaguchi = sizeEdit(groupBox1, QStringLiteral("txtMaguchi"), QStringLiteral("間口："), 18);
+    txtOkuyuki = sizeEdit(groupBox1, QStringLiteral("txtOkuyuki"), QStringLiteral("奥行："), 44);
+    txtTakasa = sizeEdit(groupBox1, QStringLiteral("txtTakasa"), QStringLiteral("高さ："), 70);
+    txtCalcH = sizeEdit(groupBox1, QStringLiteral("txtCalcH"), QStringLiteral("作業面高さ："), 96);
+
+    auto* groupBox2 = new QGroupBox(QStringLiteral("反射率"), this);
+    groupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    groupBox2->setGeometry(206, 58, 254, 132);
+    rbtnHansya1 = new QRadioButton(QStringLiteral(" 天井:70%   壁:50%   床:10%"), groupBox2);
+    rbtnHansya2 = new QRadioButton(QStringLiteral(" 天井:50%   壁:30%   床:10%"), groupBox2);
+    rbtnHansya3 = new QRadioButton(QStringLiteral(" 天井:30%   壁:30%   床:10%"), groupBox2);
+    rbtnHansya0 = new QRadioButton(QStringLiteral(" 天井:           %   壁:          %  床:           %"), groupBox2);
+    const char* names[] = { "rbtnHansya1", "rbtnHansya2", "rbtnHansya3", "rbtnHansya0" };
+    int y = 20;
+    auto* hansya = new QButtonGroup(this);
+    int i = 0;
+    for (QRadioButton* r : { rbtnHansya1, rbtnHansya2, rbtnHansya3, rbtnHansya0 }) {
+        r->setObjectName(QString::fromLatin1(names[i++]));
+        r->setGeometry(10, y, 240, 22);
+        hansya->addButton(r);
+        connect(r, &QRadioButton::toggled, this, &TfmRoom::enableCustomReflectances);
+        y += 26;
+    }
+    txtTen = new QLineEdit(groupBox2);
+    txtTen->setObjectName(QStringLiteral("txtTen"));
+    txtTen->setGeometry(62, 98, 30, 20);
+    txtKabe = new QLineEdit(groupBox2);
+    txtKabe->setObjectName(QStringLiteral("txtKabe"));
+    txtKabe->setGeometry(134, 98, 30, 20);
+    txtYuka = new QLineEdit(groupBox2);
+    txtYuka->setObjectName(QStringLiteral("txtYuka"));
+    txtYuka->setGeometry(202, 98, 30, 20);
+
+    auto* label13 = new QLabel(QStringLiteral("環境："), this);
+    label13->setObjectName(QStringLiteral("Label13"));
+    label13->setGeometry(10, 200, 40, 18);
+    auto* kankyou = new QButtonGroup(this);
+    rbtnKankyouG = new QRadioButton(QStringLiteral("良い"), this);
+    rbtnKankyouN = new QRadioButton(QStringLiteral("普通"), this);
+    rbtnKankyouB = new QRadioButton(QStringLiteral("劣る"), this);
+    rbtnKankyouS = new QRadioButton(QStringLiteral("初期値"), this);
+    const char* envNames[] = { "rbtnKankyouG", "rbtnKankyouN", "rbtnKankyouB", "rbtnKankyouS" };
+    int x = 52;
+    i = 0;
+    for (QRadioButton* r : { rbtnKankyouG, rbtnKankyouN, rbtnKankyouB, rbtnKankyouS }) {
+        r->setObjectName(QString::fromLatin1(envNames[i++]));
+        r->setGeometry(x, 198, 66, 22);
+        kankyou->addButton(r);
+        x += 70;
+    }
+
+    btnTouroku = new QPushButton(QStringLiteral("登録"), this);
+    btnTouroku->setObjectName(QStringLiteral("btnTouroku"));
+    btnTouroku->setGeometry(276, 232, 88, 28);
+    btnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setGeometry(372, 232, 88, 28);
+    Button1 = new QPushButton(QStringLiteral("CEC / L 算出用の値登録"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(10, 232, 160, 28);
+    Button1->setVisible(false);
+    labCEC_L = new QLabel(this);
+    labCEC_L->setObjectName(QStringLiteral("labCEC_L"));
+    labCEC_L->setGeometry(10, 214, 250, 16);
+    labCEC_L->setVisible(false);
+
+    connect(btnTouroku, &QPushButton::clicked, this, &TfmRoom::btnTourokuClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfmRoom::btnCancelClick);
+    connect(Button1, &QPushButton::clicked, this, &TfmRoom::Button1Click);
+
+    resetRoomDialog();
+}
+
+void TfmRoom::resetRoomDialog()
+{
+    for (QLineEdit* e : { txtFloor, txtRoomName, txtMaguchi, txtOkuyuki, txtTakasa })
+        e->clear();
+    txtCalcH->setText(QStringLiteral("0"));
+    txtTen->setText(QStringLiteral("70"));
+    txtKabe->setText(QStringLiteral("50"));
+    txtYuka->setText(QStringLiteral("10"));
+    rbtnKankyouN->setChecked(true);
+    rbtnHansya2->setChecked(true);
+    enableCustomReflectances();
+    labCEC_L->clear();
+}
+
+void TfmRoom::loadRoomDialog(roomData* room)
+{
+    room_ = room;
+    if (room_)
+        fillRoomDialog(*room_);
+}
+
+void TfmRoom::fillRoomDialog(const roomData& room)
+{
+    txtFloor->setText(room.floor);
+    txtRoomName->setText(room.roomName);
+    txtMaguchi->setText(kv::formatReal(room.width));
+    txtOkuyuki->setText(kv::formatReal(room.depth));
+    txtTakasa->setText(kv::formatReal(room.height));
+    txtCalcH->setText(kv::formatReal(room.workPlane));
+    if (room.registered == 1) {
+        setReflectancePreset(room);
+        setEnvironment(room.condition);
+    }
+    labCEC_L->setText(room.formatCecLText());
+}
+
+void TfmRoom::setReflectancePreset(const roomData& room)
+{
+    switch (room.reflectancePreset) {
+    case 1:
+        rbtnHansya1->setChecked(true);
+        break;
+    case 2:
+        rbtnHansya2->setChecked(true);
+        break;
+    case 3:
+        rbtnHansya3->setChecked(true);
+        break;
+    case 0:
+        rbtnHansya0->setChecked(true);
+        txtTen->setText(QString::number(room.ceilingReflectance));
+        txtKabe->setText(QString::number(room.wallReflectance));
+        txtYuka->setText(QString::number(room.floorReflectance));
+        break;
+    default:
+        break;
+    }
+    enableCustomReflectances();
+}
+
+void TfmRoom::setEnvironment(int condition)
+{
+    switch (condition) {
+    case 0:
+        rbtnKankyouG->setChecked(true);
+        break;
+    case 1:
+        rbtnKankyouN->setChecked(true);
+        break;
+    case 2:
+        rbtnKankyouB->setChecked(true);
+        break;
+    case 3:
+        rbtnKankyouS->setChecked(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfmRoom::enableCustomReflectances()
+{
+    const bool on = rbtnHansya0->isChecked();
+    for (QLineEdit* e : { txtTen, txtKabe, txtYuka }) {
+        e->setEnabled(on);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, on ? QColor(Qt::white) : palette().color(QPalette::Button));
+        e->setPalette(p);
+    }
+}
+
+int TfmRoom::getReflectancePreset() const
+{
+    if (rbtnHansya1->isChecked())
+        return 1;
+    if (rbtnHansya2->isChecked())
+        return 2;
+    if (rbtnHansya3->isChecked())
+        return 3;
+    return 0;
+}
+
+void TfmRoom::getReflectances(int& ceiling, int& wall, int& floorPercent)
+{
+    if (rbtnHansya1->isChecked()) {
+        ceiling = 70, wall = 50, floorPercent = 10;
+    } else if (rbtnHansya2->isChecked()) {
+        ceiling = 50, wall = 30, floorPercent = 10;
+    } else if (rbtnHansya3->isChecked()) {
+        ceiling = 30, wall = 30, floorPercent = 10;
+    } else {
+        ceiling = kv::parseIntDef(halfWidthOf(txtTen), -1);
+        wall = kv::parseIntDef(halfWidthOf(txtKabe), -1);
+        floorPercent = kv::parseIntDef(halfWidthOf(txtYuka), -1);
+    }
+}
+
+int TfmRoom::getEnvironment() const
+{
+    if (rbtnKankyouG->isChecked())
+        return 0;
+    if (rbtnKankyouN->isChecked())
+        return 1;
+    if (rbtnKankyouB->isChecked())
+        return 2;
+    return 3;
+}
+
+void TfmRoom::refuse(const QString& text)
+{
+    kv::messageBox(text, kv::MsgButtons::Ok, this);
+}
+
+void TfmRoom::btnTourokuClick()
+{
+    const QChar comma = QLatin1Char(',');
+    if (txtFloor->text().contains(comma)) {
+        refuse(QStringLiteral("階数登録にはカンマ(,)を使用しないでください"));
+        return;
+    }
+    if (txtRoomName->text().contains(comma)) {
+        refuse(QStringLiteral("部屋名登録にはカンマ(,)を使用しないでください"));
+        return;
+    }
+    const double width = kv::parseRealDef(halfWidthOf(txtMaguchi), 0);
+    const double depth = kv::parseRealDef(halfWidthOf(txtOkuyuki), 0);
+    const double height = kv::parseRealDef(halfWidthOf(txtTakasa), 0);
+    const double workPlane = kv::parseRealDef(halfWidthOf(txtCalcH), -1);
+    int ceiling = 0, wall = 0, floorPercent = 0;
+    getReflectances(ceiling, wall, floorPercent);
+    if (ceiling < 0 || wall < 0 || floorPercent < 0 || ceiling > 80 || wall > 60 || floorPercent > 60) {
+        refuse(QStringLiteral("反射率を正しく入力してください"));
+        return;
+    }
+    // A negative size would pass a product test and break the distribution later.
+    if (!(width > 0) || !(depth > 0) || !(height > 0)) {
+        refuse(QStringLiteral("部屋形状を正しく入力してください"));
+        return;
+    }
+    if (height > 100) {
+        refuse(QStringLiteral("値はメートルで入力してください"));
+        return;
+    }
+    if (workPlane < 0) {
+        refuse(QStringLiteral("作業面高さを正しく入力してください"));
+        return;
+    }
+    if (room_) {
+        room_->setSize(width, depth, height);
+        room_->setWorkPlaneHeight(workPlane);
+        room_->setReflectances(ceiling, wall, floorPercent);
+        room_->setMaintenanceCondition(getEnvironment());
+        room_->floor = txtFloor->text();
+        room_->roomName = txtRoomName->text();
+        room_->reflectancePreset = getReflectancePreset();
+        room_->registered = 1;
+    }
+    done(1);
+}
+
+void TfmRoom::btnCancelClick()
+{
+    done(2);
+}
+
+void TfmRoom::reject()
+{
+    done(2);
+}
+
+void TfmRoom::Button1Click()
+{
+    // The CEC/L settings dialog is not part of this program yet; the button stays hidden.
+}

@@ -1,0 +1,822 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sheet's document file (.kvsd): writer, reader, record lines, IES
+// blocks, the product check and opening by extension.
+#include "sheet/documentFile.h"
+
+#include "catalogue/veskData.h"
+#include "core/iesData.h"
+#include "core/tau2012.h"
+#include "platform/core/numbers.h"
+#include "platform/gui/dialogs.h"
+#include "sheet/csvExport.h"
+#include "sheet/oldSheetImport.h"
+#include "sheet/sheetModel.h"
+
+#include <QAction>
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+
+const QString blankMark = QStringLiteral("/s/");
+
+QString field(const QStringList& fields, qsizetype index)
+{
+    return index < fields.size() ? fields.at(index) : QString();
+}
+
+int intField(const QStringList& fields, qsizetype index, int fallback)
+{
+    return parseIntDef(field(fields, index), fallback);
+}
+
+double realField(const QStringList& fields, qsizetype index, double fallback)
+{
+    return parseRealDef(field(fields, index), fallback);
+}
+
+QString withBlankMarks(const QString& text)
+{
+    return TfmTau2012::replaceAll(text, QStringLiteral(" "), blankMark);
+}
+
+QString withoutStars(const QString& text)
+{
+    return TfmTau2012::replaceAll(text, QStringLiteral("*"), QString());
+}
+
+void sanitizeInPlace(QString& text)
+{
+    text = sanitizeFieldText(text);
+}
+
+/** A header text kept on its own line: line breaks and other control characters become blanks. */
+QString oneLine(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    return out;
+}
+
+void say(const MessageSink& message, const QString& text)
+{
+    if (message)
+        message(text);
+}
+
+} // namespace
+
+// --- SheetSource and SheetDocument --------------------------------------------------------------------------------
+
+const std::array<QString, kSheetColumns>& sheetColumnCaptions()
+{
+    static const std::array<QString, kSheetColumns> captions = {
+        QString(),
+        QStringLiteral("階数"),
+        QStringLiteral("室名"),
+        QStringLiteral("記号"),
+        QStringLiteral("照明器具機種"),
+        QStringLiteral("光源"),
+        QStringLiteral("光源/光束/F(lm)"),
+        QStringLiteral("設定/照度/E(lx)"),
+        QStringLiteral("/間口/X(m)"),
+        QStringLiteral("/奥行き/Y(m)"),
+        QStringLiteral("/面積/A(㎡)"),
+        QStringLiteral("/高さ/Z(m)"),
+        QStringLiteral("作業面/高さ/h1(m)"),
+        QStringLiteral("器具/下がり/h2(m)"),
+        QStringLiteral("光源/高さ/H(m)"),
+        QStringLiteral("室指数"),
+        QStringLiteral("/天井/(%)"),
+        QStringLiteral("/壁/(%)"),
+        QStringLiteral("/床/(%)"),
+        QStringLiteral("/照明率/U"),
+        QStringLiteral("/周辺/環境"),
+        QStringLiteral("/保守率/M"),
+        QStringLiteral("算出/灯数/(N)"),
+        QStringLiteral("/台数/(台)"),
+        QStringLiteral("台数/変更値/(台)"),
+        QStringLiteral("/照度/(lx)"),
+        QStringLiteral("備考"),
+    };
+    return captions;
+}
+
+QString SheetSource::columnCaption(int column) const
+{
+    if (column < 0 || column >= kSheetColumns)
+        return {};
+    return sheetColumnCaptions()[static_cast<size_t>(column)];
+}
+
+SheetDocument::SheetDocument()
+{
+    resize(kDefaultGridRows);
+}
+
+void SheetDocument::resize(int count)
+{
+    rows.resize(static_cast<size_t>(std::max(count, 1)));
+    if (!cells.empty())
+        cells.resize(rows.size());
+}
+
+void SheetDocument::setCell(int column, int row, const QString& text)
+{
+    if (column < 0 || column >= kSheetColumns || row < 0 || row >= rowCount())
+        return;
+    if (cells.size() < rows.size())
+        cells.resize(rows.size());
+    cells[static_cast<size_t>(row)][static_cast<size_t>(column)] = text;
+}
+
+QString SheetDocument::cellText(int column, int row) const
+{
+    if (column < 0 || column >= kSheetColumns || row < 0 || static_cast<size_t>(row) >= cells.size())
+        return {};
+    return cells[static_cast<size_t>(row)][static_cast<size_t>(column)];
+}
+
+// --- Field text ---------------------------------------------------------------------------------------------------
+
+QStringList splitRecordFields(const QString& line)
+{
+    QStringList fields = splitCommaText(withBlankMarks(line));
+    for (QString& f : fields)
+        f = TfmTau2012::replaceAll(f, blankMark, QStringLiteral(" "));
+    return fields;
+}
+
+QString sanitizeFieldText(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        if (c == u',')
+            c = u'_';
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    }
+    if (out.startsWith(u'"'))
+        out[0] = QChar(0x201D);
+    return out;
+}
+
+int effectiveCountFromCells(const QString& overrideText, const QString& computedText)
+{
+    if (overrideText == u"0")
+        return 0;
+    const int computed = parseIntDef(TfmTau2012::toHalfWidthDigits(computedText), 0);
+    const int override = parseIntDef(TfmTau2012::toHalfWidthDigits(overrideText), 0);
+    if (!overrideText.isEmpty() && override > 0)
+        return override;
+    return computed;
+}
+
+// --- Record lines -------------------------------------------------------------------------------------------------
+
+QString makeRoomLineText(int lineType, roomData& room)
+{
+    sanitizeInPlace(room.floor);
+    sanitizeInPlace(room.roomName);
+    sanitizeInPlace(room.remarks);
+    const QStringList f = {
+        QString::number(lineType),
+        withBlankMarks(room.floor),
+        withBlankMarks(room.roomName),
+        formatReal(room.width),
+        formatReal(room.depth),
+        formatReal(room.height),
+        formatReal(room.workPlane),
+        QString::number(room.ceilingReflectance),
+        QString::number(room.wallReflectance),
+        QString::number(room.floorReflectance),
+        QString::number(room.condition),
+        formatReal(room.ws),
+        QString::number(room.spaceKind),
+        QString::number(room.hours),
+        formatReal(room.f),
+        QString::number(room.fChoice),
+        formatReal(room.q1),
+        formatReal(room.q2),
+        QString::number(room.q2Kind),
+        room.remarks,
+        QStringLiteral("1"),
+    };
+    return f.join(u',');
+}
+
+QString makeHinbanRecordText(int lineType, hinbanData& product)
+{
+    for (QString* text : { &product.hinban, &product.lampCode, &product.haikouCode, &product.iesName, &product.kigou,
+             &product.lampName, &product.remarks, &product.name, &product.daisuuOverrideText })
+        sanitizeInPlace(*text);
+    const QStringList f = {
+        QString::number(lineType),
+        withoutStars(product.hinban),
+        product.lampCode,
+        product.haikouCode,
+        product.iesName,
+        formatReal(product.inputWatts),
+        formatReal(product.hangDown),
+        formatReal(product.lightSourceHeight),
+        QString::number(product.targetLux),
+        product.daisuuOverrideText,
+        QString::number(product.gridCount[0]),
+        QString::number(product.gridCount[1]),
+        product.kigou,
+        product.lampName,
+        formatReal(product.lumens),
+        formatReal(product.lampFactor),
+        QString::number(product.lampCount),
+        QString::number(product.teika),
+        product.remarks,
+        product.name,
+        formatReal(product.ownRitu),
+        formatReal(product.ownHosyuritu),
+        QStringLiteral("1"),
+    };
+    return f.join(u',');
+}
+
+bool parseRoomRecord(roomData& room, const QStringList& f)
+{
+    if (f.size() < 20)
+        return false;
+    roomData r;
+    r.floor = f.at(1);
+    r.roomName = f.at(2);
+    r.width = realField(f, 3, 0);
+    r.depth = realField(f, 4, 0);
+    r.height = realField(f, 5, 0);
+    r.workPlane = realField(f, 6, 0);
+    r.ceilingReflectance = intField(f, 7, 0);
+    r.wallReflectance = intField(f, 8, 0);
+    r.floorReflectance = intField(f, 9, 0);
+    r.condition = intField(f, 10, 0);
+    if (r.condition < 0 || r.condition > 3)
+        r.condition = 1;
+    r.ws = realField(f, 11, 0);
+    r.spaceKind = intField(f, 12, 0);
+    r.hours = intField(f, 13, 0);
+    r.f = realField(f, 14, 0);
+    r.fChoice = intField(f, 15, 0);
+    r.q1 = realField(f, 16, 0);
+    r.q2 = realField(f, 17, 0);
+    r.q2Kind = intField(f, 18, 0);
+    r.remarks = f.at(19);
+    if (f.size() < 21 && r.remarks == u"1")
+        r.remarks.clear();
+    r.registered = 1;
+    room.copyRoom(r);
+    return true;
+}
+
+bool parseHinbanRecord(hinbanData& p, const QStringList& f, DocumentCatalogue& catalogue, const MessageSink& message)
+{
+    p.resetProduct();
+    if (f.size() < 17)
+        return false;
+    p.hinban = f.at(1);
+    p.lampCode = f.at(2);
+    p.haikouCode = f.at(3);
+    p.cleanNames();
+    catalogue.findHinbanRow(p);
+
+    p.iesName = f.at(4);
+    p.inputWatts = realField(f, 5, 0);
+    p.hangDown = realField(f, 6, 0);
+    p.lightSourceHeight = realField(f, 7, 0);
+    p.targetLux = intField(f, 8, 0);
+    p.daisuuOverride = intField(f, 9, 0);
+    p.daisuuOverrideText = f.at(9);
+    // Fields 11 and 12 (the layout grid) are not read: a loaded product lays out 1 x 1.
+    p.gridCount = { 1, 1 };
+    p.kigou = f.at(12);
+    p.lampName = f.at(13);
+    p.lumens = realField(f, 14, 0);
+    p.lampFactor = realField(f, 15, 0);
+    p.lampCount = truncToInt(realField(f, 16, 0));
+    if (f.size() > 17)
+        p.teika = intField(f, 17, 0);
+    if (f.size() > 18)
+        p.remarks = f.at(18);
+    if (f.size() > 19)
+        p.name = f.at(19);
+    if (f.size() > 20)
+        p.ownRitu = realField(f, 20, -1);
+    if (f.size() > 21) {
+        const double m = realField(f, 21, -1);
+        if (m >= 0)
+            p.ownHosyuritu = m;
+    }
+
+    if (p.name.isEmpty())
+        catalogue.setSpecData(p);
+    if (!p.iesName.isEmpty()) {
+        p.sourcePage = 1;
+        p.dbIndex = -1;
+        if (!catalogue.setIesData(p))
+            say(message, p.iesName + QStringLiteral(" ies読みこみエラー"));
+    }
+    if (p.ownRitu > 0) {
+        p.sourcePage = 4;
+        p.catalogueLumens = p.lumens;
+    }
+    p.cleanNames();
+    return true;
+}
+
+bool isIesText(const QStringList& lines)
+{
+    return std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u"TILT="); });
+}
+
+void writeIesBlocks(QStringList& lines, const DocumentCatalogue& catalogue)
+{
+    for (const auto& [name, text] : catalogue.iesEntries()) {
+        if (!isIesText(text))
+            continue;
+        lines.append(QString::fromUtf16(kIesBlockMarker));
+        lines.append(name);
+        lines.append(text);
+    }
+}
+
+void readIesBlocks(const QStringList& lines, DocumentCatalogue& catalogue, qsizetype from)
+{
+    const QString endMarker = QString::fromUtf16(kEndListMarker);
+    qsizetype k = -1;
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < lines.size(); ++i) {
+        if (lines.at(i).compare(endMarker, Qt::CaseInsensitive) == 0) {
+            k = i;
+            break;
+        }
+    }
+    if (k < 0)
+        return;
+    const QString iesMarker = QString::fromUtf16(kIesBlockMarker);
+    QString name;
+    QStringList block;
+    qsizetype i = k + 1;
+    while (i < lines.size()) {
+        if (lines.at(i) == iesMarker) {
+            if (!block.isEmpty())
+                catalogue.addIesData(name, block);
+            block.clear();
+            if (i + 1 >= lines.size()) // a marker without a name ends the blocks
+                return;
+            name = lines.at(i + 1);
+            i += 2;
+            // A block opens with its text: a marker right after the name is read
+            // as the next block's marker, not as text.
+            continue;
+        }
+        block.append(lines.at(i));
+        ++i;
+    }
+    if (!block.isEmpty())
+        catalogue.addIesData(name, block);
+}
+
+// --- The sheet ----------------------------------------------------------------------------------------------------
+
+int countUsedRows(const SheetSource& sheet)
+{
+    for (int r = sheet.rowCount() - 1; r >= 1; --r) {
+        const luxData& row = sheet.rowRecord(r);
+        if (row.hasKigu() || row.hasRoom())
+            return r + 1;
+    }
+    return 0;
+}
+
+void readKiguCells(const SheetSource& sheet, int row, hinbanData& product)
+{
+    product.hangDown = parseRealDef(sheet.cellText(13, row), 0);
+    product.lightSourceHeight = parseRealDef(sheet.cellText(14, row), -1);
+    product.targetLux = truncToInt(parseRealDef(sheet.cellText(7, row), 0));
+    // The count the prints use is the effective one, as the recalculation keeps it.
+    product.daisuuOverride = effectiveCountFromCells(sheet.cellText(24, row), sheet.cellText(23, row));
+}
+
+QStringList makeSheetFileLines(SheetSource& sheet, const DocumentCatalogue& catalogue)
+{
+    QStringList lines;
+    const int n = countUsedRows(sheet);
+    lines << QString::fromUtf16(kDocumentHeader) << oneLine(sheet.projectName()) << oneLine(sheet.personName())
+          << oneLine(sheet.dateText());
+    for (int r = 1; r < n; ++r) {
+        luxData& row = sheet.rowRecord(r);
+        const int kind = row.getKind();
+        if (kind == 0 || kind == 10)
+            lines.append(makeRoomLineText(kind, *row.getRoom()));
+        if (kind == 1 || kind == 10) {
+            hinbanData& p = *row.getHinban();
+            readKiguCells(sheet, r, p);
+            p.daisuuOverrideText = sheet.cellText(24, r);
+            lines.append(makeHinbanRecordText(kind == 10 ? 11 : 1, p));
+        }
+        if (kind == -1)
+            lines.append(QStringLiteral("-1"));
+    }
+    lines.append(QString::fromUtf16(kEndListMarker));
+    writeIesBlocks(lines, catalogue);
+    return lines;
+}
+
+SaveResult saveSheetFile(const QString& path, SheetSource& sheet, const DocumentCatalogue& catalogue)
+{
+    return saveLines(path, makeSheetFileLines(sheet, catalogue));
+}
+
+bool isSheetFileText(const QStringList& lines)
+{
+    return !lines.isEmpty() && lines.first().contains(QString::fromUtf16(kDocumentHeader), Qt::CaseSensitive);
+}
+
+LoadResult readSheetFileLines(const QStringList& lines, DocumentCatalogue& catalogue, const MessageSink& message)
+{
+    LoadResult result;
+    if (!isSheetFileText(lines))
+        return result;
+    SheetDocument& doc = result.document;
+    doc.kenmei = field(lines, 1);
+    doc.tantou = field(lines, 2);
+    doc.date = field(lines, 3);
+
+    // The end marker is looked for below the header texts, so a project
+    // named like it cannot cut the document short.
+    const QString endMarker = QString::fromUtf16(kEndListMarker);
+    qsizetype k = lines.size();
+    for (qsizetype i = 4; i < lines.size(); ++i) {
+        if (lines.at(i).compare(endMarker, Qt::CaseInsensitive) == 0) {
+            k = i;
+            break;
+        }
+    }
+    // One grid row per row line, never fewer than a new sheet's rows.
+    doc.resize(k - 3 > kDefaultGridRows ? static_cast<int>(k - 3) : kDefaultGridRows);
+
+    readIesBlocks(lines, catalogue, 4);
+
+    int row = 0;
+    for (qsizetype i = 4; i < k; ++i) {
+        const QStringList fields = splitRecordFields(lines.at(i));
+        const int type = intField(fields, 0, -1);
+        if (type != 11)
+            ++row;
+        if (row >= doc.rowCount())
+            break;
+        luxData& target = doc.rows[static_cast<size_t>(row)];
+        if (type == 0 || type == 10) {
+            roomData room;
+            if (parseRoomRecord(room, fields))
+                target.setRoom(room);
+        } else if (type == 1 || type == 11) {
+            hinbanData product;
+            if (parseHinbanRecord(product, fields, catalogue, message))
+                target.setHinban(product);
+        }
+    }
+    result.ok = true;
+    return result;
+}
+
+LoadResult loadSheetFile(const QString& path, DocumentCatalogue& catalogue, const MessageSink& message)
+{
+    QStringList lines;
+    if (!loadLines(path, lines))
+        return {};
+    return readSheetFileLines(lines, catalogue, message);
+}
+
+void checkHinbanUpdates(SheetSource& sheet, DocumentCatalogue& catalogue, const MessageSink& message)
+{
+    const int n = countUsedRows(sheet);
+    if (n <= 1)
+        return;
+    std::vector<bool> done(static_cast<size_t>(n), false);
+    bool anyInvalid = false;
+    for (int r = 1; r < n; ++r) {
+        if (done[static_cast<size_t>(r)])
+            continue;
+        luxData& row = sheet.rowRecord(r);
+        if (!row.hasKigu()) {
+            done[static_cast<size_t>(r)] = true;
+            continue;
+        }
+        hinbanData& p = *row.getHinban();
+        const int oldPrice = p.teika;
+        // Only products the spec table holds take its price, sizes and name;
+        // any other keeps what the file gave it.
+        catalogue.setSpecData(p);
+
+        const bool invalid = p.ownRitu == -1 && (!p.hasPhotometry() || p.dbIndex < -1);
+        if (invalid) {
+            anyInvalid = true;
+            const QString head = QString::number(r) + QStringLiteral("  ") + p.hinban;
+            if (p.dbIndex == -2)
+                say(message, head + QStringLiteral("のデーターは\r\n変更されました。\r\n再設定してください"));
+            else if (p.dbIndex == -3)
+                say(message, head + QStringLiteral("のデーターは\r\n削除されました。\r\n再設定してください"));
+        }
+        const bool priceChanged = p.teika != oldPrice && p.teika > 0;
+        if (priceChanged)
+            say(message,
+                p.hinban + QStringLiteral("の価格が更新されています\r\n") + QString::number(p.teika)
+                    + QStringLiteral("<--") + QString::number(oldPrice));
+        if (invalid || priceChanged) {
+            for (int r2 = r + 1; r2 < n; ++r2) {
+                luxData& other = sheet.rowRecord(r2);
+                if (other.getKind() != 1 || other.getHinban()->hinban != p.hinban)
+                    continue;
+                done[static_cast<size_t>(r2)] = true;
+                if (priceChanged)
+                    other.getHinban()->teika = p.teika;
+                if (invalid)
+                    other.getHinban()->hinban = QStringLiteral("*") + p.hinban;
+            }
+        }
+        if (invalid)
+            p.hinban = QStringLiteral("*") + p.hinban;
+    }
+    if (anyInvalid)
+        say(message, QStringLiteral("型版の前に*マークがついているものは\r\n再登録をしてください）"));
+}
+
+int sheetFileKind(const QString& path)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString ext = dot < 0 ? QString() : fileName.mid(dot);
+    if (ext == u".kvsd")
+        return 1;
+    if (ext == u".csv")
+        return 2;
+    return 0;
+}
+
+bool probeSheetFile(const QString& path)
+{
+    const int kind = sheetFileKind(path);
+    if (kind == 0)
+        return false;
+    QStringList lines;
+    if (!loadLines(path, lines))
+        return false;
+    return kind == 1 ? isSheetFileText(lines) : isOldSheetText(lines);
+}
+
+OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, const MessageSink& message,
+    const std::function<void()>& beforeRead)
+{
+    OpenResult result;
+    const int kind = sheetFileKind(path);
+    QStringList lines;
+    const bool valid
+        = kind != 0 && loadLines(path, lines) && (kind == 1 ? isSheetFileText(lines) : isOldSheetText(lines));
+    if (!valid) {
+        say(message, QString::fromUtf16(kNotDocumentMessage));
+        return result;
+    }
+    if (beforeRead)
+        beforeRead();
+    LoadResult loaded
+        = kind == 1 ? readSheetFileLines(lines, catalogue, message) : importOldSheet(lines, catalogue, message);
+    if (!loaded.ok) {
+        say(message, QString::fromUtf16(kNotDocumentMessage));
+        return result;
+    }
+    result.ok = true;
+    result.document = std::move(loaded.document);
+    result.documentPath = path;
+    if (kind == 2) {
+        // A converted sheet is saved beside the old file; when a document of
+        // that name is there already it stays untitled, so saving asks for a
+        // name instead of replacing that document.
+        result.documentPath = oldSheetDocumentPath(path);
+        if (QFileInfo::exists(result.documentPath))
+            result.documentPath = QString::fromUtf16(kDefaultDocumentPath);
+    }
+    checkHinbanUpdates(result.document, catalogue, message);
+    return result;
+}
+
+// --- The program's sheet and catalogue ---------------------------------------------------------------------------
+
+SheetModelSource::SheetModelSource(SheetModel& model, QString kenmei, QString tantou, QString date)
+    : model_(model)
+    , kenmei_(std::move(kenmei))
+    , tantou_(std::move(tantou))
+    , date_(std::move(date))
+{
+}
+
+int SheetModelSource::rowCount() const
+{
+    return std::min(model_.gridRowCount(), model_.recordCount());
+}
+
+luxData& SheetModelSource::rowRecord(int row)
+{
+    return *model_.record(row);
+}
+
+QString SheetModelSource::cellText(int column, int row) const
+{
+    return model_.cell(column, row);
+}
+
+QString SheetModelSource::columnCaption(int column) const
+{
+    return SheetModel::columnCaption(column);
+}
+
+void applySheetDocument(SheetModel& model, const SheetDocument& document)
+{
+    model.beginBatch();
+    model.newSheet();
+    model.setGridRowCount(std::max(document.rowCount(), kDefaultGridRows));
+    model.syncRowList();
+    // Row 0 belongs to the header: whatever a file put there is not shown.
+    for (int r = 1; r < document.rowCount(); ++r)
+        model.setRecord(r, document.rows[static_cast<size_t>(r)]);
+    model.numberRows();
+    model.endBatch();
+}
+
+void VeskDocumentCatalogue::findHinbanRow(hinbanData& product)
+{
+    data_.findHinbanRow(product);
+}
+
+bool VeskDocumentCatalogue::setSpecData(hinbanData& product)
+{
+    // Only a product the spec table holds takes its values; the catalogue
+    // window would empty the price and name of any other.
+    bool held = false;
+    for (const QString& line : data_.specLines()) {
+        const QStringList f = line.split(u',');
+        if (f.size() >= TfmVeskData::kSpecFields && f.first() == product.hinban) {
+            held = true;
+            break;
+        }
+    }
+    if (held)
+        data_.setSpecData(product);
+    return held;
+}
+
+bool VeskDocumentCatalogue::setIesData(hinbanData& product)
+{
+    return data_.setIesData(product);
+}
+
+bool VeskDocumentCatalogue::addIesData(const QString& name, const QStringList& lines)
+{
+    return data_.addIesData(name, lines);
+}
+
+std::vector<std::pair<QString, QStringList>> VeskDocumentCatalogue::iesEntries() const
+{
+    std::vector<std::pair<QString, QStringList>> entries;
+    const QStringList& names = data_.iesNames();
+    for (int i = 0; i < names.size(); ++i)
+        entries.emplace_back(names.at(i), data_.iesEntry(i).lines);
+    return entries;
+}
+
+void VeskDocumentCatalogue::clearIesData()
+{
+    data_.clearIesList();
+}
+
+namespace {
+
+/** The IES registry alone, for a program that runs without the catalogue window. */
+class RegistryOnlyCatalogue final : public DocumentCatalogue {
+public:
+    // Without a catalogue no product is found; the row keeps what the file holds.
+    void findHinbanRow(hinbanData& product) override { product.dbIndex = -3; }
+    bool setSpecData(hinbanData&) override { return false; }
+    bool setIesData(hinbanData& product) override
+    {
+        for (const auto& entry : entries_)
+            if (entry.first == product.iesName) {
+                product.iesLines = entry.second;
+                return true;
+            }
+        return false;
+    }
+    bool addIesData(const QString& name, const QStringList& lines) override
+    {
+        if (!isIesText(lines))
+            return false;
+        for (const auto& entry : entries_)
+            if (entry.first == name)
+                return false;
+        entries_.emplace_back(name, lines);
+        return true;
+    }
+    std::vector<std::pair<QString, QStringList>> iesEntries() const override { return entries_; }
+    void clearIesData() override { entries_.clear(); }
+
+private:
+    std::vector<std::pair<QString, QStringList>> entries_;
+};
+
+QString lostCharactersMessage(const QString& lost)
+{
+    return QStringLiteral("次の文字は保存できないため「?」に置き換えました\r\n") + lost;
+}
+
+} // namespace
+
+KalvistaDocumentIo::KalvistaDocumentIo(TfmKalvista& window, DocumentCatalogue* catalogue)
+    : QObject(&window)
+    , injected_(catalogue)
+{
+}
+
+KalvistaDocumentIo::~KalvistaDocumentIo() = default;
+
+DocumentCatalogue& KalvistaDocumentIo::catalogue()
+{
+    if (injected_)
+        return *injected_;
+    if (fmVeskData) {
+        if (!dynamic_cast<VeskDocumentCatalogue*>(own_.get()))
+            own_ = std::make_unique<VeskDocumentCatalogue>(*fmVeskData);
+    } else if (!own_) {
+        own_ = std::make_unique<RegistryOnlyCatalogue>();
+    }
+    return *own_;
+}
+
+bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
+{
+    DocumentCatalogue& cat = catalogue();
+    const MessageSink sink = [&window](const QString& text) { messageBox(text, MsgButtons::Ok, &window); };
+    // The file is checked before anything of the open document goes: only a
+    // readable document empties the registry of the one before.
+    OpenResult opened = kv::openSheetFile(path, cat, sink, [&cat] { cat.clearIesData(); });
+    if (!opened.ok)
+        return false;
+
+    window.newSheet();
+    applySheetDocument(*window.sheet(), opened.document);
+    window.setKenmei(opened.document.kenmei);
+    window.setTantou(opened.document.tantou);
+    window.setDateText(opened.document.date);
+    window.setDocumentPath(opened.documentPath);
+    window.showFileTitle();
+    window.setModified(false);
+    window.refreshSheet();
+    window.enableDocMenus(true);
+    return true;
+}
+
+bool KalvistaDocumentIo::saveSheetFile(TfmKalvista& window, const QString& path)
+{
+    SheetModelSource source(*window.sheet(), window.kenmei(), window.tantou(), window.dateText());
+    const SaveResult r = kv::saveSheetFile(path, source, catalogue());
+    if (!r.ok) {
+        messageBox(r.message, MsgButtons::Ok, &window);
+        return false;
+    }
+    window.setModified(false);
+    if (!r.lost.isEmpty())
+        messageBox(lostCharactersMessage(r.lost), MsgButtons::Ok, &window);
+    return true;
+}
+
+void KalvistaDocumentIo::newDocument(TfmKalvista&)
+{
+    catalogue().clearIesData();
+}
+
+KalvistaDocumentIo* installDocumentIo(TfmKalvista& window, DocumentCatalogue* catalogue)
+{
+    auto* io = new KalvistaDocumentIo(window, catalogue);
+    window.setDocumentIo(io);
+    TfmKalvista* w = &window;
+    const auto exportOf = [w](CsvExportKind kind) {
+        return [w, kind] {
+            SheetModelSource source(*w->sheet(), w->kenmei(), w->tantou(), w->dateText());
+            exportCsvWithDialog(kind, source, w->documentPath(), w);
+        };
+    };
+    if (QAction* a = window.menuAction(QStringLiteral("見積用ファイルの作成")))
+        QObject::connect(a, &QAction::triggered, io, exportOf(CsvExportKind::Estimate));
+    if (QAction* a = window.menuAction(QStringLiteral("エクセル用csvファイルの作成")))
+        QObject::connect(a, &QAction::triggered, io, exportOf(CsvExportKind::Spreadsheet));
+    return io;
+}
+
+} // namespace kv

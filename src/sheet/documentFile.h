@@ -1,0 +1,326 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sheet's document file (.kvsd): writer, reader, the 23-field luminaire
+// record line shared with the list file, the IES blocks, the product check
+// after a load and the opening of a document by its extension.
+#pragma once
+
+#include "core/luxData.h"
+#include "platform/core/stringlist.h"
+#include "sheet/kalvistaMain.h"
+
+#include <QObject>
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class TfmVeskData;
+
+namespace kv {
+
+/** Number of grid columns of the sheet (column 0 holds the row number). */
+inline constexpr int kSheetColumns = 27;
+/** Grid rows of a new sheet: the header row and 200 data rows. */
+inline constexpr int kDefaultGridRows = 201;
+
+/** The program title, the caption's prefix and the first line of the spreadsheet export. */
+inline constexpr char16_t kProgramTitle[] = u"VESK kalvista Ver.6.11";
+/** Line 1 of a document. */
+inline constexpr char16_t kDocumentHeader[] = u"VESK kalvistaFile Ver 3.0";
+/** The line that ends the row lines (compared without regard to letter case). */
+inline constexpr char16_t kEndListMarker[] = u"---END LIST---";
+/** The line that opens an IES block (compared exactly). */
+inline constexpr char16_t kIesBlockMarker[] = u"---IES---";
+/** The document path of a new, unnamed sheet. */
+inline constexpr char16_t kDefaultDocumentPath[] = u"veskKalvista.kvsd";
+/** The message of a file that is neither a document nor an old sheet, or is damaged. */
+inline constexpr char16_t kNotDocumentMessage[] = u"kalvistaファイルでないか、ファイルが壊れています";
+
+/** Where the file code shows its messages (the sheet passes a message box, tests a recorder). */
+using MessageSink = std::function<void(const QString&)>;
+
+/**
+ * The catalogue services the document reader, the product check and the IES
+ * blocks rely on. The sheet program adapts the catalogue window to it.
+ */
+class DocumentCatalogue {
+public:
+    virtual ~DocumentCatalogue() = default;
+    /** Looks the product number up; fills the catalogue fields and sets dbIndex (row, -2 changed, -3 deleted). */
+    virtual void findHinbanRow(hinbanData& product) = 0;
+    /**
+     * Fills list price, sizes, spec number and name from the spec table and
+     * returns true; returns false and leaves the product as it was when the
+     * spec table does not hold the product.
+     */
+    virtual bool setSpecData(hinbanData& product) = 0;
+    /** Restores the photometric fields from the IES entry registered under iesName; false when none is. */
+    virtual bool setIesData(hinbanData& product) = 0;
+    /** Registers IES text under a name; false when it is not IES text or the name is taken. */
+    virtual bool addIesData(const QString& name, const QStringList& lines) = 0;
+    /** The registered IES entries (name, text lines) in registration order. */
+    virtual std::vector<std::pair<QString, QStringList>> iesEntries() const = 0;
+    /** Empties the IES registry (before another document is read). */
+    virtual void clearIesData() = 0;
+};
+
+/**
+ * What the document writer and the exports read from (and the writer updates
+ * in) the sheet: its header texts, one row record per grid row and the cells
+ * as shown.
+ */
+class SheetSource {
+public:
+    virtual ~SheetSource() = default;
+    /** Grid rows, the header row 0 included. */
+    virtual int rowCount() const = 0;
+    /** The record of a grid row (0 .. rowCount() - 1). */
+    virtual luxData& rowRecord(int row) = 0;
+    const luxData& rowRecord(int row) const { return const_cast<SheetSource*>(this)->rowRecord(row); }
+    /** The text of a cell as shown (column 0 .. kSheetColumns - 1). */
+    virtual QString cellText(int column, int row) const = 0;
+    /** The column's caption; "/" marks a line break in the header. */
+    virtual QString columnCaption(int column) const;
+    virtual QString projectName() const = 0;
+    virtual QString personName() const = 0;
+    virtual QString dateText() const = 0;
+};
+
+/** The 27 column captions of the sheet header. */
+const std::array<QString, kSheetColumns>& sheetColumnCaptions();
+
+/**
+ * A whole sheet held as plain data: the reader's result, and a sheet the
+ * files can be written from without a window.
+ */
+class SheetDocument final : public SheetSource {
+public:
+    QString kenmei; ///< project name
+    QString tantou; ///< person in charge
+    QString date; ///< date as typed
+    std::vector<luxData> rows; ///< index = grid row; row 0 belongs to the header
+    std::vector<std::array<QString, kSheetColumns>> cells; ///< optional cell texts, index = grid row
+
+    /** A new sheet: 201 empty rows, no cells. */
+    SheetDocument();
+    /** Grows or shrinks to @p count rows (new rows empty). */
+    void resize(int count);
+    void setCell(int column, int row, const QString& text);
+
+    int rowCount() const override { return static_cast<int>(rows.size()); }
+    luxData& rowRecord(int row) override { return rows[static_cast<size_t>(row)]; }
+    QString cellText(int column, int row) const override;
+    QString projectName() const override { return kenmei; }
+    QString personName() const override { return tantou; }
+    QString dateText() const override { return date; }
+};
+
+// --- Field text ---------------------------------------------------------------------------------------------------
+
+/** Splits a document line into fields: every blank is protected as "/s/" through the comma-text split. */
+QStringList splitRecordFields(const QString& line);
+
+/**
+ * Makes a text safe for one field of a line: "," becomes "_", tabs, line
+ * breaks and other control characters become blanks, and a leading double
+ * quote becomes "”".
+ */
+QString sanitizeFieldText(const QString& text);
+
+/** The effective luminaire count of a row from its count override (col 24) and computed count (col 23). */
+int effectiveCountFromCells(const QString& overrideText, const QString& computedText);
+
+// --- Record lines -------------------------------------------------------------------------------------------------
+
+/** The 21-field room line (line type 0 or 10). Makes the room's texts safe in the record itself first. */
+QString makeRoomLineText(int lineType, roomData& room);
+
+/**
+ * The 23-field luminaire record line (line type 1 or 11). Makes the
+ * product's texts safe in the record itself first ("," in the remarks
+ * becomes "_"); the "*" marks are left out of the product number.
+ */
+QString makeHinbanRecordText(int lineType, hinbanData& product);
+
+/**
+ * Fills a room from the fields of a room line. Returns false, leaving the
+ * room untouched, when the line has fewer than 20 fields.
+ */
+bool parseRoomRecord(roomData& room, const QStringList& fields);
+
+/**
+ * Fills a product from the fields of a luminaire record line: reset, keys,
+ * catalogue lookup, the file's values, spec data when no name was stored,
+ * the registered IES text for an IES product. Returns false, leaving the
+ * product reset, when the line has fewer than 17 fields.
+ */
+bool parseHinbanRecord(
+    hinbanData& product, const QStringList& fields, DocumentCatalogue& catalogue, const MessageSink& message);
+
+/** True when a line of the text begins with "TILT=". */
+bool isIesText(const QStringList& lines);
+
+/** Appends "---IES---", the name and the text of every registered entry that is IES text. */
+void writeIesBlocks(QStringList& lines, const DocumentCatalogue& catalogue);
+
+/**
+ * Registers the IES blocks after the end marker (searched from line index
+ * @p from on); nothing is read when there is no marker.
+ */
+void readIesBlocks(const QStringList& lines, DocumentCatalogue& catalogue, qsizetype from = 0);
+
+// --- The sheet ----------------------------------------------------------------------------------------------------
+
+/** Index of the last row (from row 1) holding a luminaire or a registered room, plus one; 0 when none does. */
+int countUsedRows(const SheetSource& sheet);
+
+/**
+ * Copies the cells the user types for a luminaire into its product before it
+ * is written: h2 (col 13, default 0), H (col 14, default -1), E (col 7,
+ * truncated), and the effective count (cols 24 and 23) into daisuuOverride.
+ */
+void readKiguCells(const SheetSource& sheet, int row, hinbanData& product);
+
+/** The lines of the document as the writer saves them; records are updated as the writer does. */
+QStringList makeSheetFileLines(SheetSource& sheet, const DocumentCatalogue& catalogue);
+
+/** Writes the document atomically; the old file stays when the write fails. */
+SaveResult saveSheetFile(const QString& path, SheetSource& sheet, const DocumentCatalogue& catalogue);
+
+/** The outcome of reading a document or an old sheet. */
+struct LoadResult {
+    bool ok = false;
+    SheetDocument document;
+};
+
+/** True when @p lines have the document header in line 1. */
+bool isSheetFileText(const QStringList& lines);
+
+/**
+ * Reads document lines into a fresh sheet (the IES blocks are registered
+ * first). Fails, changing nothing, when line 1 lacks the header.
+ */
+LoadResult readSheetFileLines(const QStringList& lines, DocumentCatalogue& catalogue, const MessageSink& message);
+
+/** Loads and reads a document file; fails when it cannot be read or is not a document. */
+LoadResult loadSheetFile(const QString& path, DocumentCatalogue& catalogue, const MessageSink& message);
+
+/**
+ * The product check after a load: refreshes list prices from the spec table,
+ * reports changed or deleted products and price changes, and marks invalid
+ * products with "*" (the later luminaire-only rows of the same product
+ * together with the first).
+ */
+void checkHinbanUpdates(SheetSource& sheet, DocumentCatalogue& catalogue, const MessageSink& message);
+
+/** Which reader opens a path: 1 document (".kvsd"), 2 old sheet (".csv"), 0 none. Case-sensitive. */
+int sheetFileKind(const QString& path);
+
+/** True when the file at @p path can be opened as a document or old sheet (header or marker present). */
+bool probeSheetFile(const QString& path);
+
+/** The result of opening a file by its extension. */
+struct OpenResult {
+    bool ok = false;
+    SheetDocument document;
+    /**
+     * The path the opened sheet is saved to: the document itself, or for an
+     * old sheet the same name with ".kvsd" (the default name of a new sheet
+     * when a document of that name exists already).
+     */
+    QString documentPath;
+};
+
+/**
+ * Opens a document or an old sheet by its extension and runs the product
+ * check on the result. The file is checked first; only a file that passes
+ * runs @p beforeRead (the sheet empties its IES registry and list there) and
+ * is read. On failure nothing is registered and the only message is
+ * "kalvistaファイルでないか、ファイルが壊れています".
+ */
+OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, const MessageSink& message,
+    const std::function<void()>& beforeRead = {});
+
+// --- The program's sheet and catalogue ---------------------------------------------------------------------------
+
+/** The sheet model with the window's header texts, as the files see it. */
+class SheetModelSource final : public SheetSource {
+public:
+    SheetModelSource(SheetModel& model, QString kenmei, QString tantou, QString date);
+    int rowCount() const override;
+    luxData& rowRecord(int row) override;
+    QString cellText(int column, int row) const override;
+    QString columnCaption(int column) const override;
+    QString projectName() const override { return kenmei_; }
+    QString personName() const override { return tantou_; }
+    QString dateText() const override { return date_; }
+
+private:
+    SheetModel& model_;
+    QString kenmei_;
+    QString tantou_;
+    QString date_;
+};
+
+/**
+ * Puts a read sheet into the model: a new sheet with the document's number
+ * of grid rows, a copy of every data row's record, numbered rows. The
+ * caller refreshes the sheet afterwards.
+ */
+void applySheetDocument(SheetModel& model, const SheetDocument& document);
+
+/** The catalogue window as the document files use it. */
+class VeskDocumentCatalogue final : public DocumentCatalogue {
+public:
+    explicit VeskDocumentCatalogue(TfmVeskData& data)
+        : data_(data)
+    {
+    }
+    void findHinbanRow(hinbanData& product) override;
+    bool setSpecData(hinbanData& product) override;
+    bool setIesData(hinbanData& product) override;
+    bool addIesData(const QString& name, const QStringList& lines) override;
+    std::vector<std::pair<QString, QStringList>> iesEntries() const override;
+    void clearIesData() override;
+
+private:
+    TfmVeskData& data_;
+};
+
+/**
+ * The document files of the sheet window: Open (and a dropped file) reads
+ * through openSheetFile into the window, Save writes atomically and clears
+ * the modified flag only once the file is written, and the two CSV exports
+ * of the file menu. Belongs to the window it is installed in.
+ */
+class KalvistaDocumentIo final : public QObject, public SheetDocumentIo {
+public:
+    /** @p catalogue (not owned) serves the lookups; nullptr uses the catalogue window. */
+    explicit KalvistaDocumentIo(TfmKalvista& window, DocumentCatalogue* catalogue = nullptr);
+    ~KalvistaDocumentIo() override;
+
+    bool openSheetFile(TfmKalvista& window, const QString& path) override;
+    bool saveSheetFile(TfmKalvista& window, const QString& path) override;
+    /** Empties the IES registry for a new document. */
+    void newDocument(TfmKalvista& window) override;
+    /** The catalogue the files use: the injected one, the catalogue window, or a registry of its own. */
+    DocumentCatalogue& catalogue();
+
+private:
+    DocumentCatalogue* injected_ = nullptr;
+    std::unique_ptr<DocumentCatalogue> own_;
+};
+
+/**
+ * Installs the document files into the window: Open, Save, Save As, a
+ * dropped file and the two CSV export commands.
+ */
+KalvistaDocumentIo* installDocumentIo(TfmKalvista& window, DocumentCatalogue* catalogue = nullptr);
+
+} // namespace kv

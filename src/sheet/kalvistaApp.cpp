@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The windows and services of kalvista2014 in their creation order.
+#include "sheet/kalvistaApp.h"
+
+#include "catalogue/veskData.h"
+#include "charts/fmCd.h"
+#include "charts/fmLxLine.h"
+#include "charts/fmRitu.h"
+#include "charts/fmRoom.h"
+#include "core/haikouTool.h"
+#include "core/paint/paint.h"
+#include "core/paint/tePaint.h"
+#include "core/tau2012.h"
+#include "platform/gui/application.h"
+#include "sheet/kalvistaMain.h"
+#include "sheet/luxStart.h"
+
+#include <QPushButton>
+
+TKalvistaApp::TKalvistaApp()
+{
+    kalvista_ = std::make_unique<TfmKalvista>();
+    fmKalvista = kalvista_.get();
+    tau2012_ = std::make_unique<TfmTau2012>();
+    fmTau2012 = tau2012_.get();
+    haikou_ = std::make_unique<TeHaikou>();
+    ritu_ = std::make_unique<TfmRitu>();
+    paint_ = std::make_unique<TePaint>();
+    fmPaint_ = std::make_unique<TfmPaint>();
+    cd_ = std::make_unique<TfmCd>();
+    lxLine_ = std::make_unique<TfmLxLine>();
+    room_ = std::make_unique<TfmRoom>(kalvista_.get());
+    fmRoom = room_.get();
+    veskData_ = std::make_unique<TfmVeskData>();
+    // Accepting a data update closes the main window, which ends the program.
+    TfmKalvista* main = kalvista_.get();
+    veskData_->setMainWindowCloser([main] {
+        main->close();
+        if (kv::app())
+            kv::app()->requestTerminate();
+    });
+    veskData_->FormCreate();
+    luxStart_ = std::make_unique<TfmLuxStart>(kalvista_.get());
+    fmLuxStart = luxStart_.get();
+    // The luminaire list window is not in the program yet; loading waits for a document reader.
+    luxStart_->btnInputList()->setEnabled(false);
+    luxStart_->btnLoadList()->setEnabled(false);
+    kalvista_->setDocumentIo(kalvista_->documentIo());
+}
+
+TKalvistaApp::~TKalvistaApp()
+{
+    fmLuxStart = nullptr;
+    luxStart_.reset();
+    veskData_.reset();
+    fmRoom = nullptr;
+    room_.reset();
+    lxLine_.reset();
+    cd_.reset();
+    fmPaint_.reset();
+    paint_.reset();
+    ritu_.reset();
+    haikou_.reset();
+    fmTau2012 = nullptr;
+    tau2012_.reset();
+    fmKalvista = nullptr;
+    kalvista_.reset();
+}
+
+bool TKalvistaApp::shouldRun() const
+{
+    return !(kv::app() && kv::app()->terminating());
+}

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The windows and services of kalvista2014, created once in their fixed order.
+#pragma once
+
+#include <memory>
+
+class TeHaikou;
+class TePaint;
+class TfmCd;
+class TfmKalvista;
+class TfmLuxStart;
+class TfmLxLine;
+class TfmPaint;
+class TfmRitu;
+class TfmRoom;
+class TfmTau2012;
+class TfmVeskData;
+
+/**
+ * Creates the program's windows and services in the program's order and
+ * owns them; each is reached afterwards through its global. Destroying the
+ * object destroys them in the reverse order.
+ */
+class TKalvistaApp {
+public:
+    TKalvistaApp();
+    ~TKalvistaApp();
+    TKalvistaApp(const TKalvistaApp&) = delete;
+    TKalvistaApp& operator=(const TKalvistaApp&) = delete;
+
+    TfmKalvista& mainWindow() { return *kalvista_; }
+    /** False when the program was asked to end while it was starting. */
+    bool shouldRun() const;
+
+private:
+    // In creation order; windows of branches not yet joined take their place when they land.
+    std::unique_ptr<TfmKalvista> kalvista_;
+    std::unique_ptr<TfmTau2012> tau2012_;
+    std::unique_ptr<TeHaikou> haikou_;
+    std::unique_ptr<TfmRitu> ritu_;
+    std::unique_ptr<TePaint> paint_;
+    std::unique_ptr<TfmPaint> fmPaint_;
+    std::unique_ptr<TfmCd> cd_;
+    std::unique_ptr<TfmLxLine> lxLine_;
+    std::unique_ptr<TfmRoom> room_;
+    std::unique_ptr<TfmVeskData> veskData_;
+    std::unique_ptr<TfmLuxStart> luxStart_;
+};

@@ -1,0 +1,777 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window of kalvista2014.
+#include "sheet/kalvistaMain.h"
+
+#include "catalogue/veskData.h"
+#include "catalogue/web.h"
+#include "charts/fmRoom.h"
+#include "core/eList.h"
+#include "core/tau2012.h"
+#include "platform/core/numbers.h"
+#include "platform/gui/application.h"
+#include "platform/gui/dialogs.h"
+#include "sheet/luxStart.h"
+#include "sheet/sheetGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+
+TfmKalvista* fmKalvista = nullptr;
+
+namespace {
+
+constexpr int kGridLeft = 8;
+constexpr int kGridTop = 112;
+
+QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h = 18)
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(x, y, w, h);
+    return l;
+}
+
+QPushButton* pushButton(QWidget* parent, const QString& text, int x, int y, int w, int h = 28)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setGeometry(x, y, w, h);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+} // namespace
+
+QString TfmKalvista::title()
+{
+    return QStringLiteral("VESK kalvista Ver.6.11");
+}
+
+QString TfmKalvista::defaultDocumentPath()
+{
+    return QStringLiteral("veskKalvista.kvsd");
+}
+
+TfmKalvista::TfmKalvista(QWidget* parent)
+    : QMainWindow(parent)
+{
+    if (!fmKalvista)
+        fmKalvista = this;
+    setObjectName(QStringLiteral("fmKalvista"));
+    setAcceptDrops(true);
+    // The online window belongs to the main window; its update check may end the program.
+    web_ = std::make_unique<TfmWeb>(TfmWeb::Program::Kalvista);
+    if (web_->checkProgramUpdate(title()) == 1 && kv::app())
+        kv::app()->requestTerminate();
+    sheet_ = new SheetModel(this);
+    buildComponents();
+    buildMenus();
+    initSheetGrid();
+    setModified(false);
+    enablePasteMenus(false, false);
+    setDocumentIo(nullptr);
+}
+
+TfmKalvista::~TfmKalvista()
+{
+    if (fmKalvista == this)
+        fmKalvista = nullptr;
+}
+
+// ---- Components -------------------------------------------------------------
+
+void TfmKalvista::buildComponents()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    resize(1181, 548 + menuBar()->sizeHint().height());
+
+    auto* logo = label(client, QStringLiteral("VESK kalvista"), 8, 6, 150, 40);
+    logo->setObjectName(QStringLiteral("imgLogo"));
+    QFont lf = logo->font();
+    lf.setPointSize(12);
+    lf.setBold(true);
+    logo->setFont(lf);
+
+    label(client, QStringLiteral("件名："), 170, 8, 70)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtKenmei_ = new QLineEdit(client);
+    txtKenmei_->setObjectName(QStringLiteral("txtKenmei"));
+    txtKenmei_->setGeometry(242, 6, 300, 22);
+    label(client, QStringLiteral("担当者名："), 170, 34, 70)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtTantou_ = new QLineEdit(client);
+    txtTantou_->setObjectName(QStringLiteral("txtTantou"));
+    txtTantou_->setGeometry(242, 32, 160, 22);
+    label(client, QStringLiteral("作成日："), 406, 34, 56)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtDate_ = new QLineEdit(client);
+    txtDate_->setObjectName(QStringLiteral("txtDate"));
+    txtDate_->setGeometry(464, 32, 78, 22);
+    connect(txtKenmei_, &QLineEdit::textChanged, this, [this] { setModified(true); });
+    connect(txtTantou_, &QLineEdit::textChanged, this, [this] { setModified(true); });
+    connect(txtDate_, &QLineEdit::textChanged, this, [this] { setModified(true); });
+
+    labRed_ = label(client, QStringLiteral("200行以下での使用をお勧めします"), 8, 90, 260);
+    labRed_->setObjectName(QStringLiteral("labRed"));
+    labRed_->setStyleSheet(QStringLiteral("color: red;"));
+
+    auto* btnRoom = pushButton(client, QStringLiteral("部屋の登録"), 8, 58, 96);
+    btnRoom->setObjectName(QStringLiteral("btnInputRoom"));
+    connect(btnRoom, &QPushButton::clicked, this, &TfmKalvista::btnInputRoomClick);
+    auto* btnKigu = pushButton(client, QStringLiteral("器具の登録"), 110, 58, 96);
+    btnKigu->setObjectName(QStringLiteral("btnInputKigu"));
+    btnKigu->setEnabled(false); // registration through the selection window comes with the catalogue
+    auto* btnPrint = pushButton(client, QStringLiteral("印刷"), 212, 58, 64);
+    btnPrint->setObjectName(QStringLiteral("btnInsatu"));
+    btnPrint->setEnabled(false);
+
+    auto* gboxBunpu = new QGroupBox(QStringLiteral("均等配置での照度分作成"), client);
+    gboxBunpu->setObjectName(QStringLiteral("gboxBunpu"));
+    gboxBunpu->setGeometry(290, 58, 260, 50);
+    cmbBunpu_ = new QComboBox(gboxBunpu);
+    cmbBunpu_->setObjectName(QStringLiteral("cmbBunpu"));
+    cmbBunpu_->setEditable(true);
+    cmbBunpu_->setGeometry(8, 20, 180, 24);
+    auto* btnBunpu = pushButton(gboxBunpu, QStringLiteral("分布"), 194, 18, 58);
+    btnBunpu->setObjectName(QStringLiteral("btnBunpu"));
+    docWidgets_.push_back(btnBunpu);
+
+    gboxHinban_ = new QGroupBox(QStringLiteral("品番"), client);
+    gboxHinban_->setObjectName(QStringLiteral("gboxHinban"));
+    gboxHinban_->setGeometry(560, 2, 440, 86);
+    label(gboxHinban_, QStringLiteral("ランプ名："), 6, 22, 64);
+    txtLamp_ = new QLineEdit(gboxHinban_);
+    txtLamp_->setObjectName(QStringLiteral("txtLamp"));
+    txtLamp_->setGeometry(72, 20, 190, 22);
+    label(gboxHinban_, QStringLiteral("全光束："), 6, 52, 64);
+    txtLumens_ = new QLineEdit(gboxHinban_);
+    txtLumens_->setObjectName(QStringLiteral("txtLumens"));
+    txtLumens_->setGeometry(72, 50, 70, 22);
+    labLampCount_ = label(gboxHinban_, QString(), 146, 52, 60);
+    labLampCount_->setObjectName(QStringLiteral("labLampCount"));
+    label(gboxHinban_, QStringLiteral("保守率："), 206, 52, 56);
+    txtHosyuritu_ = new QLineEdit(gboxHinban_);
+    txtHosyuritu_->setObjectName(QStringLiteral("txtHosyuritu"));
+    txtHosyuritu_->setGeometry(262, 50, 60, 22);
+    auto* btnHensyuu = pushButton(gboxHinban_, QStringLiteral("変更"), 330, 16, 100, 26);
+    btnHensyuu->setObjectName(QStringLiteral("btnHensyuuTouroku"));
+    connect(btnHensyuu, &QPushButton::clicked, this, &TfmKalvista::btnHensyuuTourokuClick);
+    auto* btnKitei = pushButton(gboxHinban_, QStringLiteral("規定値を表示"), 330, 48, 100, 26);
+    btnKitei->setObjectName(QStringLiteral("btnSetKitei"));
+    connect(btnKitei, &QPushButton::clicked, this, &TfmKalvista::btnSetKiteiClick);
+    auto* labTeikaCaption = label(gboxHinban_, QStringLiteral("定価："), 270, 22, 40);
+    labTeikaCaption->setVisible(false);
+    txtTeika_ = new QLineEdit(gboxHinban_);
+    txtTeika_->setObjectName(QStringLiteral("txtTeika"));
+    txtTeika_->setGeometry(270, 20, 56, 22);
+    txtTeika_->setVisible(false);
+    gboxHinban_->setVisible(false);
+    labHinbanNote_ = label(client,
+        QStringLiteral("※同じ記号の器具を全て変更したい場合は、品番リストフォームで変更してください"), 560, 90, 600);
+    labHinbanNote_->setObjectName(QStringLiteral("labHinbanNote"));
+    labHinbanNote_->setVisible(false);
+
+    labTeika_ = label(client, QString(), 1010, 90, 300);
+    labTeika_->setObjectName(QStringLiteral("labTeika"));
+    QFont tf = labTeika_->font();
+    tf.setUnderline(true);
+    labTeika_->setFont(tf);
+
+    // Components the program never shows.
+    btnCecl_ = pushButton(client, QStringLiteral("CEC/L リスト表示"), 1010, 58, 120);
+    btnCecl_->setObjectName(QStringLiteral("btnCECL"));
+    btnCecl_->setVisible(false);
+    auto* btnOneRow = pushButton(client, QStringLiteral("部屋と器具を１行に調整"), 1010, 24, 140);
+    btnOneRow->setObjectName(QStringLiteral("btnOneRow"));
+    btnOneRow->setVisible(false);
+    connect(btnOneRow, &QPushButton::clicked, this, [this] {
+        sheet_->beginBatch();
+        for (int r = 1; r < sheet_->gridRowCount(); ++r)
+            sheet_->clearRow(r);
+        sheet_->endBatch();
+        refreshSheet();
+    });
+    labDaisuu_ = label(client, QString(), 1010, 40, 60);
+    labDaisuu_->setObjectName(QStringLiteral("labDaisuu"));
+    labDaisuu_->setVisible(false);
+
+    sg_ = new SheetGrid(this, sheet_, client);
+    sg_->move(kGridLeft, kGridTop);
+    connect(sheet_, &SheetModel::recalculated, this, [this] { setModified(true); });
+    connect(sheet_, &SheetModel::ceclEnabled, btnCecl_, &QPushButton::setEnabled);
+    connect(sheet_, &SheetModel::teikaLabelChanged, this, [this](const QString& text) {
+        QString shown = text;
+        labTeika_->setText(shown.replace(QLatin1Char('\\'), QChar(0x00A5)));
+    });
+    sheet_->setMessageHandler([this](const QString& text) { kv::messageBox(text, kv::MsgButtons::Ok, this); });
+}
+
+void TfmKalvista::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto add = [](QMenu* m, const QString& caption) {
+        QAction* a = m->addAction(caption);
+        a->setObjectName(caption);
+        return a;
+    };
+    auto disabled = [&](QMenu* m, const QString& caption) {
+        QAction* a = add(m, caption);
+        a->setEnabled(false);
+        return a;
+    };
+
+    QMenu* file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    connect(add(file, QStringLiteral("新規作成(&N)")), &QAction::triggered, this, &TfmKalvista::New1Click);
+    QAction* open = add(file, QStringLiteral("開く(&O)..."));
+    connect(open, &QAction::triggered, this, &TfmKalvista::Open1Click);
+    QAction* save = add(file, QStringLiteral("上書き保存(&S)"));
+    connect(save, &QAction::triggered, this, &TfmKalvista::Save1Click);
+    QAction* saveAs = add(file, QStringLiteral("名前を付けて保存(&A)..."));
+    connect(saveAs, &QAction::triggered, this, &TfmKalvista::SaveAs1Click);
+    file->addSeparator();
+    QAction* estimate = add(file, QStringLiteral("見積用ファイルの作成"));
+    QAction* excel = add(file, QStringLiteral("エクセル用csvファイルの作成"));
+    file->addSeparator();
+    QAction* print = add(file, QStringLiteral("印刷(&P)..."));
+    QAction* kokudo = add(file, QStringLiteral("国交省フォーマット印刷 "));
+    add(file, QStringLiteral("印刷設定(&R)..."))->setVisible(false);
+    file->addSeparator()->setVisible(false);
+    connect(add(file, QStringLiteral("終了(&X)")), &QAction::triggered, this, &TfmKalvista::Exit1Click);
+
+    QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    QAction* undo = add(edit, QStringLiteral("元に戻す(&U)"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo->setVisible(false);
+    edit->addSeparator()->setVisible(false);
+    disabled(edit, QStringLiteral("選択行の切り取り(&T)"));
+    disabled(edit, QStringLiteral("選択行のコピー(&C)"));
+    pasteMain_ = add(edit, QStringLiteral("行の貼り付け(&P)"));
+    insertMain_ = add(edit, QStringLiteral("コピーした行の挿入"));
+    edit->addSeparator();
+    disabled(edit, QStringLiteral("1行挿入（選択行上側）"));
+    disabled(edit, QStringLiteral("1行挿入（選択行下側）"));
+    disabled(edit, QStringLiteral("行削除"));
+    edit->addSeparator();
+    disabled(edit, QStringLiteral("部登録を消去"));
+    disabled(edit, QStringLiteral("器具登録を消去"));
+
+    QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
+    disabled(view, QStringLiteral("品番リストを表示"));
+    menuZenmen_ = add(view, QStringLiteral("品番リストを常に最前面に表示"));
+    menuZenmen_->setCheckable(true);
+    menuZenmen_->setEnabled(false); // the luminaire list window is not in the program yet
+    connect(menuZenmen_, &QAction::triggered, this, &TfmKalvista::menuZenmenClick);
+    view->addSeparator();
+    QAction* outTeika = add(view, QStringLiteral("備考欄に定価表示"));
+    connect(outTeika, &QAction::triggered, this, &TfmKalvista::menuOutTeikaClick);
+    QAction* clearBikou = add(view, QStringLiteral("備考を表示"));
+    connect(clearBikou, &QAction::triggered, this, &TfmKalvista::menuClearBikouClick);
+    view->addSeparator();
+    connect(add(view, QStringLiteral("再表示")), &QAction::triggered, this, &TfmKalvista::menuRedrawClick);
+
+    QMenu* tools = bar->addMenu(QStringLiteral("ツール"));
+    QAction* web = add(tools, QStringLiteral("登録品番をWEBで検索"));
+
+    docActions_ = { save, saveAs, estimate, excel, print, kokudo, outTeika, clearBikou, web };
+
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("pmenuGrid"));
+    disabled(popup_, QStringLiteral("切り取り"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    disabled(popup_, QStringLiteral("コピー"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    pastePopup_ = add(popup_, QStringLiteral("貼り付け"));
+    pastePopup_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    insertPopup_ = add(popup_, QStringLiteral("コピーした行の挿入"));
+    popup_->addSeparator();
+    disabled(popup_, QStringLiteral("１行挿入(上側）"));
+    disabled(popup_, QStringLiteral("１行挿入(下側）"));
+    disabled(popup_, QStringLiteral("行の削除"));
+    sg_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sg_, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& pos) { popup_->popup(sg_->viewport()->mapToGlobal(pos)); });
+}
+
+QAction* TfmKalvista::menuAction(const QString& caption) const
+{
+    for (QAction* a : menuBar()->findChildren<QAction*>(caption))
+        return a;
+    for (QAction* a : findChildren<QAction*>(caption))
+        return a;
+    return nullptr;
+}
+
+QPushButton* TfmKalvista::button(const QString& caption) const
+{
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (b->text() == caption)
+            return b;
+    }
+    return nullptr;
+}
+
+// ---- Sheet ----------------------------------------------------------------
+
+void TfmKalvista::initSheetGrid()
+{
+    setWindowTitle(title());
+    bunpuList_ = std::make_unique<eList>();
+    scratchRoom_ = std::make_unique<roomData>();
+    newSheet();
+}
+
+void TfmKalvista::newSheet()
+{
+    sheet_->newSheet();
+    currentRecord_ = nullptr;
+    const QSignalBlocker b1(txtKenmei_), b2(txtTantou_), b3(txtDate_);
+    txtKenmei_->clear();
+    txtTantou_->clear();
+    txtDate_->setText(TfmTau2012::formatToday());
+    txtLamp_->clear();
+    txtLumens_->clear();
+    txtHosyuritu_->clear();
+    dragging_ = false;
+    currentRow_ = 1;
+    documentPath_ = defaultDocumentPath();
+    modified_ = false;
+    cmbBunpu_->setEditText(QStringLiteral("部屋を選択してください"));
+    enableDocMenus(false);
+    enablePasteMenus(false, false);
+    sg_->setCurrentCell(3, 1);
+    sheet_->numberRows();
+}
+
+void TfmKalvista::refreshSheet()
+{
+    sheet_->refreshSheet();
+}
+
+int TfmKalvista::makeBunpuList(int row)
+{
+    return sheet_->makeBunpuList(row, *bunpuList_, [](hinbanData& copy) {
+        if (fmVeskData)
+            fmVeskData->getIesLines(copy);
+    });
+}
+
+void TfmKalvista::selectCell(int col, int row)
+{
+    sg_->setCurrentCell(col, row);
+    selection_ = QRect(QPoint(col, row), QPoint(col, row));
+    sg_->setFocus();
+    sg_->viewport()->update();
+}
+
+bool TfmKalvista::gridFocused() const
+{
+    QWidget* f = QApplication::focusWidget();
+    return f && (f == sg_ || sg_->isAncestorOf(f));
+}
+
+void TfmKalvista::sgSelectCell(int col, int row)
+{
+    if (luxData* rec = sheet_->record(row)) {
+        currentRecord_ = rec;
+        showHinbanBox(row, *rec->getHinban());
+    }
+    if (sheet_->isCellEditable(col, row))
+        currentEditCol_ = col;
+    else
+        currentEditCol_ = -1;
+    currentRow_ = row;
+    // Names and notes take any input method; every other column is for half-width text.
+    const bool free = col == SheetModel::ColFloor || col == SheetModel::ColRoomName || col == SheetModel::ColNotes;
+    sg_->setInputMethodHints(free ? Qt::ImhNone : Qt::ImhPreferLatin);
+    if (!dragging_)
+        selection_ = QRect(QPoint(col, row), QPoint(col, row));
+    sg_->viewport()->update();
+}
+
+void TfmKalvista::sgSetEditText(int col, int row, const QString& text)
+{
+    sheet_->setEditText(col, row, text);
+}
+
+void TfmKalvista::showHinbanBox(int row, const hinbanData& product)
+{
+    const bool on = product.hasPhotometry();
+    gboxHinban_->setVisible(on);
+    labHinbanNote_->setVisible(on);
+    gboxHinban_->setTitle(QStringLiteral("[") + QString::number(row) + QStringLiteral("] ") + product.hinban);
+    txtLamp_->setText(product.lampName);
+    txtLumens_->setText(kv::formatReal(product.lumens));
+    labLampCount_->setText(QStringLiteral("lm x") + QString::number(product.lampCount));
+    txtHosyuritu_->setText(product.ownHosyuritu < 0 ? QStringLiteral("規定値") : kv::formatReal(product.ownHosyuritu));
+    txtTeika_->setText(product.teika == 0 ? QStringLiteral("---") : QString::number(product.teika));
+    labDaisuu_->setText(product.daisuuOverrideText);
+}
+
+void TfmKalvista::btnHensyuuTourokuClick()
+{
+    if (!currentRecord_)
+        return;
+    hinbanData& p = *currentRecord_->getHinban();
+    double lumens = 0;
+    if (kv::tryParseReal(TfmTau2012::toHalfWidthDigits(txtLumens_->text()), lumens))
+        p.lumens = lumens;
+    p.lampName = txtLamp_->text();
+    p.ownHosyuritu = kv::parseRealDef(TfmTau2012::toHalfWidthDigits(txtHosyuritu_->text()), -1);
+    const int row = currentRow_;
+    sheet_->showKiguCells(row);
+    sheet_->recalcRoom(row);
+}
+
+void TfmKalvista::btnSetKiteiClick()
+{
+    if (!currentRecord_)
+        return;
+    const hinbanData& p = *currentRecord_->getHinban();
+    txtLamp_->setText(p.lampNameJp);
+    txtLumens_->setText(kv::formatReal(p.catalogueLumens));
+    txtHosyuritu_->setText(QStringLiteral("規定値"));
+    sheet_->showKiguCells(currentRow_);
+}
+
+void TfmKalvista::menuOutTeikaClick()
+{
+    sheet_->showTeikaTotal();
+}
+
+void TfmKalvista::menuClearBikouClick()
+{
+    sheet_->showNotesColumn();
+}
+
+void TfmKalvista::menuRedrawClick()
+{
+    refreshSheet();
+}
+
+void TfmKalvista::menuZenmenClick()
+{
+    // The luminaire list window comes with its own branch; without it the tick
+    // only brings the main window forward when it is removed.
+    if (!menuZenmen_->isChecked()) {
+        raise();
+        activateWindow();
+    }
+}
+
+// ---- Room registration ------------------------------------------------------
+
+void TfmKalvista::btnInputRoomClick()
+{
+    if (!fmRoom)
+        return;
+    sheet_->syncRowList();
+    int row = std::max(currentRow_, 1);
+    for (;;) {
+        luxData* rec = sheet_->record(row);
+        if (!rec)
+            break;
+        scratchRoom_->copyRoom(*rec->getRoom());
+        fmRoom->loadRoomDialog(scratchRoom_.get());
+        const bool hadRoom = rec->hasRoom();
+        if (fmRoom->exec() != 1)
+            break;
+        rec->setRoom(*scratchRoom_);
+        sheet_->showRoomCells(row);
+        if (row > 1)
+            sheet_->recalcRoom(row - 1);
+        if (hadRoom) {
+            sheet_->recalcRoom(row);
+            break;
+        }
+        if (rec->hasKigu())
+            break;
+        if (kv::messageBox(QStringLiteral("続けて部屋登録しますか？"), kv::MsgButtons::YesNo, this) != kv::mrYes)
+            break;
+        if (row + 1 >= sheet_->gridRowCount())
+            break;
+        if (sheet_->getRowKind(row + 1) != -1 && sheet_->getRowKind(row + 1) != 2) {
+            if (kv::messageBox(QStringLiteral("次の行にデータが登録されていますので\r\n１行挿入します"),
+                    kv::MsgButtons::OkCancel, this)
+                != kv::mrOk)
+                break;
+            sheet_->insertGridRows(row + 1, 1);
+            sheet_->numberRows();
+        }
+        ++row;
+        selectCell(4, row);
+    }
+    sheet_->recalcRoom(row);
+}
+
+// ---- Modified flag, menus, caption -----------------------------------------
+
+void TfmKalvista::setModified(bool value)
+{
+    if (value && !modified_)
+        enableDocMenus(true);
+    modified_ = value;
+}
+
+void TfmKalvista::enableDocMenus(bool on)
+{
+    for (QAction* a : docActions_) {
+        bool enable = on;
+        const QString name = a->objectName();
+        // Commands whose parts are not in the program yet stay off.
+        if (name == QStringLiteral("上書き保存(&S)") || name == QStringLiteral("名前を付けて保存(&A)...")
+            || name == QStringLiteral("見積用ファイルの作成") || name == QStringLiteral("エクセル用csvファイルの作成"))
+            enable = on && documentIo_;
+        else if (name != QStringLiteral("備考欄に定価表示") && name != QStringLiteral("備考を表示"))
+            enable = false;
+        a->setEnabled(enable);
+    }
+    for (QWidget* w : docWidgets_)
+        w->setEnabled(false);
+    btnCecl_->setEnabled(on);
+}
+
+void TfmKalvista::enablePasteMenus(bool on, bool mainMenuOnly)
+{
+    // Nothing to paste while the row clipboard is empty.
+    on = on && !rowClipboard_.empty();
+    pasteMain_->setEnabled(on);
+    insertMain_->setEnabled(on);
+    if (!mainMenuOnly) {
+        pastePopup_->setEnabled(on);
+        insertPopup_->setEnabled(on);
+    }
+}
+
+void TfmKalvista::showFileTitle()
+{
+    setWindowTitle(title() + QStringLiteral("  [") + QFileInfo(documentPath_).fileName() + QStringLiteral("]"));
+}
+
+QString TfmKalvista::kenmei() const
+{
+    return txtKenmei_->text();
+}
+
+QString TfmKalvista::tantou() const
+{
+    return txtTantou_->text();
+}
+
+QString TfmKalvista::dateText() const
+{
+    return txtDate_->text();
+}
+
+void TfmKalvista::setKenmei(const QString& text)
+{
+    txtKenmei_->setText(text);
+}
+
+void TfmKalvista::setTantou(const QString& text)
+{
+    txtTantou_->setText(text);
+}
+
+void TfmKalvista::setDateText(const QString& text)
+{
+    txtDate_->setText(text);
+}
+
+void TfmKalvista::setDocumentIo(SheetDocumentIo* io)
+{
+    documentIo_ = io;
+    if (QAction* open = menuAction(QStringLiteral("開く(&O)...")))
+        open->setEnabled(io != nullptr);
+    if (fmLuxStart && fmLuxStart->btnLoad())
+        fmLuxStart->btnLoad()->setEnabled(io != nullptr);
+    enableDocMenus(modified_);
+}
+
+// ---- Document commands -------------------------------------------------------
+
+bool TfmKalvista::confirmSave()
+{
+    if (!modified_)
+        return true;
+    const int answer = kv::messageBox(QFileInfo(documentPath_).fileName() + QStringLiteral("への変更を保存しますか？"),
+        kv::MsgButtons::YesNoCancel, this);
+    if (answer == kv::mrCancel)
+        return false;
+    if (answer == kv::mrYes) {
+        // An untitled sheet is named first, so a second untitled project never replaces the first.
+        if (!documentIo_)
+            return false;
+        if (documentPath_ == defaultDocumentPath())
+            return saveAsDialog();
+        return saveTo(documentPath_);
+    }
+    return true;
+}
+
+bool TfmKalvista::saveTo(const QString& path)
+{
+    if (!documentIo_)
+        return false;
+    return documentIo_->saveSheetFile(*this, path);
+}
+
+bool TfmKalvista::saveAsDialog()
+{
+    if (!documentIo_)
+        return false;
+    const QString chosen = kv::dialogs().saveFileName(this, QStringLiteral("kalvista ver 3 (*.kvsd)"), documentPath_);
+    if (chosen.isEmpty())
+        return false;
+    QString path = chosen + QStringLiteral(".kvsd");
+    path.replace(QStringLiteral(".kvsd.kvsd"), QStringLiteral(".kvsd"));
+    documentPath_ = path;
+    const bool ok = saveTo(path);
+    showFileTitle();
+    return ok;
+}
+
+void TfmKalvista::New1Click()
+{
+    if (!confirmSave())
+        return;
+    if (documentIo_)
+        documentIo_->newDocument(*this);
+    documentPath_ = defaultDocumentPath();
+    newSheet();
+    enableDocMenus(false);
+    selectCell(4, 1);
+    showFileTitle();
+    sg_->viewport()->update();
+    if (!fmLuxStart)
+        return;
+    fmLuxStart->btnLoad()->setVisible(false);
+    fmLuxStart->exec();
+    // Choices 1 and 2 open the luminaire list window, which is not in the program yet.
+}
+
+void TfmKalvista::Open1Click()
+{
+    if (!confirmSave())
+        return;
+    openWithDialog();
+}
+
+void TfmKalvista::openWithDialog()
+{
+    if (documentIo_) {
+        const QString path = kv::dialogs().openFileName(
+            this, QStringLiteral("kalvista ver 3 (*.kvsd);;kalvista ver 2 (*.csv)"), QString());
+        if (!path.isEmpty() && documentIo_->openSheetFile(*this, path))
+            showFileTitle();
+    }
+    sg_->viewport()->update();
+}
+
+void TfmKalvista::openDroppedFile(const QString& path)
+{
+    // A dropped file is opened like one chosen in the open dialog: after the save question.
+    if (!documentIo_ || path.isEmpty())
+        return;
+    if (!confirmSave())
+        return;
+    if (documentIo_->openSheetFile(*this, path))
+        showFileTitle();
+    sg_->viewport()->update();
+}
+
+void TfmKalvista::Save1Click()
+{
+    if (!documentIo_)
+        return;
+    if (documentPath_ == defaultDocumentPath()) {
+        saveAsDialog();
+        return;
+    }
+    saveTo(documentPath_);
+}
+
+void TfmKalvista::SaveAs1Click()
+{
+    saveAsDialog();
+}
+
+void TfmKalvista::Exit1Click()
+{
+    close();
+}
+
+// ---- Start-up and window events ---------------------------------------------
+
+void TfmKalvista::showStartOnIdle()
+{
+    if (startShown_)
+        return;
+    // Nothing modal opens once the program is ending or its window was closed.
+    if ((kv::app() && kv::app()->terminating()) || !isVisible())
+        return;
+    startShown_ = true;
+    if (!fmLuxStart)
+        return;
+    fmLuxStart->exec();
+    runStartChoice(fmLuxStart->startChoice());
+}
+
+void TfmKalvista::runStartChoice(int choice)
+{
+    if (choice == TfmLuxStart::LoadDocument)
+        openWithDialog();
+    // Choices 1 and 2 open the luminaire list window, which is not in the program yet.
+}
+
+void TfmKalvista::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!startShown_) {
+        selectCell(4, 1);
+        QTimer::singleShot(0, this, &TfmKalvista::showStartOnIdle);
+    }
+}
+
+void TfmKalvista::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!sg_ || !centralWidget())
+        return;
+    const QSize client = centralWidget()->size();
+    sg_->resize(std::max(client.width() - 2 * kGridLeft, 50), std::max(client.height() - kGridTop - 30, 50));
+}
+
+void TfmKalvista::closeEvent(QCloseEvent* event)
+{
+    if (!confirmSave()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QMainWindow::closeEvent(event);
+}
+
+void TfmKalvista::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TfmKalvista::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    raise();
+    activateWindow();
+    openDroppedFile(urls.first().toLocalFile().left(260));
+}

@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window of kalvista2014: the project fields, the menus and buttons,
+// the sheet grid, the product box and the document commands.
+#pragma once
+
+#include "sheet/sheetModel.h"
+
+#include <QMainWindow>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QComboBox;
+class SheetGrid;
+class TfmKalvista;
+class TfmWeb;
+class eList;
+class roomData;
+
+/**
+ * Reading and writing the document files. The window runs the commands
+ * (dialogs, save question, caption); an implementation installed with
+ * TfmKalvista::setDocumentIo does the file work. Until one is installed the
+ * commands that need it stay disabled.
+ */
+class SheetDocumentIo {
+public:
+    virtual ~SheetDocumentIo() = default;
+    /** Opens a document or an old sheet by its extension; reports failures itself; true when loaded. */
+    virtual bool openSheetFile(TfmKalvista& window, const QString& path) = 0;
+    /** Saves the sheet to @p path; reports failures itself; true when written. */
+    virtual bool saveSheetFile(TfmKalvista& window, const QString& path) = 0;
+    /** A new document starts: what belonged to the old one (the IES registry) is emptied. */
+    virtual void newDocument(TfmKalvista& window) { (void)window; }
+};
+
+class TfmKalvista : public QMainWindow {
+    Q_OBJECT
+public:
+    /** The program's title. */
+    static QString title();
+    /** The path every new sheet starts with. */
+    static QString defaultDocumentPath();
+
+    explicit TfmKalvista(QWidget* parent = nullptr);
+    ~TfmKalvista() override;
+
+    // ---- State other parts of the sheet use ----------------------------
+    SheetModel* sheet() { return sheet_; }
+    const SheetModel* sheet() const { return sheet_; }
+    SheetGrid* grid() { return sg_; }
+
+    QString documentPath() const { return documentPath_; }
+    void setDocumentPath(const QString& path) { documentPath_ = path; }
+    bool isModified() const { return modified_; }
+    /** Sets the modified flag; the first change from false to true enables the document menus. */
+    void setModified(bool value);
+    /** Caption := title + "  [" + file name of the document path + "]". */
+    void showFileTitle();
+    void enableDocMenus(bool on);
+    void enablePasteMenus(bool on, bool mainMenuOnly);
+
+    QString kenmei() const;
+    QString tantou() const;
+    QString dateText() const;
+    void setKenmei(const QString& text);
+    void setTantou(const QString& text);
+    void setDateText(const QString& text);
+
+    /** The row list (borrowed from the sheet). */
+    luxData* record(int row) { return sheet_->record(row); }
+    /** The row clipboard (owned by the window). */
+    std::vector<std::unique_ptr<luxData>>& rowClipboard() { return rowClipboard_; }
+    /** The distribution layout (owned by the window). */
+    eList* bunpuList() { return bunpuList_.get(); }
+    /** The scratch room the room dialog edits (owned by the window). */
+    roomData* scratchRoom() { return scratchRoom_.get(); }
+    /** The record of the last selected row (borrowed; may be null). */
+    luxData* currentRecord() { return currentRecord_; }
+    int currentRow() const { return currentRow_; }
+    int currentEditColumn() const { return currentEditCol_; }
+    /** The selected row range (top and bottom rows in either order). */
+    QRect selection() const { return selection_; }
+    bool rowMode() const { return rowMode_; }
+    /** True while the grid or its editor has the input focus. */
+    bool gridFocused() const;
+    bool printHinban() const { return printHinban_; }
+    void setPrintHinban(bool on) { printHinban_ = on; }
+
+    /** Installs the document reader and writer (not owned; nullptr removes it). */
+    void setDocumentIo(SheetDocumentIo* io);
+    SheetDocumentIo* documentIo() const { return documentIo_; }
+
+    // ---- Sheet operations ----------------------------------------------
+    /** A new empty sheet with the window state of a new document. */
+    void newSheet();
+    void refreshSheet();
+    void recalcRoom(int row) { sheet_->recalcRoom(row); }
+    int getEffectiveDaisuu(int row) const { return sheet_->getEffectiveDaisuu(row); }
+    /** Fills the distribution layout with the block of @p row; returns the number of luminaire types. */
+    int makeBunpuList(int row);
+    /** Makes the cell current, sets the selected row range to its row and focuses the grid. */
+    void selectCell(int col, int row);
+    void showTeikaTotal() { sheet_->showTeikaTotal(); }
+    void showNotesColumn() { sheet_->showNotesColumn(); }
+    /** Fills the product box from a product. */
+    void showHinbanBox(int row, const hinbanData& product);
+
+    // ---- Document commands ---------------------------------------------
+    /**
+     * Asks the save question when modified. False when the user cancels, and
+     * when Yes does not end in a saved file (an untitled sheet is named first;
+     * cancelling that name or a failed save keeps the document open).
+     */
+    bool confirmSave();
+    /** Open dialog, then the document; the grid is repainted either way. */
+    void openWithDialog();
+    /** Opens a dropped file: the same as Open after the save question. */
+    void openDroppedFile(const QString& path);
+    // ---- Grid events ----------------------------------------------------
+    /** A cell becomes current. */
+    void sgSelectCell(int col, int row);
+    /** The in-place editor's text of a cell changed. */
+    void sgSetEditText(int col, int row, const QString& text);
+
+    /** Whether the start dialog was shown. */
+    bool startShown() const { return startShown_; }
+
+    // Components reached by tests and by the other windows.
+    QAction* menuAction(const QString& caption) const;
+    QPushButton* button(const QString& caption) const;
+    QLineEdit* txtKenmei() const { return txtKenmei_; }
+    QLineEdit* txtTantou() const { return txtTantou_; }
+    QLineEdit* txtDate() const { return txtDate_; }
+    QLabel* labTeika() const { return labTeika_; }
+    QLabel* labNote() const { return labRed_; }
+    QGroupBox* hinbanBox() const { return gboxHinban_; }
+    QLineEdit* txtLamp() const { return txtLamp_; }
+    QLineEdit* txtLumens() const { return txtLumens_; }
+    QLineEdit* txtHosyuritu() const { return txtHosyuritu_; }
+    QLabel* labLampCount() const { return labLampCount_; }
+
+public slots:
+    void New1Click();
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void Exit1Click();
+    void showStartOnIdle();
+    void btnInputRoomClick();
+    void btnHensyuuTourokuClick();
+    void btnSetKiteiClick();
+    void menuOutTeikaClick();
+    void menuClearBikouClick();
+    void menuRedrawClick();
+    void menuZenmenClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    friend class SheetGrid;
+    void buildMenus();
+    void buildComponents();
+    void initSheetGrid();
+    bool saveTo(const QString& path);
+    bool saveAsDialog();
+    void runStartChoice(int choice);
+
+    SheetModel* sheet_ = nullptr;
+    SheetGrid* sg_ = nullptr;
+    SheetDocumentIo* documentIo_ = nullptr;
+
+    bool startShown_ = false;
+    std::vector<std::unique_ptr<luxData>> rowClipboard_;
+    std::unique_ptr<eList> bunpuList_;
+    std::unique_ptr<roomData> scratchRoom_;
+    std::unique_ptr<TfmWeb> web_;
+    luxData* currentRecord_ = nullptr;
+    bool modified_ = false;
+    bool printHinban_ = true;
+    bool dragging_ = false;
+    bool shiftHeld_ = false;
+    QRect selection_;
+    int lastMouseRow_ = 0;
+    bool rowMode_ = false;
+    int currentRow_ = 1;
+    int currentEditCol_ = -1;
+    QString documentPath_;
+
+    QLineEdit* txtKenmei_ = nullptr;
+    QLineEdit* txtTantou_ = nullptr;
+    QLineEdit* txtDate_ = nullptr;
+    QLabel* labRed_ = nullptr;
+    QLabel* labTeika_ = nullptr;
+    QLabel* labDaisuu_ = nullptr;
+    QLabel* labHinbanNote_ = nullptr;
+    QGroupBox* gboxHinban_ = nullptr;
+    QLineEdit* txtLamp_ = nullptr;
+    QLineEdit* txtLumens_ = nullptr;
+    QLabel* labLampCount_ = nullptr;
+    QLineEdit* txtHosyuritu_ = nullptr;
+    QLineEdit* txtTeika_ = nullptr;
+    QComboBox* cmbBunpu_ = nullptr;
+    QPushButton* btnCecl_ = nullptr;
+    std::vector<QAction*> docActions_;
+    std::vector<QWidget*> docWidgets_;
+    QAction* pasteMain_ = nullptr;
+    QAction* insertMain_ = nullptr;
+    QAction* pastePopup_ = nullptr;
+    QAction* insertPopup_ = nullptr;
+    QAction* menuZenmen_ = nullptr;
+    QMenu* popup_ = nullptr;
+};
+
+/** The main window (nullptr before it is created). */
+extern TfmKalvista* fmKalvista;

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Conversion of the previous version's comma-separated sheets.
+#include "sheet/oldSheetImport.h"
+
+#include "platform/core/numbers.h"
+#include "platform/core/stringlist.h"
+
+#include <QFileInfo>
+
+namespace kv {
+
+namespace {
+
+// Field numbers of a row line, counted from 1 as the old program wrote them.
+constexpr qsizetype fieldKind = 29;
+constexpr qsizetype lastRoomField = 29;
+constexpr qsizetype lastKiguField = 33;
+
+QString at(const QStringList& fields, qsizetype number)
+{
+    return number >= 1 && number <= fields.size() ? fields.at(number - 1) : QString();
+}
+
+} // namespace
+
+bool isOldSheetText(const QStringList& lines)
+{
+    return !lines.isEmpty() && lines.first().contains(QString::fromUtf16(kOldSheetMarker), Qt::CaseSensitive);
+}
+
+QString oldSheetDocumentPath(const QString& path)
+{
+    if (!path.endsWith(u".csv"))
+        return path;
+    return path.left(path.size() - 4) + QStringLiteral(".kvsd");
+}
+
+LoadResult importOldSheet(const QStringList& lines, DocumentCatalogue& catalogue, const MessageSink& message)
+{
+    LoadResult result;
+    if (!isOldSheetText(lines))
+        return result;
+    if (message)
+        message(QStringLiteral("このファイルは旧式です。\r\n新バージョンに変換します"));
+
+    SheetDocument& doc = result.document;
+    doc.kenmei = lines.size() > 1 ? lines.at(1) : QString();
+    doc.tantou = lines.size() > 2 ? lines.at(2) : QString();
+    doc.date = lines.size() > 3 ? lines.at(3) : QString();
+    if (lines.size() - 4 > kDefaultGridRows)
+        doc.resize(static_cast<int>(lines.size() - 4));
+
+    for (qsizetype i = 6; i < lines.size(); ++i) {
+        const int row = static_cast<int>(i - 5);
+        if (row >= doc.rowCount())
+            break;
+        const QStringList f = splitCommaText(lines.at(i));
+        if (f.size() < lastRoomField)
+            continue;
+        const QString kind = at(f, fieldKind);
+        luxData& target = doc.rows[static_cast<size_t>(row)];
+        if (kind == u"-1") {
+            roomData room;
+            room.floor = at(f, 2);
+            room.roomName = at(f, 3);
+            room.width = parseRealDef(at(f, 9), 0);
+            room.depth = parseRealDef(at(f, 10), 0);
+            room.height = parseRealDef(at(f, 12), 0);
+            room.workPlane = parseRealDef(at(f, 13), 0);
+            room.condition = parseIntDef(at(f, 17), 0);
+            if (room.condition < 0 || room.condition > 3)
+                room.condition = 1;
+            room.ceilingReflectance = parseIntDef(at(f, 18), 0);
+            room.wallReflectance = parseIntDef(at(f, 19), 0);
+            room.floorReflectance = parseIntDef(at(f, 20), 0);
+            room.registered = 1;
+            target.setRoom(room);
+        } else if (parseIntDef(kind, 0) > 0) {
+            if (f.size() < lastKiguField)
+                continue;
+            hinbanData p;
+            p.resetProduct();
+            p.hinban = at(f, 5);
+            p.lampCode = at(f, 31);
+            p.haikouCode = at(f, 32);
+            p.kigou = at(f, 4);
+            catalogue.findHinbanRow(p);
+            p.hangDown = parseRealDef(at(f, 14), 0);
+            p.lightSourceHeight = parseRealDef(at(f, 15), 0);
+            p.targetLux = parseIntDef(at(f, 8), 0);
+            p.daisuuOverride = parseIntDef(at(f, 26), 0);
+            p.daisuuOverrideText = at(f, 26);
+            p.teika = parseIntDef(at(f, 33), 0);
+            target.setHinban(p);
+        }
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace kv

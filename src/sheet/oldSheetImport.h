@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sheets of the previous program version: comma-separated text files that
+// are converted into the current sheet when they are opened.
+#pragma once
+
+#include "sheet/documentFile.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kv {
+
+/** The text line 1 of an old sheet holds. */
+inline constexpr char16_t kOldSheetMarker[] = u"VESK-Lightig";
+
+/** True when line 1 holds the old sheet's marker (case-sensitive). */
+bool isOldSheetText(const QStringList& lines);
+
+/**
+ * The document path of a converted old sheet: the file name's ".csv" suffix
+ * becomes ".kvsd" (folders are left alone).
+ */
+QString oldSheetDocumentPath(const QString& path);
+
+/**
+ * Converts the lines of an old sheet into a fresh sheet. Fails, changing
+ * nothing, when line 1 lacks the marker; otherwise tells the user first that
+ * the file is converted. Lines too short for their row kind leave the row
+ * empty.
+ */
+LoadResult importOldSheet(const QStringList& lines, DocumentCatalogue& catalogue, const MessageSink& message);
+
+} // namespace kv

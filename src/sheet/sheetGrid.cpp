@@ -1,0 +1,352 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sheet grid: drawing, the in-place editor, keys and mouse row selection.
+#include "sheet/sheetGrid.h"
+
+#include "core/luxData.h"
+#include "core/paint/tePaint.h"
+#include "platform/gui/dialogs.h"
+#include "sheet/kalvistaMain.h"
+#include "sheet/sheetModel.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+const QColor kPlain(0xFA, 0xFA, 0xFA);
+const QColor kEditable(0xFF, 0xFF, 0xFF);
+const QColor kSelectedPlain(0xFB, 0xF0, 0xF5);
+const QColor kSelectedEditable(0xFF, 0xF9, 0xFC);
+
+bool isComma(const QKeyEvent* e)
+{
+    return e->text() == QLatin1String(",") || e->text() == QStringLiteral("，");
+}
+
+} // namespace
+
+// ---- Header ---------------------------------------------------------------
+
+SheetHeader::SheetHeader(QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setFixedHeight(50);
+}
+
+void SheetHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    painter->save();
+    painter->fillRect(rect, palette().button());
+    painter->setPen(palette().mid().color());
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter->setPen(Qt::black);
+    const QString caption = SheetModel::columnCaption(logicalIndex);
+    if (caption.contains(QLatin1Char('/'))) {
+        QString lines = caption;
+        lines.replace(QLatin1Char('/'), QLatin1Char('\n'));
+        painter->drawText(rect.adjusted(1, 2, -1, 0), Qt::AlignHCenter | Qt::AlignTop, lines);
+    } else {
+        painter->drawText(rect.adjusted(1, 0, -1, -5), Qt::AlignHCenter | Qt::AlignBottom, caption);
+    }
+    painter->restore();
+}
+
+// ---- Editor ---------------------------------------------------------------
+
+SheetEditor::SheetEditor(QWidget* parent)
+    : QLineEdit(parent)
+{
+    setObjectName(QStringLiteral("TInplaceEdit"));
+    setFrame(false);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, kSelectedEditable);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void SheetEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (isComma(event)) {
+        kv::messageBox(SheetGrid::commaMessage(), kv::MsgButtons::Ok, this);
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+// ---- Delegate ---------------------------------------------------------------
+
+SheetDelegate::SheetDelegate(TfmKalvista* owner, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , owner_(owner)
+{
+}
+
+void SheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const SheetModel* sheet = owner_->sheet();
+    const int col = index.column();
+    const int row = index.row() + 1;
+    const bool editable = sheet->isCellEditable(col, row);
+    const QRect sel = owner_->selection();
+    const int top = std::min(sel.top(), sel.bottom());
+    const int bottom = std::max(sel.top(), sel.bottom());
+    const bool selected = (row >= top && row <= bottom) || row == owner_->currentRow();
+    QColor fill = editable ? kEditable : kPlain;
+    if (selected)
+        fill = editable ? kSelectedEditable : kSelectedPlain;
+    painter->save();
+    painter->fillRect(option.rect, fill);
+
+    QColor ink = Qt::black;
+    if (const luxData* rec = sheet->record(row)) {
+        const hinbanData& p = *rec->getHinban();
+        if (col == SheetModel::ColLumens && p.isFluxChanged())
+            ink = Qt::red;
+        else if (col == SheetModel::ColHosyuritu && p.hasOwnMaintenanceFactor())
+            ink = Qt::red;
+        else if (col == SheetModel::ColRitu && p.ownRitu > 0)
+            ink = Qt::blue;
+    }
+    QString text = sheet->cell(col, row);
+    if (col == SheetModel::ColNotes && sheet->priceInNotes() == 1)
+        text.replace(QLatin1Char('\\'), QChar(0x00A5));
+    const auto align = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    const QRect r = (align & Qt::AlignLeft) ? option.rect.adjusted(3, 0, 0, 0) : option.rect.adjusted(0, 0, -4, 0);
+    painter->setFont(option.font);
+    painter->setPen(ink);
+    painter->drawText(r, int(align) | Qt::TextSingleLine, text);
+    painter->restore();
+}
+
+QWidget* SheetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    auto* editor = new SheetEditor(parent);
+    const int col = index.column();
+    const int row = index.row() + 1;
+    TfmKalvista* owner = owner_;
+    connect(editor, &QLineEdit::textEdited, editor,
+        [owner, col, row](const QString& text) { owner->sgSetEditText(col, row, text); });
+    return editor;
+}
+
+void SheetDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* e = static_cast<QLineEdit*>(editor);
+    const QString text = index.data(Qt::EditRole).toString();
+    // The text the user types is already the cell's: leave the cursor alone.
+    if (e->text() != text)
+        e->setText(text);
+}
+
+void SheetDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+}
+
+bool SheetDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    auto* grid = qobject_cast<SheetGrid*>(parent());
+    if (event->type() == QEvent::KeyPress && grid) {
+        if (grid->handleKey(static_cast<QKeyEvent*>(event)))
+            return true;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        // A message raised while the user types takes the focus for a moment:
+        // the editor stays open with its text and gets the focus back.
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || owner_->sheet()->showingMessage())
+            return false;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+// ---- Grid -------------------------------------------------------------------
+
+SheetGrid::SheetGrid(TfmKalvista* owner, SheetModel* model, QWidget* parent)
+    : QTableView(parent)
+    , owner_(owner)
+    , sheet_(model)
+{
+    setObjectName(QStringLiteral("sg"));
+    setHorizontalHeader(new SheetHeader(this));
+    setModel(model);
+    setItemDelegate(new SheetDelegate(owner, this));
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(20);
+    verticalHeader()->setMinimumSectionSize(12);
+    horizontalHeader()->setMinimumSectionSize(4);
+    for (int c = 0; c < SheetModel::ColumnCount; ++c)
+        setColumnWidth(c, SheetModel::columnWidth(c));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+        | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setTabKeyNavigation(true);
+    setShowGrid(true);
+    setWordWrap(false);
+    setMouseTracking(false);
+    QFont f(kv::substituteFontFamily(QStringLiteral("Tahoma")));
+    f.setPointSize(8);
+    setFont(f);
+}
+
+QString SheetGrid::commaMessage()
+{
+    return QStringLiteral("カンマ(,)は使用できません\r\n他の文字を使用してください");
+}
+
+int SheetGrid::currentGridRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : 0;
+}
+
+int SheetGrid::currentGridColumn() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : 0;
+}
+
+void SheetGrid::setCurrentCell(int col, int row)
+{
+    if (row < 1 || row >= sheet_->gridRowCount() || col < 0 || col >= SheetModel::ColumnCount)
+        return;
+    setCurrentIndex(sheet_->index(row - 1, col));
+}
+
+SheetEditor* SheetGrid::inplaceEditor() const
+{
+    if (state() != QAbstractItemView::EditingState)
+        return nullptr;
+    // A closed editor lingers until it is deleted: the open one is the visible one.
+    for (SheetEditor* e : viewport()->findChildren<SheetEditor*>()) {
+        if (e->isVisible())
+            return e;
+    }
+    return nullptr;
+}
+
+void SheetGrid::editCurrent()
+{
+    const QModelIndex i = currentIndex();
+    if (i.isValid() && (sheet_->flags(i) & Qt::ItemIsEditable))
+        edit(i);
+}
+
+void SheetGrid::tabStep()
+{
+    const auto [col, row] = sheet_->tabTarget(currentGridColumn(), currentGridRow());
+    setCurrentCell(col, row);
+}
+
+void SheetGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (previous.isValid())
+        sheet_->normalizeCell(previous.column(), previous.row() + 1);
+    QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        owner_->sgSelectCell(current.column(), current.row() + 1);
+}
+
+bool SheetGrid::handleKey(QKeyEvent* event)
+{
+    const int row = currentGridRow();
+    switch (event->key()) {
+    case Qt::Key_Tab:
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
+            return false;
+        tabStep();
+        return true;
+    case Qt::Key_Delete:
+        if (row >= 1 && owner_->currentEditColumn() > 0) {
+            const int col = owner_->currentEditColumn();
+            owner_->sheet()->deleteCell(col, row);
+            if (SheetEditor* e = inplaceEditor())
+                e->setText(QString());
+            return true;
+        }
+        return false;
+    case Qt::Key_Shift:
+        owner_->shiftHeld_ = true;
+        return false;
+    default:
+        break;
+    }
+    if (isComma(event)) {
+        kv::messageBox(commaMessage(), kv::MsgButtons::Ok, this);
+        return true;
+    }
+    return false;
+}
+
+void SheetGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (handleKey(event))
+        return;
+    QTableView::keyPressEvent(event);
+}
+
+void SheetGrid::keyReleaseEvent(QKeyEvent* event)
+{
+    owner_->shiftHeld_ = false;
+    QTableView::keyReleaseEvent(event);
+}
+
+bool SheetGrid::focusNextPrevChild(bool next)
+{
+    // Tab belongs to the grid: the keys reach keyPressEvent.
+    return QTableView::focusNextPrevChild(next);
+}
+
+void SheetGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex i = indexAt(event->position().toPoint());
+    owner_->rowMode_ = false;
+    if (!i.isValid()) {
+        QTableView::mousePressEvent(event);
+        return;
+    }
+    const int row = i.row() + 1;
+    if (i.column() == 0 && event->button() == Qt::LeftButton) {
+        owner_->dragging_ = true;
+        owner_->rowMode_ = true;
+        if (owner_->shiftHeld_ || (event->modifiers() & Qt::ShiftModifier)) {
+            QRect& s = owner_->selection_;
+            const int top = std::min({ s.top(), s.bottom(), row });
+            const int bottom = std::max({ s.top(), s.bottom(), row });
+            s.setTop(top);
+            s.setBottom(bottom);
+            viewport()->update();
+            return;
+        }
+    }
+    QTableView::mousePressEvent(event);
+    owner_->selection_ = QRect(QPoint(i.column(), row), QPoint(i.column(), row));
+    owner_->lastMouseRow_ = row;
+    viewport()->update();
+}
+
+void SheetGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (owner_->dragging_) {
+        const QModelIndex i = indexAt(event->position().toPoint());
+        if (i.isValid() && i.row() + 1 != owner_->lastMouseRow_) {
+            owner_->selection_.setBottom(i.row() + 1);
+            owner_->lastMouseRow_ = i.row() + 1;
+            viewport()->update();
+        }
+        return;
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void SheetGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    owner_->dragging_ = false;
+    QTableView::mouseReleaseEvent(event);
+    viewport()->update();
+}

@@ -1,0 +1,842 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The calculation sheet without its window: cells, row records, recalculation.
+#include "sheet/sheetModel.h"
+
+#include "core/haikouTool.h"
+#include "core/tau2012.h"
+#include "platform/core/numbers.h"
+#include "platform/gui/dialogs.h"
+
+#include <cmath>
+
+namespace {
+
+struct ColumnDef {
+    int width;
+    int editClass;
+    const char* caption;
+};
+
+// index = grid column
+constexpr ColumnDef kColumns[SheetModel::ColumnCount] = {
+    { 25, 0, "" },
+    { 30, 2, "階数" },
+    { 120, 2, "室名" },
+    { 35, 1, "記号" },
+    { 100, 0, "照明器具機種" },
+    { 160, 0, "光源" },
+    { 42, 0, "光源/光束/F(lm)" },
+    { 42, 1, "設定/照度/E(lx)" },
+    { 38, 2, "/間口/X(m)" },
+    { 38, 2, "/奥行き/Y(m)" },
+    { 38, 0, "/面積/A(㎡)" },
+    { 38, 2, "/高さ/Z(m)" },
+    { 42, 2, "作業面/高さ/h1(m)" },
+    { 40, 1, "器具/下がり/h2(m)" },
+    { 40, 0, "光源/高さ/H(m)" },
+    { 40, 0, "室指数" },
+    { 35, 2, "/天井/(%)" },
+    { 35, 2, "/壁/(%)" },
+    { 35, 2, "/床/(%)" },
+    { 40, 0, "/照明率/U" },
+    { 40, 0, "/周辺/環境" },
+    { 40, 0, "/保守率/M" },
+    { 35, 0, "算出/灯数/(N)" },
+    { 35, 0, "/台数/(台)" },
+    { 40, 1, "台数/変更値/(台)" },
+    { 35, 0, "/照度/(lx)" },
+    { 100, 1, "備考" },
+};
+
+const QString kDash = QStringLiteral("---");
+const QString kUp = QStringLiteral("↑");
+
+QString fmt2(double v)
+{
+    return kv::formatFloat(QStringLiteral("0.##"), v);
+}
+
+QString half(const QString& text)
+{
+    return TfmTau2012::toHalfWidthDigits(text);
+}
+
+// A count raised to the next whole number; a value a rounding step above a
+// whole number stays that number.
+int raiseCount(double n)
+{
+    if (!std::isfinite(n))
+        return 0;
+    return kv::truncToInt(std::ceil(n - 1e-9));
+}
+
+bool isRoomColumn(int c)
+{
+    switch (c) {
+    case 1:
+    case 2:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+    case 16:
+    case 17:
+    case 18:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+SheetModel::SheetModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+    for (int c = 0; c < ColumnCount; ++c)
+        columns_[c] = { kColumns[c].width, kColumns[c].editClass, QString::fromUtf8(kColumns[c].caption) };
+    cells_.resize(kNewRowCount);
+    rows_.push_back(std::make_unique<luxData>());
+    syncRowList();
+    numberRows();
+}
+
+SheetModel::~SheetModel() = default;
+
+int SheetModel::columnWidth(int col)
+{
+    return col >= 0 && col < ColumnCount ? kColumns[col].width : 0;
+}
+
+int SheetModel::columnClass(int col)
+{
+    return col >= 0 && col < ColumnCount ? kColumns[col].editClass : 0;
+}
+
+QString SheetModel::columnCaption(int col)
+{
+    return col >= 0 && col < ColumnCount ? QString::fromUtf8(kColumns[col].caption) : QString();
+}
+
+QString SheetModel::hangDownMessage()
+{
+    return QStringLiteral("器具下がりの値を正しく登録してください");
+}
+
+// ---- Cells ------------------------------------------------------------
+
+void SheetModel::setGridRowCount(int count)
+{
+    count = std::max(count, 1);
+    const int old = gridRowCount();
+    if (count == old)
+        return;
+    if (count > old) {
+        beginInsertRows({}, old - 1, count - 2);
+        cells_.resize(count);
+        endInsertRows();
+    } else {
+        beginRemoveRows({}, count - 1, old - 2);
+        cells_.resize(count);
+        endRemoveRows();
+    }
+}
+
+QString SheetModel::cell(int col, int row) const
+{
+    if (col < 0 || col >= ColumnCount || row < 0 || row >= gridRowCount())
+        return {};
+    return cells_[row][col];
+}
+
+void SheetModel::setCell(int col, int row, const QString& text)
+{
+    if (col < 0 || col >= ColumnCount || row < 0 || row >= gridRowCount())
+        return;
+    QString& c = cells_[row][col];
+    if (c == text)
+        return;
+    c = text;
+    cellChanged(col, row);
+}
+
+void SheetModel::clearRow(int row)
+{
+    if (row < 1 || row >= gridRowCount())
+        return;
+    bool any = false;
+    for (QString& c : cells_[row]) {
+        if (!c.isEmpty()) {
+            c.clear();
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    if (batch_ > 0) {
+        cellChanged(0, row);
+        return;
+    }
+    emit dataChanged(index(row - 1, 0), index(row - 1, ColumnCount - 1));
+}
+
+void SheetModel::insertGridRows(int row, int count)
+{
+    if (count <= 0)
+        return;
+    row = std::clamp(row, 1, gridRowCount());
+    beginInsertRows({}, row - 1, row - 1 + count - 1);
+    cells_.insert(cells_.begin() + row, count, {});
+    if (row <= recordCount()) {
+        std::vector<std::unique_ptr<luxData>> fresh;
+        for (int i = 0; i < count; ++i)
+            fresh.push_back(std::make_unique<luxData>());
+        rows_.insert(rows_.begin() + row, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    }
+    endInsertRows();
+}
+
+void SheetModel::removeGridRows(int row, int count)
+{
+    if (row < 1 || row >= gridRowCount())
+        return;
+    count = std::min(count, gridRowCount() - row);
+    if (count <= 0)
+        return;
+    beginRemoveRows({}, row - 1, row - 1 + count - 1);
+    cells_.erase(cells_.begin() + row, cells_.begin() + row + count);
+    if (row < recordCount()) {
+        const int n = std::min(count, recordCount() - row);
+        rows_.erase(rows_.begin() + row, rows_.begin() + row + n);
+    }
+    endRemoveRows();
+}
+
+void SheetModel::cellChanged(int col, int row)
+{
+    if (row < 1)
+        return;
+    if (batch_ > 0) {
+        dirtyTop_ = dirtyTop_ < 0 ? row : std::min(dirtyTop_, row);
+        dirtyBottom_ = std::max(dirtyBottom_, row);
+        return;
+    }
+    const QModelIndex i = index(row - 1, col);
+    emit dataChanged(i, i);
+}
+
+void SheetModel::beginBatch()
+{
+    ++batch_;
+}
+
+void SheetModel::endBatch()
+{
+    if (batch_ == 0 || --batch_ > 0)
+        return;
+    if (dirtyTop_ >= 1 && dirtyTop_ < gridRowCount()) {
+        const int bottom = std::min(dirtyBottom_, gridRowCount() - 1);
+        emit dataChanged(index(dirtyTop_ - 1, 0), index(bottom - 1, ColumnCount - 1));
+    }
+    dirtyTop_ = dirtyBottom_ = -1;
+}
+
+double SheetModel::cellReal(int col, int row) const
+{
+    return kv::parseRealDef(half(cell(col, row)), 0);
+}
+
+// ---- Row list -----------------------------------------------------------
+
+luxData* SheetModel::record(int row)
+{
+    return row >= 0 && row < recordCount() ? rows_[row].get() : nullptr;
+}
+
+const luxData* SheetModel::record(int row) const
+{
+    return row >= 0 && row < recordCount() ? rows_[row].get() : nullptr;
+}
+
+void SheetModel::setRecord(int row, const luxData& source)
+{
+    if (luxData* r = record(row))
+        r->copyFrom(source);
+}
+
+void SheetModel::syncRowList()
+{
+    while (recordCount() < gridRowCount())
+        rows_.push_back(std::make_unique<luxData>());
+}
+
+void SheetModel::numberRows()
+{
+    beginBatch();
+    for (int r = 1; r < gridRowCount(); ++r)
+        setCell(ColNumber, r, QString::number(r));
+    endBatch();
+}
+
+int SheetModel::getRowKind(int row) const
+{
+    const luxData* r = record(row);
+    return r ? r->getKind() : 2;
+}
+
+int SheetModel::findRoomRow(int row) const
+{
+    for (int i = std::min(row, recordCount() - 1); i >= 1; --i) {
+        if (rows_[i]->hasRoom())
+            return i;
+    }
+    return -1;
+}
+
+int SheetModel::countUsedRows() const
+{
+    for (int i = recordCount() - 1; i >= 1; --i) {
+        if (rows_[i]->getKind() != -1)
+            return i + 1;
+    }
+    return 0;
+}
+
+// ---- Sheet operations -------------------------------------------------
+
+void SheetModel::newSheet()
+{
+    beginResetModel();
+    rows_.clear();
+    rows_.push_back(std::make_unique<luxData>());
+    cells_.assign(kNewRowCount, {});
+    syncRowList();
+    priceInNotes_ = 0;
+    teikaLabel_.clear();
+    hangDownWarnedRow_ = -1;
+    lastEditCol_ = lastEditRow_ = -1;
+    for (int r = 1; r < gridRowCount(); ++r)
+        cells_[r][ColNumber] = QString::number(r);
+    endResetModel();
+    emit teikaLabelChanged(teikaLabel_);
+}
+
+void SheetModel::refreshSheet()
+{
+    beginBatch();
+    const int records = recordCount();
+    if (records <= kNewRowCount - 1) {
+        setGridRowCount(kNewRowCount);
+        syncRowList();
+    } else {
+        setGridRowCount(records);
+    }
+    const int used = countUsedRows();
+    for (int r = 1; r < used; ++r) {
+        clearRow(r);
+        setCell(ColNumber, r, QString::number(r));
+        showRoomCells(r);
+        showKiguCells(r);
+    }
+    recalcRoom(used - 1);
+    if (priceInNotes_ == 1)
+        showTeikaTotal();
+    endBatch();
+}
+
+void SheetModel::showRoomCells(int r)
+{
+    const luxData* rec = record(r);
+    if (!rec)
+        return;
+    if (!rec->hasRoom()) {
+        if (rec->hasKigu()) {
+            for (int c : { 8, 9, 10, 11, 12, 16, 17, 18, 20, 15 })
+                setCell(c, r, kUp);
+        }
+        return;
+    }
+    const roomData& room = *rec->getRoom();
+    const double k = room.calcRoomIndex();
+    setCell(ColFloor, r, room.floor);
+    setCell(ColRoomName, r, room.roomName);
+    setCell(ColRoomIndex, r, fmt2(k));
+    setCell(ColWidth, r, fmt2(room.width));
+    setCell(ColDepth, r, fmt2(room.depth));
+    setCell(ColArea, r, fmt2(room.calcArea()));
+    setCell(ColHeight, r, fmt2(room.height));
+    setCell(ColWorkPlane, r, fmt2(room.workPlane));
+    setCell(ColCeiling, r, fmt2(room.ceilingReflectance));
+    setCell(ColWall, r, fmt2(room.wallReflectance));
+    setCell(ColFloorRefl, r, fmt2(room.floorReflectance));
+    setCell(ColCondition, r, room.formatConditionText());
+    if (!(priceInNotes_ == 1 && rec->hasKigu()))
+        setCell(ColNotes, r, room.remarks);
+    if (room.width == 0)
+        setCell(ColWidth, r, {});
+    if (room.depth == 0)
+        setCell(ColDepth, r, {});
+    if (room.height == 0)
+        setCell(ColHeight, r, {});
+    if (k == 0)
+        setCell(ColRoomIndex, r, {});
+    recalcRoom(r - 1);
+}
+
+void SheetModel::showRoomDerived(int col, int r)
+{
+    const luxData* rec = record(r);
+    if (!rec)
+        return;
+    if (!rec->hasRoom()) {
+        setCell(ColCondition, r, kUp);
+        return;
+    }
+    const roomData& room = *rec->getRoom();
+    setCell(ColRoomIndex, r, fmt2(room.calcRoomIndex()));
+    setCell(ColArea, r, fmt2(room.calcArea()));
+    setCell(ColCondition, r, room.formatConditionText());
+    if (col != ColCeiling)
+        setCell(ColCeiling, r, fmt2(room.ceilingReflectance));
+    if (col != ColWall)
+        setCell(ColWall, r, fmt2(room.wallReflectance));
+    if (col != ColFloorRefl)
+        setCell(ColFloorRefl, r, fmt2(room.floorReflectance));
+    recalcRoom(r - 1);
+}
+
+void SheetModel::clearRoomCells(int r)
+{
+    for (int c : { 1, 2, 8, 9, 10, 11, 12, 15, 16, 17, 18, 20, 26 })
+        setCell(c, r, {});
+}
+
+void SheetModel::showKiguCells(int r)
+{
+    luxData* rec = record(r);
+    if (!rec)
+        return;
+    hinbanData& p = *rec->getHinban();
+    setCell(ColKigou, r, p.kigou);
+    if (!rec->hasKigu())
+        return;
+    setCell(ColHinban, r, p.hinban);
+    setCell(ColLamp, r, p.lampName + QLatin1Char('x') + QString::number(p.lampCount));
+    setCell(ColLumens, r, kv::formatFloat(QStringLiteral("0"), p.lumens));
+    setCell(ColHangDown, r, p.hangDown > 0 ? fmt2(p.hangDown) : QString());
+    setCell(ColTargetLux, r, QString::number(p.targetLux));
+    setCell(ColDaisuuOverride, r, p.daisuuOverrideText);
+    if (priceInNotes_ != 1)
+        setCell(ColNotes, r, p.remarks);
+    if (p.targetLux == 0)
+        setCell(ColTargetLux, r, {});
+    else
+        setCell(ColLampTotal, r, kv::formatFloat(QStringLiteral("##.#"), p.lampTotal));
+    const int b = findRoomRow(r);
+    if (b < 0 || !eHaikou)
+        return;
+    const roomData& room = *record(b)->getRoom();
+    if (!room.isRoomValid())
+        return;
+    eHaikou->setRoom(room);
+    setCell(ColHosyuritu, r, fmt2(eHaikou->calcMaintenanceFactor(p)));
+    setCell(ColRitu, r, fmt2(eHaikou->calcUtilisationFactor(p)));
+    setCell(ColDaisuu, r,
+        kv::formatFloat(QStringLiteral("0"), raiseCount(eHaikou->calcRequiredCount(room, p, p.targetLux))));
+}
+
+bool SheetModel::isCellEditable(int col, int row) const
+{
+    if (col < 0 || col >= ColumnCount || row < 1)
+        return false;
+    const int cls = kColumns[col].editClass;
+    switch (getRowKind(row)) {
+    case 10:
+    case 0:
+        if (cls == Computed)
+            return col == ColRitu && record(row)->getHinban()->ownRitu >= 0;
+        return true;
+    case 1:
+        return cls == KiguInput;
+    default:
+        return cls != Computed;
+    }
+}
+
+void SheetModel::normalizeCell(int col, int row)
+{
+    if (col == ColNumber || col == ColKigou || col == ColNotes)
+        return;
+    if (!isCellEditable(col, row))
+        return;
+    const QString t = cell(col, row);
+    const QString h = half(t);
+    if (h != t)
+        setCell(col, row, h);
+}
+
+// ---- Recalculation ----------------------------------------------------------
+
+int SheetModel::getEffectiveDaisuu(int r) const
+{
+    const QString over = cell(ColDaisuuOverride, r);
+    if (over == QLatin1String("0"))
+        return 0;
+    const int computed = kv::parseIntDef(half(cell(ColDaisuu, r)), 0);
+    const int overCount = kv::parseIntDef(half(over), 0);
+    if (!over.isEmpty() && overCount > 0)
+        return overCount;
+    return computed;
+}
+
+void SheetModel::showMessage(const QString& text)
+{
+    // A message raised while the previous one is still up is not stacked.
+    if (inMessage_)
+        return;
+    inMessage_ = true;
+    if (message_)
+        message_(text);
+    else
+        kv::messageBox(text);
+    inMessage_ = false;
+}
+
+void SheetModel::recalcRoom(int a)
+{
+    emit recalculated();
+    emit ceclEnabled(true);
+    const int b = findRoomRow(a);
+    if (b < 0) {
+        emit ceclEnabled(false);
+        return;
+    }
+    beginBatch();
+    const int last = countUsedRows();
+    int end = b + 1;
+    while (end < last && !rows_[end]->hasRoom())
+        ++end;
+    roomData& room = *rows_[b]->getRoom();
+
+    if (!room.isRoomValid()) {
+        setCell(ColArea, b, kDash);
+        setCell(ColRoomIndex, b, kDash);
+        setCell(ColLux, b, kDash);
+        if (room.calcArea() > 0)
+            setCell(ColArea, b, fmt2(room.calcArea()));
+        for (int r = b; r < end; ++r) {
+            if (!rows_[r]->hasKigu())
+                continue;
+            setCell(ColDaisuu, r, kDash);
+            setCell(ColLux, r, kDash);
+            setCell(ColRitu, r, kDash);
+        }
+        endBatch();
+        emit ceclEnabled(false);
+        return;
+    }
+
+    const double free = room.height - room.workPlane;
+    for (int r = b; r < end; ++r) {
+        if (!rows_[r]->hasKigu())
+            continue;
+        hinbanData& p = *rows_[r]->getHinban();
+        // The hang-down height is read as typed: a full-width digit is not a number here.
+        const QString h2Text = cell(ColHangDown, r);
+        double h2 = 0;
+        if (!h2Text.isEmpty() && !kv::tryParseReal(h2Text, h2))
+            h2 = -1;
+        if (h2 < 0 || h2 > free + 1e-9) {
+            // Once per bad entry: the same row stays quiet until its value is right again.
+            if (hangDownWarnedRow_ != r) {
+                hangDownWarnedRow_ = r;
+                showMessage(hangDownMessage());
+            }
+            break;
+        }
+        if (hangDownWarnedRow_ == r)
+            hangDownWarnedRow_ = -1;
+        if (!eHaikou)
+            break;
+        eHaikou->setRoomRaised(room, h2);
+        const double e = cellReal(ColTargetLux, r);
+        const double areaText = kv::parseRealDef(cell(ColArea, b), 0);
+        const double u = eHaikou->calcUtilisationFactor(p);
+        const double m = eHaikou->calcMaintenanceFactor(p);
+        setCell(ColRitu, r, fmt2(u));
+        setCell(ColHosyuritu, r, fmt2(m));
+        p.hangDown = h2;
+        p.lightSourceHeight = room.height - room.workPlane - h2;
+        p.targetLux = kv::truncToInt(e);
+        p.daisuuOverrideText = half(cell(ColDaisuuOverride, r));
+        setCell(ColSourceHeight, r, fmt2(p.lightSourceHeight));
+        if (p.ownRitu == 0) {
+            setCell(ColDaisuu, r, kDash);
+            setCell(ColLux, r, kDash);
+            setCell(ColRitu, r, kDash);
+            p.daisuuOverride = getEffectiveDaisuu(r);
+            break;
+        }
+        const bool noLight = !(p.calcLuminaireFlux() * m != 0);
+        if (noLight) {
+            // No light reaches the plane: neither a count nor an illuminance exists.
+            setCell(ColDaisuu, r, kDash);
+            setCell(ColLampTotal, r, e > 0 ? kDash : QString());
+        } else if (e > 0) {
+            const double n = eHaikou->calcRequiredCount(room, p, e);
+            p.lampTotal = p.lampCount * n;
+            setCell(ColDaisuu, r, QString::number(raiseCount(n)));
+            setCell(ColLampTotal, r, kv::formatFloat(QStringLiteral("0.#"), p.lampTotal));
+        } else {
+            setCell(ColDaisuu, r, {});
+            setCell(ColLampTotal, r, {});
+        }
+        const int count = getEffectiveDaisuu(r);
+        p.daisuuOverride = count;
+        if (areaText > 0) {
+            if (noLight) {
+                setCell(ColLux, r, kDash);
+            } else {
+                const double lux = eHaikou->calcAverageIlluminance(room, p, count);
+                setCell(ColLux, r, QString::number(raiseCount(lux)));
+            }
+        }
+    }
+    endBatch();
+}
+
+int SheetModel::makeBunpuList(int a, eList& layout, const std::function<void(hinbanData&)>& giveIesLines)
+{
+    const int b = findRoomRow(a);
+    if (b < 0)
+        return 0;
+    layout.clearHinban(1);
+    layout.clearKigu();
+    layout.clearKabe();
+    layout.setRoom(*rows_[b]->getRoom());
+    const int last = countUsedRows();
+    int added = 0;
+    for (int r = b; r < last; ++r) {
+        const int kind = rows_[r]->getKind();
+        if (r > b && (kind == 0 || kind == 10))
+            break;
+        if (kind != 1 && kind != 10)
+            continue;
+        hinbanData& p = *rows_[r]->getHinban();
+        if (p.ownRitu > 0) {
+            showMessage(p.hinban + QStringLiteral(" は照明率のみでの登録なので\r\n分布の作成はできません"));
+            continue;
+        }
+        p.daisuuOverride = getEffectiveDaisuu(r);
+        auto copy = std::make_unique<hinbanData>();
+        copy->copyProduct(p);
+        if (giveIesLines)
+            giveIesLines(*copy);
+        layout.addHinban(std::move(copy));
+        ++added;
+    }
+    return added;
+}
+
+// ---- Input ---------------------------------------------------------------
+
+void SheetModel::setEditText(int c, int r, const QString& text)
+{
+    luxData* rec = record(r);
+    if (!rec || r < 1)
+        return;
+    // A new cell is a new entry: a bad hang-down height may be reported again.
+    if (c != lastEditCol_ || r != lastEditRow_) {
+        lastEditCol_ = c;
+        lastEditRow_ = r;
+        hangDownWarnedRow_ = -1;
+    }
+    beginBatch();
+    setCell(c, r, text);
+    if (rec->hasKigu() && (c == ColTargetLux || c == ColHangDown || c == ColDaisuuOverride))
+        recalcRoom(r);
+    if (c == ColNotes)
+        rec->setNote(text);
+    if (isRoomColumn(c)) {
+        roomData& room = *rec->getRoom();
+        if (room.registered != 1)
+            room.resetWithoutSize();
+        const double v = kv::parseRealDef(half(text), 0);
+        switch (c) {
+        case ColFloor:
+            room.floor = text;
+            break;
+        case ColRoomName:
+            room.roomName = text;
+            break;
+        case ColWidth:
+            room.width = v;
+            break;
+        case ColDepth:
+            room.depth = v;
+            break;
+        case ColHeight:
+            room.height = v;
+            break;
+        case ColWorkPlane:
+            room.workPlane = v;
+            break;
+        case ColCeiling:
+            room.ceilingReflectance = kv::truncToInt(v);
+            break;
+        case ColWall:
+            room.wallReflectance = kv::truncToInt(v);
+            break;
+        case ColFloorRefl:
+            room.floorReflectance = kv::truncToInt(v);
+            break;
+        default:
+            break;
+        }
+        if (c != ColWorkPlane && !text.isEmpty()) {
+            room.registered = 1;
+            showRoomDerived(c, r);
+        }
+        if (c != ColFloor && c != ColRoomName) {
+            if (room.calcArea() > 0)
+                setCell(ColArea, r, kv::formatReal(room.calcArea()));
+            if (room.isRoomValid())
+                setCell(ColRoomIndex, r, fmt2(room.calcRoomIndex()));
+            recalcRoom(r);
+        }
+    }
+    if ((c == ColTargetLux || c == ColDaisuuOverride) && priceInNotes_ == 1)
+        showTeikaTotal();
+    endBatch();
+}
+
+void SheetModel::deleteCell(int c, int r)
+{
+    if (r < 1 || r >= gridRowCount() || c <= 0)
+        return;
+    beginBatch();
+    setCell(c, r, {});
+    if (c > 5)
+        recalcRoom(r);
+    if ((c == ColTargetLux || c == ColDaisuuOverride) && priceInNotes_ == 1)
+        showTeikaTotal();
+    endBatch();
+}
+
+std::pair<int, int> SheetModel::tabTarget(int col, int row) const
+{
+    const int kind = getRowKind(row);
+    int target = -1;
+    if (kind == 1 || kind == 10) {
+        for (int c = col + 1; c < ColumnCount; ++c) {
+            if (kColumns[c].editClass == KiguInput) {
+                target = c;
+                break;
+            }
+        }
+    }
+    if (kind == 0 || kind == 10) {
+        for (int c = col + 1; c < ColumnCount; ++c) {
+            if (kColumns[c].editClass != Computed) {
+                target = c;
+                break;
+            }
+        }
+    }
+    if (target >= 0)
+        return { target, row };
+    if (row + 1 >= gridRowCount())
+        return { col, row };
+    return { getRowKind(row + 1) == 1 ? int(ColKigou) : int(ColFloor), row + 1 };
+}
+
+// ---- Notes column ---------------------------------------------------------
+
+void SheetModel::showTeikaTotal()
+{
+    priceInNotes_ = 1;
+    beginBatch();
+    const int used = countUsedRows();
+    double sum = 0;
+    for (int r = 1; r < used; ++r) {
+        if (!rows_[r]->hasKigu())
+            continue;
+        const double value = double(rows_[r]->getTeika()) * getEffectiveDaisuu(r);
+        setCell(ColNotes, r, kv::formatFloat(QStringLiteral("\\#,##0"), value));
+        sum += value;
+    }
+    teikaLabel_ = QStringLiteral("定価見積合計：\\") + kv::formatFloat(QStringLiteral("#,###"), sum)
+        + QStringLiteral("  (※本体価格のみ）");
+    endBatch();
+    emit teikaLabelChanged(teikaLabel_);
+}
+
+void SheetModel::showNotesColumn()
+{
+    priceInNotes_ = 0;
+    teikaLabel_.clear();
+    beginBatch();
+    const int used = countUsedRows();
+    for (int r = 1; r < used; ++r)
+        setCell(ColNotes, r, rows_[r]->getHinbanNote());
+    endBatch();
+    emit teikaLabelChanged(teikaLabel_);
+}
+
+// ---- Item model -----------------------------------------------------------
+
+int SheetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : gridRowCount() - 1;
+}
+
+int SheetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant SheetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int row = index.row() + 1;
+    const int col = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return cell(col, row);
+    case Qt::TextAlignmentRole:
+        if (col <= ColLamp || (col == ColNotes && priceInNotes_ == 0))
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    default:
+        return {};
+    }
+}
+
+bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    setCell(index.column(), index.row() + 1, value.toString());
+    return true;
+}
+
+QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return columnCaption(section);
+    return QString::number(section + 1);
+}
+
+Qt::ItemFlags SheetModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (isCellEditable(index.column(), index.row() + 1))
+        f |= Qt::ItemIsEditable;
+    return f;
+}

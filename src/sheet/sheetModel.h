@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The calculation sheet without its window: the cells of the grid, one row
+// record per grid row, the row kinds and the room block recalculation.
+#pragma once
+
+#include "core/eList.h"
+#include "core/luxData.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+/**
+ * The sheet as a table of texts over a list of row records.
+ *
+ * Coordinates are grid coordinates: column 0..26, row 0 is the header row and
+ * rows 1.. are the data rows; record i belongs to grid row i (record 0 is the
+ * header's and stays empty). As a Qt item model the sheet shows the data rows
+ * only: model row m is grid row m + 1; the captions are the header data.
+ *
+ * The sheet owns its row records (std::unique_ptr); callers get borrowed
+ * pointers that stay valid until the row list changes (newSheet, setGridRowCount
+ * to fewer rows, insertGridRows, removeGridRows).
+ */
+class SheetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    /** The grid columns. */
+    enum Column {
+        ColNumber = 0,
+        ColFloor = 1,
+        ColRoomName = 2,
+        ColKigou = 3,
+        ColHinban = 4,
+        ColLamp = 5,
+        ColLumens = 6,
+        ColTargetLux = 7,
+        ColWidth = 8,
+        ColDepth = 9,
+        ColArea = 10,
+        ColHeight = 11,
+        ColWorkPlane = 12,
+        ColHangDown = 13,
+        ColSourceHeight = 14,
+        ColRoomIndex = 15,
+        ColCeiling = 16,
+        ColWall = 17,
+        ColFloorRefl = 18,
+        ColRitu = 19,
+        ColCondition = 20,
+        ColHosyuritu = 21,
+        ColLampTotal = 22,
+        ColDaisuu = 23,
+        ColDaisuuOverride = 24,
+        ColLux = 25,
+        ColNotes = 26,
+        ColumnCount = 27
+    };
+    /** Edit classes of the columns. */
+    enum EditClass { Computed = 0, KiguInput = 1, RoomInput = 2 };
+    /** Room of the column table: 27 slots used, the rest free. */
+    static constexpr int kColumnSlots = 30;
+    /** Grid rows of a new sheet: the header and 200 data rows. */
+    static constexpr int kNewRowCount = 201;
+
+    struct ColumnInfo {
+        int width = 0; ///< pixels
+        int editClass = Computed;
+        QString caption; ///< "/" is a line break in the header
+    };
+
+    explicit SheetModel(QObject* parent = nullptr);
+    ~SheetModel() override;
+
+    // ---- Column table ---------------------------------------------------
+    /** The column table (kColumnSlots slots; slots 27.. are empty). */
+    const std::array<ColumnInfo, kColumnSlots>& columns() const { return columns_; }
+    static int columnWidth(int col);
+    static int columnClass(int col);
+    static QString columnCaption(int col);
+
+    // ---- Grid cells -----------------------------------------------------
+    /** Number of grid rows, the header row included. */
+    int gridRowCount() const { return static_cast<int>(cells_.size()); }
+    /** Grows or shrinks the grid; new rows are empty. Does not touch the row list. */
+    void setGridRowCount(int count);
+    /** The text of a cell ("" outside the grid). */
+    QString cell(int col, int row) const;
+    /** Sets the text of a cell (ignored outside the grid). */
+    void setCell(int col, int row, const QString& text);
+    /** Empties every cell of a grid row. */
+    void clearRow(int row);
+    /** Inserts @p count empty grid rows with new empty records before @p row. */
+    void insertGridRows(int row, int count);
+    /** Removes @p count grid rows and their records from @p row on. */
+    void removeGridRows(int row, int count);
+
+    // ---- Row list -------------------------------------------------------
+    /** Number of row records (one per grid row once syncRowList has run). */
+    int recordCount() const { return static_cast<int>(rows_.size()); }
+    /** The record of a row, nullptr outside the row list (borrowed). */
+    luxData* record(int row);
+    const luxData* record(int row) const;
+    /** Replaces the record of a row by a copy of @p source (ignored outside the list). */
+    void setRecord(int row, const luxData& source);
+    /** Appends empty records until there is one per grid row. */
+    void syncRowList();
+    /** Column 0 of every data row := its row index. */
+    void numberRows();
+    /** Kind of a row: the record's kind (10, 0, 1, -1), or 2 at or past the end of the row list. */
+    int getRowKind(int row) const;
+    /** The nearest row at or above @p row (never row 0) whose record holds a room; -1 when none. */
+    int findRoomRow(int row) const;
+    /** Index of the last row holding a room or a luminaire plus 1; 0 when there is none. */
+    int countUsedRows() const;
+
+    // ---- Sheet operations ----------------------------------------------
+    /**
+     * Empties the sheet: one record per row again, 201 grid rows with empty
+     * cells, list-price mode off, numbered rows. The caller resets its own
+     * window state (names, date, path, modified flag, menus).
+     */
+    void newSheet();
+    /** Redraws every used row from its record and recalculates every room block. */
+    void refreshSheet();
+    /** Fills the room cells of a row, then recalculates the block above it. */
+    void showRoomCells(int row);
+    /** Redraws a room row's derived cells after column @p col was edited. */
+    void showRoomDerived(int col, int row);
+    /** Empties columns 1, 2, 8 to 12, 15 to 18, 20 and 26 of a row. */
+    void clearRoomCells(int row);
+    /** Fills the luminaire cells of a row. */
+    void showKiguCells(int row);
+    /** Whether the cell may be edited, by row kind and column class. */
+    bool isCellEditable(int col, int row) const;
+    /** Turns full-width digits, full stop and minus of an editable cell into ASCII (never columns 0, 3, 26). */
+    void normalizeCell(int col, int row);
+
+    /** Recalculates the room block holding @p row. */
+    void recalcRoom(int row);
+    /** The number of luminaires the row counts with. */
+    int getEffectiveDaisuu(int row) const;
+    /**
+     * Fills @p layout with the room of the block holding @p row and copies of
+     * its luminaires; the copies belong to the layout. Returns the number of
+     * luminaire types added. @p giveIesLines puts the registered IES text of
+     * a copy's IES name into the copy (may be empty).
+     */
+    int makeBunpuList(int row, eList& layout, const std::function<void(hinbanData&)>& giveIesLines = {});
+
+    // ---- Input ----------------------------------------------------------
+    /** The in-place editor's text of (col, row) changed to @p text: stores it and follows it into the records. */
+    void setEditText(int col, int row, const QString& text);
+    /** The Delete key on (col, row): empties the cell and recalculates when it is a computed input. */
+    void deleteCell(int col, int row);
+    /**
+     * The cell the Tab key moves to from (col, row): the next input column of
+     * the row by its kind, else the first input column of the next row (column
+     * 3 for a luminaire-only row, column 1 otherwise). In the last grid row
+     * without a further input column the cell stays where it is.
+     */
+    std::pair<int, int> tabTarget(int col, int row) const;
+    /** True while a message of the sheet is shown. */
+    bool showingMessage() const { return inMessage_; }
+
+    // ---- Notes column ---------------------------------------------------
+    /** 1 while the notes column shows list-price totals. */
+    int priceInNotes() const { return priceInNotes_; }
+    /** List-price mode: price in notes := 1 and the totals shown. */
+    void showTeikaTotal();
+    /** Notes mode: price in notes := 0, the label emptied, the products' notes shown. */
+    void showNotesColumn();
+    /** Sets the mode flag without redrawing (document loading). */
+    void setPriceInNotes(int value) { priceInNotes_ = value; }
+    /** The list-price total label ("" in notes mode); the yen sign is the character '\'. */
+    QString teikaLabel() const { return teikaLabel_; }
+
+    /** Shows the messages of the recalculation; the default is kv::messageBox. */
+    void setMessageHandler(std::function<void(const QString&)> handler) { message_ = std::move(handler); }
+
+    /** Defers the item-model signals until the matching endBatch (nested calls allowed). */
+    void beginBatch();
+    void endBatch();
+
+    // ---- QAbstractTableModel -------------------------------------------
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    /** The message of a bad hang-down height. */
+    static QString hangDownMessage();
+
+signals:
+    /** A room block was recalculated (the document counts as changed). */
+    void recalculated();
+    /** The hidden CEC/L button follows the last recalculation. */
+    void ceclEnabled(bool on);
+    /** The list-price label changed. */
+    void teikaLabelChanged(const QString& text);
+
+private:
+    void showMessage(const QString& text);
+    void cellChanged(int col, int row);
+    double cellReal(int col, int row) const;
+
+    std::array<ColumnInfo, kColumnSlots> columns_ {};
+    std::vector<std::array<QString, ColumnCount>> cells_;
+    std::vector<std::unique_ptr<luxData>> rows_;
+    int priceInNotes_ = 0;
+    QString teikaLabel_;
+    std::function<void(const QString&)> message_;
+    int batch_ = 0;
+    int dirtyTop_ = -1;
+    int dirtyBottom_ = -1;
+    bool rowsResized_ = false;
+    int hangDownWarnedRow_ = -1;
+    int lastEditCol_ = -1;
+    int lastEditRow_ = -1;
+    bool inMessage_ = false;
+};

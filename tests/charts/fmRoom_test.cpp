@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The room dialog: its checks in order, what it writes, and the choices it
+// keeps between uses.
+#include "charts/fmRoom.h"
+
+#include "core/print_qstring.h"
+#include "core/roomData.h"
+#include "support/scripted_dialogs.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Entry {
+    const char* floor = "1F";
+    const char* name = "事務室";
+    const char* width = "10";
+    const char* depth = "8";
+    const char* height = "2.7";
+    const char* workPlane = "0.8";
+    int preset = 2; // 0 custom
+    const char* ceiling = "70";
+    const char* wall = "50";
+    const char* floorRefl = "10";
+};
+
+void enter(TfmRoom& d, const Entry& e)
+{
+    d.txtFloor->setText(QString::fromUtf8(e.floor));
+    d.txtRoomName->setText(QString::fromUtf8(e.name));
+    d.txtMaguchi->setText(QString::fromUtf8(e.width));
+    d.txtOkuyuki->setText(QString::fromUtf8(e.depth));
+    d.txtTakasa->setText(QString::fromUtf8(e.height));
+    d.txtCalcH->setText(QString::fromUtf8(e.workPlane));
+    QRadioButton* presets[] = { d.rbtnHansya0, d.rbtnHansya1, d.rbtnHansya2, d.rbtnHansya3 };
+    presets[e.preset]->setChecked(true);
+    d.txtTen->setText(QString::fromUtf8(e.ceiling));
+    d.txtKabe->setText(QString::fromUtf8(e.wall));
+    d.txtYuka->setText(QString::fromUtf8(e.floorRefl));
+}
+
+TEST(RoomDialog, RefusalsAndAcceptances)
+{
+    const QString shape = QStringLiteral("部屋形状を正しく入力してください");
+    const QString refl = QStringLiteral("反射率を正しく入力してください");
+    const QString metres = QStringLiteral("値はメートルで入力してください");
+    const QString plane = QStringLiteral("作業面高さを正しく入力してください");
+    auto with = [](auto change) {
+        Entry e;
+        change(e);
+        return e;
+    };
+    const struct {
+        const char* what;
+        Entry entry;
+        QString message; // empty: accepted
+    } cases[] = {
+        { "plain room", Entry {}, {} },
+        { "comma in floor", with([](Entry& e) { e.floor = "1,2F"; }), "階数登録にはカンマ(,)を使用しないでください" },
+        { "comma in name", with([](Entry& e) { e.name = "A,B"; }), "部屋名登録にはカンマ(,)を使用しないでください" },
+        { "empty width", with([](Entry& e) { e.width = ""; }), shape },
+        { "empty depth", with([](Entry& e) { e.depth = ""; }), shape },
+        { "empty height", with([](Entry& e) { e.height = ""; }), shape },
+        { "negative width", with([](Entry& e) { e.width = "-5"; }), shape },
+        { "two negative sizes", with([](Entry& e) { e.width = "-5", e.depth = "-4"; }), shape },
+        { "full-width negative", with([](Entry& e) { e.depth = "－４"; }), shape },
+        { "height 100", with([](Entry& e) { e.height = "100"; }), {} },
+        { "height 100.5", with([](Entry& e) { e.height = "100.5"; }), metres },
+        { "width 5000", with([](Entry& e) { e.width = "5000"; }), {} },
+        { "empty work plane", with([](Entry& e) { e.workPlane = ""; }), plane },
+        { "work plane 0", with([](Entry& e) { e.workPlane = "0"; }), {} },
+        { "negative work plane", with([](Entry& e) { e.workPlane = "-0.1"; }), plane },
+        { "custom 80/60/60", with([](Entry& e) { e.preset = 0, e.ceiling = "80", e.wall = "60", e.floorRefl = "60"; }),
+            {} },
+        { "custom ceiling 81", with([](Entry& e) { e.preset = 0, e.ceiling = "81"; }), refl },
+        { "custom wall 61", with([](Entry& e) { e.preset = 0, e.wall = "61"; }), refl },
+        { "custom floor 61", with([](Entry& e) { e.preset = 0, e.floorRefl = "61"; }), refl },
+        { "custom negative", with([](Entry& e) { e.preset = 0, e.wall = "-1"; }), refl },
+        { "custom text", with([](Entry& e) { e.preset = 0, e.ceiling = "abc"; }), refl },
+        { "custom not integer", with([](Entry& e) { e.preset = 0, e.ceiling = "50.5"; }), refl },
+        { "refused reflectance before shape", with([](Entry& e) { e.preset = 0, e.ceiling = "90", e.width = ""; }),
+            refl },
+        { "ignored custom texts", with([](Entry& e) { e.preset = 1, e.ceiling = "abc"; }), {} },
+    };
+    for (const auto& x : cases) {
+        kvtest::ScriptedDialogs dialogs;
+        TfmRoom d;
+        roomData room;
+        const roomData before = room;
+        d.loadRoomDialog(&room);
+        enter(d, x.entry);
+        d.setResult(0);
+        d.btnTourokuClick();
+        if (x.message.isEmpty()) {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << x.what << ": " << dialogs.messages.join('|').toStdString();
+            EXPECT_EQ(d.result(), 1) << x.what;
+            EXPECT_EQ(room.registered, 1) << x.what;
+        } else {
+            EXPECT_EQ(dialogs.messages, QStringList { x.message }) << x.what;
+            EXPECT_EQ(dialogs.buttons.front(), kv::MsgButtons::Ok) << x.what;
+            EXPECT_EQ(d.result(), 0) << x.what;
+            EXPECT_FALSE(room.differsFrom(before)) << x.what;
+            EXPECT_EQ(room.registered, 0) << x.what;
+            EXPECT_EQ(room.roomName, "") << x.what;
+        }
+    }
+}
+
+TEST(RoomDialog, ConfirmingWritesEveryField)
+{
+    kvtest::ScriptedDialogs dialogs;
+    TfmRoom d;
+    roomData room;
+    d.loadRoomDialog(&room);
+    Entry e;
+    e.preset = 0;
+    e.ceiling = "６０";
+    e.wall = "40";
+    e.floorRefl = "20";
+    e.width = "１２．５";
+    enter(d, e);
+    d.rbtnKankyouB->setChecked(true);
+    d.btnTouroku->click();
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_DOUBLE_EQ(room.width, 12.5);
+    EXPECT_DOUBLE_EQ(room.depth, 8);
+    EXPECT_DOUBLE_EQ(room.height, 2.7);
+    EXPECT_DOUBLE_EQ(room.workPlane, 0.8);
+    EXPECT_EQ(room.ceilingReflectance, 60);
+    EXPECT_EQ(room.wallReflectance, 40);
+    EXPECT_EQ(room.floorReflectance, 20);
+    EXPECT_EQ(room.reflectancePreset, 0);
+    EXPECT_EQ(room.condition, 2);
+    EXPECT_EQ(room.floor, "1F");
+    EXPECT_EQ(room.roomName, "事務室");
+    EXPECT_EQ(room.registered, 1);
+    // Converted digits are written back into their edits.
+    EXPECT_EQ(d.txtMaguchi->text(), "12.5");
+    EXPECT_EQ(d.txtTen->text(), "60");
+}
+
+TEST(RoomDialog, ConvertedSizesStayConvertedWhenALaterCheckFails)
+{
+    kvtest::ScriptedDialogs dialogs;
+    TfmRoom d;
+    roomData room;
+    d.loadRoomDialog(&room);
+    Entry e;
+    e.width = "１２．５";
+    e.workPlane = "";
+    enter(d, e);
+    d.btnTourokuClick();
+    EXPECT_EQ(dialogs.messages, QStringList { "作業面高さを正しく入力してください" });
+    EXPECT_EQ(d.txtMaguchi->text(), "12.5");
+    // A comma in the name is refused before the sizes are looked at.
+    d.txtRoomName->setText(QStringLiteral("A,B"));
+    d.txtOkuyuki->setText(QStringLiteral("８"));
+    d.btnTourokuClick();
+    EXPECT_EQ(d.txtOkuyuki->text(), "８");
+}
+
+TEST(RoomDialog, PresetsAndEnvironment)
+{
+    kvtest::ScriptedDialogs dialogs;
+    TfmRoom d;
+    // At creation: 50/30/10, normal, empty sizes, work plane 0.
+    EXPECT_TRUE(d.rbtnHansya2->isChecked());
+    EXPECT_TRUE(d.rbtnKankyouN->isChecked());
+    EXPECT_EQ(d.txtCalcH->text(), "0");
+    EXPECT_EQ(d.txtMaguchi->text(), "");
+    EXPECT_FALSE(d.txtTen->isEnabled());
+    EXPECT_EQ(d.windowTitle(), "部屋の登録");
+
+    // A registered room with custom reflectances shows them in enabled white edits.
+    roomData custom;
+    custom.registered = 1;
+    custom.reflectancePreset = 0;
+    custom.setReflectances(65, 45, 15);
+    custom.setMaintenanceCondition(3);
+    d.loadRoomDialog(&custom);
+    EXPECT_TRUE(d.rbtnHansya0->isChecked());
+    EXPECT_TRUE(d.txtTen->isEnabled());
+    EXPECT_EQ(d.txtTen->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(d.txtTen->text(), "65");
+    EXPECT_EQ(d.txtKabe->text(), "45");
+    EXPECT_EQ(d.txtYuka->text(), "15");
+    EXPECT_TRUE(d.rbtnKankyouS->isChecked());
+    EXPECT_EQ(d.txtMaguchi->text(), "10");
+
+    // An unregistered room keeps the choices the dialog showed last.
+    roomData fresh;
+    fresh.width = 2.75;
+    d.loadRoomDialog(&fresh);
+    EXPECT_TRUE(d.rbtnHansya0->isChecked());
+    EXPECT_TRUE(d.rbtnKankyouS->isChecked());
+    EXPECT_EQ(d.txtMaguchi->text(), "2.75");
+
+    // A room saved with preset 3 selects it again.
+    roomData third;
+    third.registered = 1;
+    third.reflectancePreset = 3;
+    third.setMaintenanceCondition(0);
+    d.loadRoomDialog(&third);
+    EXPECT_TRUE(d.rbtnHansya3->isChecked());
+    EXPECT_EQ(d.rbtnHansya3->text(), " 天井:30%   壁:30%   床:10%");
+    EXPECT_FALSE(d.txtTen->isEnabled());
+    EXPECT_TRUE(d.rbtnKankyouG->isChecked());
+    d.btnTourokuClick();
+    EXPECT_EQ(third.reflectancePreset, 3);
+    EXPECT_EQ(third.ceilingReflectance, 30);
+    EXPECT_EQ(third.condition, 0);
+}
+
+TEST(RoomDialog, CancelAndCloseLeaveTheRoomAlone)
+{
+    kvtest::ScriptedDialogs dialogs;
+    TfmRoom d;
+    roomData room;
+    d.loadRoomDialog(&room);
+    d.txtMaguchi->setText(QStringLiteral("4"));
+    d.show();
+    d.btnCancel->click();
+    EXPECT_EQ(d.result(), 2);
+    d.show();
+    d.close();
+    EXPECT_EQ(d.result(), 2);
+    EXPECT_DOUBLE_EQ(room.width, 10);
+    EXPECT_EQ(room.registered, 0);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Opening a file by its extension and the product check after a load.
+#include "core/print_qstring.h"
+#include "sheet/documentFakes.h"
+#include "sheet/documentFile.h"
+#include "sheet/oldSheetImport.h"
+#include "support/testdata.h"
+
+#include "platform/core/codepage.h"
+
+#include <gtest/gtest.h>
+
+using kv::SheetDocument;
+using kvtest::FakeCatalogue;
+
+namespace {
+
+const QString notDocument = QStringLiteral("kalvistaファイルでないか、ファイルが壊れています");
+
+QString golden()
+{
+    return kvtest::testDir() + QStringLiteral("/sheet/golden/document_all_rows.kvsd");
+}
+
+hinbanData product(const QString& hinban, int dbIndex, int teika)
+{
+    hinbanData p;
+    p.hinban = hinban;
+    p.dbIndex = dbIndex;
+    p.teika = teika;
+    p.name = QStringLiteral("n");
+    return p;
+}
+
+TEST(DocumentProductCheck, ReportsChangedDeletedAndRepricedProductsOnce)
+{
+    SheetDocument doc;
+    doc.rows[1].setHinban(product(QStringLiteral("XL123"), 0, 11000));
+    doc.rows[2].setHinban(product(QStringLiteral("GONE1"), -3, 500));
+    doc.rows[3].setHinban(product(QStringLiteral("XL123"), 0, 11000));
+    doc.rows[5].setHinban(product(QStringLiteral("GONE1"), -3, 500));
+    roomData room;
+    room.registered = 1;
+    doc.rows[6].setRoom(room);
+    doc.rows[7].setRoom(room);
+    doc.rows[7].setHinban(product(QStringLiteral("GONE1"), -3, 500));
+    hinbanData own = product(QStringLiteral("OWN"), -3, 3000);
+    own.ownRitu = 0.5;
+    own.name = QStringLiteral("特注");
+    doc.rows[8].setHinban(own);
+    doc.rows[9].setHinban(product(QStringLiteral("XW200"), -2, 9000));
+
+    FakeCatalogue cat = FakeCatalogue::standard();
+    QStringList messages;
+    kv::checkHinbanUpdates(doc, cat, [&](const QString& m) { messages.append(m); });
+
+    const QStringList expected = {
+        QStringLiteral("XL123の価格が更新されています\r\n12000<--11000"),
+        QStringLiteral("2  GONE1のデーターは\r\n削除されました。\r\n再設定してください"),
+        QStringLiteral("7  GONE1のデーターは\r\n削除されました。\r\n再設定してください"),
+        QStringLiteral("9  XW200のデーターは\r\n変更されました。\r\n再設定してください"),
+        QStringLiteral("型版の前に*マークがついているものは\r\n再登録をしてください）"),
+    };
+    EXPECT_EQ(messages, expected);
+    EXPECT_EQ(doc.rows[1].getHinban()->teika, 12000);
+    EXPECT_EQ(doc.rows[3].getHinban()->teika, 12000);
+    EXPECT_EQ(doc.rows[3].getHinban()->hinban, QStringLiteral("XL123"));
+    for (int r : { 2, 5, 7 })
+        EXPECT_EQ(doc.rows[static_cast<size_t>(r)].getHinban()->hinban, QStringLiteral("*GONE1")) << "row " << r;
+    EXPECT_EQ(doc.rows[9].getHinban()->hinban, QStringLiteral("*XW200"));
+    EXPECT_EQ(doc.rows[8].getHinban()->hinban, QStringLiteral("OWN"));
+    EXPECT_EQ(doc.rows[8].getHinban()->teika, 3000);
+    EXPECT_EQ(doc.rows[8].getHinban()->name, QStringLiteral("特注"));
+}
+
+TEST(DocumentProductCheck, SilentWhenEverythingIsCurrent)
+{
+    SheetDocument doc;
+    doc.rows[1].setHinban(product(QStringLiteral("XL123"), 0, 12000));
+    doc.rows[4].setHinban(product(QStringLiteral("XL123"), 0, 0));
+    FakeCatalogue cat = FakeCatalogue::standard();
+    cat.specs[QStringLiteral("XL123")].teika = 0;
+    QStringList messages;
+    kv::checkHinbanUpdates(doc, cat, [&](const QString& m) { messages.append(m); });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(doc.rows[1].getHinban()->teika, 0) << "the spec table's price is taken even when it is 0";
+}
+
+TEST(DocumentProductCheck, MarksAreNotWritten)
+{
+    SheetDocument doc;
+    doc.rows[1].setHinban(product(QStringLiteral("GONE1"), -3, 500));
+    FakeCatalogue cat;
+    kv::checkHinbanUpdates(doc, cat, {});
+    ASSERT_EQ(doc.rows[1].getHinban()->hinban, QStringLiteral("*GONE1"));
+    kvtest::showTypedCells(doc);
+    const QStringList lines = kv::makeSheetFileLines(doc, cat);
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("1,GONE1,"))) << lines[4].toStdString();
+}
+
+TEST(DocumentOpen, FilesThatAreNotDocumentsChangeNothing)
+{
+    kvtest::WorkDir dir;
+    const QByteArray good = kvtest::readBytes(golden());
+    ASSERT_TRUE(kvtest::writeBytes(dir.file(QStringLiteral("PLAN.KVSD")), good));
+    ASSERT_TRUE(kvtest::writeBytes(dir.file(QStringLiteral("plan.txt")), good));
+    ASSERT_TRUE(kvtest::writeBytes(dir.file(QStringLiteral("bad.kvsd")), QByteArray("hello\r\n---END LIST---\r\n")));
+    ASSERT_TRUE(kvtest::writeBytes(dir.file(QStringLiteral("bad.csv")), QByteArray("VESK kalvistaFile Ver 3.0\r\n")));
+    for (const char* name : { "PLAN.KVSD", "plan.txt", "bad.kvsd", "bad.csv", "missing.kvsd", "noext" }) {
+        SCOPED_TRACE(name);
+        FakeCatalogue cat;
+        cat.registry.emplace_back(QStringLiteral("kept"), QStringList { QStringLiteral("TILT=NONE") });
+        QStringList messages;
+        int cleared = 0;
+        const kv::OpenResult r = kv::openSheetFile(
+            dir.file(QString::fromLatin1(name)), cat, [&](const QString& m) { messages.append(m); },
+            [&] { ++cleared; });
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(messages, QStringList { notDocument });
+        EXPECT_EQ(cleared, 0);
+        EXPECT_EQ(cat.registry.size(), 1u);
+        EXPECT_FALSE(kv::probeSheetFile(dir.file(QString::fromLatin1(name))));
+    }
+}
+
+TEST(DocumentOpen, DocumentIsCheckedThenClearedForThenRead)
+{
+    FakeCatalogue cat = FakeCatalogue::standard();
+    cat.specs[QStringLiteral("XL123")].teika = 13000;
+    QStringList messages;
+    size_t registryWhenCleared = 99;
+    const kv::OpenResult r = kv::openSheetFile(
+        golden(), cat, [&](const QString& m) { messages.append(m); },
+        [&] {
+            cat.registry.clear();
+            registryWhenCleared = cat.registry.size();
+        });
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(registryWhenCleared, 0u);
+    EXPECT_EQ(cat.registry.size(), 1u);
+    EXPECT_EQ(r.documentPath, golden());
+    EXPECT_EQ(messages, QStringList { QStringLiteral("XL123の価格が更新されています\r\n13000<--12000") });
+    EXPECT_EQ(r.document.rows[2].getHinban()->teika, 13000);
+    EXPECT_TRUE(kv::probeSheetFile(golden()));
+}
+
+TEST(DocumentOpen, FileKindsByExtension)
+{
+    struct Case {
+        QString path;
+        int kind;
+    };
+    for (const Case& c : { Case { QStringLiteral("a.kvsd"), 1 }, Case { QStringLiteral("dir.csv/a.kvsd"), 1 },
+             Case { QStringLiteral("a.csv"), 2 }, Case { QStringLiteral("a.KVSD"), 0 },
+             Case { QStringLiteral("a.Csv"), 0 }, Case { QStringLiteral("a.kvsd.bak"), 0 },
+             Case { QStringLiteral("kvsd"), 0 }, Case { QStringLiteral("a.kvls"), 0 } })
+        EXPECT_EQ(kv::sheetFileKind(c.path), c.kind) << c.path.toStdString();
+}
+
+} // namespace

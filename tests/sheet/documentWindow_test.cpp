@@ -1,0 +1,308 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The document commands of the sheet window: open, save, save as, a dropped
+// file and the CSV exports, through the window and its recalculating sheet.
+#include "catalogue/veskData.h"
+#include "core/haikouTool.h"
+#include "core/print_qstring.h"
+#include "platform/core/codepage.h"
+#include "sheet/csvExport.h"
+#include "sheet/documentFakes.h"
+#include "sheet/documentFile.h"
+#include "sheet/kalvistaMain.h"
+#include "support/scripted_dialogs.h"
+#include "support/testdata.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
+
+using kvtest::FakeCatalogue;
+
+namespace {
+
+QString golden(const QString& name)
+{
+    return kvtest::testDir() + QStringLiteral("/sheet/golden/") + name;
+}
+
+class DocumentWindowTest : public ::testing::Test {
+protected:
+    kvtest::WorkDir dir { true };
+    kvtest::ScriptedDialogs dialogs;
+    TeHaikou engine;
+    FakeCatalogue cat = FakeCatalogue::standard();
+    TfmKalvista window;
+
+    void SetUp() override
+    {
+        engine.FormCreate();
+        kv::installDocumentIo(window, &cat);
+    }
+
+    /** A copy of the golden document in the working folder. */
+    QString goldenCopy(const QString& name = QStringLiteral("plan.kvsd"))
+    {
+        const QString path = dir.file(name);
+        kvtest::writeBytes(path, kvtest::readBytes(golden(QStringLiteral("document_all_rows.kvsd"))));
+        return path;
+    }
+
+    /** Puts a typed room into row 1 so the sheet holds something of its own. */
+    void typeRoom()
+    {
+        window.setKenmei(QStringLiteral("今の物件"));
+        roomData room;
+        room.registered = 1;
+        room.roomName = QStringLiteral("今の部屋");
+        window.sheet()->record(1)->setRoom(room);
+        window.refreshSheet();
+    }
+};
+
+TEST_F(DocumentWindowTest, OpenedDocumentSavedUnderAnotherNameIsTheSameFile)
+{
+    const QString plan = goldenCopy();
+    dialogs.paths = { plan };
+    window.openWithDialog();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_EQ(window.documentPath(), plan);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("VESK kalvista Ver.6.11  [plan.kvsd]"));
+    EXPECT_EQ(window.kenmei(), QStringLiteral("テスト物件 A棟"));
+    EXPECT_EQ(window.sheet()->cell(2, 1), QStringLiteral("事務室 A"));
+    EXPECT_EQ(window.sheet()->cell(4, 6), QStringLiteral("IESX1"));
+    EXPECT_EQ(window.sheet()->cell(14, 1), QStringLiteral("1.6"));
+    EXPECT_TRUE(window.isModified()) << "the load recalculates the sheet";
+
+    dialogs.paths = { dir.file(QStringLiteral("copy")) };
+    window.SaveAs1Click();
+    EXPECT_EQ(window.documentPath(), dir.file(QStringLiteral("copy.kvsd")));
+    EXPECT_FALSE(window.isModified());
+    EXPECT_EQ(kvtest::readBytes(dir.file(QStringLiteral("copy.kvsd"))), kvtest::readBytes(plan));
+}
+
+TEST_F(DocumentWindowTest, DamagedFileLeavesTheOpenDocumentAsItWas)
+{
+    typeRoom();
+    cat.registry.emplace_back(QStringLiteral("kept"), QStringList { QStringLiteral("TILT=NONE") });
+    const QString before = window.documentPath();
+    kvtest::writeBytes(dir.file(QStringLiteral("bad.kvsd")), "not a document\r\n");
+    dialogs.paths = { dir.file(QStringLiteral("bad.kvsd")) };
+    window.openWithDialog();
+    EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("kalvistaファイルでないか、ファイルが壊れています") });
+    EXPECT_EQ(window.documentPath(), before);
+    EXPECT_EQ(window.kenmei(), QStringLiteral("今の物件"));
+    EXPECT_TRUE(window.sheet()->record(1)->hasRoom());
+    EXPECT_EQ(window.sheet()->cell(2, 1), QStringLiteral("今の部屋"));
+    EXPECT_EQ(cat.registry.size(), 1u);
+}
+
+TEST_F(DocumentWindowTest, FailedSaveSaysSoKeepsTheOldFileAndTheModifiedFlag)
+{
+    const QString plan = goldenCopy();
+    dialogs.paths = { plan };
+    window.openWithDialog();
+    const QByteArray old = kvtest::readBytes(plan);
+    window.setKenmei(QStringLiteral("変更"));
+    ASSERT_TRUE(window.isModified());
+
+    // The folder of the document is replaced by a file: nothing can be written there.
+    kvtest::writeBytes(dir.file(QStringLiteral("blocker")), "x");
+    dialogs.messages.clear();
+    EXPECT_FALSE(window.documentIo()->saveSheetFile(window, dir.file(QStringLiteral("blocker/plan.kvsd"))));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("ファイルに保存できませんでした")));
+    EXPECT_TRUE(window.isModified());
+    EXPECT_EQ(kvtest::readBytes(plan), old);
+
+    window.Save1Click();
+    EXPECT_FALSE(window.isModified());
+    QStringList lines;
+    ASSERT_TRUE(kv::loadLines(plan, lines));
+    EXPECT_EQ(lines.value(1), QStringLiteral("変更"));
+}
+
+TEST_F(DocumentWindowTest, DroppedDocumentAsksFirstAndReadsItsOwnIesText)
+{
+    typeRoom();
+    ASSERT_TRUE(window.isModified());
+    // A registered text of the same name as the document's must not win.
+    cat.registry.emplace_back(
+        QStringLiteral("office ies"), QStringList { QStringLiteral("TILT=NONE"), QStringLiteral("old") });
+    const QString plan = goldenCopy();
+    dialogs.answers = { kv::mrNo };
+    window.openDroppedFile(plan);
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.messages[0], QStringLiteral("veskKalvista.kvsdへの変更を保存しますか？"));
+    EXPECT_EQ(window.documentPath(), plan);
+    const hinbanData& ies = *window.sheet()->record(6)->getHinban();
+    EXPECT_EQ(ies.iesName, QStringLiteral("office ies"));
+    ASSERT_FALSE(ies.iesLines.isEmpty());
+    EXPECT_EQ(ies.iesLines.first(), QStringLiteral("IESNA:LM-63-2002"));
+    ASSERT_EQ(cat.registry.size(), 1u);
+    EXPECT_EQ(cat.registry[0].second.first(), QStringLiteral("IESNA:LM-63-2002"));
+}
+
+TEST_F(DocumentWindowTest, CancelledSaveQuestionKeepsTheSheetWhenADocumentIsDropped)
+{
+    typeRoom();
+    dialogs.answers = { kv::mrCancel };
+    window.openDroppedFile(goldenCopy());
+    EXPECT_EQ(window.kenmei(), QStringLiteral("今の物件"));
+    EXPECT_EQ(window.documentPath(), QStringLiteral("veskKalvista.kvsd"));
+}
+
+TEST_F(DocumentWindowTest, OldSheetOpensUnderItsDocumentName)
+{
+    const QString old = dir.file(QStringLiteral("sheet.csv"));
+    kvtest::writeBytes(old, kvtest::readBytes(kvtest::testDir() + QStringLiteral("/sheet/fixtures/oldSheet_rows.csv")));
+    dialogs.paths = { old };
+    window.openWithDialog();
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.messages[0], QStringLiteral("このファイルは旧式です。\r\n新バージョンに変換します"));
+    EXPECT_EQ(window.documentPath(), dir.file(QStringLiteral("sheet.kvsd")));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("VESK kalvista Ver.6.11  [sheet.kvsd]"));
+    EXPECT_EQ(window.sheet()->cell(4, 2), QStringLiteral("XL123"));
+    EXPECT_EQ(window.sheet()->cell(4, 8), QStringLiteral("*OLD9"));
+}
+
+TEST_F(DocumentWindowTest, ExportsProposeNamesBesideTheDocumentAndWriteTheChosenFile)
+{
+    const QString plan = goldenCopy();
+    dialogs.paths = { plan };
+    window.openWithDialog();
+    QAction* estimate = window.menuAction(QStringLiteral("見積用ファイルの作成"));
+    QAction* excel = window.menuAction(QStringLiteral("エクセル用csvファイルの作成"));
+    ASSERT_TRUE(estimate && excel);
+    EXPECT_TRUE(estimate->isEnabled());
+    EXPECT_TRUE(excel->isEnabled());
+    const bool modified = window.isModified();
+
+    dialogs.fileRequests.clear();
+    dialogs.paths = { dir.file(QStringLiteral("mitumori.csv.csv")), dir.file(QStringLiteral("excel")) };
+    estimate->trigger();
+    excel->trigger();
+    const QString folder = QFileInfo(plan).absolutePath();
+    EXPECT_EQ(dialogs.fileRequests,
+        QStringList({ QStringLiteral("csvファイル　(*.csv)|") + folder + QStringLiteral("/plan_見積"),
+            QStringLiteral("エクセル用csvﾌｧｲﾙ  (*.csv)|") + folder + QStringLiteral("/plan_エクセル") }));
+    EXPECT_EQ(window.isModified(), modified);
+
+    kv::SheetModelSource source(*window.sheet(), window.kenmei(), window.tantou(), window.dateText());
+    QStringList lines;
+    ASSERT_TRUE(kv::loadLines(dir.file(QStringLiteral("mitumori.csv")), lines));
+    EXPECT_EQ(lines, kv::makeEstimateLines(source));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[1], QStringLiteral("A,XL123,12"));
+    ASSERT_TRUE(kv::loadLines(dir.file(QStringLiteral("excel.csv")), lines));
+    EXPECT_EQ(lines, kv::makeSpreadsheetLines(source));
+    EXPECT_EQ(lines[1], QStringLiteral(",テスト物件 A棟"));
+}
+
+TEST_F(DocumentWindowTest, SaveOfAnUntitledDocumentAsksForAName)
+{
+    typeRoom();
+    dialogs.paths = { QString() };
+    window.Save1Click();
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("veskKalvista.kvsd"))));
+    EXPECT_TRUE(window.isModified());
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    EXPECT_TRUE(dialogs.fileRequests[0].startsWith(QStringLiteral("kalvista ver 3 (*.kvsd)|")));
+}
+
+TEST_F(DocumentWindowTest, CharactersTheFileCannotHoldAreNamedAfterTheSave)
+{
+    typeRoom();
+    window.setKenmei(QStringLiteral("A€B"));
+    const QString path = dir.file(QStringLiteral("wave.kvsd"));
+    window.setDocumentPath(path);
+    window.Save1Click();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0], QStringLiteral("次の文字は保存できないため「?」に置き換えました\r\n€"));
+    EXPECT_FALSE(window.isModified());
+    QStringList lines;
+    ASSERT_TRUE(kv::loadLines(path, lines));
+    EXPECT_EQ(lines.value(1), QStringLiteral("A?B"));
+}
+
+TEST_F(DocumentWindowTest, DropOfSeveralFilesOpensTheFirst)
+{
+    const QString plan = goldenCopy();
+    const QString second = goldenCopy(QStringLiteral("second.kvsd"));
+    QMimeData mime;
+    mime.setUrls({ QUrl::fromLocalFile(plan), QUrl::fromLocalFile(second) });
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    // Straight to the window's event handler: offscreen there is no drag in progress to deliver it.
+    static_cast<QObject&>(window).event(&drop);
+    EXPECT_EQ(window.documentPath(), plan);
+    EXPECT_EQ(window.kenmei(), QStringLiteral("テスト物件 A棟"));
+}
+
+TEST_F(DocumentWindowTest, NewDocumentCarriesNoIesTextOfTheOldOne)
+{
+    dialogs.paths = { goldenCopy() };
+    window.openWithDialog();
+    ASSERT_EQ(cat.registry.size(), 1u);
+    dialogs.answers = { kv::mrNo };
+    window.New1Click();
+    EXPECT_TRUE(cat.registry.empty());
+    const QString path = dir.file(QStringLiteral("new.kvsd"));
+    ASSERT_TRUE(window.documentIo()->saveSheetFile(window, path));
+    QStringList lines;
+    ASSERT_TRUE(kv::loadLines(path, lines));
+    EXPECT_EQ(lines.value(4), QStringLiteral("---END LIST---"));
+    EXPECT_EQ(lines.size(), 5);
+}
+
+TEST(DocumentWithCatalogue, OpeningChecksTheProductsAgainstTheSampleCatalogue)
+{
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    TeHaikou engine;
+    engine.FormCreate();
+    TfmVeskData data;
+    data.FormCreate();
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    kv::VeskDocumentCatalogue catalogue(data);
+    TfmKalvista window;
+    kv::installDocumentIo(window, &catalogue);
+
+    const QStringList lines = {
+        QStringLiteral("VESK kalvistaFile Ver 3.0"),
+        QStringLiteral("見本"),
+        QString(),
+        QStringLiteral("2026/12/01"),
+        QStringLiteral("10,1F,事務室,10,8,2.7,0.8,70,50,10,1,55,0,3000,1,7,1,1,3,,1"),
+        QStringLiteral("11,KVD1010,LP01,DLN10,,7.3,0,1.9,300,,1,1,A,LED電球 昼白色,810,0.9,1,11000,,,-1,-1,1"),
+        QStringLiteral("1,KVD1010,LP99,DLN10,,7.3,0,1.9,300,,1,1,B,LED,810,0.9,1,11000,,旧器具,-1,-1,1"),
+        QStringLiteral("1,GONE-1,LP01,DLN10,,7.3,0,1.9,300,,1,1,C,LED,810,0.9,1,5000,,廃番,-1,-1,1"),
+        QStringLiteral("---END LIST---"),
+    };
+    kvtest::writeBytes(dir.file(QStringLiteral("sample.kvsd")), kv::encodeCp932(kv::joinLinesCrLf(lines)));
+    dialogs.paths = { dir.file(QStringLiteral("sample.kvsd")) };
+    window.openWithDialog();
+
+    const QStringList expected = {
+        QStringLiteral("2  KVD1010のデーターは\r\n変更されました。\r\n再設定してください"),
+        QStringLiteral("KVD1010の価格が更新されています\r\n12800<--11000"),
+        QStringLiteral("3  GONE-1のデーターは\r\n削除されました。\r\n再設定してください"),
+        QStringLiteral("型版の前に*マークがついているものは\r\n再登録をしてください）"),
+    };
+    EXPECT_EQ(dialogs.messages, expected);
+    const hinbanData& found = *window.sheet()->record(1)->getHinban();
+    EXPECT_GE(found.dbIndex, 1);
+    EXPECT_EQ(found.teika, 12800) << "no name was stored: the spec table gives price and name";
+    EXPECT_TRUE(found.name.startsWith(QStringLiteral("狭角ダウンライト")));
+    EXPECT_EQ(window.sheet()->cell(4, 2), QStringLiteral("*KVD1010"));
+    EXPECT_EQ(window.sheet()->record(2)->getHinban()->teika, 12800) << "the spec table holds the product number";
+    EXPECT_EQ(window.sheet()->cell(4, 3), QStringLiteral("*GONE-1"));
+    EXPECT_EQ(window.sheet()->record(3)->getHinban()->teika, 5000);
+    EXPECT_EQ(window.sheet()->record(3)->getHinban()->name, QStringLiteral("廃番"));
+}
+
+} // namespace

@@ -1,0 +1,833 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window of kalvista2014: start-up, captions and menus, typing into
+// the grid, keys, mouse rows, the product box and the document commands.
+#include "catalogue/test_http_server.h"
+#include "catalogue/veskData.h"
+#include "catalogue/web.h"
+#include "charts/fmCd.h"
+#include "charts/fmLxLine.h"
+#include "charts/fmRitu.h"
+#include "charts/fmRoom.h"
+#include "core/haikouTool.h"
+#include "core/paint/paint.h"
+#include "core/paint/tePaint.h"
+#include "core/print_qstring.h"
+#include "platform/core/stringlist.h"
+#include "platform/gui/application.h"
+#include "sheet/gui_support.h"
+#include "sheet/kalvistaApp.h"
+#include "sheet/kalvistaMain.h"
+#include "sheet/luxStart.h"
+#include "sheet/sheetGrid.h"
+#include "support/scripted_dialogs.h"
+#include "support/testdata.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using C = SheetModel::Column;
+
+hinbanData product(const QString& number = QStringLiteral("DL-100"))
+{
+    hinbanData p;
+    p.dbIndex = 0;
+    p.hinban = number;
+    p.lampName = QStringLiteral("LED");
+    p.lampNameJp = QStringLiteral("LED電球");
+    p.lampCount = 2;
+    p.lumens = 3000;
+    p.catalogueLumens = 3000;
+    p.lampFactor = 1.0;
+    p.kiguType = 2;
+    p.ownRitu = 0.6;
+    p.targetLux = 500;
+    return p;
+}
+
+roomData office()
+{
+    roomData r;
+    r.registered = 1;
+    r.setSize(10, 10, 3);
+    r.setWorkPlaneHeight(0.8);
+    return r;
+}
+
+// A document reader and writer that records what it was asked.
+class FakeIo : public SheetDocumentIo {
+public:
+    QStringList saved;
+    QStringList opened;
+    bool ok = true;
+    bool openSheetFile(TfmKalvista&, const QString& path) override
+    {
+        opened << path;
+        return ok;
+    }
+    bool saveSheetFile(TfmKalvista& w, const QString& path) override
+    {
+        saved << path;
+        if (ok)
+            w.setModified(false);
+        return ok;
+    }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    kvtest::WorkDir dir { true };
+    kvtest::ScriptedDialogs dialogs;
+    std::unique_ptr<TKalvistaApp> app = std::make_unique<TKalvistaApp>();
+    TfmKalvista& w = app->mainWindow();
+    SheetModel& sheet = *w.sheet();
+    SheetGrid& grid = *w.grid();
+
+    void SetUp() override
+    {
+        // The start dialog comes up on the first idle after the window shows.
+        kvtest::ModalAnswerer start;
+        start.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnClose()->click(); });
+        w.show();
+        ASSERT_TRUE(kvtest::waitFor([&] { return start.answered() == 1 && !QApplication::activeModalWidget(); }));
+        ASSERT_TRUE(w.startShown());
+    }
+    void TearDown() override
+    {
+        // Closing must not ask: the tests leave the document as it is.
+        w.setModified(false);
+        app.reset();
+    }
+    // Room in row 1, a luminaire-only row 2.
+    void fillBlock()
+    {
+        sheet.record(1)->setRoom(office());
+        sheet.record(1)->setHinban(product());
+        sheet.record(2)->setHinban(product(QStringLiteral("DL-200")));
+        sheet.refreshSheet();
+    }
+    void typeInto(int col, int row, const QString& text)
+    {
+        grid.setCurrentCell(col, row);
+        kvtest::typeText(&grid, text.left(1));
+        SheetEditor* e = grid.inplaceEditor();
+        ASSERT_NE(e, nullptr) << col << "," << row;
+        kvtest::typeText(e, text.mid(1));
+    }
+};
+
+TEST(StartUp, MainWindowWithTitleNoteHeaderRowsThenTheStartDialog)
+{
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    TKalvistaApp app;
+    TfmKalvista& w = app.mainWindow();
+    SheetModel& sheet = *w.sheet();
+    SheetGrid& grid = *w.grid();
+    kvtest::ModalAnswerer answer;
+    QStringList buttons;
+    answer.push([&](QWidget* d) {
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->isVisible())
+                buttons << b->text();
+        static_cast<TfmLuxStart*>(d)->btnClose()->click();
+    });
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "VESK kalvista Ver.6.11");
+    EXPECT_EQ(w.labNote()->text(), "200行以下での使用をお勧めします");
+    EXPECT_EQ(w.labNote()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    ASSERT_TRUE(kvtest::waitFor([&] { return answer.answered() == 1 && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(w.startShown());
+    ASSERT_EQ(answer.titles.size(), 1u);
+    EXPECT_EQ(answer.titles[0], "kalvista 2014");
+    buttons.sort();
+    QStringList expected { "直接登録", "先に品番リストを作成する", "保存した品番リストを読み込む",
+        "保存データの読み込み" };
+    expected.sort();
+    EXPECT_EQ(buttons, expected);
+    EXPECT_EQ(fmLuxStart->startChoice(), TfmLuxStart::DirectEntry);
+
+    EXPECT_EQ(grid.model()->columnCount(), 27);
+    EXPECT_EQ(grid.model()->rowCount(), 200);
+    EXPECT_EQ(grid.horizontalHeader()->height(), 50);
+    EXPECT_EQ(grid.columnWidth(5), 160);
+    EXPECT_EQ(sheet.cell(0, 1), "1");
+    EXPECT_EQ(sheet.cell(0, 200), "200");
+    EXPECT_EQ(w.dateText(), TfmTau2012::formatToday());
+    EXPECT_EQ(grid.geometry().topLeft(), QPoint(8, 112));
+    // The first idle shows the start dialog once only.
+    w.showStartOnIdle();
+    QApplication::processEvents();
+    EXPECT_EQ(answer.answered(), 1);
+    EXPECT_TRUE(w.close());
+}
+
+// Runs the start-up against a version file and ends the child with 0 when
+// the program asked @p question, ended without a start dialog and never showed
+// its main window.
+void startAgainstVersionFile(const QByteArray& versionFile, const QString& question)
+{
+    cattest::TestHttpServer server;
+    server.route("/download/ver.txt", versionFile);
+    qputenv("VESK_DATA_SERVER", server.base().toUtf8());
+    qputenv("VESK_WEB_SERVER", server.base().toUtf8());
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs; // answers Yes
+    TKalvistaApp app;
+    const bool run = app.shouldRun();
+    if (run)
+        app.mainWindow().show();
+    QTimer::singleShot(2000, [] { std::_Exit(3); });
+    QApplication::exec();
+    const bool ok = !run && dialogs.messages == QStringList { question } && !app.mainWindow().startShown()
+        && !app.mainWindow().isVisible();
+    std::_Exit(ok ? 0 : 2);
+}
+
+QByteArray sampleDataVersion()
+{
+    QStringList lines;
+    kv::loadLines(kvtest::dataDir() + QStringLiteral("/vesk_data/t_hinban2013S.csv"), lines);
+    return lines.value(0).toUtf8();
+}
+
+TEST(StartUp, AcceptedProgramUpdateEndsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray file = "VESK Radaredo Ver.3.21\r\nVESK kalvista Ver.6.12\r\n" + sampleDataVersion() + "\r\nx\r\n";
+    EXPECT_EXIT(startAgainstVersionFile(
+                    file, QStringLiteral("kalvistaが更新されています\r\nダウンロードページを表示しますか？")),
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(StartUp, AcceptedDataUpdateClosesTheMainWindow)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray file = "VESK Radaredo Ver.3.21\r\nVESK kalvista Ver.6.11\r\nnewer data\r\nx\r\n";
+    EXPECT_EXIT(
+        startAgainstVersionFile(file, QStringLiteral("データが更新されています\r\nダウンロードページを表示しますか？")),
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
+{
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    {
+        TKalvistaApp app;
+        EXPECT_EQ(fmKalvista, &app.mainWindow());
+        ASSERT_NE(fmTau2012, nullptr);
+        ASSERT_NE(eHaikou, nullptr);
+        ASSERT_NE(ePaint, nullptr);
+        ASSERT_NE(fmPaint, nullptr);
+        EXPECT_FALSE(fmPaint->isVisible());
+        ASSERT_NE(fmRoom, nullptr);
+        ASSERT_NE(fmLuxStart, nullptr);
+        // The dialogs belong to the main window.
+        EXPECT_EQ(fmRoom->parentWidget(), &app.mainWindow());
+        EXPECT_EQ(fmLuxStart->parentWidget(), &app.mainWindow());
+        EXPECT_EQ(fmLuxStart->startChoice(), 0);
+        EXPECT_NE(fmVeskData, nullptr);
+        EXPECT_NE(fmWeb, nullptr);
+        EXPECT_NE(fmCd, nullptr);
+        EXPECT_NE(fmLxLine, nullptr);
+        EXPECT_NE(fmRitu, nullptr);
+        EXPECT_TRUE(app.shouldRun());
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        // Choices whose windows are not there yet cannot be made.
+        EXPECT_FALSE(fmLuxStart->btnInputList()->isEnabled());
+        EXPECT_FALSE(fmLuxStart->btnLoadList()->isEnabled());
+        EXPECT_FALSE(fmLuxStart->btnLoad()->isEnabled());
+        EXPECT_TRUE(fmLuxStart->btnClose()->isEnabled());
+    }
+    EXPECT_EQ(fmKalvista, nullptr);
+    EXPECT_EQ(fmTau2012, nullptr);
+    EXPECT_EQ(eHaikou, nullptr);
+    EXPECT_EQ(ePaint, nullptr);
+    EXPECT_EQ(fmPaint, nullptr);
+    EXPECT_EQ(fmRoom, nullptr);
+    EXPECT_EQ(fmLuxStart, nullptr);
+    EXPECT_EQ(fmVeskData, nullptr);
+    EXPECT_EQ(fmWeb, nullptr);
+    EXPECT_EQ(fmCd, nullptr);
+}
+
+TEST_F(MainWindowTest, GridFollowsTheWindowSize)
+{
+    w.resize(1000, 700);
+    QApplication::processEvents();
+    const QSize client = w.centralWidget()->size();
+    EXPECT_EQ(grid.geometry(), QRect(8, 112, client.width() - 16, client.height() - 112 - 30));
+}
+
+TEST(StartDialog, ButtonsSetTheChoice)
+{
+    TfmLuxStart d;
+    EXPECT_EQ(d.windowTitle(), "kalvista 2014");
+    const std::pair<QPushButton*, int> cases[]
+        = { { d.btnInputList(), 1 }, { d.btnLoadList(), 2 }, { d.btnLoad(), 3 }, { d.btnClose(), 0 } };
+    for (const auto& [b, choice] : cases) {
+        d.show();
+        b->click();
+        EXPECT_EQ(d.startChoice(), choice);
+        EXPECT_EQ(d.result(), 1);
+        EXPECT_FALSE(d.isVisible());
+    }
+}
+
+TEST(StartUp, AnEndRequestedWhileStartingShowsNoStartDialog)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Runs in a child process: the request to end stays with the application object.
+    EXPECT_EXIT(
+        {
+            kvtest::WorkDir dir(true);
+            kvtest::ScriptedDialogs dialogs;
+            TKalvistaApp app;
+            kv::app()->requestTerminate();
+            app.mainWindow().show();
+            bool modalSeen = false;
+            QTimer probe;
+            QObject::connect(&probe, &QTimer::timeout, [&] {
+                if (QApplication::activeModalWidget())
+                    modalSeen = true;
+            });
+            probe.start(1);
+            QTimer::singleShot(2000, [] { std::_Exit(3); });
+            QApplication::exec();
+            std::_Exit(modalSeen || app.mainWindow().startShown() ? 2 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndDocumentMenusFollowTheModifiedFlag)
+{
+    QStringList tops;
+    for (QAction* a : w.menuBar()->actions())
+        tops << a->text();
+    EXPECT_EQ(tops, (QStringList { "ファイル(&F)", "編集(&E)", "表示(&V)", "ツール" }));
+    for (const char* caption :
+        { "新規作成(&N)", "開く(&O)...", "上書き保存(&S)", "名前を付けて保存(&A)...", "見積用ファイルの作成",
+            "エクセル用csvファイルの作成", "印刷(&P)...", "国交省フォーマット印刷 ", "終了(&X)", "選択行の切り取り(&T)",
+            "選択行のコピー(&C)", "行の貼り付け(&P)", "コピーした行の挿入", "1行挿入（選択行上側）",
+            "1行挿入（選択行下側）", "行削除", "部登録を消去", "器具登録を消去", "品番リストを表示",
+            "品番リストを常に最前面に表示", "備考欄に定価表示", "備考を表示", "再表示", "登録品番をWEBで検索",
+            "切り取り", "コピー", "貼り付け", "１行挿入(上側）", "１行挿入(下側）", "行の削除" })
+        EXPECT_NE(w.menuAction(QString::fromUtf8(caption)), nullptr) << caption;
+    for (const char* caption : { "部屋の登録", "器具の登録", "印刷", "分布", "変更", "規定値を表示" })
+        EXPECT_NE(w.button(QString::fromUtf8(caption)), nullptr) << caption;
+
+    FakeIo io;
+    w.setDocumentIo(&io);
+    QAction* save = w.menuAction(QStringLiteral("上書き保存(&S)"));
+    QAction* teika = w.menuAction(QStringLiteral("備考欄に定価表示"));
+    EXPECT_FALSE(w.isModified());
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(teika->isEnabled());
+    w.txtKenmei()->setText(QStringLiteral("新庁舎"));
+    EXPECT_TRUE(w.isModified());
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(teika->isEnabled());
+    // Commands of parts not in the program stay off.
+    EXPECT_FALSE(w.menuAction(QStringLiteral("印刷(&P)..."))->isEnabled());
+    EXPECT_FALSE(w.menuAction(QStringLiteral("行の貼り付け(&P)"))->isEnabled());
+    // A new sheet disables them again; a recalculation enables them.
+    fmLuxStart->btnLoad()->setVisible(true);
+    kvtest::ModalAnswerer answer;
+    answer.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnClose()->click(); });
+    dialogs.answers = { kv::mrNo };
+    w.New1Click();
+    EXPECT_FALSE(fmLuxStart->btnLoad()->isVisible());
+    EXPECT_EQ(answer.answered(), 1);
+    EXPECT_FALSE(w.isModified());
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(w.windowTitle(), "VESK kalvista Ver.6.11  [veskKalvista.kvsd]");
+    sheet.recalcRoom(1);
+    EXPECT_TRUE(save->isEnabled());
+    w.setDocumentIo(nullptr);
+}
+
+TEST_F(MainWindowTest, SaveAsAddsTheExtensionOnceAndNamesTheWindow)
+{
+    FakeIo io;
+    w.setDocumentIo(&io);
+    const std::pair<QString, QString> cases[] = {
+        { dir.file("plan"), dir.file("plan.kvsd") },
+        { dir.file("plan.kvsd"), dir.file("plan.kvsd") },
+    };
+    for (const auto& [typed, path] : cases) {
+        dialogs.paths = { typed };
+        w.SaveAs1Click();
+        EXPECT_EQ(w.documentPath(), path);
+        EXPECT_EQ(io.saved.last(), path);
+        EXPECT_EQ(w.windowTitle(), "VESK kalvista Ver.6.11  [plan.kvsd]");
+    }
+    EXPECT_TRUE(dialogs.fileRequests.first().startsWith("kalvista ver 3 (*.kvsd)|"));
+    // Cancelling the dialog changes nothing.
+    dialogs.paths = { QString() };
+    w.SaveAs1Click();
+    EXPECT_EQ(io.saved.size(), 2);
+    w.setDocumentIo(nullptr);
+}
+
+TEST_F(MainWindowTest, SaveOfAnUntitledSheetAsksForAName)
+{
+    FakeIo io;
+    w.setDocumentIo(&io);
+    w.setModified(true);
+    dialogs.paths = { dir.file("first") };
+    w.Save1Click();
+    EXPECT_EQ(io.saved, QStringList { dir.file("first.kvsd") });
+    EXPECT_EQ(dialogs.fileRequests.size(), 1);
+    // A named document is saved in place.
+    w.setModified(true);
+    w.Save1Click();
+    EXPECT_EQ(io.saved.size(), 2);
+    EXPECT_EQ(dialogs.fileRequests.size(), 1);
+    w.setDocumentIo(nullptr);
+}
+
+TEST_F(MainWindowTest, SaveQuestionOnClose)
+{
+    FakeIo io;
+    w.setDocumentIo(&io);
+    w.show();
+    QApplication::processEvents();
+    // Untouched: no question.
+    EXPECT_TRUE(w.confirmSave());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    w.setModified(true);
+    dialogs.answers = { kv::mrCancel };
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(dialogs.messages.last(), "veskKalvista.kvsdへの変更を保存しますか？");
+    EXPECT_EQ(dialogs.buttons.back(), kv::MsgButtons::YesNoCancel);
+
+    // Yes for an untitled sheet asks for a name; cancelling that keeps the window.
+    dialogs.answers = { kv::mrYes };
+    dialogs.paths = { QString() };
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(io.saved.isEmpty());
+    dialogs.answers = { kv::mrYes };
+    dialogs.paths = { dir.file("named") };
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(io.saved, QStringList { dir.file("named.kvsd") });
+
+    // No closes without writing.
+    w.show();
+    w.setModified(true);
+    dialogs.answers = { kv::mrNo };
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(io.saved.size(), 1);
+    w.setDocumentIo(nullptr);
+}
+
+TEST_F(MainWindowTest, OpenAsksFirstAndNamesTheWindowOnlyWhenLoaded)
+{
+    FakeIo io;
+    w.setDocumentIo(&io);
+    w.setModified(true);
+    dialogs.answers = { kv::mrCancel };
+    w.Open1Click();
+    EXPECT_TRUE(io.opened.isEmpty());
+    EXPECT_TRUE(dialogs.fileRequests.isEmpty());
+
+    dialogs.answers = { kv::mrNo };
+    dialogs.paths = { dir.file("a.kvsd") };
+    w.Open1Click();
+    EXPECT_EQ(io.opened, QStringList { dir.file("a.kvsd") });
+    EXPECT_EQ(dialogs.fileRequests.last(), "kalvista ver 3 (*.kvsd);;kalvista ver 2 (*.csv)|");
+
+    io.ok = false;
+    const QString before = w.windowTitle();
+    w.setModified(false);
+    dialogs.paths = { dir.file("b.kvsd") };
+    w.Open1Click();
+    EXPECT_EQ(w.windowTitle(), before);
+    w.setDocumentIo(nullptr);
+}
+
+TEST_F(MainWindowTest, DocumentCommandsWaitForAReader)
+{
+    w.setModified(true);
+    EXPECT_FALSE(w.menuAction(QStringLiteral("開く(&O)..."))->isEnabled());
+    EXPECT_FALSE(w.menuAction(QStringLiteral("上書き保存(&S)"))->isEnabled());
+    EXPECT_FALSE(w.menuAction(QStringLiteral("名前を付けて保存(&A)..."))->isEnabled());
+    w.Save1Click();
+    EXPECT_TRUE(dialogs.fileRequests.isEmpty());
+}
+
+// ---- Typing into the grid --------------------------------------------------
+
+TEST_F(MainWindowTest, TypingIntoRoomColumnsRegistersTheRoom)
+{
+    w.show();
+    typeInto(C::ColWidth, 5, QStringLiteral("3"));
+    EXPECT_TRUE(sheet.record(5)->hasRoom());
+    EXPECT_DOUBLE_EQ(sheet.record(5)->getRoom()->width, 3);
+    EXPECT_EQ(sheet.cell(C::ColArea, 5), "---");
+    EXPECT_EQ(sheet.cell(C::ColRoomIndex, 5), "---");
+    EXPECT_TRUE(w.isModified());
+
+    typeInto(C::ColWorkPlane, 7, QStringLiteral("0.85"));
+    EXPECT_FALSE(sheet.record(7)->hasRoom());
+    EXPECT_DOUBLE_EQ(sheet.record(7)->getRoom()->workPlane, 0.85);
+    EXPECT_EQ(sheet.cell(C::ColWorkPlane, 7), "0.85");
+}
+
+TEST_F(MainWindowTest, FullWidthDigitsTurnAsciiWhenTheCellIsLeft)
+{
+    typeInto(C::ColWidth, 4, QStringLiteral("１０"));
+    EXPECT_EQ(sheet.cell(C::ColWidth, 4), "１０");
+    EXPECT_DOUBLE_EQ(sheet.record(4)->getRoom()->width, 10);
+    typeInto(C::ColNotes, 4, QStringLiteral("１２"));
+    typeInto(C::ColKigou, 5, QStringLiteral("Ａ１"));
+    grid.setCurrentCell(C::ColFloor, 9);
+    EXPECT_EQ(sheet.cell(C::ColWidth, 4), "10");
+    EXPECT_EQ(sheet.cell(C::ColNotes, 4), "１２");
+    EXPECT_EQ(sheet.cell(C::ColKigou, 5), "Ａ１");
+}
+
+TEST_F(MainWindowTest, DroppedFileOpensAfterTheSaveQuestion)
+{
+    FakeIo io;
+    w.setDocumentIo(&io);
+    w.setModified(true);
+    QMimeData mime;
+    mime.setUrls({ QUrl::fromLocalFile(dir.file("one.kvsd")), QUrl::fromLocalFile(dir.file("two.kvsd")) });
+    QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    dialogs.answers = { kv::mrNo };
+    QApplication::sendEvent(&w, &drop);
+    EXPECT_EQ(dialogs.messages, QStringList { "veskKalvista.kvsdへの変更を保存しますか？" });
+    EXPECT_EQ(io.opened, QStringList { dir.file("one.kvsd") });
+    EXPECT_EQ(w.windowTitle(), "VESK kalvista Ver.6.11  [veskKalvista.kvsd]");
+    // Cancel keeps the sheet.
+    w.setModified(true);
+    dialogs.answers = { kv::mrCancel };
+    QApplication::sendEvent(&w, &enter);
+    QApplication::sendEvent(&w, &drop);
+    EXPECT_EQ(io.opened.size(), 1);
+    w.setDocumentIo(nullptr);
+}
+
+TEST_F(MainWindowTest, EveryKeystrokeRecalculates)
+{
+    fillBlock();
+    w.show();
+    grid.setCurrentCell(C::ColTargetLux, 2);
+    grid.editCurrent();
+    SheetEditor* e = grid.inplaceEditor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->palette().color(QPalette::Base), QColor(0xFF, 0xF9, 0xFC));
+    e->selectAll();
+    kvtest::typeText(e, QStringLiteral("1"));
+    EXPECT_EQ(sheet.cell(C::ColDaisuu, 2), "1"); // 1 x 100 / 3060 = 0.03
+    kvtest::typeText(e, QStringLiteral("000"));
+    EXPECT_EQ(sheet.cell(C::ColDaisuu, 2), "33");
+    EXPECT_EQ(sheet.record(2)->getHinban()->targetLux, 1000);
+    EXPECT_EQ(e->text(), "1000");
+    // A key typed on a cell that is not being edited replaces its text.
+    grid.setCurrentCell(C::ColTargetLux, 1);
+    kvtest::typeText(&grid, QStringLiteral("6"));
+    ASSERT_NE(grid.inplaceEditor(), nullptr);
+    EXPECT_EQ(grid.inplaceEditor()->text(), "6");
+    EXPECT_EQ(sheet.record(1)->getHinban()->targetLux, 6);
+}
+
+TEST_F(MainWindowTest, TypedCommaIsRefused)
+{
+    w.show();
+    typeInto(C::ColRoomName, 4, QStringLiteral("a,b"));
+    EXPECT_EQ(dialogs.messages, QStringList { "カンマ(,)は使用できません\r\n他の文字を使用してください" });
+    EXPECT_EQ(sheet.cell(C::ColRoomName, 4), "ab");
+    EXPECT_EQ(sheet.record(4)->getRoom()->roomName, "ab");
+    // Typing into a computed cell changes nothing and keeps the cell.
+    grid.setCurrentCell(C::ColHinban, 4);
+    kvtest::typeText(&grid, QStringLiteral("1"));
+    EXPECT_EQ(grid.inplaceEditor(), nullptr);
+    EXPECT_EQ(grid.currentGridRow(), 4);
+    EXPECT_EQ(grid.currentGridColumn(), int(C::ColHinban));
+    EXPECT_EQ(sheet.cell(C::ColHinban, 4), "");
+    // Also as the first key, before an editor is open.
+    grid.setCurrentCell(C::ColNotes, 6);
+    kvtest::typeText(&grid, QStringLiteral(","));
+    EXPECT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(sheet.cell(C::ColNotes, 6), "");
+}
+
+TEST_F(MainWindowTest, TabPathInALuminaireRowAndInAnEmptyRow)
+{
+    fillBlock();
+    sheet.record(5)->setHinban(product(QStringLiteral("DL-300"))); // luminaire-only row after an empty row
+    w.show();
+    const struct {
+        const char* what;
+        int col, row;
+        std::vector<std::pair<int, int>> path;
+    } cases[] = {
+        { "luminaire only", 3, 2, { { 7, 2 }, { 13, 2 }, { 24, 2 }, { 26, 2 }, { 1, 3 } } },
+        { "room and luminaire", 20, 1, { { 24, 1 }, { 26, 1 }, { 3, 2 } } },
+        { "empty row", 1, 3, { { 1, 4 } } },
+        { "empty row before a luminaire row", 8, 4, { { 3, 5 } } },
+        { "last row", 26, 200, { { 26, 200 } } },
+    };
+    for (const auto& x : cases) {
+        grid.setCurrentCell(x.col, x.row);
+        for (const auto& [col, row] : x.path) {
+            kvtest::pressKey(&grid, Qt::Key_Tab, QStringLiteral("\t"));
+            EXPECT_EQ(grid.currentGridColumn(), col) << x.what;
+            EXPECT_EQ(grid.currentGridRow(), row) << x.what;
+        }
+    }
+    // From inside the editor the same path applies.
+    grid.setCurrentCell(C::ColTargetLux, 2);
+    grid.editCurrent();
+    ASSERT_NE(grid.inplaceEditor(), nullptr);
+    kvtest::pressKey(grid.inplaceEditor(), Qt::Key_Tab, QStringLiteral("\t"));
+    EXPECT_EQ(grid.currentGridColumn(), 13);
+}
+
+TEST_F(MainWindowTest, DeleteEmptiesTheCellAndRecalculates)
+{
+    fillBlock();
+    w.show();
+    grid.setCurrentCell(C::ColTargetLux, 2);
+    kvtest::pressKey(&grid, Qt::Key_Delete);
+    EXPECT_EQ(sheet.cell(C::ColTargetLux, 2), "");
+    EXPECT_EQ(sheet.cell(C::ColDaisuu, 2), "");
+    // A computed cell is not emptied.
+    grid.setCurrentCell(C::ColHinban, 2);
+    kvtest::pressKey(&grid, Qt::Key_Delete);
+    EXPECT_EQ(sheet.cell(C::ColHinban, 2), "DL-200");
+}
+
+TEST_F(MainWindowTest, EditorSurvivesTheHangDownMessage)
+{
+    // The message takes the focus away like a real message box does.
+    class FocusStealer : public kv::DialogSeam {
+    public:
+        explicit FocusStealer(kv::DialogSeam* back)
+            : back_(back)
+        {
+            kv::setDialogSeam(this);
+        }
+        ~FocusStealer() override { kv::setDialogSeam(back_); }
+        int shown = 0;
+        QStringList messages;
+        int message(QWidget* parent, const QString& text, kv::MsgButtons) override
+        {
+            ++shown;
+            messages << text;
+            QDialog box(parent);
+            box.setWindowTitle(text);
+            QTimer::singleShot(20, &box, &QDialog::accept);
+            box.exec();
+            return kv::mrOk;
+        }
+        QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+        QString saveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+        bool printDialog(QWidget*, QPrinter&) override { return false; }
+        bool printerSetup(QWidget*, QPrinter&) override { return false; }
+
+    private:
+        kv::DialogSeam* back_;
+    };
+    fillBlock();
+    w.show();
+    w.activateWindow();
+    FocusStealer boxes(&dialogs);
+    grid.setCurrentCell(C::ColHangDown, 2);
+    grid.setFocus();
+    kvtest::typeText(&grid, QStringLiteral("-"));
+    QApplication::processEvents();
+    SheetEditor* e = grid.inplaceEditor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(boxes.shown, 1);
+    EXPECT_EQ(boxes.messages, QStringList { SheetModel::hangDownMessage() });
+    EXPECT_EQ(e->text(), "-");
+    kvtest::typeText(e, QStringLiteral("."));
+    EXPECT_EQ(boxes.shown, 1);
+    kvtest::pressKey(e, Qt::Key_Backspace);
+    kvtest::pressKey(e, Qt::Key_Backspace);
+    kvtest::typeText(e, QStringLiteral("0.3"));
+    EXPECT_EQ(grid.inplaceEditor(), e);
+    EXPECT_EQ(e->text(), "0.3");
+    EXPECT_EQ(sheet.cell(C::ColSourceHeight, 2), "1.9");
+    EXPECT_EQ(boxes.shown, 1);
+}
+
+// ---- Mouse rows ---------------------------------------------------------------
+
+TEST_F(MainWindowTest, DraggingInColumnZeroSelectsRows)
+{
+    w.show();
+    QWidget* vp = grid.viewport();
+    auto at = [&](int col, int row) { return grid.visualRect(sheet.index(row - 1, col)).center(); };
+    kvtest::mouse(vp, QEvent::MouseButtonPress, at(0, 3));
+    EXPECT_TRUE(w.rowMode());
+    kvtest::mouse(vp, QEvent::MouseMove, at(0, 5));
+    kvtest::mouse(vp, QEvent::MouseMove, at(0, 6));
+    kvtest::mouse(vp, QEvent::MouseButtonRelease, at(0, 6));
+    EXPECT_EQ(std::min(w.selection().top(), w.selection().bottom()), 3);
+    EXPECT_EQ(std::max(w.selection().top(), w.selection().bottom()), 6);
+    // Shift grows the range to the clicked row.
+    kvtest::mouse(vp, QEvent::MouseButtonPress, at(0, 8), Qt::LeftButton, Qt::ShiftModifier);
+    kvtest::mouse(vp, QEvent::MouseButtonRelease, at(0, 8));
+    EXPECT_EQ(std::min(w.selection().top(), w.selection().bottom()), 3);
+    EXPECT_EQ(std::max(w.selection().top(), w.selection().bottom()), 8);
+    // A click elsewhere selects one row and leaves row mode.
+    kvtest::mouse(vp, QEvent::MouseButtonPress, at(4, 10));
+    kvtest::mouse(vp, QEvent::MouseButtonRelease, at(4, 10));
+    EXPECT_FALSE(w.rowMode());
+    EXPECT_EQ(w.selection().top(), 10);
+    EXPECT_EQ(w.selection().bottom(), 10);
+    EXPECT_EQ(w.currentRow(), 10);
+}
+
+// ---- Product box ---------------------------------------------------------------
+
+TEST_F(MainWindowTest, ProductBoxShowsAndChangesTheCurrentRowOnly)
+{
+    fillBlock();
+    hinbanData p = product(QStringLiteral("DL-200"));
+    p.ownHosyuritu = 0.7;
+    sheet.record(2)->setHinban(p);
+    sheet.record(3)->setHinban(p);
+    sheet.refreshSheet();
+    w.show();
+    w.selectCell(C::ColKigou, 2);
+    EXPECT_TRUE(w.hinbanBox()->isVisible());
+    EXPECT_EQ(w.hinbanBox()->title(), "[2] DL-200");
+    EXPECT_EQ(w.txtLumens()->text(), "3000");
+    EXPECT_EQ(w.labLampCount()->text(), "lm x2");
+    EXPECT_EQ(w.txtHosyuritu()->text(), "0.7");
+    EXPECT_EQ(sheet.cell(C::ColHosyuritu, 2), "0.7");
+
+    // "規定値を表示" only fills the box.
+    w.button(QStringLiteral("規定値を表示"))->click();
+    EXPECT_EQ(w.txtLamp()->text(), "LED電球");
+    EXPECT_EQ(w.txtHosyuritu()->text(), "規定値");
+    EXPECT_DOUBLE_EQ(sheet.record(2)->getHinban()->ownHosyuritu, 0.7);
+    // "変更" takes it: the table value comes back.
+    w.txtLumens()->setText(QStringLiteral("abc"));
+    w.button(QStringLiteral("変更"))->click();
+    const hinbanData& q = *sheet.record(2)->getHinban();
+    EXPECT_DOUBLE_EQ(q.ownHosyuritu, -1);
+    EXPECT_DOUBLE_EQ(q.lumens, 3000);
+    EXPECT_EQ(q.lampName, "LED電球");
+    EXPECT_EQ(sheet.cell(C::ColHosyuritu, 2), "0.85");
+    EXPECT_EQ(sheet.cell(C::ColLamp, 2), "LED電球x2");
+    EXPECT_DOUBLE_EQ(sheet.record(3)->getHinban()->ownHosyuritu, 0.7);
+
+    w.txtLumens()->setText(QStringLiteral("２５００"));
+    w.txtHosyuritu()->setText(QStringLiteral("0.6"));
+    w.button(QStringLiteral("変更"))->click();
+    EXPECT_DOUBLE_EQ(sheet.record(2)->getHinban()->lumens, 2500);
+    EXPECT_DOUBLE_EQ(sheet.record(2)->getHinban()->ownHosyuritu, 0.6);
+    EXPECT_EQ(sheet.cell(C::ColLumens, 2), "2500");
+
+    // Hidden while a row without a luminaire is selected.
+    w.selectCell(C::ColKigou, 10);
+    EXPECT_FALSE(w.hinbanBox()->isVisible());
+}
+
+// ---- List prices ---------------------------------------------------------------
+
+TEST_F(MainWindowTest, ListPriceLabelShowsTheYenSign)
+{
+    fillBlock();
+    sheet.record(2)->getHinban()->teika = 12000;
+    sheet.setEditText(C::ColDaisuuOverride, 2, QStringLiteral("3"));
+    w.setModified(true);
+    w.menuAction(QStringLiteral("備考欄に定価表示"))->trigger();
+    EXPECT_EQ(sheet.cell(C::ColNotes, 2), "\\36,000");
+    EXPECT_EQ(w.labTeika()->text(), QStringLiteral("定価見積合計：¥36,000  (※本体価格のみ）"));
+    w.menuAction(QStringLiteral("備考を表示"))->trigger();
+    EXPECT_EQ(w.labTeika()->text(), "");
+}
+
+// ---- Room button ---------------------------------------------------------------
+
+TEST_F(MainWindowTest, RoomButtonRegistersTheCurrentRowsRoom)
+{
+    w.show();
+    w.selectCell(C::ColHinban, 3);
+    kvtest::ModalAnswerer answer;
+    answer.push([](QWidget* d) {
+        auto* room = static_cast<TfmRoom*>(d);
+        room->txtFloor->setText(QStringLiteral("1F"));
+        room->txtRoomName->setText(QStringLiteral("事務室"));
+        room->txtMaguchi->setText(QStringLiteral("10"));
+        room->txtOkuyuki->setText(QStringLiteral("8"));
+        room->txtTakasa->setText(QStringLiteral("2.7"));
+        room->txtCalcH->setText(QStringLiteral("0.8"));
+        room->btnTouroku->click();
+    });
+    dialogs.answers = { kv::mrNo }; // no further room
+    w.button(QStringLiteral("部屋の登録"))->click();
+    EXPECT_EQ(answer.answered(), 1);
+    EXPECT_EQ(dialogs.messages, QStringList { "続けて部屋登録しますか？" });
+    const roomData& r = *sheet.record(3)->getRoom();
+    EXPECT_EQ(r.registered, 1);
+    EXPECT_EQ(sheet.cell(C::ColRoomName, 3), "事務室");
+    EXPECT_EQ(sheet.cell(C::ColArea, 3), "80");
+    EXPECT_EQ(sheet.cell(C::ColRoomIndex, 3), "2.34");
+    EXPECT_TRUE(w.isModified());
+
+    // Cancel leaves the row as it was.
+    answer.push([](QWidget* d) { static_cast<TfmRoom*>(d)->btnCancel->click(); });
+    w.selectCell(C::ColHinban, 6);
+    w.button(QStringLiteral("部屋の登録"))->click();
+    EXPECT_EQ(answer.answered(), 2);
+    EXPECT_FALSE(sheet.record(6)->hasRoom());
+}
+
+TEST_F(MainWindowTest, RoomButtonContinuesIntoTheNextRowInsertingWhenItIsTaken)
+{
+    sheet.record(2)->setHinban(product());
+    sheet.refreshSheet();
+    w.show();
+    w.selectCell(C::ColHinban, 1);
+    kvtest::ModalAnswerer answer;
+    auto fill = [](const char* name) {
+        return [name](QWidget* d) {
+            auto* room = static_cast<TfmRoom*>(d);
+            room->txtRoomName->setText(QString::fromUtf8(name));
+            room->txtMaguchi->setText(QStringLiteral("5"));
+            room->txtOkuyuki->setText(QStringLiteral("5"));
+            room->txtTakasa->setText(QStringLiteral("2.5"));
+            room->btnTouroku->click();
+        };
+    };
+    answer.push(fill("A"));
+    answer.push(fill("B"));
+    dialogs.answers = { kv::mrYes, kv::mrOk, kv::mrNo };
+    w.button(QStringLiteral("部屋の登録"))->click();
+    EXPECT_EQ(answer.answered(), 2);
+    EXPECT_EQ(dialogs.messages,
+        (QStringList { "続けて部屋登録しますか？", "次の行にデータが登録されていますので\r\n１行挿入します",
+            "続けて部屋登録しますか？" }));
+    EXPECT_EQ(sheet.record(1)->getRoom()->roomName, "A");
+    EXPECT_EQ(sheet.record(2)->getRoom()->roomName, "B");
+    EXPECT_EQ(sheet.record(3)->getHinban()->hinban, "DL-100"); // moved down, not overwritten
+    EXPECT_EQ(sheet.cell(0, 3), "3");
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Drawing of the sheet grid: fill colours by editability and selection, the
+// coloured texts of flux, utilisation and maintenance factor, header captions.
+#include "core/haikouTool.h"
+#include "sheet/kalvistaMain.h"
+#include "sheet/sheetGrid.h"
+#include "support/testdata.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using C = SheetModel::Column;
+
+class GridDrawTest : public ::testing::Test {
+protected:
+    kvtest::WorkDir dir;
+    TeHaikou engine;
+    TfmKalvista w;
+    SheetModel& sheet = *w.sheet();
+    SheetGrid& grid = *w.grid();
+
+    void SetUp() override
+    {
+        roomData r;
+        r.registered = 1;
+        r.setSize(10, 8, 2.7);
+        r.setWorkPlaneHeight(0.8);
+        hinbanData p;
+        p.dbIndex = 0;
+        p.hinban = QStringLiteral("DL-100");
+        p.lampCount = 2;
+        p.lumens = 3000;
+        p.catalogueLumens = 2900; // changed flux: red
+        p.lampFactor = 1;
+        p.kiguType = 2;
+        p.ownRitu = 0.6; // own utilisation factor: blue
+        p.ownHosyuritu = 0.7; // own maintenance factor: red
+        p.targetLux = 500;
+        sheet.record(1)->setRoom(r);
+        sheet.record(1)->setHinban(p);
+        hinbanData plain = p;
+        plain.catalogueLumens = 3000;
+        plain.ownRitu = -1;
+        plain.ownHosyuritu = -1;
+        sheet.record(2)->setHinban(plain);
+        sheet.refreshSheet();
+        w.resize(1400, 560);
+        w.show(); // the start dialog waits for an idle moment these tests never give
+        w.selectCell(C::ColKigou, 5);
+    }
+    void TearDown() override { w.setModified(false); }
+
+    QImage render() { return grid.viewport()->grab().toImage(); }
+    QRect cellRect(int col, int row) const { return grid.visualRect(sheet.index(row - 1, col)); }
+    // The fill of a cell, away from its text.
+    QColor fillOf(const QImage& image, int col, int row) const
+    {
+        const QRect r = cellRect(col, row);
+        return image.pixelColor(r.left() + 1, r.top() + 2);
+    }
+    // Whether some pixel of the cell is mostly of one primary colour.
+    static bool hasInk(const QImage& image, const QRect& r, const std::function<bool(const QColor&)>& test)
+    {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (test(image.pixelColor(x, y)))
+                    return true;
+        return false;
+    }
+};
+
+TEST_F(GridDrawTest, FillsByEditabilityAndSelection)
+{
+    const QImage image = render();
+    const struct {
+        const char* what;
+        int col, row;
+        QColor fill;
+    } cases[] = {
+        { "editable", C::ColRoomName, 7, QColor(0xFF, 0xFF, 0xFF) },
+        { "computed", C::ColHinban, 7, QColor(0xFA, 0xFA, 0xFA) },
+        { "luminaire row, room column", C::ColFloor, 2, QColor(0xFA, 0xFA, 0xFA) },
+        { "current row, editable", C::ColRoomName, 5, QColor(0xFF, 0xF9, 0xFC) },
+        { "current row, computed", C::ColHinban, 5, QColor(0xFB, 0xF0, 0xF5) },
+    };
+    for (const auto& x : cases)
+        EXPECT_EQ(fillOf(image, x.col, x.row), x.fill) << x.what;
+}
+
+TEST_F(GridDrawTest, ColouredTexts)
+{
+    const QImage image = render();
+    auto red = [](const QColor& c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; };
+    auto blue = [](const QColor& c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; };
+    EXPECT_TRUE(hasInk(image, cellRect(C::ColLumens, 1), red));
+    EXPECT_TRUE(hasInk(image, cellRect(C::ColHosyuritu, 1), red));
+    EXPECT_TRUE(hasInk(image, cellRect(C::ColRitu, 1), blue));
+    EXPECT_FALSE(hasInk(image, cellRect(C::ColLumens, 2), red));
+    EXPECT_FALSE(hasInk(image, cellRect(C::ColHosyuritu, 2), red));
+    EXPECT_FALSE(hasInk(image, cellRect(C::ColRitu, 2), blue));
+    EXPECT_FALSE(hasInk(image, cellRect(C::ColLux, 1), red));
+}
+
+TEST_F(GridDrawTest, TextAlignment)
+{
+    const QImage image = render();
+    auto dark = [](const QColor& c) { return c.lightness() < 100; };
+    // Left columns start 3 pixels in, numbers end 4 pixels before the right edge.
+    const QRect name = cellRect(C::ColHinban, 1);
+    EXPECT_TRUE(hasInk(image, QRect(name.left() + 3, name.top(), 4, name.height()), dark));
+    EXPECT_FALSE(hasInk(image, QRect(name.right() - 8, name.top(), 8, name.height()), dark));
+    const QRect lux = cellRect(C::ColTargetLux, 1);
+    EXPECT_TRUE(hasInk(image, QRect(lux.right() - 8, lux.top(), 4, lux.height()), dark));
+    EXPECT_FALSE(hasInk(image, QRect(lux.right() - 3, lux.top() + 1, 3, lux.height() - 2), dark));
+}
+
+TEST_F(GridDrawTest, HeaderCaptionsBreakAtSlashesFromTheTop)
+{
+    QHeaderView* header = grid.horizontalHeader();
+    const QImage image = header->viewport()->grab().toImage();
+    auto dark = [](const QColor& c) { return c.lightness() < 100; };
+    auto section = [&](int col) {
+        const int x = header->sectionViewportPosition(col);
+        return QRect(x + 2, 0, header->sectionSize(col) - 4, header->height());
+    };
+    auto topBand = [](QRect r) { return QRect(r.left(), 1, r.width(), 12); };
+    auto bottomBand = [](QRect r) { return QRect(r.left(), 30, r.width(), 14); };
+    // "光源/光束/F(lm)": three lines from the top.
+    EXPECT_TRUE(hasInk(image, topBand(section(C::ColLumens)), dark));
+    EXPECT_TRUE(hasInk(image, bottomBand(section(C::ColLumens)), dark));
+    // "/間口/X(m)": an empty first line.
+    EXPECT_FALSE(hasInk(image, topBand(section(C::ColWidth)), dark));
+    EXPECT_TRUE(hasInk(image, bottomBand(section(C::ColWidth)), dark));
+    // "室指数": one line at the bottom.
+    EXPECT_FALSE(hasInk(image, topBand(section(C::ColRoomIndex)), dark));
+    EXPECT_TRUE(hasInk(image, bottomBand(section(C::ColRoomIndex)), dark));
+    EXPECT_EQ(header->height(), 50);
+}
+
+} // namespace

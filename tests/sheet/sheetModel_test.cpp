@@ -1,0 +1,578 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The headless sheet: cells from the records, editability, room block
+// recalculation, the effective count, typed input and the list-price column.
+#include "sheet/sheetModel.h"
+
+#include "core/haikouTool.h"
+#include "core/print_qstring.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using C = SheetModel::Column;
+
+// A product given by its own utilisation factor 0.6: the lumen method is then
+// U 0.6, M 0.85 (type 2, normal), F 2 x 3000 lm.
+hinbanData ownUProduct(const QString& number = QStringLiteral("DL-100"))
+{
+    hinbanData p;
+    p.dbIndex = 0;
+    p.hinban = number;
+    p.lampName = QStringLiteral("LED");
+    p.lampCount = 2;
+    p.lumens = 3000;
+    p.catalogueLumens = 3000;
+    p.lampFactor = 1.0;
+    p.kiguType = 2;
+    p.ownRitu = 0.6;
+    return p;
+}
+
+roomData office(double x = 10, double y = 10, double z = 3, double h1 = 0.8)
+{
+    roomData r;
+    r.registered = 1;
+    r.setSize(x, y, z);
+    r.setWorkPlaneHeight(h1);
+    r.setReflectances(70, 50, 10);
+    r.floor = QStringLiteral("1F");
+    r.roomName = QStringLiteral("事務室");
+    return r;
+}
+
+class SheetTest : public ::testing::Test {
+protected:
+    TeHaikou engine;
+    SheetModel sheet;
+    QStringList messages;
+
+    void SetUp() override
+    {
+        engine.FormCreate();
+        sheet.setMessageHandler([this](const QString& t) { messages << t; });
+    }
+
+    // Room in row @p row, with a luminaire of target @p lux in the same row.
+    void putRoomAndKigu(int row, const roomData& room, const hinbanData& p, int lux)
+    {
+        sheet.record(row)->setRoom(room);
+        hinbanData q = p;
+        q.targetLux = lux;
+        sheet.record(row)->setHinban(q);
+    }
+    void putKigu(int row, const hinbanData& p, int lux)
+    {
+        hinbanData q = p;
+        q.targetLux = lux;
+        sheet.record(row)->setHinban(q);
+    }
+    QString cell(int c, int r) const { return sheet.cell(c, r); }
+};
+
+TEST_F(SheetTest, ItemModelReportsChangedCellsAndRows)
+{
+    putRoomAndKigu(1, office(), ownUProduct(), 500);
+    sheet.refreshSheet();
+    std::vector<std::pair<QModelIndex, QModelIndex>> changed;
+    std::vector<std::pair<int, int>> inserted, removed;
+    QObject::connect(&sheet, &QAbstractItemModel::dataChanged,
+        [&](const QModelIndex& a, const QModelIndex& b) { changed.emplace_back(a, b); });
+    QObject::connect(&sheet, &QAbstractItemModel::rowsInserted,
+        [&](const QModelIndex&, int a, int b) { inserted.emplace_back(a, b); });
+    QObject::connect(&sheet, &QAbstractItemModel::rowsRemoved,
+        [&](const QModelIndex&, int a, int b) { removed.emplace_back(a, b); });
+    sheet.setCell(C::ColFloor, 3, QStringLiteral("x"));
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].first, sheet.index(2, C::ColFloor));
+    EXPECT_EQ(sheet.data(sheet.index(2, C::ColFloor)).toString(), "x");
+    // A typed value changes several cells of the row in one notification.
+    changed.clear();
+    sheet.setEditText(C::ColTargetLux, 1, QStringLiteral("750"));
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_LE(changed[0].first.row(), 0);
+    EXPECT_GE(changed[0].second.row(), 0);
+    sheet.insertGridRows(2, 3);
+    EXPECT_EQ(sheet.rowCount(), 203);
+    EXPECT_EQ(sheet.recordCount(), 204);
+    EXPECT_EQ(sheet.getRowKind(2), -1);
+    EXPECT_EQ(sheet.getRowKind(1), 10);
+    sheet.removeGridRows(2, 3);
+    ASSERT_EQ(inserted.size(), 1u);
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(inserted[0], std::make_pair(1, 3));
+    EXPECT_EQ(removed[0], std::make_pair(1, 3));
+    EXPECT_EQ(sheet.rowCount(), 200);
+    EXPECT_EQ(sheet.flags(sheet.index(0, C::ColTargetLux)) & Qt::ItemIsEditable, Qt::ItemIsEditable);
+    EXPECT_EQ(sheet.flags(sheet.index(0, C::ColHinban)) & Qt::ItemIsEditable, Qt::NoItemFlags);
+}
+
+TEST_F(SheetTest, NewSheetHas200NumberedRowsAndTheColumnTable)
+{
+    sheet.newSheet();
+    EXPECT_EQ(sheet.gridRowCount(), 201);
+    EXPECT_EQ(sheet.recordCount(), 201);
+    EXPECT_EQ(cell(0, 1), "1");
+    EXPECT_EQ(cell(0, 200), "200");
+    EXPECT_EQ(sheet.columnCount(), 27);
+    int sum = 0;
+    for (int c = 0; c < SheetModel::ColumnCount; ++c)
+        sum += SheetModel::columnWidth(c);
+    EXPECT_EQ(sum, 1338);
+    EXPECT_EQ(SheetModel::columnCaption(8), "/間口/X(m)");
+    EXPECT_EQ(SheetModel::columnCaption(26), "備考");
+    EXPECT_EQ(sheet.headerData(12, Qt::Horizontal).toString(), "作業面/高さ/h1(m)");
+    EXPECT_EQ(sheet.countUsedRows(), 0);
+    EXPECT_EQ(sheet.getRowKind(201), 2);
+}
+
+TEST_F(SheetTest, RefreshShowsRoomAndLuminaireCells)
+{
+    putRoomAndKigu(1, office(), ownUProduct(), 500);
+    sheet.refreshSheet();
+    const std::pair<int, const char*> expected[] = { { 1, "1F" }, { 2, "事務室" }, { 4, "DL-100" }, { 5, "LEDx2" },
+        { 6, "3000" }, { 7, "500" }, { 8, "10" }, { 9, "10" }, { 10, "100" }, { 11, "3" }, { 12, "0.8" }, { 13, "" },
+        { 14, "2.2" }, { 15, "2.27" }, { 16, "70" }, { 17, "50" }, { 18, "10" }, { 19, "0.6" }, { 20, "普通" },
+        { 21, "0.85" }, { 22, "32.7" }, { 23, "17" }, { 25, "521" } };
+    for (const auto& [c, text] : expected)
+        EXPECT_EQ(cell(c, 1), QString::fromUtf8(text)) << "column " << c;
+    EXPECT_EQ(sheet.countUsedRows(), 2);
+}
+
+TEST_F(SheetTest, LuminaireOnlyRowShowsArrowsAndEditsOnlyLuminaireColumns)
+{
+    sheet.record(1)->setRoom(office());
+    putKigu(2, ownUProduct(), 500);
+    sheet.refreshSheet();
+    for (int c : { 8, 9, 10, 11, 12, 15, 16, 17, 18, 20 })
+        EXPECT_EQ(cell(c, 2), "↑") << c;
+    for (int c = 1; c < SheetModel::ColumnCount; ++c) {
+        const bool luminaireInput = c == 3 || c == 7 || c == 13 || c == 24 || c == 26;
+        EXPECT_EQ(sheet.isCellEditable(c, 2), luminaireInput) << c;
+    }
+}
+
+TEST_F(SheetTest, EditabilityByRowKindAndColumnClass)
+{
+    sheet.record(1)->setRoom(office()); // kind 0
+    putRoomAndKigu(2, office(), ownUProduct(), 0); // kind 10, own U
+    hinbanData noOwnU = ownUProduct();
+    noOwnU.ownRitu = -1;
+    putRoomAndKigu(3, office(), noOwnU, 0); // kind 10 without own U
+    const struct {
+        int col, row;
+        bool editable;
+    } cases[] = {
+        { 19, 1, false }, // room only: the product has no own U
+        { 19, 2, true },
+        { 19, 3, false },
+        { 4, 2, false },
+        { 8, 2, true },
+        { 7, 1, true },
+        { 1, 4, true }, // empty row: room and luminaire inputs
+        { 7, 4, true },
+        { 10, 4, false },
+        { 3, 201, true }, // past the end
+        { 14, 201, false },
+    };
+    for (const auto& x : cases)
+        EXPECT_EQ(sheet.isCellEditable(x.col, x.row), x.editable) << x.col << "," << x.row;
+}
+
+TEST_F(SheetTest, ZeroSizesShowEmptyCellsButWorkPlaneZeroShowsZero)
+{
+    roomData r = office(0, 8, 2.7, 0);
+    sheet.record(1)->setRoom(r);
+    sheet.refreshSheet();
+    EXPECT_EQ(cell(8, 1), "");
+    EXPECT_EQ(cell(9, 1), "8");
+    EXPECT_EQ(cell(12, 1), "0");
+    EXPECT_EQ(cell(15, 1), "---");
+}
+
+// ---- Hang-down height ---------------------------------------------------
+
+TEST_F(SheetTest, HangDownHeightTable)
+{
+    const struct {
+        const char* h2;
+        bool refused;
+        const char* sourceHeight;
+        double hangDown;
+        double roomIndex;
+    } cases[] = {
+        { "", false, "2.2", 0, 100.0 / (20 * 2.2) }, { "0.3", false, "1.9", 0.3, 100.0 / (20 * 1.9) },
+        { "2.2", false, "0", 2.2, 0 }, { "2.3", true, "", 0, 0 }, { "abc", true, "", 0, 0 }, { "-", true, "", 0, 0 },
+        { "-0.1", true, "", 0, 0 }, { "０.３", true, "", 0, 0 }, // read as typed: full-width is not a number here
+    };
+    for (const auto& x : cases) {
+        sheet.newSheet();
+        messages.clear();
+        putRoomAndKigu(1, office(), ownUProduct(), 500);
+        sheet.refreshSheet();
+        sheet.setCell(C::ColSourceHeight, 1, QStringLiteral("old"));
+        sheet.record(1)->getHinban()->hangDown = 0;
+        sheet.setEditText(C::ColHangDown, 1, QString::fromUtf8(x.h2));
+        if (x.refused) {
+            EXPECT_EQ(messages, QStringList { SheetModel::hangDownMessage() }) << x.h2;
+            EXPECT_EQ(cell(C::ColSourceHeight, 1), "old") << x.h2;
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << x.h2;
+            EXPECT_EQ(cell(C::ColSourceHeight, 1), x.sourceHeight) << x.h2;
+            EXPECT_DOUBLE_EQ(sheet.record(1)->getHinban()->hangDown, x.hangDown) << x.h2;
+            if (x.roomIndex > 0) {
+                EXPECT_NEAR(engine.getRoomIndex(), x.roomIndex, 1e-12) << x.h2;
+            }
+        }
+    }
+}
+
+TEST_F(SheetTest, BadHangDownIsReportedOncePerEntryAndStopsTheBlock)
+{
+    putRoomAndKigu(1, office(), ownUProduct(), 500);
+    putKigu(2, ownUProduct(), 500);
+    sheet.refreshSheet();
+    sheet.setCell(C::ColDaisuu, 2, QStringLiteral("kept"));
+    sheet.setEditText(C::ColHangDown, 1, QStringLiteral("-"));
+    sheet.setEditText(C::ColHangDown, 1, QStringLiteral("-."));
+    sheet.setEditText(C::ColHangDown, 1, QStringLiteral("-.5"));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(cell(C::ColDaisuu, 2), "kept"); // rows below keep their cells
+    EXPECT_EQ(cell(C::ColHangDown, 1), "-.5"); // the typed text stays
+    sheet.setEditText(C::ColHangDown, 1, QStringLiteral("0.5"));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(cell(C::ColDaisuu, 2), "17");
+    sheet.setEditText(C::ColHangDown, 1, QStringLiteral("x"));
+    EXPECT_EQ(messages.size(), 2); // a new bad entry is reported again
+    // Typing into another cell of the stopped block is a new entry too, once.
+    sheet.setEditText(C::ColTargetLux, 2, QStringLiteral("6"));
+    sheet.setEditText(C::ColTargetLux, 2, QStringLiteral("60"));
+    EXPECT_EQ(messages.size(), 3);
+}
+
+// ---- Effective count --------------------------------------------------------
+
+TEST_F(SheetTest, CountOverrideTable)
+{
+    // 17 luminaires needed; each gives 6000 x 0.6 x 0.85 / 100 = 30.6 lx.
+    const struct {
+        const char* text;
+        int count;
+        const char* lux;
+    } cases[] = {
+        { "", 17, "521" },
+        { "0", 0, "0" },
+        { "5", 5, "153" },
+        { "abc", 17, "521" },
+        { "-2", 17, "521" },
+        { "５", 5, "153" },
+        { "2.5", 17, "521" },
+    };
+    for (const auto& x : cases) {
+        sheet.newSheet();
+        putRoomAndKigu(1, office(), ownUProduct(), 500);
+        sheet.refreshSheet();
+        sheet.setEditText(C::ColDaisuuOverride, 1, QString::fromUtf8(x.text));
+        EXPECT_EQ(sheet.getEffectiveDaisuu(1), x.count) << x.text;
+        EXPECT_EQ(cell(C::ColDaisuu, 1), "17") << x.text;
+        EXPECT_EQ(cell(C::ColLux, 1), x.lux) << x.text;
+        EXPECT_EQ(sheet.record(1)->getHinban()->daisuuOverride, x.count) << x.text;
+    }
+}
+
+TEST_F(SheetTest, StoredCountIsTheOneJustUsed)
+{
+    putRoomAndKigu(1, office(), ownUProduct(), 500);
+    sheet.refreshSheet();
+    EXPECT_EQ(sheet.record(1)->getHinban()->daisuuOverride, 17);
+    // 1000 lx needs 32.68 luminaires.
+    sheet.setEditText(C::ColTargetLux, 1, QStringLiteral("1000"));
+    EXPECT_EQ(cell(C::ColDaisuu, 1), "33");
+    EXPECT_EQ(sheet.record(1)->getHinban()->daisuuOverride, 33);
+    EXPECT_EQ(sheet.record(1)->getHinban()->targetLux, 1000);
+    EXPECT_EQ(cell(C::ColLux, 1), "1010"); // 33 x 30.6 = 1009.8
+}
+
+TEST_F(SheetTest, TargetIlluminanceIsStoredTruncatedButComputedInFull)
+{
+    putRoomAndKigu(1, office(), ownUProduct(), 500);
+    sheet.refreshSheet();
+    sheet.setEditText(C::ColTargetLux, 1, QStringLiteral("750.9"));
+    EXPECT_EQ(sheet.record(1)->getHinban()->targetLux, 750);
+    // 750.9 x 100 / 3060 = 24.54 luminaires, 49.08 lamps.
+    EXPECT_EQ(cell(C::ColDaisuu, 1), "25");
+    EXPECT_EQ(cell(C::ColLampTotal, 1), "49.1");
+    EXPECT_NEAR(sheet.record(1)->getHinban()->lampTotal, 2 * 750.9 * 100 / 3060, 1e-9);
+    // No target: the count cells empty, the lamp total stays.
+    sheet.setEditText(C::ColTargetLux, 1, QString());
+    EXPECT_EQ(cell(C::ColDaisuu, 1), "");
+    EXPECT_EQ(cell(C::ColLampTotal, 1), "");
+    EXPECT_NEAR(sheet.record(1)->getHinban()->lampTotal, 2 * 750.9 * 100 / 3060, 1e-9);
+}
+
+TEST_F(SheetTest, NoLightGivesDashesInsteadOfADivisionByZero)
+{
+    const struct {
+        const char* what;
+        double lumens;
+        int kiguType;
+    } cases[] = { { "no flux", 0, 2 }, { "maintenance factor 0", 3000, 12 } };
+    for (const auto& x : cases) {
+        sheet.newSheet();
+        hinbanData p = ownUProduct();
+        p.lumens = x.lumens;
+        p.kiguType = x.kiguType;
+        putRoomAndKigu(1, office(), p, 500);
+        putKigu(2, ownUProduct(), 500);
+        sheet.refreshSheet();
+        EXPECT_EQ(cell(C::ColDaisuu, 1), "---") << x.what;
+        EXPECT_EQ(cell(C::ColLampTotal, 1), "---") << x.what;
+        EXPECT_EQ(cell(C::ColLux, 1), "---") << x.what;
+        EXPECT_EQ(sheet.record(1)->getHinban()->daisuuOverride, 0) << x.what;
+        EXPECT_EQ(cell(C::ColDaisuu, 2), "17") << x.what; // the block goes on
+    }
+}
+
+TEST_F(SheetTest, OwnUtilisationFactorZeroStopsTheBlock)
+{
+    hinbanData p = ownUProduct();
+    p.ownRitu = 0;
+    putRoomAndKigu(1, office(), p, 500);
+    putKigu(2, ownUProduct(), 500);
+    sheet.refreshSheet();
+    sheet.setCell(C::ColDaisuu, 2, QStringLiteral("kept"));
+    sheet.recalcRoom(2);
+    EXPECT_EQ(cell(C::ColRitu, 1), "---");
+    EXPECT_EQ(cell(C::ColDaisuu, 1), "---");
+    EXPECT_EQ(cell(C::ColLux, 1), "---");
+    EXPECT_EQ(cell(C::ColDaisuu, 2), "kept");
+}
+
+TEST_F(SheetTest, InvalidRoomBlockShowsDashes)
+{
+    const struct {
+        const char* what;
+        roomData room;
+        const char* area;
+    } cases[] = {
+        { "no height", office(10, 10, 0, 0.8), "100" },
+        { "no depth", office(3, 0, 0, 0), "---" },
+        { "work plane above ceiling", office(10, 10, 2, 2.5), "100" },
+    };
+    for (const auto& x : cases) {
+        sheet.newSheet();
+        sheet.record(1)->setRoom(x.room);
+        putKigu(2, ownUProduct(), 500);
+        sheet.refreshSheet();
+        EXPECT_EQ(cell(C::ColArea, 1), x.area) << x.what;
+        EXPECT_EQ(cell(C::ColRoomIndex, 1), "---") << x.what;
+        EXPECT_EQ(cell(C::ColLux, 1), "---") << x.what;
+        for (int c : { 19, 23, 25 })
+            EXPECT_EQ(cell(c, 2), "---") << x.what << " column " << c;
+    }
+}
+
+TEST_F(SheetTest, EditingOneBlockLeavesTheOtherUntouched)
+{
+    putRoomAndKigu(1, office(), ownUProduct(), 500);
+    putKigu(2, ownUProduct(), 500);
+    putRoomAndKigu(3, office(20, 10), ownUProduct(), 300);
+    putKigu(4, ownUProduct(), 300);
+    sheet.refreshSheet();
+    // Marks in the first block show whether it is written again.
+    for (int r : { 1, 2 })
+        for (int c : { 19, 21, 22, 23, 25 })
+            sheet.setCell(c, r, QStringLiteral("mark"));
+    sheet.setEditText(C::ColTargetLux, 4, QStringLiteral("600"));
+    for (int r : { 1, 2 })
+        for (int c : { 19, 21, 22, 23, 25 })
+            EXPECT_EQ(cell(c, r), "mark") << r << "," << c;
+    // 600 x 200 / 3060 = 39.2
+    EXPECT_EQ(cell(C::ColDaisuu, 4), "40");
+    // Editing the first block reaches only the first block.
+    sheet.setCell(C::ColDaisuu, 4, QStringLiteral("mark"));
+    sheet.setEditText(C::ColTargetLux, 2, QStringLiteral("500"));
+    EXPECT_EQ(cell(C::ColDaisuu, 2), "17");
+    EXPECT_EQ(cell(C::ColDaisuu, 4), "mark");
+}
+
+TEST_F(SheetTest, RecalculationSignalsTheChangeEvenWithoutARoom)
+{
+    int changes = 0;
+    bool cecl = true;
+    QObject::connect(&sheet, &SheetModel::recalculated, [&] { ++changes; });
+    QObject::connect(&sheet, &SheetModel::ceclEnabled, [&](bool on) { cecl = on; });
+    putKigu(3, ownUProduct(), 500);
+    sheet.recalcRoom(3);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(cecl);
+    EXPECT_EQ(cell(C::ColDaisuu, 3), "");
+}
+
+// ---- Typed input ------------------------------------------------------------
+
+TEST_F(SheetTest, TypingRoomColumnsRegistersTheRoom)
+{
+    const struct {
+        int col;
+        const char* text;
+        bool registers;
+    } cases[] = {
+        { 1, "2F", true },
+        { 2, "会議室", true },
+        { 8, "3", true },
+        { 9, "4", true },
+        { 11, "2.7", true },
+        { 12, "0.8", false },
+        { 16, "50", true },
+        { 17, "30", true },
+        { 18, "10", true },
+        { 8, "", false },
+    };
+    for (const auto& x : cases) {
+        sheet.newSheet();
+        sheet.setEditText(x.col, 5, QString::fromUtf8(x.text));
+        EXPECT_EQ(sheet.record(5)->hasRoom(), x.registers) << x.col << " " << x.text;
+    }
+}
+
+TEST_F(SheetTest, TypingAWidthIntoAnEmptyRowGivesAnInvalidRoom)
+{
+    sheet.setEditText(C::ColWidth, 5, QStringLiteral("3"));
+    const roomData& r = *sheet.record(5)->getRoom();
+    EXPECT_EQ(r.registered, 1);
+    EXPECT_DOUBLE_EQ(r.width, 3);
+    EXPECT_DOUBLE_EQ(r.depth, 0);
+    EXPECT_DOUBLE_EQ(r.height, 0);
+    EXPECT_EQ(cell(C::ColArea, 5), "---");
+    EXPECT_EQ(cell(C::ColRoomIndex, 5), "---");
+    EXPECT_EQ(cell(C::ColLux, 5), "---");
+    // The work plane alone keeps the row empty.
+    sheet.setEditText(C::ColWorkPlane, 6, QStringLiteral("0.8"));
+    EXPECT_FALSE(sheet.record(6)->hasRoom());
+    EXPECT_DOUBLE_EQ(sheet.record(6)->getRoom()->workPlane, 0.8);
+    EXPECT_DOUBLE_EQ(sheet.record(6)->getRoom()->width, 0);
+}
+
+TEST_F(SheetTest, TypedRoomSizesFollowIntoAreaAndIndex)
+{
+    sheet.setEditText(C::ColWidth, 1, QStringLiteral("１２．５"));
+    sheet.setEditText(C::ColDepth, 1, QStringLiteral("8"));
+    sheet.setEditText(C::ColHeight, 1, QStringLiteral("2.7"));
+    sheet.setEditText(C::ColWorkPlane, 1, QStringLiteral("0.8"));
+    const roomData& r = *sheet.record(1)->getRoom();
+    EXPECT_DOUBLE_EQ(r.width, 12.5);
+    EXPECT_EQ(cell(C::ColArea, 1), "100");
+    EXPECT_EQ(cell(C::ColRoomIndex, 1), "2.57"); // 100 / (20.5 x 1.9)
+    EXPECT_EQ(cell(C::ColCondition, 1), "普通");
+    sheet.setEditText(C::ColCeiling, 1, QStringLiteral("55.7"));
+    EXPECT_EQ(r.ceilingReflectance, 55);
+    // The typed cell keeps its text; the full-width digits turn ASCII on normalising.
+    EXPECT_EQ(cell(C::ColWidth, 1), "１２．５");
+    sheet.normalizeCell(C::ColWidth, 1);
+    EXPECT_EQ(cell(C::ColWidth, 1), "12.5");
+    sheet.setEditText(C::ColNotes, 1, QStringLiteral("１２"));
+    sheet.normalizeCell(C::ColNotes, 1);
+    EXPECT_EQ(cell(C::ColNotes, 1), "１２");
+    EXPECT_EQ(r.remarks, "１２");
+}
+
+TEST_F(SheetTest, NotesGoToTheRoomOrTheProduct)
+{
+    sheet.record(1)->setRoom(office());
+    putKigu(2, ownUProduct(), 0);
+    sheet.setEditText(C::ColNotes, 1, QStringLiteral("room note"));
+    sheet.setEditText(C::ColNotes, 2, QStringLiteral("kigu note"));
+    sheet.setEditText(C::ColNotes, 3, QStringLiteral("nothing"));
+    EXPECT_EQ(sheet.record(1)->getRoom()->remarks, "room note");
+    EXPECT_EQ(sheet.record(2)->getHinban()->remarks, "kigu note");
+    EXPECT_EQ(sheet.record(3)->getRoom()->remarks, "");
+    EXPECT_EQ(sheet.record(3)->getHinban()->remarks, "");
+}
+
+TEST_F(SheetTest, DeleteEmptiesTheCellAndRecalculates)
+{
+    putRoomAndKigu(1, office(), ownUProduct(), 500);
+    sheet.refreshSheet();
+    sheet.deleteCell(C::ColTargetLux, 1);
+    EXPECT_EQ(cell(C::ColTargetLux, 1), "");
+    EXPECT_EQ(cell(C::ColDaisuu, 1), "");
+    EXPECT_EQ(sheet.record(1)->getHinban()->targetLux, 0);
+    sheet.deleteCell(C::ColKigou, 1);
+    EXPECT_EQ(cell(C::ColKigou, 1), "");
+}
+
+// ---- Notes column and list prices ------------------------------------------
+
+TEST_F(SheetTest, ListPriceModeShowsTotals)
+{
+    hinbanData p = ownUProduct();
+    p.teika = 12000;
+    p.remarks = QStringLiteral("note");
+    putRoomAndKigu(1, office(), p, 500);
+    sheet.refreshSheet();
+    sheet.setEditText(C::ColDaisuuOverride, 1, QStringLiteral("3"));
+    sheet.showTeikaTotal();
+    EXPECT_EQ(cell(C::ColNotes, 1), "\\36,000");
+    EXPECT_EQ(sheet.teikaLabel(), "定価見積合計：\\36,000  (※本体価格のみ）");
+    EXPECT_EQ(sheet.data(sheet.index(0, C::ColNotes), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
+        Qt::AlignRight);
+    // The totals follow a typed count.
+    sheet.setEditText(C::ColDaisuuOverride, 1, QStringLiteral("4"));
+    EXPECT_EQ(cell(C::ColNotes, 1), "\\48,000");
+    sheet.showNotesColumn();
+    EXPECT_EQ(cell(C::ColNotes, 1), "note");
+    EXPECT_EQ(sheet.teikaLabel(), "");
+}
+
+TEST_F(SheetTest, ListPriceLabelOfAnEmptySheet)
+{
+    sheet.showTeikaTotal();
+    EXPECT_EQ(sheet.teikaLabel(), "定価見積合計：\\  (※本体価格のみ）");
+}
+
+TEST_F(SheetTest, LampTotalShowsWithoutLeadingZeroUntilRecalculated)
+{
+    hinbanData p = ownUProduct();
+    p.targetLux = 100;
+    sheet.record(2)->setHinban(p);
+    sheet.record(2)->getHinban()->lampTotal = 0.5;
+    sheet.showKiguCells(2);
+    EXPECT_EQ(cell(C::ColLampTotal, 2), ".5");
+}
+
+// ---- Distribution layout ---------------------------------------------------
+
+TEST_F(SheetTest, LayoutSkipsLuminairesGivenOnlyByTheirUtilisationFactor)
+{
+    hinbanData photometric = ownUProduct(QStringLiteral("PH-1"));
+    photometric.ownRitu = -1;
+    putRoomAndKigu(1, office(), ownUProduct(QStringLiteral("OWN-1")), 500);
+    putKigu(2, photometric, 500);
+    sheet.record(3)->setRoom(office());
+    putKigu(4, photometric, 500);
+    sheet.refreshSheet();
+    eList layout;
+    QStringList asked;
+    auto lines = [&](hinbanData& copy) {
+        asked << copy.hinban;
+        copy.iesLines = QStringList { "TILT=NONE" };
+    };
+    sheet.setEditText(C::ColDaisuuOverride, 2, QStringLiteral("6"));
+    EXPECT_EQ(sheet.makeBunpuList(2, layout, lines), 1);
+    ASSERT_EQ(layout.getHinbanList().size(), 1u);
+    const hinbanData& copy = *layout.getHinbanList()[0];
+    EXPECT_EQ(copy.hinban, "PH-1");
+    EXPECT_EQ(copy.daisuuOverride, 6);
+    EXPECT_EQ(copy.iesLines, QStringList { "TILT=NONE" });
+    EXPECT_TRUE(sheet.record(2)->getHinban()->iesLines.isEmpty()); // the row keeps its own
+    EXPECT_EQ(asked, QStringList { "PH-1" });
+    EXPECT_DOUBLE_EQ(layout.getRoom()->width, 10);
+    // The second block: its own luminaire only, the layout emptied first.
+    EXPECT_EQ(sheet.makeBunpuList(4, layout), 1);
+    EXPECT_EQ(layout.getHinbanList().size(), 1u);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages, QStringList { "OWN-1 は照明率のみでの登録なので\r\n分布の作成はできません" });
+}
+
+} // namespace
