@@ -45,8 +45,9 @@ protected:
         hinbanData p;
         const QStringList rows = data.findLampRows(hinban);
         EXPECT_FALSE(rows.isEmpty()) << hinban.toStdString();
-        if (!rows.isEmpty())
+        if (!rows.isEmpty()) {
             EXPECT_TRUE(data.setHinbanRow(rows.first().toInt(), p));
+        }
         return p;
     }
 };
