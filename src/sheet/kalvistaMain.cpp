@@ -632,10 +632,12 @@ bool TfmKalvista::saveAsDialog()
         return false;
     QString path = chosen + QStringLiteral(".kvsd");
     path.replace(QStringLiteral(".kvsd.kvsd"), QStringLiteral(".kvsd"));
+    // The document takes the new name only once it is safely written there.
+    if (!saveTo(path))
+        return false;
     documentPath_ = path;
-    const bool ok = saveTo(path);
     showFileTitle();
-    return ok;
+    return true;
 }
 
 void TfmKalvista::New1Click()

@@ -127,6 +127,22 @@ TEST_F(DocumentWindowTest, FailedSaveSaysSoKeepsTheOldFileAndTheModifiedFlag)
     EXPECT_EQ(lines.value(1), QStringLiteral("変更"));
 }
 
+TEST_F(DocumentWindowTest, FailedSaveAsKeepsTheDocumentsName)
+{
+    const QString plan = goldenCopy();
+    dialogs.paths = { plan };
+    window.openWithDialog();
+    const QString title = window.windowTitle();
+    kvtest::writeBytes(dir.file(QStringLiteral("blocker")), "x");
+    dialogs.messages.clear();
+    dialogs.paths = { dir.file(QStringLiteral("blocker/other")) };
+    window.SaveAs1Click();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(window.documentPath(), plan);
+    EXPECT_EQ(window.windowTitle(), title);
+    EXPECT_TRUE(window.isModified());
+}
+
 TEST_F(DocumentWindowTest, DroppedDocumentAsksFirstAndReadsItsOwnIesText)
 {
     typeRoom();
