@@ -167,6 +167,20 @@ QString sanitizeFieldText(const QString& text)
     return out;
 }
 
+QString holdOutFieldBreaks(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u',' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            continue;
+        if (c == u'"' && out.isEmpty())
+            continue;
+        out.append(c);
+    }
+    return out;
+}
+
 int effectiveCountFromCells(const QString& overrideText, const QString& computedText)
 {
     if (overrideText == u"0")

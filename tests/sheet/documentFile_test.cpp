@@ -280,6 +280,31 @@ TEST(DocumentFile, WriterKeepsTheLineFormatWhateverTheTexts)
     }
 }
 
+TEST(DocumentFile, TypingHoldsOutWhatWouldBreakAField)
+{
+    struct Case {
+        QString typed;
+        QString kept;
+    };
+    const Case cases[] = {
+        { QStringLiteral("a,b"), QStringLiteral("ab") },
+        { QStringLiteral("a\tb"), QStringLiteral("ab") },
+        { QStringLiteral("a\r\nb\x7f"), QStringLiteral("ab") },
+        { QStringLiteral("\"ab\""), QStringLiteral("ab\"") },
+        { QStringLiteral(",\"\"ab"), QStringLiteral("ab") },
+        { QStringLiteral("a\"b"), QStringLiteral("a\"b") },
+        { QStringLiteral(" a b "), QStringLiteral(" a b ") },
+        { QStringLiteral("照明 A-1"), QStringLiteral("照明 A-1") },
+        { QString(), QString() },
+    };
+    for (const Case& c : cases) {
+        const QString kept = kv::holdOutFieldBreaks(c.typed);
+        EXPECT_EQ(kept, c.kept) << c.typed.toStdString();
+        // What typing lets through needs no change by the writer.
+        EXPECT_EQ(kv::sanitizeFieldText(kept), kept) << c.typed.toStdString();
+    }
+}
+
 TEST(DocumentFile, HeaderTextsStayOnTheirLines)
 {
     SheetDocument doc;

@@ -246,6 +246,42 @@ TEST_F(DocumentWindowTest, CharactersTheFileCannotHoldAreNamedAfterTheSave)
     EXPECT_EQ(lines.value(1), QStringLiteral("A?B"));
 }
 
+TEST_F(DocumentWindowTest, TypedNamesAndSymbolsHoldOutWhatWouldBreakTheLine)
+{
+    using C = SheetModel;
+    struct Case {
+        int column;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        { C::ColFloor, "\"1F\t東", "1F東" },
+        { C::ColRoomName, "会議,室\r\nA", "会議室A" },
+        { C::ColRoomName, "\"\"応接 室\"", "応接 室\"" },
+        { C::ColKigou, "\"A,1", "A1" },
+        { C::ColNotes, "a,b", "a,b" }, // remarks keep their commas until the save writes them as "_"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        window.sgSetEditText(c.column, 1, QString::fromUtf8(c.typed));
+        EXPECT_EQ(window.sheet()->cell(c.column, 1), QString::fromUtf8(c.kept));
+    }
+    const roomData& room = *window.sheet()->record(1)->getRoom();
+    EXPECT_EQ(room.floor, QStringLiteral("1F東"));
+    EXPECT_EQ(room.roomName, QStringLiteral("応接 室\""));
+
+    const QString path = dir.file(QStringLiteral("typed.kvsd"));
+    window.setDocumentPath(path);
+    window.Save1Click();
+    QStringList lines;
+    ASSERT_TRUE(kv::loadLines(path, lines));
+    ASSERT_GE(lines.size(), 5);
+    const QStringList fields = kv::splitRecordFields(lines[4]);
+    ASSERT_EQ(fields.size(), 21) << lines[4].toStdString();
+    EXPECT_EQ(fields[1], QStringLiteral("1F東"));
+    EXPECT_EQ(fields[2], QStringLiteral("応接 室\""));
+}
+
 TEST_F(DocumentWindowTest, DropOfSeveralFilesOpensTheFirst)
 {
     const QString plan = goldenCopy();
