@@ -232,7 +232,8 @@ QString makeHinbanRecordText(int lineType, hinbanData& product)
         sanitizeInPlace(*text);
     const QStringList f = {
         QString::number(lineType),
-        withoutStars(product.hinban),
+        // The marks go first: a quote behind a mark would open the field.
+        sanitizeFieldText(withoutStars(product.hinban)),
         product.lampCode,
         product.haikouCode,
         product.iesName,

@@ -305,6 +305,27 @@ TEST(DocumentFile, TypingHoldsOutWhatWouldBreakAField)
     }
 }
 
+TEST(DocumentFile, MarkedProductNumberWithAQuoteBehindTheMarkKeepsTheLine)
+{
+    SheetDocument doc;
+    hinbanData p;
+    p.hinban = QStringLiteral("*\"XL,1");
+    p.ownRitu = 0.5;
+    p.lumens = 1000;
+    p.name = QStringLiteral("n");
+    doc.rows[1].setHinban(p);
+    kvtest::showTypedCells(doc);
+    FakeCatalogue cat;
+    const QStringList lines = kv::makeSheetFileLines(doc, cat);
+    ASSERT_EQ(lines.size(), 6);
+    const QStringList fields = kv::splitRecordFields(lines[4]);
+    ASSERT_EQ(fields.size(), 23) << lines[4].toStdString();
+    EXPECT_EQ(fields[1], QStringLiteral("”XL_1"));
+    EXPECT_EQ(fields[19], QStringLiteral("n")) << "later fields stay in place";
+    EXPECT_EQ(fields[20], QStringLiteral("0.5"));
+    EXPECT_EQ(doc.rows[1].getHinban()->hinban, QStringLiteral("*\"XL_1")) << "the record keeps its mark";
+}
+
 TEST(DocumentFile, HeaderTextsStayOnTheirLines)
 {
     SheetDocument doc;
