@@ -227,8 +227,8 @@ QString makeRoomLineText(int lineType, roomData& room)
 
 QString makeHinbanRecordText(int lineType, hinbanData& product)
 {
-    for (QString* text : { &product.hinban, &product.lampCode, &product.haikouCode, &product.iesName, &product.kigou,
-             &product.lampName, &product.remarks, &product.name, &product.daisuuOverrideText })
+    for (QString* text : { &product.hinban, &product.lampCode, &product.haikouCode, &product.kigou, &product.lampName,
+             &product.remarks, &product.name, &product.daisuuOverrideText })
         sanitizeInPlace(*text);
     const QStringList f = {
         QString::number(lineType),
@@ -236,7 +236,9 @@ QString makeHinbanRecordText(int lineType, hinbanData& product)
         sanitizeFieldText(withoutStars(product.hinban)),
         product.lampCode,
         product.haikouCode,
-        product.iesName,
+        // The record keeps the name it is registered under; the file's block
+        // carries the same safe name (see writeIesBlocks).
+        sanitizeFieldText(product.iesName),
         formatReal(product.inputWatts),
         formatReal(product.hangDown),
         formatReal(product.lightSourceHeight),
@@ -358,7 +360,7 @@ void writeIesBlocks(QStringList& lines, const DocumentCatalogue& catalogue)
         if (!isIesText(text))
             continue;
         lines.append(QString::fromUtf16(kIesBlockMarker));
-        lines.append(name);
+        lines.append(sanitizeFieldText(name));
         lines.append(text);
     }
 }

@@ -326,6 +326,35 @@ TEST(DocumentFile, MarkedProductNumberWithAQuoteBehindTheMarkKeepsTheLine)
     EXPECT_EQ(doc.rows[1].getHinban()->hinban, QStringLiteral("*\"XL_1")) << "the record keeps its mark";
 }
 
+TEST(DocumentFile, IesNameWithACommaFindsItsBlockAgain)
+{
+    const QStringList ies { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("TILT=NONE") };
+    FakeCatalogue cat;
+    cat.registry.emplace_back(QStringLiteral("\"DL,2.ies"), ies);
+    SheetDocument doc;
+    hinbanData p;
+    p.hinban = QStringLiteral("DL2");
+    p.iesName = QStringLiteral("\"DL,2.ies");
+    p.dbIndex = -1;
+    p.lumens = 1000;
+    p.name = QStringLiteral("n");
+    doc.rows[1].setHinban(p);
+    kvtest::showTypedCells(doc);
+    const QStringList lines = kv::makeSheetFileLines(doc, cat);
+    EXPECT_EQ(doc.rows[1].getHinban()->iesName, QStringLiteral("\"DL,2.ies")) << "the record keeps its registered name";
+
+    FakeCatalogue fresh;
+    Recorder rec;
+    kv::LoadResult back = kv::readSheetFileLines(lines, fresh, rec.sink());
+    ASSERT_TRUE(back.ok);
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join(u'|').toStdString();
+    const hinbanData& q = *back.document.rows[1].getHinban();
+    EXPECT_EQ(q.iesName, QStringLiteral("”DL_2.ies"));
+    EXPECT_EQ(q.iesLines, ies);
+    ASSERT_EQ(fresh.registry.size(), 1u);
+    EXPECT_EQ(fresh.registry[0].first, q.iesName);
+}
+
 TEST(DocumentFile, HeaderTextsStayOnTheirLines)
 {
     SheetDocument doc;

@@ -255,10 +255,8 @@ TEST_F(DocumentWindowTest, TypedNamesAndSymbolsHoldOutWhatWouldBreakTheLine)
         const char* kept;
     };
     const Case cases[] = {
-        { C::ColFloor, "\"1F\t東", "1F東" },
-        { C::ColRoomName, "会議,室\r\nA", "会議室A" },
-        { C::ColRoomName, "\"\"応接 室\"", "応接 室\"" },
-        { C::ColKigou, "\"A,1", "A1" },
+        { C::ColFloor, "\"1F\t東", "1F東" }, { C::ColRoomName, "会議,室\r\nA", "会議室A" },
+        { C::ColRoomName, "\"\"応接 室\"", "応接 室\"" }, { C::ColKigou, "\"A,1", "A1" },
         { C::ColNotes, "a,b", "a,b" }, // remarks keep their commas until the save writes them as "_"
     };
     for (const Case& c : cases) {
