@@ -280,6 +280,34 @@ TEST_F(DocumentWindowTest, TypedNamesAndSymbolsHoldOutWhatWouldBreakTheLine)
     EXPECT_EQ(fields[2], QStringLiteral("応接 室\""));
 }
 
+TEST_F(DocumentWindowTest, LampNameChangedInTheProductBoxHoldsOutWhatWouldBreakTheLine)
+{
+    hinbanData p;
+    p.hinban = QStringLiteral("OWN1");
+    p.kigou = QStringLiteral("A");
+    p.lampName = QStringLiteral("LED");
+    p.lumens = 1000;
+    p.lampCount = 1;
+    p.ownRitu = 0.5;
+    p.name = QStringLiteral("特注");
+    window.sheet()->record(1)->setHinban(p);
+    window.refreshSheet();
+    window.sgSelectCell(SheetModel::ColKigou, 1);
+    window.txtLamp()->setText(QStringLiteral("\"LED,\t4000 lm"));
+    window.btnHensyuuTourokuClick();
+    EXPECT_EQ(window.sheet()->record(1)->getHinban()->lampName, QStringLiteral("LED4000 lm"));
+
+    const QString path = dir.file(QStringLiteral("lamp.kvsd"));
+    window.setDocumentPath(path);
+    window.Save1Click();
+    QStringList lines;
+    ASSERT_TRUE(kv::loadLines(path, lines));
+    ASSERT_GE(lines.size(), 5);
+    const QStringList fields = kv::splitRecordFields(lines[4]);
+    ASSERT_EQ(fields.size(), 23) << lines[4].toStdString();
+    EXPECT_EQ(fields[13], QStringLiteral("LED4000 lm"));
+}
+
 TEST_F(DocumentWindowTest, DropOfSeveralFilesOpensTheFirst)
 {
     const QString plan = goldenCopy();
