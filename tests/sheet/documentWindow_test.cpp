@@ -86,6 +86,36 @@ TEST_F(DocumentWindowTest, OpenedDocumentSavedUnderAnotherNameIsTheSameFile)
     EXPECT_EQ(kvtest::readBytes(dir.file(QStringLiteral("copy.kvsd"))), kvtest::readBytes(plan));
 }
 
+TEST_F(DocumentWindowTest, LongDocumentGrowsTheGridAndSavesBackTheSameBytes)
+{
+    // 246 row lines: the end marker stands at line index 250.
+    QStringList lines { QStringLiteral("VESK kalvistaFile Ver 3.0"), QStringLiteral("長い物件"), QString(),
+        QStringLiteral("2026/12/01") };
+    lines << QStringLiteral("0,1F,倉庫,20,10,4,0.8,30,30,10,0,55,0,3000,1,7,1,1,3,,1");
+    for (int i = 0; i < 243; ++i)
+        lines << QStringLiteral("-1");
+    lines << QStringLiteral("0,9F,機械室,8,6,3,0.8,30,30,10,1,55,0,3000,1,7,1,1,3,,1");
+    lines << QStringLiteral("-1");
+    lines << QStringLiteral("---END LIST---");
+    ASSERT_EQ(lines.indexOf(QStringLiteral("---END LIST---")), 250);
+    const QByteArray bytes = kv::encodeCp932(kv::joinLinesCrLf(lines));
+    const QString path = dir.file(QStringLiteral("long.kvsd"));
+    ASSERT_TRUE(kvtest::writeBytes(path, bytes));
+
+    dialogs.paths = { path };
+    window.openWithDialog();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_EQ(window.sheet()->gridRowCount(), 247);
+    EXPECT_EQ(window.sheet()->cell(2, 245), QStringLiteral("機械室"));
+    EXPECT_EQ(window.sheet()->cell(0, 246), QStringLiteral("246"));
+
+    dialogs.paths = { dir.file(QStringLiteral("long2.kvsd")) };
+    window.SaveAs1Click();
+    // The trailing "-1" row is not used: the copy ends with the last room.
+    lines.removeAt(249);
+    EXPECT_EQ(kvtest::readBytes(dir.file(QStringLiteral("long2.kvsd"))), kv::encodeCp932(kv::joinLinesCrLf(lines)));
+}
+
 TEST_F(DocumentWindowTest, DamagedFileLeavesTheOpenDocumentAsItWas)
 {
     typeRoom();
