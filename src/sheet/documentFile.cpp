@@ -677,14 +677,10 @@ bool VeskDocumentCatalogue::setSpecData(hinbanData& product)
 {
     // Only a product the spec table holds takes its values; the catalogue
     // window would empty the price and name of any other.
-    bool held = false;
-    for (const QString& line : data_.specLines()) {
-        const QStringList f = line.split(u',');
-        if (f.size() >= TfmVeskData::kSpecFields && f.first() == product.hinban) {
-            held = true;
-            break;
-        }
-    }
+    const QString key = product.hinban + u',';
+    const bool held = std::any_of(data_.specLines().cbegin(), data_.specLines().cend(), [&key](const QString& line) {
+        return line.startsWith(key) && line.count(u',') + 1 >= TfmVeskData::kSpecFields;
+    });
     if (held)
         data_.setSpecData(product);
     return held;
