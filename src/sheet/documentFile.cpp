@@ -167,6 +167,20 @@ QString sanitizeFieldText(const QString& text)
     return out;
 }
 
+QString holdOutFieldBreaks(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u',' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            continue;
+        if (c == u'"' && out.isEmpty())
+            continue;
+        out.append(c);
+    }
+    return out;
+}
+
 int effectiveCountFromCells(const QString& overrideText, const QString& computedText)
 {
     if (overrideText == u"0")
@@ -213,15 +227,18 @@ QString makeRoomLineText(int lineType, roomData& room)
 
 QString makeHinbanRecordText(int lineType, hinbanData& product)
 {
-    for (QString* text : { &product.hinban, &product.lampCode, &product.haikouCode, &product.iesName, &product.kigou,
-             &product.lampName, &product.remarks, &product.name, &product.daisuuOverrideText })
+    for (QString* text : { &product.hinban, &product.lampCode, &product.haikouCode, &product.kigou, &product.lampName,
+             &product.remarks, &product.name, &product.daisuuOverrideText })
         sanitizeInPlace(*text);
     const QStringList f = {
         QString::number(lineType),
-        withoutStars(product.hinban),
+        // The marks go first: a quote behind a mark would open the field.
+        sanitizeFieldText(withoutStars(product.hinban)),
         product.lampCode,
         product.haikouCode,
-        product.iesName,
+        // The record keeps the name it is registered under; the file's block
+        // carries the same safe name (see writeIesBlocks).
+        sanitizeFieldText(product.iesName),
         formatReal(product.inputWatts),
         formatReal(product.hangDown),
         formatReal(product.lightSourceHeight),
@@ -343,7 +360,7 @@ void writeIesBlocks(QStringList& lines, const DocumentCatalogue& catalogue)
         if (!isIesText(text))
             continue;
         lines.append(QString::fromUtf16(kIesBlockMarker));
-        lines.append(name);
+        lines.append(sanitizeFieldText(name));
         lines.append(text);
     }
 }
@@ -660,14 +677,10 @@ bool VeskDocumentCatalogue::setSpecData(hinbanData& product)
 {
     // Only a product the spec table holds takes its values; the catalogue
     // window would empty the price and name of any other.
-    bool held = false;
-    for (const QString& line : data_.specLines()) {
-        const QStringList f = line.split(u',');
-        if (f.size() >= TfmVeskData::kSpecFields && f.first() == product.hinban) {
-            held = true;
-            break;
-        }
-    }
+    const QString key = product.hinban + u',';
+    const bool held = std::any_of(data_.specLines().cbegin(), data_.specLines().cend(), [&key](const QString& line) {
+        return line.startsWith(key) && line.count(u',') + 1 >= TfmVeskData::kSpecFields;
+    });
     if (held)
         data_.setSpecData(product);
     return held;

@@ -133,6 +133,13 @@ QStringList splitRecordFields(const QString& line);
  */
 QString sanitizeFieldText(const QString& text);
 
+/**
+ * What typing may put into a text that goes into one field of a line
+ * (floor, room name, symbol, lamp name): commas, tabs, line breaks and other
+ * control characters are held out, and so is a double quote at its start.
+ */
+QString holdOutFieldBreaks(const QString& text);
+
 /** The effective luminaire count of a row from its count override (col 24) and computed count (col 23). */
 int effectiveCountFromCells(const QString& overrideText, const QString& computedText);
 

@@ -10,6 +10,7 @@
 #include "platform/core/numbers.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dialogs.h"
+#include "sheet/documentFile.h"
 #include "sheet/luxStart.h"
 #include "sheet/sheetGrid.h"
 
@@ -398,7 +399,9 @@ void TfmKalvista::sgSelectCell(int col, int row)
 
 void TfmKalvista::sgSetEditText(int col, int row, const QString& text)
 {
-    sheet_->setEditText(col, row, text);
+    // Names and symbols each go into one field of a document line.
+    const bool lineField = col == SheetModel::ColFloor || col == SheetModel::ColRoomName || col == SheetModel::ColKigou;
+    sheet_->setEditText(col, row, lineField ? kv::holdOutFieldBreaks(text) : text);
 }
 
 void TfmKalvista::showHinbanBox(int row, const hinbanData& product)
@@ -423,7 +426,7 @@ void TfmKalvista::btnHensyuuTourokuClick()
     double lumens = 0;
     if (kv::tryParseReal(TfmTau2012::toHalfWidthDigits(txtLumens_->text()), lumens))
         p.lumens = lumens;
-    p.lampName = txtLamp_->text();
+    p.lampName = kv::holdOutFieldBreaks(txtLamp_->text());
     p.ownHosyuritu = kv::parseRealDef(TfmTau2012::toHalfWidthDigits(txtHosyuritu_->text()), -1);
     const int row = currentRow_;
     sheet_->showKiguCells(row);

@@ -22,8 +22,8 @@ protected:
     {
         cattest::writeData(QStringLiteral("t_hinban2013S.csv"),
             { QStringLiteral("2026.1"), cattest::line(cattest::product(QStringLiteral("XL123"))) });
-        cattest::writeData(
-            QStringLiteral("t_specData.csv"), { QStringLiteral("XL123,12000,150,150,80,1,ダウンライト") });
+        cattest::writeData(QStringLiteral("t_specData.csv"),
+            { QStringLiteral("XL123,12000,150,150,80,1,ダウンライト"), QStringLiteral("SHORT,700,100,100") });
         data.FormCreate();
     }
 };
@@ -44,6 +44,21 @@ TEST_F(DocumentCatalogueTest, SpecTableFillsOnlyTheProductsItHolds)
     EXPECT_FALSE(cat.setSpecData(other));
     EXPECT_EQ(other.teika, 45000);
     EXPECT_EQ(other.name, QStringLiteral("特注"));
+}
+
+TEST_F(DocumentCatalogueTest, OnlyAWholeProductNumberOnAFullSpecLineCounts)
+{
+    kv::VeskDocumentCatalogue cat(data);
+    for (const QString& number : { QStringLiteral("XL12"), QStringLiteral("XL1234"), QStringLiteral("SHORT"),
+             QStringLiteral("xl123"), QString() }) {
+        hinbanData p;
+        p.hinban = number;
+        p.teika = 45000;
+        p.name = QStringLiteral("特注");
+        EXPECT_FALSE(cat.setSpecData(p)) << number.toStdString();
+        EXPECT_EQ(p.teika, 45000) << number.toStdString();
+        EXPECT_EQ(p.name, QStringLiteral("特注")) << number.toStdString();
+    }
 }
 
 TEST_F(DocumentCatalogueTest, LookupMarksChangedAndDeletedProducts)

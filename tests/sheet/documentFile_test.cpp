@@ -280,6 +280,81 @@ TEST(DocumentFile, WriterKeepsTheLineFormatWhateverTheTexts)
     }
 }
 
+TEST(DocumentFile, TypingHoldsOutWhatWouldBreakAField)
+{
+    struct Case {
+        QString typed;
+        QString kept;
+    };
+    const Case cases[] = {
+        { QStringLiteral("a,b"), QStringLiteral("ab") },
+        { QStringLiteral("a\tb"), QStringLiteral("ab") },
+        { QStringLiteral("a\r\nb\x7f"), QStringLiteral("ab") },
+        { QStringLiteral("\"ab\""), QStringLiteral("ab\"") },
+        { QStringLiteral(",\"\"ab"), QStringLiteral("ab") },
+        { QStringLiteral("a\"b"), QStringLiteral("a\"b") },
+        { QStringLiteral(" a b "), QStringLiteral(" a b ") },
+        { QStringLiteral("照明 A-1"), QStringLiteral("照明 A-1") },
+        { QString(), QString() },
+    };
+    for (const Case& c : cases) {
+        const QString kept = kv::holdOutFieldBreaks(c.typed);
+        EXPECT_EQ(kept, c.kept) << c.typed.toStdString();
+        // What typing lets through needs no change by the writer.
+        EXPECT_EQ(kv::sanitizeFieldText(kept), kept) << c.typed.toStdString();
+    }
+}
+
+TEST(DocumentFile, MarkedProductNumberWithAQuoteBehindTheMarkKeepsTheLine)
+{
+    SheetDocument doc;
+    hinbanData p;
+    p.hinban = QStringLiteral("*\"XL,1");
+    p.ownRitu = 0.5;
+    p.lumens = 1000;
+    p.name = QStringLiteral("n");
+    doc.rows[1].setHinban(p);
+    kvtest::showTypedCells(doc);
+    FakeCatalogue cat;
+    const QStringList lines = kv::makeSheetFileLines(doc, cat);
+    ASSERT_EQ(lines.size(), 6);
+    const QStringList fields = kv::splitRecordFields(lines[4]);
+    ASSERT_EQ(fields.size(), 23) << lines[4].toStdString();
+    EXPECT_EQ(fields[1], QStringLiteral("”XL_1"));
+    EXPECT_EQ(fields[19], QStringLiteral("n")) << "later fields stay in place";
+    EXPECT_EQ(fields[20], QStringLiteral("0.5"));
+    EXPECT_EQ(doc.rows[1].getHinban()->hinban, QStringLiteral("*\"XL_1")) << "the record keeps its mark";
+}
+
+TEST(DocumentFile, IesNameWithACommaFindsItsBlockAgain)
+{
+    const QStringList ies { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("TILT=NONE") };
+    FakeCatalogue cat;
+    cat.registry.emplace_back(QStringLiteral("\"DL,2.ies"), ies);
+    SheetDocument doc;
+    hinbanData p;
+    p.hinban = QStringLiteral("DL2");
+    p.iesName = QStringLiteral("\"DL,2.ies");
+    p.dbIndex = -1;
+    p.lumens = 1000;
+    p.name = QStringLiteral("n");
+    doc.rows[1].setHinban(p);
+    kvtest::showTypedCells(doc);
+    const QStringList lines = kv::makeSheetFileLines(doc, cat);
+    EXPECT_EQ(doc.rows[1].getHinban()->iesName, QStringLiteral("\"DL,2.ies")) << "the record keeps its registered name";
+
+    FakeCatalogue fresh;
+    Recorder rec;
+    kv::LoadResult back = kv::readSheetFileLines(lines, fresh, rec.sink());
+    ASSERT_TRUE(back.ok);
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join(u'|').toStdString();
+    const hinbanData& q = *back.document.rows[1].getHinban();
+    EXPECT_EQ(q.iesName, QStringLiteral("”DL_2.ies"));
+    EXPECT_EQ(q.iesLines, ies);
+    ASSERT_EQ(fresh.registry.size(), 1u);
+    EXPECT_EQ(fresh.registry[0].first, q.iesName);
+}
+
 TEST(DocumentFile, HeaderTextsStayOnTheirLines)
 {
     SheetDocument doc;

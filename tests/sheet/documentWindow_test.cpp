@@ -86,6 +86,36 @@ TEST_F(DocumentWindowTest, OpenedDocumentSavedUnderAnotherNameIsTheSameFile)
     EXPECT_EQ(kvtest::readBytes(dir.file(QStringLiteral("copy.kvsd"))), kvtest::readBytes(plan));
 }
 
+TEST_F(DocumentWindowTest, LongDocumentGrowsTheGridAndSavesBackTheSameBytes)
+{
+    // 246 row lines: the end marker stands at line index 250.
+    QStringList lines { QStringLiteral("VESK kalvistaFile Ver 3.0"), QStringLiteral("長い物件"), QString(),
+        QStringLiteral("2026/12/01") };
+    lines << QStringLiteral("0,1F,倉庫,20,10,4,0.8,30,30,10,0,55,0,3000,1,7,1,1,3,,1");
+    for (int i = 0; i < 243; ++i)
+        lines << QStringLiteral("-1");
+    lines << QStringLiteral("0,9F,機械室,8,6,3,0.8,30,30,10,1,55,0,3000,1,7,1,1,3,,1");
+    lines << QStringLiteral("-1");
+    lines << QStringLiteral("---END LIST---");
+    ASSERT_EQ(lines.indexOf(QStringLiteral("---END LIST---")), 250);
+    const QByteArray bytes = kv::encodeCp932(kv::joinLinesCrLf(lines));
+    const QString path = dir.file(QStringLiteral("long.kvsd"));
+    ASSERT_TRUE(kvtest::writeBytes(path, bytes));
+
+    dialogs.paths = { path };
+    window.openWithDialog();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_EQ(window.sheet()->gridRowCount(), 247);
+    EXPECT_EQ(window.sheet()->cell(2, 245), QStringLiteral("機械室"));
+    EXPECT_EQ(window.sheet()->cell(0, 246), QStringLiteral("246"));
+
+    dialogs.paths = { dir.file(QStringLiteral("long2.kvsd")) };
+    window.SaveAs1Click();
+    // The trailing "-1" row is not used: the copy ends with the last room.
+    lines.removeAt(249);
+    EXPECT_EQ(kvtest::readBytes(dir.file(QStringLiteral("long2.kvsd"))), kv::encodeCp932(kv::joinLinesCrLf(lines)));
+}
+
 TEST_F(DocumentWindowTest, DamagedFileLeavesTheOpenDocumentAsItWas)
 {
     typeRoom();
@@ -244,6 +274,68 @@ TEST_F(DocumentWindowTest, CharactersTheFileCannotHoldAreNamedAfterTheSave)
     QStringList lines;
     ASSERT_TRUE(kv::loadLines(path, lines));
     EXPECT_EQ(lines.value(1), QStringLiteral("A?B"));
+}
+
+TEST_F(DocumentWindowTest, TypedNamesAndSymbolsHoldOutWhatWouldBreakTheLine)
+{
+    using C = SheetModel;
+    struct Case {
+        int column;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        { C::ColFloor, "\"1F\t東", "1F東" }, { C::ColRoomName, "会議,室\r\nA", "会議室A" },
+        { C::ColRoomName, "\"\"応接 室\"", "応接 室\"" }, { C::ColKigou, "\"A,1", "A1" },
+        { C::ColNotes, "a,b", "a,b" }, // remarks keep their commas until the save writes them as "_"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        window.sgSetEditText(c.column, 1, QString::fromUtf8(c.typed));
+        EXPECT_EQ(window.sheet()->cell(c.column, 1), QString::fromUtf8(c.kept));
+    }
+    const roomData& room = *window.sheet()->record(1)->getRoom();
+    EXPECT_EQ(room.floor, QStringLiteral("1F東"));
+    EXPECT_EQ(room.roomName, QStringLiteral("応接 室\""));
+
+    const QString path = dir.file(QStringLiteral("typed.kvsd"));
+    window.setDocumentPath(path);
+    window.Save1Click();
+    QStringList lines;
+    ASSERT_TRUE(kv::loadLines(path, lines));
+    ASSERT_GE(lines.size(), 5);
+    const QStringList fields = kv::splitRecordFields(lines[4]);
+    ASSERT_EQ(fields.size(), 21) << lines[4].toStdString();
+    EXPECT_EQ(fields[1], QStringLiteral("1F東"));
+    EXPECT_EQ(fields[2], QStringLiteral("応接 室\""));
+}
+
+TEST_F(DocumentWindowTest, LampNameChangedInTheProductBoxHoldsOutWhatWouldBreakTheLine)
+{
+    hinbanData p;
+    p.hinban = QStringLiteral("OWN1");
+    p.kigou = QStringLiteral("A");
+    p.lampName = QStringLiteral("LED");
+    p.lumens = 1000;
+    p.lampCount = 1;
+    p.ownRitu = 0.5;
+    p.name = QStringLiteral("特注");
+    window.sheet()->record(1)->setHinban(p);
+    window.refreshSheet();
+    window.sgSelectCell(SheetModel::ColKigou, 1);
+    window.txtLamp()->setText(QStringLiteral("\"LED,\t4000 lm"));
+    window.btnHensyuuTourokuClick();
+    EXPECT_EQ(window.sheet()->record(1)->getHinban()->lampName, QStringLiteral("LED4000 lm"));
+
+    const QString path = dir.file(QStringLiteral("lamp.kvsd"));
+    window.setDocumentPath(path);
+    window.Save1Click();
+    QStringList lines;
+    ASSERT_TRUE(kv::loadLines(path, lines));
+    ASSERT_GE(lines.size(), 5);
+    const QStringList fields = kv::splitRecordFields(lines[4]);
+    ASSERT_EQ(fields.size(), 23) << lines[4].toStdString();
+    EXPECT_EQ(fields[13], QStringLiteral("LED4000 lm"));
 }
 
 TEST_F(DocumentWindowTest, DropOfSeveralFilesOpensTheFirst)
