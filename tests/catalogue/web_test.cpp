@@ -267,6 +267,24 @@ TEST_F(WebTest, IesDownloadCountsOnlyIesText)
     EXPECT_EQ(server.targets().last(), QStringLiteral("/data/vesk_haikou/DLN10.IES"));
 }
 
+// A distribution code with characters a path cannot hold as they stand
+// reaches the server percent-encoded as UTF-8, never cut short.
+TEST_F(WebTest, IesNameIsEncodedInThePath)
+{
+    server.route("/data/vesk_haikou/A%20B%231.IES", cp932(kIes));
+    server.route("/data/vesk_haikou/%E9%85%8D%E5%85%89%3F.IES", cp932(kIes));
+    const auto web = makeWeb();
+    ASSERT_TRUE(web->isOnline());
+    QStringList lines;
+    EXPECT_EQ(web->downloadIes(QStringLiteral("A B#1"), lines), 1);
+    EXPECT_EQ(server.targets().last(), QStringLiteral("/data/vesk_haikou/A%20B%231.IES"));
+    EXPECT_EQ(lines, kIes);
+    lines.clear();
+    EXPECT_EQ(web->downloadIes(QStringLiteral("配光?"), lines), 1);
+    EXPECT_EQ(server.targets().last(), QStringLiteral("/data/vesk_haikou/%E9%85%8D%E5%85%89%3F.IES"));
+    EXPECT_EQ(lines, kIes);
+}
+
 TEST_F(WebTest, GetLeavesTheListOnFailure)
 {
     server.route("/plain.txt", cp932({ QStringLiteral("a"), QStringLiteral("b") }));
