@@ -94,8 +94,7 @@ public:
     TfmWeb* web() const;
     /** What closes the main window when the planner accepts a data update (default: a queued end). */
     void setMainWindowCloser(std::function<void()> closer) { closer_ = std::move(closer); }
-    /** The chart windows (not owned; none: the show operations do nothing). */
-    /** Other chart windows than the program's own (nullptr: the program's). */
+    /** Other chart windows than the program's own (not owned; nullptr: the program's). */
     void setChartWindows(VeskChartWindows* charts) { charts_ = charts; }
     /** The chart windows the show operations use. */
     VeskChartWindows& charts() const;
