@@ -218,7 +218,7 @@ private:
     QHash<QString, std::vector<int>> rowsByHinban_; ///< field 0 as written -> rows
     QHash<QString, std::vector<int>> rowsByCleanHinban_; ///< field 0 without markers -> rows
     QHash<QString, int> lastLampLine_; ///< lamp code -> last lamp line
-    QHash<QString, int> lastSpecLine_; ///< product number -> last spec line
+    QHash<QString, std::vector<int>> specRows_; ///< product number -> its spec lines, in file order
 
     TfmWeb* web_ = nullptr;
     VeskChartWindows* charts_ = nullptr;
