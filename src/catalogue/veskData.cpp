@@ -160,11 +160,11 @@ void TfmVeskData::indexLampLines()
 
 void TfmVeskData::indexSpecLines()
 {
-    lastSpecLine_.clear();
+    specRows_.clear();
     for (int i = 0; i < specLines_.size(); ++i) {
         const QString& line = specLines_[i];
         if (fieldCount(line) >= kSpecFields)
-            lastSpecLine_.insert(firstField(line).toString(), i);
+            specRows_[firstField(line).toString()].push_back(i);
     }
 }
 
@@ -323,15 +323,19 @@ void TfmVeskData::setSpecData(hinbanData& product)
     product.size = { 0, 0, 0 };
     product.specNumber = 100;
     product.name.clear();
-    const auto it = lastSpecLine_.constFind(product.hinban);
-    if (it != lastSpecLine_.cend()) {
-        const QStringList f = specLines_[*it].split(u',');
-        product.teika = intField(f, 1, 0);
-        for (int i = 0; i < 3; ++i)
-            product.size[static_cast<size_t>(i)] = intField(f, 2 + i, 100);
-        product.specNumber = f.size() > 5 ? intField(f, 5, 100) : 100;
-        if (f.size() > 6)
-            product.name = f[6];
+    // Every line of the product is applied in turn: the last one decides,
+    // but a name stays from an earlier line when a later one has none.
+    const auto it = specRows_.constFind(product.hinban);
+    if (it != specRows_.cend()) {
+        for (int row : *it) {
+            const QStringList f = specLines_[row].split(u',');
+            product.teika = intField(f, 1, 0);
+            for (int i = 0; i < 3; ++i)
+                product.size[static_cast<size_t>(i)] = intField(f, 2 + i, 100);
+            product.specNumber = f.size() > 5 ? intField(f, 5, 100) : 100;
+            if (f.size() > 6)
+                product.name = f[6];
+        }
     }
     if (product.size[0] == 0)
         product.size = { 100, 100, 100 };

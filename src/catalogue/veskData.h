@@ -94,8 +94,7 @@ public:
     TfmWeb* web() const;
     /** What closes the main window when the planner accepts a data update (default: a queued end). */
     void setMainWindowCloser(std::function<void()> closer) { closer_ = std::move(closer); }
-    /** The chart windows (not owned; none: the show operations do nothing). */
-    /** Other chart windows than the program's own (nullptr: the program's). */
+    /** Other chart windows than the program's own (not owned; nullptr: the program's). */
     void setChartWindows(VeskChartWindows* charts) { charts_ = charts; }
     /** The chart windows the show operations use. */
     VeskChartWindows& charts() const;
@@ -219,7 +218,7 @@ private:
     QHash<QString, std::vector<int>> rowsByHinban_; ///< field 0 as written -> rows
     QHash<QString, std::vector<int>> rowsByCleanHinban_; ///< field 0 without markers -> rows
     QHash<QString, int> lastLampLine_; ///< lamp code -> last lamp line
-    QHash<QString, int> lastSpecLine_; ///< product number -> last spec line
+    QHash<QString, std::vector<int>> specRows_; ///< product number -> its spec lines, in file order
 
     TfmWeb* web_ = nullptr;
     VeskChartWindows* charts_ = nullptr;

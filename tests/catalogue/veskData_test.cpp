@@ -288,6 +288,47 @@ TEST_F(CatalogueTest, SpecData)
     }
 }
 
+// A product with several spec lines: each is applied in turn, so the last
+// one decides, and a name from an earlier line stays when a later line has none.
+TEST(SpecLines, EveryLineOfTheProductIsApplied)
+{
+    kvtest::WorkDir dir;
+    kvtest::ScriptedDialogs dialogs;
+    writeData(QStringLiteral("t_hinban2013S.csv"), { QStringLiteral("v1") });
+    writeData(QStringLiteral("t_specData.csv"),
+        {
+            QStringLiteral("DUP1,1000,100,200,30,5,旧名"),
+            QStringLiteral("DUP1,2000,150,250,35,6"),
+            QStringLiteral("DUP2,1000,100,200,30,5,名A"),
+            QStringLiteral("DUP2,3000,0,0,0"),
+            QStringLiteral("DUP3,1000,1,2,3,4,N"),
+            QStringLiteral("DUP3,short"),
+        });
+    TfmVeskData data;
+    data.FormCreate();
+    struct Case {
+        QString hinban;
+        int teika;
+        std::array<int32_t, 3> size;
+        int specNumber;
+        QString name;
+    };
+    const Case cases[] = {
+        { QStringLiteral("DUP1"), 2000, { 150, 250, 35 }, 6, QStringLiteral("旧名") },
+        { QStringLiteral("DUP2"), 3000, { 100, 100, 100 }, 100, QStringLiteral("名A") },
+        { QStringLiteral("DUP3"), 1000, { 1, 2, 3 }, 4, QStringLiteral("N") },
+    };
+    for (const Case& c : cases) {
+        hinbanData p;
+        p.hinban = c.hinban;
+        data.setSpecData(p);
+        EXPECT_EQ(p.teika, c.teika) << c.hinban.toStdString();
+        EXPECT_EQ(p.size, c.size) << c.hinban.toStdString();
+        EXPECT_EQ(p.specNumber, c.specNumber) << c.hinban.toStdString();
+        EXPECT_EQ(p.name, c.name) << c.hinban.toStdString();
+    }
+}
+
 TEST(CatalogueLoading, MissingProductFileIsReportedOnceAndTheRestLoads)
 {
     kvtest::WorkDir dir;

@@ -248,6 +248,20 @@ TEST_F(WebTest, ToolboxOpensOnlineOrNot)
     EXPECT_EQ(server.targets(), QStringList { QStringLiteral("/download/ver.txt") });
 }
 
+// An address that cannot be built opens nothing and asks for a connection.
+TEST(WebToolbox, UnusableAddressIsReported)
+{
+    kvtest::ScriptedDialogs dialogs;
+    RecordingOpener opener;
+    TfmWeb web(TfmWeb::Servers { QStringLiteral("http://bad host"), QStringLiteral("http://bad host") },
+        TfmWeb::Program::Kalvista);
+    web.setShellOpener(&opener);
+    EXPECT_FALSE(web.isOnline());
+    web.openToolbox(QStringLiteral("KVD1010"));
+    EXPECT_TRUE(opener.urls.isEmpty());
+    EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("インターネットに接続された状態でご利用下さい") });
+}
+
 TEST_F(WebTest, IesDownloadCountsOnlyIesText)
 {
     server.route("/data/vesk_haikou/DLN10.IES", cp932(kIes));
@@ -265,6 +279,24 @@ TEST_F(WebTest, IesDownloadCountsOnlyIesText)
     EXPECT_EQ(web->downloadIes(QStringLiteral("DLN10"), lines), 1);
     EXPECT_EQ(lines, kIes);
     EXPECT_EQ(server.targets().last(), QStringLiteral("/data/vesk_haikou/DLN10.IES"));
+}
+
+// A distribution code with characters a path cannot hold as they stand
+// reaches the server percent-encoded as UTF-8, never cut short.
+TEST_F(WebTest, IesNameIsEncodedInThePath)
+{
+    server.route("/data/vesk_haikou/A%20B%231.IES", cp932(kIes));
+    server.route("/data/vesk_haikou/%E9%85%8D%E5%85%89%3F.IES", cp932(kIes));
+    const auto web = makeWeb();
+    ASSERT_TRUE(web->isOnline());
+    QStringList lines;
+    EXPECT_EQ(web->downloadIes(QStringLiteral("A B#1"), lines), 1);
+    EXPECT_EQ(server.targets().last(), QStringLiteral("/data/vesk_haikou/A%20B%231.IES"));
+    EXPECT_EQ(lines, kIes);
+    lines.clear();
+    EXPECT_EQ(web->downloadIes(QStringLiteral("配光?"), lines), 1);
+    EXPECT_EQ(server.targets().last(), QStringLiteral("/data/vesk_haikou/%E9%85%8D%E5%85%89%3F.IES"));
+    EXPECT_EQ(lines, kIes);
 }
 
 TEST_F(WebTest, GetLeavesTheListOnFailure)
@@ -328,6 +360,34 @@ TEST_F(DataVersionTest, AcceptedUpdateClosesTheMainWindowAndLoadsOn)
     dialogs.answers = { kv::mrNo };
     EXPECT_EQ(load(declined, *web), 0);
     EXPECT_FALSE(declined.dataUpdateAccepted());
+}
+
+// Offline (no version file, or our placeholder addresses) the catalogue
+// loads an older data version without any question.
+TEST_F(DataVersionTest, OfflineStartAsksNothing)
+{
+    cattest::writeData(QStringLiteral("t_hinban2013S.csv"), { QStringLiteral("older data") });
+    server.route("/download/ver.txt", TestHttpServer::Answer { 404, cp932(kVersionLines), {}, false });
+    const auto refused = makeWeb();
+    const QByteArray data = qgetenv("VESK_DATA_SERVER");
+    const QByteArray webServer = qgetenv("VESK_WEB_SERVER");
+    qunsetenv("VESK_DATA_SERVER");
+    qunsetenv("VESK_WEB_SERVER");
+    TfmWeb stock(TfmWeb::Servers::fromEnvironment(), TfmWeb::Program::Kalvista);
+    qputenv("VESK_DATA_SERVER", data);
+    qputenv("VESK_WEB_SERVER", webServer);
+    stock.setShellOpener(&opener);
+    for (TfmWeb* web : { refused.get(), &stock }) {
+        ASSERT_FALSE(web->isOnline());
+        TfmVeskData catalogue;
+        EXPECT_EQ(load(catalogue, *web), 0);
+        EXPECT_FALSE(catalogue.isOnline());
+        EXPECT_FALSE(catalogue.dataUpdateAccepted());
+        EXPECT_EQ(catalogue.dataVersion(), QStringLiteral("older data"));
+        EXPECT_EQ(catalogue.lampLines().size(), 1);
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(opener.urls.isEmpty());
 }
 
 TEST_F(DataVersionTest, MissingProductFileSkipsTheCheck)
