@@ -260,3 +260,36 @@ TEST_F(CdDrawing, AngleLabelsAndTheGapsTheRadialsLeaveForThem)
         }
     }
 }
+
+TEST_F(CdDrawing, BeamAngleUnderItsHeadingAndCurveStyles)
+{
+    struct Case {
+        hinbanData product;
+        bool twoAngles;
+    };
+    Case cases[] = { { narrowDownlight(), false }, { widePanel(), true } };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.product.hinban.toStdString());
+        window.setCdHinban(c.product);
+        window.setCdWidth(250);
+        kv::RecordingCanvas canvas;
+        window.drawCdOn(canvas);
+        const double yt = cdchart::frameTop(window.cdLayout);
+        const QString text = c.twoAngles ? QString::number(engine->getBeamAngleDegrees(0)) + QStringLiteral("x")
+                + QString::number(engine->getBeamAngleDegrees(90)) + QStringLiteral("°")
+                                         : QString::number(engine->getBeamAngleDegrees(-1)) + QStringLiteral("°");
+        const Record* r = findText(canvas, text);
+        ASSERT_NE(r, nullptr) << text.toStdString();
+        EXPECT_EQ(r->points[1], QPoint(ePaint->toDeviceX(-6.0125), ePaint->toDeviceY(yt + 0.7)));
+        EXPECT_EQ(r->attachment, 8);
+        EXPECT_EQ(r->fontName, QStringLiteral("Century Gothic"));
+        // 1.1 x trunc(250 / 18.5) points.
+        EXPECT_EQ(r->fontSize, static_cast<int>(1.1 * 13));
+        // Both curve pens are solid: C90/C270 black, C0/C180 dark red.
+        for (const Record& l : canvas.recordsOf(Op::Polyline)) {
+            EXPECT_EQ(l.penStyle, Qt::SolidLine);
+            EXPECT_TRUE(
+                sameColour(l.penColor, QColor(153, 0, 0)) || (c.twoAngles && sameColour(l.penColor, Qt::black)));
+        }
+    }
+}
