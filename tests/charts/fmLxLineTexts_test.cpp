@@ -137,3 +137,47 @@ TEST_F(LxTexts, LastRowLabelsTurnTowardsTheGrid)
         }
     }
 }
+
+TEST_F(LxTexts, TwoPlaneWidthsAndHalfAngleContinuation)
+{
+    hinbanData p = widePanel();
+    window.setLxLineHinban(p);
+    window.setLxLineWidth(350);
+    ASSERT_EQ(p.getSymmetryType(), 2);
+    kv::RecordingCanvas canvas;
+    window.drawLxLineOn(canvas);
+    ePaint->setOrigin(0, 0, 17.3, window.topOffset);
+    const int d = window.direction;
+    const double rad = std::numbers::pi / 180;
+    for (int i = 1; i <= window.rowCount; ++i) {
+        SCOPED_TRACE(i);
+        const double di = i * window.rowStep;
+        const QPoint at(ePaint->toDeviceX(-12.6), ePaint->toDeviceY(i * 4.1 * d));
+        const Record* across = nullptr;
+        const Record* along = nullptr;
+        for (const Record& r : canvas.recordsOf(Op::Text))
+            if (r.points[1] == at)
+                (r.text.startsWith(u'(') ? across : along) = &r;
+        ASSERT_NE(across, nullptr);
+        ASSERT_NE(along, nullptr);
+        // The C90 width in brackets above the C0 width, both on the row's line.
+        EXPECT_EQ(across->attachment, 3);
+        EXPECT_EQ(along->attachment, 9);
+        const double w90 = std::tan(p.halfAngles[2] / 2.0 * rad) * 2 * di * 1000;
+        const double w0 = std::tan(p.halfAngles[1] / 2.0 * rad) * 2 * di * 1000;
+        EXPECT_TRUE(across->text.endsWith(u')'));
+        EXPECT_NEAR(across->text.mid(1, across->text.size() - 2).toDouble(), w90, w90 >= 10000 ? 50.0 : 5.0);
+        EXPECT_NEAR(along->text.toDouble(), w0, w0 >= 10000 ? 50.0 : 5.0);
+    }
+    // "110°" then "x104°" in a smaller size, starting inside the first text's end on the same line.
+    const Record* first = findText(canvas, QStringLiteral("110°"));
+    const Record* second = findText(canvas, QStringLiteral("x104°"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->points[1], QPoint(ePaint->toDeviceX(-12.2), ePaint->toDeviceY(-2.53)));
+    EXPECT_EQ(second->points[1].y(), first->points[1].y());
+    EXPECT_EQ(second->attachment, 7);
+    EXPECT_LT(second->fontSize, first->fontSize);
+    EXPECT_GT(second->points[1].x(), first->points[1].x() + first->extent.width() / 2);
+    EXPECT_LT(second->points[1].x(), first->points[1].x() + first->extent.width());
+}
