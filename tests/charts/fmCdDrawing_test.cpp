@@ -135,13 +135,19 @@ bool hasText(const std::vector<Entity>& all, const Label& l)
     return false;
 }
 
-bool hasLine(const std::vector<Entity>& all, double x1, double y1, double x2, double y2)
+int countLines(const std::vector<Entity>& all, double x1, double y1, double x2, double y2)
 {
+    int n = 0;
     for (const Entity& e : all)
         if (e.kind == QStringLiteral("LINE") && std::fabs(e.real(10) - x1) < 2e-4 && std::fabs(e.real(20) - y1) < 2e-4
             && std::fabs(e.real(11) - x2) < 2e-4 && std::fabs(e.real(21) - y2) < 2e-4)
-            return true;
-    return false;
+            ++n;
+    return n;
+}
+
+bool hasLine(const std::vector<Entity>& all, double x1, double y1, double x2, double y2)
+{
+    return countLines(all, x1, y1, x2, y2) > 0;
 }
 
 } // namespace
@@ -291,5 +297,37 @@ TEST_F(CdDrawing, BeamAngleUnderItsHeadingAndCurveStyles)
             EXPECT_TRUE(
                 sameColour(l.penColor, QColor(153, 0, 0)) || (c.twoAngles && sameColour(l.penColor, Qt::black)));
         }
+    }
+}
+
+TEST_F(CdDrawing, UnlabelledRadialsRunFromTheCentreRingToTheFrame)
+{
+    hinbanData p = narrowDownlight();
+    for (int layout = 0; layout < cdchart::kLayouts; ++layout) {
+        SCOPED_TRACE(layout);
+        const auto all = drawing(p, layout);
+        const auto& radius = cdchart::kLabelRadius[static_cast<size_t>(layout)];
+        int drawable = 0;
+        for (int s = 0; s <= 18; ++s) {
+            if (s % 3 == 0 && radius[static_cast<size_t>(s / 3)] > 0)
+                continue;
+            SCOPED_TRACE(s);
+            const double a = 10 * s * kDeg;
+            QPointF inner(std::sin(a), -std::cos(a));
+            QPointF outer(std::sin(a) * 19.96785, -std::cos(a) * 19.96785);
+            if (!cdchart::clipCdSegment(inner, outer, layout)) {
+                // Wholly outside the frame: nothing from the unit circle in that direction.
+                EXPECT_FALSE(hasLine(all, std::sin(a), -std::cos(a), outer.x(), outer.y()));
+                continue;
+            }
+            ++drawable;
+            // Drawn and mirrored; straight up only once (straight down's mirror image lies on itself).
+            const int right = countLines(all, inner.x(), inner.y(), outer.x(), outer.y());
+            const int left = countLines(all, -inner.x(), inner.y(), -outer.x(), outer.y());
+            EXPECT_EQ(right + left, s == 18 ? 2 : s == 0 ? 4 : 2);
+            EXPECT_GE(right, 1);
+            EXPECT_GE(left, 1);
+        }
+        EXPECT_GT(drawable, 3);
     }
 }
