@@ -149,13 +149,14 @@ TEST_F(LxTexts, TwoPlaneWidthsAndHalfAngleContinuation)
     ePaint->setOrigin(0, 0, 17.3, window.topOffset);
     const int d = window.direction;
     const double rad = std::numbers::pi / 180;
+    const std::vector<Record> textRecords = canvas.recordsOf(Op::Text);
     for (int i = 1; i <= window.rowCount; ++i) {
         SCOPED_TRACE(i);
         const double di = i * window.rowStep;
         const QPoint at(ePaint->toDeviceX(-12.6), ePaint->toDeviceY(i * 4.1 * d));
         const Record* across = nullptr;
         const Record* along = nullptr;
-        for (const Record& r : canvas.recordsOf(Op::Text))
+        for (const Record& r : textRecords)
             if (r.points[1] == at)
                 (r.text.startsWith(u'(') ? across : along) = &r;
         ASSERT_NE(across, nullptr);
