@@ -3,13 +3,17 @@
 // the radials leave for them, read back in chart units from the chart's DXF
 // drawing for every layout.
 #include "charts/cdGeometry.h"
+#include "charts/chartPicture.h"
 #include "charts/chart_fixture.h"
 #include "charts/fmCd.h"
 #include "support/scripted_dialogs.h"
 
 #include "platform/core/codepage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -329,5 +333,37 @@ TEST_F(CdDrawing, UnlabelledRadialsRunFromTheCentreRingToTheFrame)
             EXPECT_GE(left, 1);
         }
         EXPECT_GT(drawable, 3);
+    }
+}
+
+TEST_F(CdDrawing, FilesThatCannotBeWrittenAreReported)
+{
+    hinbanData p = narrowDownlight();
+    window.setCdHinban(p);
+    window.setCdWidth(250);
+    {
+        kvtest::ScriptedDialogs dialogs;
+        const QString path = work.file(QStringLiteral("missing/chart.jpg"));
+        dialogs.paths.push_back(path);
+        window.btnImgClick();
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("ファイルに保存できませんでした")));
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    {
+        // A folder in the way of the drawing's file.
+        ASSERT_TRUE(QDir(work.path()).mkpath(QStringLiteral("test.dxf")));
+        kvtest::ScriptedDialogs dialogs;
+        window.btnDxfClick();
+        EXPECT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(ePaint->dxfMode, 0);
+        EXPECT_TRUE(QFileInfo(work.file(QStringLiteral("test.dxf"))).isDir());
+        // The chart is on the picture again.
+        int red = 0;
+        const QImage& img = window.imgCd->image();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                red += img.pixelColor(x, y) == QColor(153, 0, 0) ? 1 : 0;
+        EXPECT_GT(red, 20);
     }
 }
