@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -365,5 +366,37 @@ TEST_F(CdDrawing, FilesThatCannotBeWrittenAreReported)
             for (int x = 0; x < img.width(); ++x)
                 red += img.pixelColor(x, y) == QColor(153, 0, 0) ? 1 : 0;
         EXPECT_GT(red, 20);
+    }
+}
+
+TEST_F(CdDrawing, RingFillsAreLightGreySolidsInsideTheFrameInPairs)
+{
+    hinbanData p = widePanel();
+    for (int layout = 0; layout < cdchart::kLayouts; ++layout) {
+        SCOPED_TRACE(layout);
+        const auto all = drawing(p, layout);
+        const double yb = cdchart::frameBottom(layout);
+        const double yt = cdchart::frameTop(layout);
+        std::vector<std::array<double, 8>> solids;
+        for (const Entity& e : all) {
+            if (e.kind != QStringLiteral("SOLID"))
+                continue;
+            EXPECT_EQ(e.text(62).trimmed(), QStringLiteral("254"));
+            std::array<double, 8> c {};
+            for (int k = 0; k < 4; ++k) {
+                c[static_cast<size_t>(2 * k)] = e.real(10 + k);
+                c[static_cast<size_t>(2 * k + 1)] = e.real(20 + k);
+                EXPECT_LE(std::fabs(e.real(10 + k)), cdchart::kHalfWidth + 1e-6);
+                EXPECT_GE(e.real(20 + k), yb - 1e-6);
+                EXPECT_LE(e.real(20 + k), yt + 1e-6);
+            }
+            solids.push_back(c);
+        }
+        // Each fill is followed by its mirror image.
+        ASSERT_GT(solids.size(), 40u);
+        ASSERT_EQ(solids.size() % 2, 0u);
+        for (size_t i = 0; i < solids.size(); i += 2)
+            for (size_t k = 0; k < 8; ++k)
+                EXPECT_NEAR(solids[i + 1][k], k % 2 == 0 ? -solids[i][k] : solids[i][k], 1e-6) << i;
     }
 }
