@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 using namespace charttest;
 
@@ -196,4 +199,33 @@ TEST_F(RituTable, PrintAtWidthScalesTextsAndPlacesTheTable)
     ASSERT_NE(index, nullptr);
     EXPECT_EQ(index->fontSize, 10); // 10.8
     ePaint->setCanvas(nullptr);
+}
+
+TEST_F(RituTable, GridLinesAndDoubleRules)
+{
+    hinbanData p = widePanel();
+    window.setRituHinban(p);
+    kv::RecordingCanvas canvas;
+    window.drawRituOn(canvas);
+    // Table point (x, y) lies at pixel (x, y + 25).
+    using Segment = std::array<int, 4>;
+    std::vector<Segment> expected;
+    for (int y = 0; y <= 280; y += 20)
+        expected.push_back({ 0, y + 25, 701, y + 25 });
+    for (int j = 0; j <= 20; ++j)
+        expected.push_back({ 35 * j, (j == 0 || j == 1 || j == 20 ? 0 : 40) + 25, 35 * j, 305 });
+    for (int j : { 1, 7, 13, 19 })
+        expected.push_back({ 35 * j, 25, 35 * j, 45 });
+    for (int j = 1; j <= 19; j += 2)
+        expected.push_back({ 35 * j, 45, 35 * j, 65 });
+    expected.push_back({ 0, 83, 701, 83 });
+    expected.push_back({ 33, 25, 33, 305 });
+    std::vector<Segment> drawn;
+    for (const Record& l : canvas.recordsOf(Op::Line)) {
+        drawn.push_back({ l.points[0].x(), l.points[0].y(), l.points[1].x(), l.points[1].y() });
+        EXPECT_TRUE(sameColour(l.penColor, Qt::black));
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, expected);
 }
