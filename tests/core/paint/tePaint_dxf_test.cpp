@@ -3,6 +3,8 @@
 // and its handle seed, failures, and the file read back by a DXF reader.
 #include "core/paint/tePaint.h"
 
+#include "paint_figure.h"
+
 #include "platform/core/codepage.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <numeric>
 #include <vector>
 
 using kv::RecordingCanvas;
@@ -672,4 +675,90 @@ TEST_F(DxfFileTest, TemplateHandlesStayBelowTheFirstEntityHandle)
         }
         EXPECT_TRUE(anyHandle) << name;
     }
+}
+
+TEST_F(DxfFileTest, TestFigureOfThePicturesReadBackAsDrawn)
+{
+    paint.setDxfOutput(1);
+    ASSERT_TRUE(paint.beginDxf("cd"));
+    kvtest::drawTestFigure(paint);
+    ASSERT_TRUE(paint.endDxf(QStringLiteral("figure.dxf")));
+    paint.setDxfOutput(0);
+
+    // on the canvas only the fill, the bitmap and the boxed canvas text
+    std::vector<RecordingCanvas::Op> painted;
+    for (const auto& r : canvas.records())
+        painted.push_back(r.op);
+    using Op = RecordingCanvas::Op;
+    EXPECT_EQ(painted, (std::vector<Op> { Op::FillRect, Op::Image, Op::Rectangle, Op::Text }));
+
+    DxfContent c;
+    DL_Dxf reader;
+    ASSERT_TRUE(reader.in(work.file(QStringLiteral("figure.dxf")).toStdString(), &c));
+
+    ASSERT_EQ(c.lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(c.lines[0].x1, -15);
+    EXPECT_DOUBLE_EQ(c.lines[0].y1, -10);
+    EXPECT_DOUBLE_EQ(c.lines[0].x2, 15);
+    EXPECT_DOUBLE_EQ(c.lines[0].y2, -10);
+
+    ASSERT_EQ(c.circles.size(), 1u);
+    EXPECT_DOUBLE_EQ(c.circles[0].cx, 10);
+    EXPECT_DOUBLE_EQ(c.circles[0].cy, 10);
+    EXPECT_DOUBLE_EQ(c.circles[0].radius, 2);
+
+    ASSERT_EQ(c.arcs.size(), 2u); // the half disc's, then the arc
+    EXPECT_DOUBLE_EQ(c.arcs[0].cx, -10);
+    EXPECT_DOUBLE_EQ(c.arcs[0].cy, 0);
+    EXPECT_DOUBLE_EQ(c.arcs[0].radius, 3);
+    EXPECT_DOUBLE_EQ(c.arcs[0].angle1, 0);
+    EXPECT_DOUBLE_EQ(c.arcs[0].angle2, 180);
+    EXPECT_DOUBLE_EQ(c.arcs[1].cx, 0);
+    EXPECT_DOUBLE_EQ(c.arcs[1].radius, 12);
+    EXPECT_DOUBLE_EQ(c.arcs[1].angle1, 0);
+    EXPECT_NEAR(c.arcs[1].angle2, 180, 1e-4);
+
+    ASSERT_EQ(c.hatches.size(), 2u);
+    ASSERT_EQ(c.hatchEdges.size(), 4u);
+    EXPECT_DOUBLE_EQ(c.hatchEdges[0].x1, 10);
+    EXPECT_DOUBLE_EQ(c.hatchEdges[1].x1, -10);
+    EXPECT_DOUBLE_EQ(c.hatchEdges[2].x1, -13);
+    EXPECT_DOUBLE_EQ(c.hatchEdges[3].x2, -7);
+
+    ASSERT_EQ(c.solids.size(), 1u);
+    const double sx[] = { 0, 2, 0, 2 };
+    const double sy[] = { -2, -2, -4, -4 };
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_DOUBLE_EQ(c.solids[0].x[k], sx[k]) << k;
+        EXPECT_DOUBLE_EQ(c.solids[0].y[k], sy[k]) << k;
+    }
+
+    ASSERT_EQ(c.inserts.size(), 1u);
+    EXPECT_DOUBLE_EQ(c.inserts[0].ipx, 12.95);
+    EXPECT_DOUBLE_EQ(c.inserts[0].ipy, -23.5);
+
+    ASSERT_EQ(c.polylines.size(), 1u);
+    ASSERT_EQ(c.vertices.size(), 3u);
+    const double px[] = { 12, 14, 16 };
+    const double py[] = { -2, 0, -2 };
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_DOUBLE_EQ(c.vertices[size_t(k)].x, px[k]) << k;
+        EXPECT_DOUBLE_EQ(c.vertices[size_t(k)].y, py[k]) << k;
+    }
+
+    ASSERT_EQ(c.texts.size(), 1u);
+    EXPECT_EQ(c.texts[0].text, "Lux");
+    EXPECT_DOUBLE_EQ(c.texts[0].ipx, -15);
+    EXPECT_DOUBLE_EQ(c.texts[0].ipy, 12);
+    EXPECT_DOUBLE_EQ(c.texts[0].height, 14);
+    EXPECT_EQ(c.texts[0].attachmentPoint, 1);
+
+    // rectangle, ellipse, pixel, fill, bitmap and canvas text write no entity
+    EXPECT_EQ(paint.handleCounter, 0x50 + 10);
+    std::vector<int> sorted = c.handles;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<int> expected(10);
+    std::iota(expected.begin(), expected.end(), 0x51);
+    EXPECT_EQ(sorted, expected);
+    EXPECT_EQ(c.seed, 0x5b);
 }
