@@ -454,6 +454,19 @@ TEST_F(PaintCanvasTest, NonFiniteAndHugeCoordinatesStayInRange)
             EXPECT_LT(std::abs(qint64(q.y())), qint64(std::numeric_limits<int>::max()) / 2);
         }
     EXPECT_EQ(paint.toDeviceX(nan), 0);
+
+    // a huge text height gives a huge font, but its extent and placement stay in range
+    canvas.clear();
+    paint.fixedFontSize = true;
+    paint.drawTextAt(10, 10, 1e300, 5, QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789"));
+    const auto text = only(Op::Text);
+    EXPECT_GT(text.extent.width(), 1'000'000);
+    EXPECT_GT(text.extent.height(), 1'000'000);
+    EXPECT_LT(text.points.value(0).x(), -1'000'000);
+    EXPECT_LT(text.points.value(0).y(), -1'000'000);
+    paint.drawTextAt(10, 10, nan, 5, QStringLiteral("x"));
+    EXPECT_EQ(canvas.records().back().fontSize, 0);
+    EXPECT_EQ(canvas.records().back().points.value(0), QPoint(10, 10));
 }
 
 TEST_F(PaintCanvasTest, DxfModeLeavesCanvasOperationsAndSettersActive)
