@@ -255,8 +255,19 @@ QImage ImageCanvas::makePicture(QSize size, const QColor& background)
     return at96(picture);
 }
 
+namespace {
+
+QPrinter& printableArea(QPrinter& printer)
+{
+    // Page coordinates start at the top left of the printable area.
+    printer.setFullPage(false);
+    return printer;
+}
+
+} // namespace
+
 PrinterCanvas::PrinterCanvas(QPrinter& printer)
-    : PainterCanvas(printer)
+    : PainterCanvas(printableArea(printer))
     , printer_(&printer)
 {
 }

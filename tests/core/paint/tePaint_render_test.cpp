@@ -231,6 +231,28 @@ TEST(PaintRender, FigureOnAPdfPageThroughThePrintPath)
     EXPECT_TRUE(page.contains(QStringLiteral("\n%1 -").arg(textX))) << textX;
 }
 
+TEST(PaintRender, PrinterPageStartsAtThePrintableArea)
+{
+    kvtest::WorkDir work;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(work.file(QStringLiteral("margins.pdf")));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    ASSERT_TRUE(printer.setPageMargins(QMarginsF(20, 15, 20, 15), QPageLayout::Millimeter));
+    QPageLayout within = printer.pageLayout();
+    within.setMode(QPageLayout::StandardMode);
+    const QRect printable = within.paintRectPixels(printer.resolution());
+    const QRect paper = within.fullRectPixels(printer.resolution());
+    ASSERT_LT(printable.width(), paper.width() - 100);
+    ASSERT_GT(printable.left(), 100);
+    printer.setFullPage(true); // left so by an earlier job
+    kv::PrinterCanvas canvas(printer);
+    ASSERT_TRUE(canvas.isActive());
+    EXPECT_EQ(canvas.painter().viewport().size(), printable.size());
+    EXPECT_EQ(printer.pageRect(QPrinter::DevicePixel).topLeft(), QPointF(printable.topLeft()));
+    canvas.finish();
+}
+
 TEST(PaintRender, DestroyedPrinterCanvasUnbindsItself)
 {
     kvtest::WorkDir work;
