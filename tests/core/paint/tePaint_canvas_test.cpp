@@ -415,6 +415,21 @@ TEST_F(PaintCanvasTest, SymbolPicturesShowTheLuminaireFromAbove)
     }
 }
 
+TEST_F(PaintCanvasTest, SymbolAndBitmapTruncateTheOffsetBeforeAddingTheOrigin)
+{
+    paint.setScale(1.5, 1.5);
+    paint.setOrigin(10.7, 50.7, 0, 0);
+    paint.drawSymbol(0.5, 0.5, 20, QStringLiteral("Lx2"));
+    paint.drawBitmap(0.5, 0.5, 20, paint.imgKigouLx2);
+    const auto images = canvas.recordsOf(Op::Image);
+    ASSERT_EQ(images.size(), 2u);
+    // symbol: x0 = 10 + trunc(0.75), y0 = 50 - trunc(0.75); w = 30, h = trunc(30 * 36 / 50) = 21
+    EXPECT_EQ(images[0].points, pts({ { 10, 29 }, { 40, 50 } }));
+    // bitmap: x0 = trunc(trunc(0.75) + 10.7), y0 = trunc(50.7 - trunc(0.75)); h = trunc(30 / (36 / 50)) = 41
+    EXPECT_EQ(images[1].points, pts({ { 10, 9 }, { 40, 50 } }));
+    EXPECT_EQ(paint.toDeviceX(0.5), 11) << "the plain mapping would land one pixel further";
+}
+
 TEST_F(PaintCanvasTest, BitmapHeightTakesWidthOverHeight)
 {
     paint.setScale(1, -1);

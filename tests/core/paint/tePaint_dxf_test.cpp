@@ -246,6 +246,42 @@ TEST_F(DxfItemsTest, FilledCircleTakesTwoHandles)
         QStringList({ crlf("10\r\n1.500000"), crlf("20\r\n-2.000000"), crlf("40\r\n0.250000"), crlf("50\r\n0.000000"),
             crlf("51\r\n360.000000") }));
     EXPECT_EQ(all.last(), crlf("20\r\n0.0"));
+    const QStringList hatch {
+        crlf("0\r\nHATCH"),
+        crlf("5\r\n52"),
+        crlf("100\r\nAcDbEntity"),
+        crlf("8\r\n"),
+        crlf("6\r\nContinuous"),
+        crlf("62\r\n7"),
+        crlf("100\r\nAcDbHatch"),
+        crlf("10\r\n0.0"),
+        crlf("20\r\n0.0"),
+        crlf("30\r\n0.0"),
+        crlf("210\r\n0.0"),
+        crlf("220\r\n0.0"),
+        crlf("230\r\n1.0"),
+        crlf("2\r\nSOLID"),
+        crlf("70\r\n1"),
+        crlf("71\r\n1"),
+        crlf("91\r\n1"),
+        crlf("92\r\n1"),
+        crlf("93\r\n1"),
+        crlf("72\r\n2"),
+        crlf("10\r\n1.500000"),
+        crlf("20\r\n-2.000000"),
+        crlf("40\r\n0.250000"),
+        crlf("50\r\n0.000000"),
+        crlf("51\r\n360.000000"),
+        crlf("73\r\n0"),
+        crlf("97\r\n1"),
+        crlf("330\r\n30"),
+        crlf("75\r\n0"),
+        crlf("76\r\n1"),
+        crlf("98\r\n1"),
+        crlf("10\r\n0.0"),
+        crlf("20\r\n0.0"),
+    };
+    EXPECT_EQ(all.mid(circle.size()), hatch);
 
     paint.drawLine(0, 0, 1, 1);
     EXPECT_EQ(items()[circle.size() + 33 + 1], crlf("5\r\n53"));
@@ -275,6 +311,75 @@ TEST_F(DxfItemsTest, HalfDiscBoundaryIsArcAndDiameter)
         crlf("21\r\n20.000000"),
     };
     EXPECT_EQ(all.mid(15 + 26, boundary.size()), boundary);
+}
+
+TEST_F(DxfItemsTest, HalfDiscItemsAreBlackWhateverThePen)
+{
+    paint.setPenColourIndex(21);
+    paint.setLineWeight(20);
+    paint.drawFilledSector(10, 20, 2, 180, 360);
+    const QStringList expected {
+        crlf("0\r\nARC"),
+        crlf("5\r\n51"),
+        crlf("100\r\nAcDbEntity"),
+        crlf("8\r\n"),
+        crlf("370\r\n5"),
+        crlf("6\r\nContinuous"),
+        crlf("62\r\n7"),
+        crlf("100\r\nAcDbCircle"),
+        crlf("10\r\n10.000000"),
+        crlf("20\r\n20.000000"),
+        crlf("30\r\n0.000000"),
+        crlf("40\r\n2.000000"),
+        crlf("100\r\nAcDbArc"),
+        crlf("50\r\n180.000000"),
+        crlf("51\r\n360.000000"),
+        crlf("0\r\nHATCH"),
+        crlf("5\r\n52"),
+        crlf("100\r\nAcDbEntity"),
+        crlf("8\r\n"),
+        crlf("6\r\nContinuous"),
+        crlf("62\r\n7"),
+        crlf("100\r\nAcDbHatch"),
+        crlf("10\r\n0.0"),
+        crlf("20\r\n0.0"),
+        crlf("30\r\n0.0"),
+        crlf("210\r\n0.0"),
+        crlf("220\r\n0.0"),
+        crlf("230\r\n1.0"),
+        crlf("2\r\nSOLID"),
+        crlf("70\r\n1"),
+        crlf("71\r\n1"),
+        crlf("91\r\n1"),
+        crlf("92\r\n1"),
+        crlf("93\r\n3"),
+        crlf("72\r\n2"),
+        crlf("10\r\n10.000000"),
+        crlf("20\r\n20.000000"),
+        crlf("40\r\n2.000000"),
+        crlf("50\r\n180.000000"),
+        crlf("51\r\n360.000000"),
+        crlf("73\r\n1"),
+        crlf("72\r\n1"),
+        crlf("10\r\n8.000000"),
+        crlf("20\r\n20.000000"),
+        crlf("11\r\n10.000000"),
+        crlf("21\r\n20.000000"),
+        crlf("72\r\n1"),
+        crlf("10\r\n10.000000"),
+        crlf("20\r\n20.000000"),
+        crlf("11\r\n12.000000"),
+        crlf("21\r\n20.000000"),
+        crlf("97\r\n1"),
+        crlf("330\r\n30"),
+        crlf("75\r\n0"),
+        crlf("76\r\n1"),
+        crlf("98\r\n1"),
+        crlf("10\r\n0.0"),
+        crlf("20\r\n0.0"),
+    };
+    EXPECT_EQ(items(), expected);
+    EXPECT_EQ(paint.handleCounter, 0x52);
 }
 
 TEST_F(DxfItemsTest, SymbolInsertPoint)
