@@ -298,6 +298,14 @@ TEST_F(PaintCanvasTest, FilledSectorCoversTheOtherHalfAndLeavesBrushWhite)
     canvas.clear();
     paint.drawFilledSector(50, 50, 10, 180, 360);
     EXPECT_EQ(only(Op::FillRect).points, pts({ { 38, 150 }, { 62, 139 } }));
+
+    // the origin is truncated on its own before the offsets are added
+    canvas.clear();
+    paint.setScale(0.5, 0.5);
+    paint.setOrigin(0.6, 100.7, 0, 0);
+    paint.drawFilledSector(51, 51, 10, 0, 180);
+    EXPECT_EQ(only(Op::Ellipse).points, pts({ { 20, 80 }, { 31, 69 } }));
+    EXPECT_EQ(only(Op::FillRect).points, pts({ { 18, 75 }, { 32, 80 } }));
 }
 
 TEST_F(PaintCanvasTest, TextAttachmentsPlaceTheTopLeft)
