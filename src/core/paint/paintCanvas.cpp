@@ -255,8 +255,19 @@ QImage ImageCanvas::makePicture(QSize size, const QColor& background)
     return at96(picture);
 }
 
+namespace {
+
+QPrinter& printableArea(QPrinter& printer)
+{
+    // Page coordinates start at the top left of the printable area.
+    printer.setFullPage(false);
+    return printer;
+}
+
+} // namespace
+
 PrinterCanvas::PrinterCanvas(QPrinter& printer)
-    : PainterCanvas(printer)
+    : PainterCanvas(printableArea(printer))
     , printer_(&printer)
 {
 }
@@ -284,7 +295,10 @@ std::vector<RecordingCanvas::Record> RecordingCanvas::recordsOf(Op op) const
 
 QSize RecordingCanvas::textExtent(const QString& text) const
 {
-    return QSize(int(text.size()) * style().fontSize, 2 * style().fontSize);
+    // Kept within the device range however large a size a caller computed.
+    constexpr qint64 limit = 100'000'000;
+    const qint64 size = std::clamp<qint64>(style().fontSize, -limit, limit);
+    return QSize(int(std::clamp<qint64>(text.size() * size, -limit, limit)), int(2 * size));
 }
 
 RecordingCanvas::Record& RecordingCanvas::add(Op op, QList<QPoint> points)

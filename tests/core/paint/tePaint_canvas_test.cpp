@@ -298,6 +298,14 @@ TEST_F(PaintCanvasTest, FilledSectorCoversTheOtherHalfAndLeavesBrushWhite)
     canvas.clear();
     paint.drawFilledSector(50, 50, 10, 180, 360);
     EXPECT_EQ(only(Op::FillRect).points, pts({ { 38, 150 }, { 62, 139 } }));
+
+    // the origin is truncated on its own before the offsets are added
+    canvas.clear();
+    paint.setScale(0.5, 0.5);
+    paint.setOrigin(0.6, 100.7, 0, 0);
+    paint.drawFilledSector(51, 51, 10, 0, 180);
+    EXPECT_EQ(only(Op::Ellipse).points, pts({ { 20, 80 }, { 31, 69 } }));
+    EXPECT_EQ(only(Op::FillRect).points, pts({ { 18, 75 }, { 32, 80 } }));
 }
 
 TEST_F(PaintCanvasTest, TextAttachmentsPlaceTheTopLeft)
@@ -415,6 +423,21 @@ TEST_F(PaintCanvasTest, SymbolPicturesShowTheLuminaireFromAbove)
     }
 }
 
+TEST_F(PaintCanvasTest, SymbolAndBitmapTruncateTheOffsetBeforeAddingTheOrigin)
+{
+    paint.setScale(1.5, 1.5);
+    paint.setOrigin(10.7, 50.7, 0, 0);
+    paint.drawSymbol(0.5, 0.5, 20, QStringLiteral("Lx2"));
+    paint.drawBitmap(0.5, 0.5, 20, paint.imgKigouLx2);
+    const auto images = canvas.recordsOf(Op::Image);
+    ASSERT_EQ(images.size(), 2u);
+    // symbol: x0 = 10 + trunc(0.75), y0 = 50 - trunc(0.75); w = 30, h = trunc(30 * 36 / 50) = 21
+    EXPECT_EQ(images[0].points, pts({ { 10, 29 }, { 40, 50 } }));
+    // bitmap: x0 = trunc(trunc(0.75) + 10.7), y0 = trunc(50.7 - trunc(0.75)); h = trunc(30 / (36 / 50)) = 41
+    EXPECT_EQ(images[1].points, pts({ { 10, 9 }, { 40, 50 } }));
+    EXPECT_EQ(paint.toDeviceX(0.5), 11) << "the plain mapping would land one pixel further";
+}
+
 TEST_F(PaintCanvasTest, BitmapHeightTakesWidthOverHeight)
 {
     paint.setScale(1, -1);
@@ -454,6 +477,19 @@ TEST_F(PaintCanvasTest, NonFiniteAndHugeCoordinatesStayInRange)
             EXPECT_LT(std::abs(qint64(q.y())), qint64(std::numeric_limits<int>::max()) / 2);
         }
     EXPECT_EQ(paint.toDeviceX(nan), 0);
+
+    // a huge text height gives a huge font, but its extent and placement stay in range
+    canvas.clear();
+    paint.fixedFontSize = true;
+    paint.drawTextAt(10, 10, 1e300, 5, QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789"));
+    const auto text = only(Op::Text);
+    EXPECT_GT(text.extent.width(), 1'000'000);
+    EXPECT_GT(text.extent.height(), 1'000'000);
+    EXPECT_LT(text.points.value(0).x(), -1'000'000);
+    EXPECT_LT(text.points.value(0).y(), -1'000'000);
+    paint.drawTextAt(10, 10, nan, 5, QStringLiteral("x"));
+    EXPECT_EQ(canvas.records().back().fontSize, 0);
+    EXPECT_EQ(canvas.records().back().points.value(0), QPoint(10, 10));
 }
 
 TEST_F(PaintCanvasTest, DxfModeLeavesCanvasOperationsAndSettersActive)

@@ -3,6 +3,8 @@
 // and its handle seed, failures, and the file read back by a DXF reader.
 #include "core/paint/tePaint.h"
 
+#include "paint_figure.h"
+
 #include "platform/core/codepage.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <numeric>
 #include <vector>
 
 using kv::RecordingCanvas;
@@ -243,6 +246,42 @@ TEST_F(DxfItemsTest, FilledCircleTakesTwoHandles)
         QStringList({ crlf("10\r\n1.500000"), crlf("20\r\n-2.000000"), crlf("40\r\n0.250000"), crlf("50\r\n0.000000"),
             crlf("51\r\n360.000000") }));
     EXPECT_EQ(all.last(), crlf("20\r\n0.0"));
+    const QStringList hatch {
+        crlf("0\r\nHATCH"),
+        crlf("5\r\n52"),
+        crlf("100\r\nAcDbEntity"),
+        crlf("8\r\n"),
+        crlf("6\r\nContinuous"),
+        crlf("62\r\n7"),
+        crlf("100\r\nAcDbHatch"),
+        crlf("10\r\n0.0"),
+        crlf("20\r\n0.0"),
+        crlf("30\r\n0.0"),
+        crlf("210\r\n0.0"),
+        crlf("220\r\n0.0"),
+        crlf("230\r\n1.0"),
+        crlf("2\r\nSOLID"),
+        crlf("70\r\n1"),
+        crlf("71\r\n1"),
+        crlf("91\r\n1"),
+        crlf("92\r\n1"),
+        crlf("93\r\n1"),
+        crlf("72\r\n2"),
+        crlf("10\r\n1.500000"),
+        crlf("20\r\n-2.000000"),
+        crlf("40\r\n0.250000"),
+        crlf("50\r\n0.000000"),
+        crlf("51\r\n360.000000"),
+        crlf("73\r\n0"),
+        crlf("97\r\n1"),
+        crlf("330\r\n30"),
+        crlf("75\r\n0"),
+        crlf("76\r\n1"),
+        crlf("98\r\n1"),
+        crlf("10\r\n0.0"),
+        crlf("20\r\n0.0"),
+    };
+    EXPECT_EQ(all.mid(circle.size()), hatch);
 
     paint.drawLine(0, 0, 1, 1);
     EXPECT_EQ(items()[circle.size() + 33 + 1], crlf("5\r\n53"));
@@ -272,6 +311,75 @@ TEST_F(DxfItemsTest, HalfDiscBoundaryIsArcAndDiameter)
         crlf("21\r\n20.000000"),
     };
     EXPECT_EQ(all.mid(15 + 26, boundary.size()), boundary);
+}
+
+TEST_F(DxfItemsTest, HalfDiscItemsAreBlackWhateverThePen)
+{
+    paint.setPenColourIndex(21);
+    paint.setLineWeight(20);
+    paint.drawFilledSector(10, 20, 2, 180, 360);
+    const QStringList expected {
+        crlf("0\r\nARC"),
+        crlf("5\r\n51"),
+        crlf("100\r\nAcDbEntity"),
+        crlf("8\r\n"),
+        crlf("370\r\n5"),
+        crlf("6\r\nContinuous"),
+        crlf("62\r\n7"),
+        crlf("100\r\nAcDbCircle"),
+        crlf("10\r\n10.000000"),
+        crlf("20\r\n20.000000"),
+        crlf("30\r\n0.000000"),
+        crlf("40\r\n2.000000"),
+        crlf("100\r\nAcDbArc"),
+        crlf("50\r\n180.000000"),
+        crlf("51\r\n360.000000"),
+        crlf("0\r\nHATCH"),
+        crlf("5\r\n52"),
+        crlf("100\r\nAcDbEntity"),
+        crlf("8\r\n"),
+        crlf("6\r\nContinuous"),
+        crlf("62\r\n7"),
+        crlf("100\r\nAcDbHatch"),
+        crlf("10\r\n0.0"),
+        crlf("20\r\n0.0"),
+        crlf("30\r\n0.0"),
+        crlf("210\r\n0.0"),
+        crlf("220\r\n0.0"),
+        crlf("230\r\n1.0"),
+        crlf("2\r\nSOLID"),
+        crlf("70\r\n1"),
+        crlf("71\r\n1"),
+        crlf("91\r\n1"),
+        crlf("92\r\n1"),
+        crlf("93\r\n3"),
+        crlf("72\r\n2"),
+        crlf("10\r\n10.000000"),
+        crlf("20\r\n20.000000"),
+        crlf("40\r\n2.000000"),
+        crlf("50\r\n180.000000"),
+        crlf("51\r\n360.000000"),
+        crlf("73\r\n1"),
+        crlf("72\r\n1"),
+        crlf("10\r\n8.000000"),
+        crlf("20\r\n20.000000"),
+        crlf("11\r\n10.000000"),
+        crlf("21\r\n20.000000"),
+        crlf("72\r\n1"),
+        crlf("10\r\n10.000000"),
+        crlf("20\r\n20.000000"),
+        crlf("11\r\n12.000000"),
+        crlf("21\r\n20.000000"),
+        crlf("97\r\n1"),
+        crlf("330\r\n30"),
+        crlf("75\r\n0"),
+        crlf("76\r\n1"),
+        crlf("98\r\n1"),
+        crlf("10\r\n0.0"),
+        crlf("20\r\n0.0"),
+    };
+    EXPECT_EQ(items(), expected);
+    EXPECT_EQ(paint.handleCounter, 0x52);
 }
 
 TEST_F(DxfItemsTest, SymbolInsertPoint)
@@ -672,4 +780,90 @@ TEST_F(DxfFileTest, TemplateHandlesStayBelowTheFirstEntityHandle)
         }
         EXPECT_TRUE(anyHandle) << name;
     }
+}
+
+TEST_F(DxfFileTest, TestFigureOfThePicturesReadBackAsDrawn)
+{
+    paint.setDxfOutput(1);
+    ASSERT_TRUE(paint.beginDxf("cd"));
+    kvtest::drawTestFigure(paint);
+    ASSERT_TRUE(paint.endDxf(QStringLiteral("figure.dxf")));
+    paint.setDxfOutput(0);
+
+    // on the canvas only the fill, the bitmap and the boxed canvas text
+    std::vector<RecordingCanvas::Op> painted;
+    for (const auto& r : canvas.records())
+        painted.push_back(r.op);
+    using Op = RecordingCanvas::Op;
+    EXPECT_EQ(painted, (std::vector<Op> { Op::FillRect, Op::Image, Op::Rectangle, Op::Text }));
+
+    DxfContent c;
+    DL_Dxf reader;
+    ASSERT_TRUE(reader.in(work.file(QStringLiteral("figure.dxf")).toStdString(), &c));
+
+    ASSERT_EQ(c.lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(c.lines[0].x1, -15);
+    EXPECT_DOUBLE_EQ(c.lines[0].y1, -10);
+    EXPECT_DOUBLE_EQ(c.lines[0].x2, 15);
+    EXPECT_DOUBLE_EQ(c.lines[0].y2, -10);
+
+    ASSERT_EQ(c.circles.size(), 1u);
+    EXPECT_DOUBLE_EQ(c.circles[0].cx, 10);
+    EXPECT_DOUBLE_EQ(c.circles[0].cy, 10);
+    EXPECT_DOUBLE_EQ(c.circles[0].radius, 2);
+
+    ASSERT_EQ(c.arcs.size(), 2u); // the half disc's, then the arc
+    EXPECT_DOUBLE_EQ(c.arcs[0].cx, -10);
+    EXPECT_DOUBLE_EQ(c.arcs[0].cy, 0);
+    EXPECT_DOUBLE_EQ(c.arcs[0].radius, 3);
+    EXPECT_DOUBLE_EQ(c.arcs[0].angle1, 0);
+    EXPECT_DOUBLE_EQ(c.arcs[0].angle2, 180);
+    EXPECT_DOUBLE_EQ(c.arcs[1].cx, 0);
+    EXPECT_DOUBLE_EQ(c.arcs[1].radius, 12);
+    EXPECT_DOUBLE_EQ(c.arcs[1].angle1, 0);
+    EXPECT_NEAR(c.arcs[1].angle2, 180, 1e-4);
+
+    ASSERT_EQ(c.hatches.size(), 2u);
+    ASSERT_EQ(c.hatchEdges.size(), 4u);
+    EXPECT_DOUBLE_EQ(c.hatchEdges[0].x1, 10);
+    EXPECT_DOUBLE_EQ(c.hatchEdges[1].x1, -10);
+    EXPECT_DOUBLE_EQ(c.hatchEdges[2].x1, -13);
+    EXPECT_DOUBLE_EQ(c.hatchEdges[3].x2, -7);
+
+    ASSERT_EQ(c.solids.size(), 1u);
+    const double sx[] = { 0, 2, 0, 2 };
+    const double sy[] = { -2, -2, -4, -4 };
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_DOUBLE_EQ(c.solids[0].x[k], sx[k]) << k;
+        EXPECT_DOUBLE_EQ(c.solids[0].y[k], sy[k]) << k;
+    }
+
+    ASSERT_EQ(c.inserts.size(), 1u);
+    EXPECT_DOUBLE_EQ(c.inserts[0].ipx, 12.95);
+    EXPECT_DOUBLE_EQ(c.inserts[0].ipy, -23.5);
+
+    ASSERT_EQ(c.polylines.size(), 1u);
+    ASSERT_EQ(c.vertices.size(), 3u);
+    const double px[] = { 12, 14, 16 };
+    const double py[] = { -2, 0, -2 };
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_DOUBLE_EQ(c.vertices[size_t(k)].x, px[k]) << k;
+        EXPECT_DOUBLE_EQ(c.vertices[size_t(k)].y, py[k]) << k;
+    }
+
+    ASSERT_EQ(c.texts.size(), 1u);
+    EXPECT_EQ(c.texts[0].text, "Lux");
+    EXPECT_DOUBLE_EQ(c.texts[0].ipx, -15);
+    EXPECT_DOUBLE_EQ(c.texts[0].ipy, 12);
+    EXPECT_DOUBLE_EQ(c.texts[0].height, 14);
+    EXPECT_EQ(c.texts[0].attachmentPoint, 1);
+
+    // rectangle, ellipse, pixel, fill, bitmap and canvas text write no entity
+    EXPECT_EQ(paint.handleCounter, 0x50 + 10);
+    std::vector<int> sorted = c.handles;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<int> expected(10);
+    std::iota(expected.begin(), expected.end(), 0x51);
+    EXPECT_EQ(sorted, expected);
+    EXPECT_EQ(c.seed, 0x5b);
 }

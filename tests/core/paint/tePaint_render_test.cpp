@@ -3,6 +3,8 @@
 // picture and onto a PDF page through the print path, and JPEG export.
 #include "core/paint/tePaint.h"
 
+#include "paint_figure.h"
+
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 
@@ -12,8 +14,6 @@
 #include <QImageReader>
 #include <QPrinter>
 #include <QRegularExpression>
-
-#include <numbers>
 
 namespace {
 
@@ -26,40 +26,6 @@ bool near(QRgb c, QColor want, int tolerance = 6)
 {
     return std::abs(qRed(c) - want.red()) <= tolerance && std::abs(qGreen(c) - want.green()) <= tolerance
         && std::abs(qBlue(c) - want.blue()) <= tolerance;
-}
-
-/** Draws the test figure: every primitive, in world units about -20..20. */
-void drawFigure(TePaint& paint)
-{
-    paint.setPenColourIndex(7);
-    paint.setLineWeight(1);
-    paint.setLineType(0);
-    paint.drawLine(-15, -10, 15, -10);
-    paint.setBrushColourIndex(21);
-    paint.setFilled(1);
-    paint.fillRect(-18, -2, -14, -6);
-    paint.drawFilledCircle(10, 10, 2);
-    paint.drawFilledSector(-10, 0, 3, 0, 180);
-    paint.setBrushColourIndex(254);
-    const double xs[] = { 0, 2, 0, 2 };
-    const double ys[] = { -2, -2, -4, -4 };
-    paint.drawSolid(xs, ys, 0, 0);
-    paint.drawSymbol(5, -7, 5, QStringLiteral("CD"));
-    paint.setPenColourIndex(7);
-    paint.drawArc(0, 0, 12, 0, std::numbers::pi, 0);
-    paint.setPenColourIndex(252);
-    const double px[] = { 12, 14, 16 };
-    const double py[] = { -2, 0, -2 };
-    paint.drawPolyline(px, py, 2);
-    paint.setFilled(0);
-    paint.setPenColourIndex(7);
-    paint.drawRectangle(-19, -14, -17, -12);
-    paint.drawEllipse(17, -14, 19, -12);
-    paint.drawPixel(0, 0, Qt::red);
-    paint.setFontName(QStringLiteral("Century Gothic"));
-    paint.fixedFontSize = true;
-    paint.drawTextAt(-15, 12, 14, 1, QStringLiteral("Lux"));
-    paint.drawCanvasText(1, 8, -12, 5, 10, QStringLiteral("ＭＳ"));
 }
 
 /** The decompressed content of every Flate stream of a PDF file. */
@@ -111,7 +77,7 @@ TEST(PaintRender, FigureOnAPicture)
     paint.setCanvas(&canvas);
     paint.setScale(10, 10);
     paint.setOrigin(200, 150, 0, 0);
-    drawFigure(paint);
+    kvtest::drawTestFigure(paint);
     canvas.style().fontSize = 14;
     const double textWidth = paint.measureTextWidth(QStringLiteral("Lux")) * paint.scaleX;
     canvas.finish();
@@ -142,6 +108,39 @@ TEST(PaintRender, FigureOnAPicture)
         EXPECT_FALSE(dark(picture.pixel(200, y))) << y;
     // grey polyline peak
     EXPECT_TRUE(near(picture.pixel(340, 150), QColor(102, 102, 102)));
+    // rectangle outline (10, 269)..(30, 289) over a clear brush
+    EXPECT_TRUE(dark(picture.pixel(10, 280)));
+    EXPECT_TRUE(dark(picture.pixel(30, 280)));
+    EXPECT_TRUE(dark(picture.pixel(20, 269)));
+    EXPECT_TRUE(dark(picture.pixel(20, 289)));
+    EXPECT_FALSE(dark(picture.pixel(31, 280)));
+    EXPECT_EQ(picture.pixel(20, 280), qRgb(255, 255, 255));
+    // ellipse in the box (370, 269)..(390, 289): its left and top edges, a clear inside
+    bool leftEdge = false;
+    bool topEdge = false;
+    for (int d = -1; d <= 1; ++d) {
+        leftEdge = leftEdge || dark(picture.pixel(370 + d, 279));
+        topEdge = topEdge || dark(picture.pixel(380, 269 + d));
+    }
+    EXPECT_TRUE(leftEdge);
+    EXPECT_TRUE(topEdge);
+    EXPECT_EQ(picture.pixel(380, 279), qRgb(255, 255, 255));
+    EXPECT_FALSE(dark(picture.pixel(366, 279)));
+    // the 4 x 8 bitmap 60 pixels wide gets 60 / (8 / 4) = 30 rows: (110, 210)..(170, 240)
+    EXPECT_TRUE(near(picture.pixel(112, 212), QColor(0, 160, 0)));
+    EXPECT_TRUE(near(picture.pixel(140, 224), QColor(0, 160, 0)));
+    EXPECT_TRUE(near(picture.pixel(140, 226), QColor(0, 0, 255)));
+    EXPECT_TRUE(near(picture.pixel(168, 239), QColor(0, 0, 255)));
+    EXPECT_EQ(picture.pixel(140, 208), qRgb(255, 255, 255));
+    EXPECT_EQ(picture.pixel(140, 241), qRgb(255, 255, 255));
+    EXPECT_EQ(picture.pixel(108, 225), qRgb(255, 255, 255));
+    EXPECT_EQ(picture.pixel(171, 225), qRgb(255, 255, 255));
+    // the boxed text centred on (280, 270)
+    int boxed = 0;
+    for (int y = 255; y < 285; ++y)
+        for (int x = 260; x < 300; ++x)
+            boxed += dark(picture.pixel(x, y)) ? 1 : 0;
+    EXPECT_GT(boxed, 20);
     // the pixel
     EXPECT_EQ(picture.pixel(200, 150), qRgb(255, 0, 0));
 
@@ -179,7 +178,7 @@ TEST(PaintRender, FigureOnAPdfPageThroughThePrintPath)
         paint.setTextScale(1.0);
         paint.setOrigin(105, 150, 0, 0);
         EXPECT_NEAR(paint.scaleX, printer.resolution() / 25.4, 1e-9);
-        drawFigure(paint);
+        kvtest::drawTestFigure(paint);
         expectedLine = QStringLiteral("%1 %2 m\n%3 %4 l\n")
                            .arg(paint.toDeviceX(-15))
                            .arg(paint.toDeviceY(-10))
@@ -225,10 +224,33 @@ TEST(PaintRender, FigureOnAPdfPageThroughThePrintPath)
     EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("0\\.6\\d* 0 0 scn")))) << "dark red fill";
     EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("50 0 0 -36 0 36 cm /Im\\d+ +Do"))))
         << "the 50 x 36 symbol picture";
+    EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("4 0 0 -8 0 8 cm /Im\\d+ +Do")))) << "the 4 x 8 bitmap";
     // 14 pt at the printer's resolution, starting one dot right of the anchor
     const int fontDots = int(14.0 * printer.resolution() / 72);
     EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("/F\\d+ %1 Tf").arg(fontDots)))) << fontDots;
     EXPECT_TRUE(page.contains(QStringLiteral("\n%1 -").arg(textX))) << textX;
+}
+
+TEST(PaintRender, PrinterPageStartsAtThePrintableArea)
+{
+    kvtest::WorkDir work;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(work.file(QStringLiteral("margins.pdf")));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    ASSERT_TRUE(printer.setPageMargins(QMarginsF(20, 15, 20, 15), QPageLayout::Millimeter));
+    QPageLayout within = printer.pageLayout();
+    within.setMode(QPageLayout::StandardMode);
+    const QRect printable = within.paintRectPixels(printer.resolution());
+    const QRect paper = within.fullRectPixels(printer.resolution());
+    ASSERT_LT(printable.width(), paper.width() - 100);
+    ASSERT_GT(printable.left(), 100);
+    printer.setFullPage(true); // left so by an earlier job
+    kv::PrinterCanvas canvas(printer);
+    ASSERT_TRUE(canvas.isActive());
+    EXPECT_EQ(canvas.painter().viewport().size(), printable.size());
+    EXPECT_EQ(printer.pageRect(QPrinter::DevicePixel).topLeft(), QPointF(printable.topLeft()));
+    canvas.finish();
 }
 
 TEST(PaintRender, DestroyedPrinterCanvasUnbindsItself)
@@ -263,6 +285,37 @@ TEST(PaintJpeg, WrittenAtFullQualityAndDecodedAtItsSize)
     ASSERT_TRUE(kvtest::writeBytes(path, "old contents"));
     ASSERT_TRUE(paint.saveJpeg(picture, path));
     EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // quality 100 makes every quantisation step 1; the frame is baseline with three components
+    const QByteArray jpeg = kvtest::readBytes(path);
+    ASSERT_TRUE(jpeg.startsWith("\xFF\xD8"));
+    int tables = 0;
+    bool baseline = false;
+    int components = 0;
+    for (qsizetype at = 2; at + 4 <= jpeg.size() && uchar(jpeg[at]) == 0xFF;) {
+        const uchar marker = uchar(jpeg[at + 1]);
+        const int length = (uchar(jpeg[at + 2]) << 8) | uchar(jpeg[at + 3]);
+        const QByteArray body = jpeg.mid(at + 4, length - 2);
+        if (marker == 0xDB) {
+            for (qsizetype t = 0; t + 65 <= body.size(); t += 65) {
+                ASSERT_EQ(uchar(body[t]) >> 4, 0) << "8-bit table";
+                for (int k = 1; k <= 64; ++k)
+                    EXPECT_EQ(uchar(body[t + k]), 1) << "table " << tables << " entry " << k;
+                ++tables;
+            }
+        } else if (marker == 0xC0) {
+            baseline = true;
+            components = body.size() > 5 ? uchar(body[5]) : 0;
+        } else if (marker >= 0xC1 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            ADD_FAILURE() << "frame marker " << int(marker) << " is not baseline";
+        }
+        if (marker == 0xDA)
+            break;
+        at += 2 + length;
+    }
+    EXPECT_GE(tables, 1);
+    EXPECT_TRUE(baseline);
+    EXPECT_EQ(components, 3);
 
     QImageReader reader(path);
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));
