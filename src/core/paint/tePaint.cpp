@@ -430,60 +430,86 @@ void TePaint::drawSolid(std::span<const double> xs, std::span<const double> ys, 
     canvas->style().penStyle = Qt::SolidLine;
 }
 
+namespace {
+
+// The head of a black CIRCLE or ARC of weight 5 (the filled shapes' outline).
+QStringList dxfCircleItems(const char* kind, unsigned handle, const QString& layer, double cx, double cy, double r)
+{
+    return {
+        QStringLiteral("0\r\n") + QLatin1String(kind),
+        QString::asprintf("5\r\n%x", handle),
+        QStringLiteral("100\r\nAcDbEntity"),
+        QStringLiteral("8\r\n") + layer,
+        QStringLiteral("370\r\n5"),
+        QStringLiteral("6\r\nContinuous"),
+        QStringLiteral("62\r\n7"),
+        QStringLiteral("100\r\nAcDbCircle"),
+        QString::asprintf("10\r\n%f", cx),
+        QString::asprintf("20\r\n%f", cy),
+        QString::asprintf("30\r\n%f", 0.0),
+        QString::asprintf("40\r\n%f", r),
+    };
+}
+
+// A black solid HATCH up to its boundary path of @p edges edges.
+QStringList dxfHatchOpening(unsigned handle, const QString& layer, int edges)
+{
+    return {
+        QStringLiteral("0\r\nHATCH"),
+        QString::asprintf("5\r\n%x", handle),
+        QStringLiteral("100\r\nAcDbEntity"),
+        QStringLiteral("8\r\n") + layer,
+        QStringLiteral("6\r\nContinuous"),
+        QStringLiteral("62\r\n7"),
+        QStringLiteral("100\r\nAcDbHatch"),
+        QStringLiteral("10\r\n0.0"),
+        QStringLiteral("20\r\n0.0"),
+        QStringLiteral("30\r\n0.0"),
+        QStringLiteral("210\r\n0.0"),
+        QStringLiteral("220\r\n0.0"),
+        QStringLiteral("230\r\n1.0"),
+        QStringLiteral("2\r\nSOLID"),
+        QStringLiteral("70\r\n1"),
+        QStringLiteral("71\r\n1"),
+        QStringLiteral("91\r\n1"),
+        QStringLiteral("92\r\n1"),
+        QString::asprintf("93\r\n%d", edges),
+    };
+}
+
+// What follows a HATCH's edges: the source-object count, style, pattern and seed point.
+QStringList dxfHatchClosing()
+{
+    return {
+        QStringLiteral("97\r\n1"),
+        QStringLiteral("330\r\n30"),
+        QStringLiteral("75\r\n0"),
+        QStringLiteral("76\r\n1"),
+        QStringLiteral("98\r\n1"),
+        QStringLiteral("10\r\n0.0"),
+        QStringLiteral("20\r\n0.0"),
+    };
+}
+
+} // namespace
+
 void TePaint::drawFilledCircle(double cx, double cy, double r)
 {
     if (dxfMode != 0) {
         const unsigned h = unsigned(++handleCounter);
         ++handleCounter;
-        appendEntities({
-            QStringLiteral("0\r\nCIRCLE"),
-            QString::asprintf("5\r\n%x", h),
-            QStringLiteral("100\r\nAcDbEntity"),
-            QStringLiteral("8\r\n") + layerName,
-            QStringLiteral("370\r\n5"),
-            QStringLiteral("6\r\nContinuous"),
-            QString::asprintf("62\r\n%d", 7),
-            QStringLiteral("100\r\nAcDbCircle"),
-            QString::asprintf("10\r\n%f", cx),
-            QString::asprintf("20\r\n%f", cy),
-            QString::asprintf("30\r\n%f", 0.0),
-            QString::asprintf("40\r\n%f", r),
-        });
-        appendEntities({
-            QStringLiteral("0\r\nHATCH"),
-            QString::asprintf("5\r\n%x", h + 1),
-            QStringLiteral("100\r\nAcDbEntity"),
-            QStringLiteral("8\r\n") + layerName,
-            QStringLiteral("6\r\nContinuous"),
-            QString::asprintf("62\r\n%d", 7),
-            QStringLiteral("100\r\nAcDbHatch"),
-            QStringLiteral("10\r\n0.0"),
-            QStringLiteral("20\r\n0.0"),
-            QStringLiteral("30\r\n0.0"),
-            QStringLiteral("210\r\n0.0"),
-            QStringLiteral("220\r\n0.0"),
-            QStringLiteral("230\r\n1.0"),
-            QStringLiteral("2\r\nSOLID"),
-            QStringLiteral("70\r\n1"),
-            QStringLiteral("71\r\n1"),
-            QStringLiteral("91\r\n1"),
-            QStringLiteral("92\r\n1"),
-            QStringLiteral("93\r\n1"),
-            QStringLiteral("72\r\n2"),
-            QString::asprintf("10\r\n%f", cx),
-            QString::asprintf("20\r\n%f", cy),
-            QString::asprintf("40\r\n%f", r),
-            QString::asprintf("50\r\n%f", 0.0),
-            QString::asprintf("51\r\n%f", 360.0),
-            QStringLiteral("73\r\n0"),
-            QStringLiteral("97\r\n1"),
-            QStringLiteral("330\r\n30"),
-            QStringLiteral("75\r\n0"),
-            QStringLiteral("76\r\n1"),
-            QStringLiteral("98\r\n1"),
-            QStringLiteral("10\r\n0.0"),
-            QStringLiteral("20\r\n0.0"),
-        });
+        appendEntities(dxfCircleItems("CIRCLE", h, layerName, cx, cy, r));
+        appendEntities(dxfHatchOpening(h + 1, layerName, 1)
+            + QStringList {
+                QStringLiteral("72\r\n2"),
+                QString::asprintf("10\r\n%f", cx),
+                QString::asprintf("20\r\n%f", cy),
+                QString::asprintf("40\r\n%f", r),
+                QString::asprintf("50\r\n%f", 0.0),
+                QString::asprintf("51\r\n%f", 360.0),
+                QStringLiteral("73\r\n0"),
+            }
+            + dxfHatchClosing());
         return;
     }
     if (!canvas)
@@ -498,68 +524,33 @@ void TePaint::drawFilledSector(double cx, double cy, double r, double a1, double
     if (dxfMode != 0) {
         const unsigned h = unsigned(++handleCounter);
         ++handleCounter;
-        appendEntities({
-            QStringLiteral("0\r\nARC"),
-            QString::asprintf("5\r\n%x", h),
-            QStringLiteral("100\r\nAcDbEntity"),
-            QStringLiteral("8\r\n") + layerName,
-            QStringLiteral("370\r\n5"),
-            QStringLiteral("6\r\nContinuous"),
-            QString::asprintf("62\r\n%d", 7),
-            QStringLiteral("100\r\nAcDbCircle"),
-            QString::asprintf("10\r\n%f", cx),
-            QString::asprintf("20\r\n%f", cy),
-            QString::asprintf("30\r\n%f", 0.0),
-            QString::asprintf("40\r\n%f", r),
-            QStringLiteral("100\r\nAcDbArc"),
-            QString::asprintf("50\r\n%f", a1),
-            QString::asprintf("51\r\n%f", a2),
-        });
-        appendEntities({
-            QStringLiteral("0\r\nHATCH"),
-            QString::asprintf("5\r\n%x", h + 1),
-            QStringLiteral("100\r\nAcDbEntity"),
-            QStringLiteral("8\r\n") + layerName,
-            QStringLiteral("6\r\nContinuous"),
-            QString::asprintf("62\r\n%d", 7),
-            QStringLiteral("100\r\nAcDbHatch"),
-            QStringLiteral("10\r\n0.0"),
-            QStringLiteral("20\r\n0.0"),
-            QStringLiteral("30\r\n0.0"),
-            QStringLiteral("210\r\n0.0"),
-            QStringLiteral("220\r\n0.0"),
-            QStringLiteral("230\r\n1.0"),
-            QStringLiteral("2\r\nSOLID"),
-            QStringLiteral("70\r\n1"),
-            QStringLiteral("71\r\n1"),
-            QStringLiteral("91\r\n1"),
-            QStringLiteral("92\r\n1"),
-            QStringLiteral("93\r\n3"),
-            QStringLiteral("72\r\n2"),
-            QString::asprintf("10\r\n%f", cx),
-            QString::asprintf("20\r\n%f", cy),
-            QString::asprintf("40\r\n%f", r),
-            QString::asprintf("50\r\n%f", a1),
-            QString::asprintf("51\r\n%f", a2),
-            QStringLiteral("73\r\n1"),
-            QStringLiteral("72\r\n1"),
-            QString::asprintf("10\r\n%f", cx - r),
-            QString::asprintf("20\r\n%f", cy),
-            QString::asprintf("11\r\n%f", cx),
-            QString::asprintf("21\r\n%f", cy),
-            QStringLiteral("72\r\n1"),
-            QString::asprintf("10\r\n%f", cx),
-            QString::asprintf("20\r\n%f", cy),
-            QString::asprintf("11\r\n%f", cx + r),
-            QString::asprintf("21\r\n%f", cy),
-            QStringLiteral("97\r\n1"),
-            QStringLiteral("330\r\n30"),
-            QStringLiteral("75\r\n0"),
-            QStringLiteral("76\r\n1"),
-            QStringLiteral("98\r\n1"),
-            QStringLiteral("10\r\n0.0"),
-            QStringLiteral("20\r\n0.0"),
-        });
+        appendEntities(dxfCircleItems("ARC", h, layerName, cx, cy, r)
+            + QStringList {
+                QStringLiteral("100\r\nAcDbArc"),
+                QString::asprintf("50\r\n%f", a1),
+                QString::asprintf("51\r\n%f", a2),
+            });
+        appendEntities(dxfHatchOpening(h + 1, layerName, 3)
+            + QStringList {
+                QStringLiteral("72\r\n2"),
+                QString::asprintf("10\r\n%f", cx),
+                QString::asprintf("20\r\n%f", cy),
+                QString::asprintf("40\r\n%f", r),
+                QString::asprintf("50\r\n%f", a1),
+                QString::asprintf("51\r\n%f", a2),
+                QStringLiteral("73\r\n1"),
+                QStringLiteral("72\r\n1"),
+                QString::asprintf("10\r\n%f", cx - r),
+                QString::asprintf("20\r\n%f", cy),
+                QString::asprintf("11\r\n%f", cx),
+                QString::asprintf("21\r\n%f", cy),
+                QStringLiteral("72\r\n1"),
+                QString::asprintf("10\r\n%f", cx),
+                QString::asprintf("20\r\n%f", cy),
+                QString::asprintf("11\r\n%f", cx + r),
+                QString::asprintf("21\r\n%f", cy),
+            }
+            + dxfHatchClosing());
         return;
     }
     if (!canvas)

@@ -349,6 +349,7 @@ private:
     int fontSizeFor(double height) const;
     void appendEntity(const QString& item);
     void appendEntities(std::initializer_list<QString> items);
+    void appendEntities(const QStringList& items);
     void writeMText(double x, double y, double height, int attachment, const QString& text);
     void abandonDxf();
 };

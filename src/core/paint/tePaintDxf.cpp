@@ -24,6 +24,12 @@ void TePaint::appendEntities(std::initializer_list<QString> items)
         dxfLines->append(item);
 }
 
+void TePaint::appendEntities(const QStringList& items)
+{
+    if (dxfLines)
+        dxfLines->append(items);
+}
+
 namespace {
 
 /**
