@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -358,6 +359,47 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndDocumentMenusFollowTheModifiedF
     sheet.recalcRoom(1);
     EXPECT_TRUE(save->isEnabled());
     w.setDocumentIo(nullptr);
+}
+
+// The items of a menu in their order: "-" for a separator, hidden items in
+// brackets, a shortcut after a tab.
+QStringList menuItems(const QMenu* menu)
+{
+    QStringList items;
+    for (const QAction* a : menu->actions()) {
+        QString text = a->isSeparator() ? QStringLiteral("-") : a->text();
+        if (!a->shortcut().isEmpty())
+            text += QLatin1Char('\t') + a->shortcut().toString(QKeySequence::PortableText);
+        items << (a->isVisible() ? text : QLatin1Char('[') + text + QLatin1Char(']'));
+    }
+    return items;
+}
+
+TEST_F(MainWindowTest, MenusListTheirItemsInOrder)
+{
+    const QList<QAction*> tops = w.menuBar()->actions();
+    ASSERT_EQ(tops.size(), 4);
+    const QStringList expected[] = {
+        { "新規作成(&N)", "開く(&O)...", "上書き保存(&S)", "名前を付けて保存(&A)...", "-", "見積用ファイルの作成",
+            "エクセル用csvファイルの作成", "-", "印刷(&P)...", "国交省フォーマット印刷 ", "[印刷設定(&R)...]", "[-]",
+            "終了(&X)" },
+        { "[元に戻す(&U)\tCtrl+Z]", "[-]", "選択行の切り取り(&T)", "選択行のコピー(&C)", "行の貼り付け(&P)",
+            "コピーした行の挿入", "-", "1行挿入（選択行上側）", "1行挿入（選択行下側）", "行削除", "-", "部登録を消去",
+            "器具登録を消去" },
+        { "品番リストを表示", "品番リストを常に最前面に表示", "-", "備考欄に定価表示", "備考を表示", "-", "再表示" },
+        { "登録品番をWEBで検索" },
+    };
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(tops[i]->menu(), nullptr) << i;
+        EXPECT_EQ(menuItems(tops[i]->menu()), expected[i]) << tops[i]->text().toStdString();
+    }
+    EXPECT_TRUE(w.menuAction(QStringLiteral("品番リストを常に最前面に表示"))->isCheckable());
+    // The grid's pop-up menu.
+    const QMenu* popup = w.findChild<QMenu*>(QStringLiteral("pmenuGrid"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(menuItems(popup),
+        (QStringList { "切り取り\tCtrl+X", "コピー\tCtrl+C", "貼り付け\tCtrl+V", "コピーした行の挿入", "-",
+            "１行挿入(上側）", "１行挿入(下側）", "行の削除" }));
 }
 
 TEST_F(MainWindowTest, SaveAsAddsTheExtensionOnceAndNamesTheWindow)

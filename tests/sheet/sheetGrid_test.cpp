@@ -2,9 +2,9 @@
 // Drawing of the sheet grid: fill colours by editability and selection, the
 // coloured texts of flux, utilisation and maintenance factor, header captions.
 #include "core/haikouTool.h"
+#include "sheet/gui_support.h"
 #include "sheet/kalvistaMain.h"
 #include "sheet/sheetGrid.h"
-#include "sheet/gui_support.h"
 #include "support/testdata.h"
 
 #include <QHeaderView>
