@@ -728,7 +728,12 @@ void SheetModel::deleteCell(int c, int r)
     if (r < 1 || r >= gridRowCount() || c <= 0)
         return;
     beginBatch();
-    setCell(c, r, {});
+    // The cell is emptied the way typing empties it, so the room and the notes
+    // follow what the sheet shows instead of coming back at the next refresh.
+    if (record(r))
+        setEditText(c, r, QString());
+    else
+        setCell(c, r, {});
     if (c > 5)
         recalcRoom(r);
     if ((c == ColTargetLux || c == ColDaisuuOverride) && priceInNotes_ == 1)

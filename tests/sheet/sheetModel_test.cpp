@@ -502,6 +502,33 @@ TEST_F(SheetTest, DeleteEmptiesTheCellAndRecalculates)
     EXPECT_EQ(cell(C::ColKigou, 1), "");
 }
 
+TEST_F(SheetTest, DeleteReachesTheRecordsLikeTyping)
+{
+    roomData room = office();
+    room.remarks = QStringLiteral("room note");
+    sheet.record(1)->setRoom(room);
+    hinbanData p = ownUProduct();
+    p.remarks = QStringLiteral("kigu note");
+    putKigu(2, p, 500);
+    sheet.refreshSheet();
+    ASSERT_EQ(cell(C::ColDaisuu, 2), "17");
+    sheet.deleteCell(C::ColWidth, 1);
+    sheet.deleteCell(C::ColNotes, 1);
+    sheet.deleteCell(C::ColNotes, 2);
+    EXPECT_DOUBLE_EQ(sheet.record(1)->getRoom()->width, 0);
+    EXPECT_EQ(sheet.record(1)->getRoom()->remarks, "");
+    EXPECT_EQ(sheet.record(2)->getHinban()->remarks, "");
+    EXPECT_EQ(cell(C::ColRoomIndex, 1), "---");
+    EXPECT_EQ(cell(C::ColDaisuu, 2), "---");
+    // Drawn again from the records, the sheet shows what was deleted as gone.
+    sheet.refreshSheet();
+    EXPECT_EQ(cell(C::ColWidth, 1), "");
+    EXPECT_EQ(cell(C::ColNotes, 1), "");
+    EXPECT_EQ(cell(C::ColNotes, 2), "");
+    EXPECT_EQ(cell(C::ColDaisuu, 2), "---");
+    EXPECT_TRUE(sheet.record(1)->hasRoom()); // an emptied size keeps the room, as typing does
+}
+
 // ---- Notes column and list prices ------------------------------------------
 
 TEST_F(SheetTest, ListPriceModeShowsTotals)
