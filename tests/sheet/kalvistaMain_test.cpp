@@ -266,6 +266,41 @@ TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
     EXPECT_EQ(fmCd, nullptr);
 }
 
+TEST(StartUp, LoadChoiceOpensADocumentAndNewIgnoresIt)
+{
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    TKalvistaApp app;
+    TfmKalvista& w = app.mainWindow();
+    // A reader that names the document after the file it opened.
+    struct NamingIo : FakeIo {
+        bool openSheetFile(TfmKalvista& window, const QString& path) override
+        {
+            window.setDocumentPath(path);
+            return FakeIo::openSheetFile(window, path);
+        }
+    } io;
+    w.setDocumentIo(&io);
+    ASSERT_TRUE(fmLuxStart->btnLoad()->isEnabled());
+    kvtest::ModalAnswerer answer;
+    answer.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnLoad()->click(); });
+    dialogs.paths = { dir.file("plan.kvsd") };
+    w.show();
+    ASSERT_TRUE(kvtest::waitFor([&] { return answer.answered() == 1 && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(io.opened, QStringList { dir.file("plan.kvsd") });
+    EXPECT_EQ(w.windowTitle(), "VESK kalvista Ver.6.11  [plan.kvsd]");
+    // At New the dialog closed by its frame keeps the choice made before; New ignores a load.
+    answer.push([](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
+    w.setModified(false);
+    w.New1Click();
+    EXPECT_EQ(answer.answered(), 2);
+    EXPECT_EQ(fmLuxStart->startChoice(), TfmLuxStart::LoadDocument);
+    EXPECT_EQ(io.opened.size(), 1);
+    EXPECT_EQ(dialogs.fileRequests.size(), 1);
+    w.setDocumentIo(nullptr);
+    w.setModified(false);
+}
+
 TEST_F(MainWindowTest, GridFollowsTheWindowSize)
 {
     w.resize(1000, 700);
