@@ -681,6 +681,25 @@ TEST_F(MainWindowTest, TabPathInALuminaireRowAndInAnEmptyRow)
     EXPECT_EQ(grid.currentGridColumn(), 13);
 }
 
+TEST_F(MainWindowTest, NamesAndNotesTakeAnyInputModeOtherColumnsHalfWidth)
+{
+    w.show();
+    const std::pair<int, Qt::InputMethodHints> cases[] = {
+        { C::ColFloor, Qt::ImhNone },
+        { C::ColRoomName, Qt::ImhNone },
+        { C::ColNotes, Qt::ImhNone },
+        { C::ColKigou, Qt::ImhPreferLatin },
+        { C::ColWidth, Qt::ImhPreferLatin },
+        { C::ColTargetLux, Qt::ImhPreferLatin },
+    };
+    for (const auto& [col, hints] : cases) {
+        grid.setCurrentCell(col, 4);
+        grid.editCurrent();
+        ASSERT_NE(grid.inplaceEditor(), nullptr) << col;
+        EXPECT_EQ(grid.inplaceEditor()->inputMethodHints(), hints) << col;
+    }
+}
+
 TEST_F(MainWindowTest, DeleteEmptiesTheCellAndRecalculates)
 {
     fillBlock();
