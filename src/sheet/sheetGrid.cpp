@@ -126,6 +126,8 @@ void SheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 QWidget* SheetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     auto* editor = new SheetEditor(parent);
+    // The editor takes the input mode the grid was given for the selected column.
+    editor->setInputMethodHints(owner_->grid()->inputMethodHints());
     const int col = index.column();
     const int row = index.row() + 1;
     TfmKalvista* owner = owner_;

@@ -70,6 +70,19 @@ int raiseCount(double n)
     return kv::truncToInt(std::ceil(n - 1e-9));
 }
 
+// A room the lumen method can work with. A negative width or depth is none,
+// also when the two signs cancel in the area or the room index.
+bool isUsableRoom(const roomData& room)
+{
+    return room.isRoomValid() && room.width > 0 && room.depth > 0;
+}
+
+// The room index of a room, 0 when it cannot be calculated.
+double roomIndexOf(const roomData& room)
+{
+    return isUsableRoom(room) ? room.calcRoomIndex() : 0;
+}
+
 bool isRoomColumn(int c)
 {
     switch (c) {
@@ -357,7 +370,7 @@ void SheetModel::showRoomCells(int r)
         return;
     }
     const roomData& room = *rec->getRoom();
-    const double k = room.calcRoomIndex();
+    const double k = roomIndexOf(room);
     setCell(ColFloor, r, room.floor);
     setCell(ColRoomName, r, room.roomName);
     setCell(ColRoomIndex, r, fmt2(k));
@@ -393,7 +406,7 @@ void SheetModel::showRoomDerived(int col, int r)
         return;
     }
     const roomData& room = *rec->getRoom();
-    setCell(ColRoomIndex, r, fmt2(room.calcRoomIndex()));
+    setCell(ColRoomIndex, r, fmt2(roomIndexOf(room)));
     setCell(ColArea, r, fmt2(room.calcArea()));
     setCell(ColCondition, r, room.formatConditionText());
     if (col != ColCeiling)
@@ -436,7 +449,7 @@ void SheetModel::showKiguCells(int r)
     if (b < 0 || !eHaikou)
         return;
     const roomData& room = *record(b)->getRoom();
-    if (!room.isRoomValid())
+    if (!isUsableRoom(room))
         return;
     eHaikou->setRoom(room);
     setCell(ColHosyuritu, r, fmt2(eHaikou->calcMaintenanceFactor(p)));
@@ -518,7 +531,7 @@ void SheetModel::recalcRoom(int a)
         ++end;
     roomData& room = *rows_[b]->getRoom();
 
-    if (!room.isRoomValid()) {
+    if (!isUsableRoom(room)) {
         setCell(ColArea, b, kDash);
         setCell(ColRoomIndex, b, kDash);
         setCell(ColLux, b, kDash);
@@ -700,7 +713,7 @@ void SheetModel::setEditText(int c, int r, const QString& text)
         if (c != ColFloor && c != ColRoomName) {
             if (room.calcArea() > 0)
                 setCell(ColArea, r, kv::formatReal(room.calcArea()));
-            if (room.isRoomValid())
+            if (isUsableRoom(room))
                 setCell(ColRoomIndex, r, fmt2(room.calcRoomIndex()));
             recalcRoom(r);
         }
@@ -715,7 +728,12 @@ void SheetModel::deleteCell(int c, int r)
     if (r < 1 || r >= gridRowCount() || c <= 0)
         return;
     beginBatch();
-    setCell(c, r, {});
+    // The cell is emptied the way typing empties it, so the room and the notes
+    // follow what the sheet shows instead of coming back at the next refresh.
+    if (record(r))
+        setEditText(c, r, QString());
+    else
+        setCell(c, r, {});
     if (c > 5)
         recalcRoom(r);
     if ((c == ColTargetLux || c == ColDaisuuOverride) && priceInNotes_ == 1)

@@ -7,6 +7,9 @@
 #include "core/roomData.h"
 #include "support/scripted_dialogs.h"
 
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -213,6 +216,55 @@ TEST(RoomDialog, PresetsAndEnvironment)
     EXPECT_EQ(third.reflectancePreset, 3);
     EXPECT_EQ(third.ceilingReflectance, 30);
     EXPECT_EQ(third.condition, 0);
+}
+
+TEST(RoomDialog, CaptionsAndHiddenParts)
+{
+    TfmRoom d;
+    EXPECT_EQ(d.size(), QSize(468, 270));
+    QStringList labels;
+    for (const QLabel* l : d.findChildren<QLabel*>())
+        labels << l->text();
+    for (const char* text : { "階数：", "部屋名：", "※階数・部屋名にはカンマ(,)を使用しないでください", "間口：",
+             "奥行：", "高さ：", "作業面高さ：", "環境：" })
+        EXPECT_EQ(labels.count(QString::fromUtf8(text)), 1) << text;
+    EXPECT_EQ(labels.count(QStringLiteral("(m)")), 4);
+    QLabel* hint = d.findChild<QLabel*>(QStringLiteral("Label14"));
+    ASSERT_NE(hint, nullptr);
+    // The hint is written in blue.
+    const QImage hintImage = hint->grab().toImage();
+    bool blue = false;
+    for (int y = 0; y < hintImage.height() && !blue; ++y)
+        for (int x = 0; x < hintImage.width() && !blue; ++x) {
+            const QColor c = hintImage.pixelColor(x, y);
+            blue = c.blue() > 180 && c.red() < 90 && c.green() < 90;
+        }
+    EXPECT_TRUE(blue);
+    QStringList groups;
+    for (const QGroupBox* g : d.findChildren<QGroupBox*>())
+        groups << g->title();
+    groups.sort();
+    EXPECT_EQ(groups, (QStringList { "反射率", "部屋形状" }));
+    const std::pair<QAbstractButton*, const char*> buttons[] = {
+        { d.rbtnHansya1, " 天井:70%   壁:50%   床:10%" },
+        { d.rbtnHansya2, " 天井:50%   壁:30%   床:10%" },
+        { d.rbtnHansya3, " 天井:30%   壁:30%   床:10%" },
+        { d.rbtnHansya0, " 天井:           %   壁:          %  床:           %" },
+        { d.rbtnKankyouG, "良い" },
+        { d.rbtnKankyouN, "普通" },
+        { d.rbtnKankyouB, "劣る" },
+        { d.rbtnKankyouS, "初期値" },
+        { d.btnTouroku, "登録" },
+        { d.btnCancel, "キャンセル" },
+        { d.Button1, "CEC / L 算出用の値登録" },
+    };
+    for (const auto& [button, text] : buttons)
+        EXPECT_EQ(button->text(), QString::fromUtf8(text)) << text;
+    d.show();
+    EXPECT_FALSE(d.Button1->isVisible());
+    EXPECT_FALSE(d.labCEC_L->isVisible());
+    EXPECT_TRUE(d.btnTouroku->isVisible());
+    d.btnCancel->click();
 }
 
 TEST(RoomDialog, CancelAndCloseLeaveTheRoomAlone)

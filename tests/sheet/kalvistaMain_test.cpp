@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -265,6 +266,41 @@ TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
     EXPECT_EQ(fmCd, nullptr);
 }
 
+TEST(StartUp, LoadChoiceOpensADocumentAndNewIgnoresIt)
+{
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    TKalvistaApp app;
+    TfmKalvista& w = app.mainWindow();
+    // A reader that names the document after the file it opened.
+    struct NamingIo : FakeIo {
+        bool openSheetFile(TfmKalvista& window, const QString& path) override
+        {
+            window.setDocumentPath(path);
+            return FakeIo::openSheetFile(window, path);
+        }
+    } io;
+    w.setDocumentIo(&io);
+    ASSERT_TRUE(fmLuxStart->btnLoad()->isEnabled());
+    kvtest::ModalAnswerer answer;
+    answer.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnLoad()->click(); });
+    dialogs.paths = { dir.file("plan.kvsd") };
+    w.show();
+    ASSERT_TRUE(kvtest::waitFor([&] { return answer.answered() == 1 && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(io.opened, QStringList { dir.file("plan.kvsd") });
+    EXPECT_EQ(w.windowTitle(), "VESK kalvista Ver.6.11  [plan.kvsd]");
+    // At New the dialog closed by its frame keeps the choice made before; New ignores a load.
+    answer.push([](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
+    w.setModified(false);
+    w.New1Click();
+    EXPECT_EQ(answer.answered(), 2);
+    EXPECT_EQ(fmLuxStart->startChoice(), TfmLuxStart::LoadDocument);
+    EXPECT_EQ(io.opened.size(), 1);
+    EXPECT_EQ(dialogs.fileRequests.size(), 1);
+    w.setDocumentIo(nullptr);
+    w.setModified(false);
+}
+
 TEST_F(MainWindowTest, GridFollowsTheWindowSize)
 {
     w.resize(1000, 700);
@@ -358,6 +394,47 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndDocumentMenusFollowTheModifiedF
     sheet.recalcRoom(1);
     EXPECT_TRUE(save->isEnabled());
     w.setDocumentIo(nullptr);
+}
+
+// The items of a menu in their order: "-" for a separator, hidden items in
+// brackets, a shortcut after a tab.
+QStringList menuItems(const QMenu* menu)
+{
+    QStringList items;
+    for (const QAction* a : menu->actions()) {
+        QString text = a->isSeparator() ? QStringLiteral("-") : a->text();
+        if (!a->shortcut().isEmpty())
+            text += QLatin1Char('\t') + a->shortcut().toString(QKeySequence::PortableText);
+        items << (a->isVisible() ? text : QLatin1Char('[') + text + QLatin1Char(']'));
+    }
+    return items;
+}
+
+TEST_F(MainWindowTest, MenusListTheirItemsInOrder)
+{
+    const QList<QAction*> tops = w.menuBar()->actions();
+    ASSERT_EQ(tops.size(), 4);
+    const QStringList expected[] = {
+        { "新規作成(&N)", "開く(&O)...", "上書き保存(&S)", "名前を付けて保存(&A)...", "-", "見積用ファイルの作成",
+            "エクセル用csvファイルの作成", "-", "印刷(&P)...", "国交省フォーマット印刷 ", "[印刷設定(&R)...]", "[-]",
+            "終了(&X)" },
+        { "[元に戻す(&U)\tCtrl+Z]", "[-]", "選択行の切り取り(&T)", "選択行のコピー(&C)", "行の貼り付け(&P)",
+            "コピーした行の挿入", "-", "1行挿入（選択行上側）", "1行挿入（選択行下側）", "行削除", "-", "部登録を消去",
+            "器具登録を消去" },
+        { "品番リストを表示", "品番リストを常に最前面に表示", "-", "備考欄に定価表示", "備考を表示", "-", "再表示" },
+        { "登録品番をWEBで検索" },
+    };
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(tops[i]->menu(), nullptr) << i;
+        EXPECT_EQ(menuItems(tops[i]->menu()), expected[i]) << tops[i]->text().toStdString();
+    }
+    EXPECT_TRUE(w.menuAction(QStringLiteral("品番リストを常に最前面に表示"))->isCheckable());
+    // The grid's pop-up menu.
+    const QMenu* popup = w.findChild<QMenu*>(QStringLiteral("pmenuGrid"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(menuItems(popup),
+        (QStringList { "切り取り\tCtrl+X", "コピー\tCtrl+C", "貼り付け\tCtrl+V", "コピーした行の挿入", "-",
+            "１行挿入(上側）", "１行挿入(下側）", "行の削除" }));
 }
 
 TEST_F(MainWindowTest, SaveAsAddsTheExtensionOnceAndNamesTheWindow)
@@ -602,6 +679,25 @@ TEST_F(MainWindowTest, TabPathInALuminaireRowAndInAnEmptyRow)
     ASSERT_NE(grid.inplaceEditor(), nullptr);
     kvtest::pressKey(grid.inplaceEditor(), Qt::Key_Tab, QStringLiteral("\t"));
     EXPECT_EQ(grid.currentGridColumn(), 13);
+}
+
+TEST_F(MainWindowTest, NamesAndNotesTakeAnyInputModeOtherColumnsHalfWidth)
+{
+    w.show();
+    const std::pair<int, Qt::InputMethodHints> cases[] = {
+        { C::ColFloor, Qt::ImhNone },
+        { C::ColRoomName, Qt::ImhNone },
+        { C::ColNotes, Qt::ImhNone },
+        { C::ColKigou, Qt::ImhPreferLatin },
+        { C::ColWidth, Qt::ImhPreferLatin },
+        { C::ColTargetLux, Qt::ImhPreferLatin },
+    };
+    for (const auto& [col, hints] : cases) {
+        grid.setCurrentCell(col, 4);
+        grid.editCurrent();
+        ASSERT_NE(grid.inplaceEditor(), nullptr) << col;
+        EXPECT_EQ(grid.inplaceEditor()->inputMethodHints(), hints) << col;
+    }
 }
 
 TEST_F(MainWindowTest, DeleteEmptiesTheCellAndRecalculates)

@@ -2,6 +2,7 @@
 // Drawing of the sheet grid: fill colours by editability and selection, the
 // coloured texts of flux, utilisation and maintenance factor, header captions.
 #include "core/haikouTool.h"
+#include "sheet/gui_support.h"
 #include "sheet/kalvistaMain.h"
 #include "sheet/sheetGrid.h"
 #include "support/testdata.h"
@@ -87,6 +88,31 @@ TEST_F(GridDrawTest, FillsByEditabilityAndSelection)
         { "luminaire row, room column", C::ColFloor, 2, QColor(0xFA, 0xFA, 0xFA) },
         { "current row, editable", C::ColRoomName, 5, QColor(0xFF, 0xF9, 0xFC) },
         { "current row, computed", C::ColHinban, 5, QColor(0xFB, 0xF0, 0xF5) },
+    };
+    for (const auto& x : cases)
+        EXPECT_EQ(fillOf(image, x.col, x.row), x.fill) << x.what;
+}
+
+TEST_F(GridDrawTest, RowsDraggedInColumnZeroAreDrawnAsSelected)
+{
+    QWidget* vp = grid.viewport();
+    auto at = [&](int col, int row) { return cellRect(col, row).center(); };
+    kvtest::mouse(vp, QEvent::MouseButtonPress, at(0, 8));
+    kvtest::mouse(vp, QEvent::MouseMove, at(0, 10));
+    kvtest::mouse(vp, QEvent::MouseButtonRelease, at(0, 10));
+    const QImage image = render();
+    const struct {
+        const char* what;
+        int col, row;
+        QColor fill;
+    } cases[] = {
+        { "first row, editable", C::ColRoomName, 8, QColor(0xFF, 0xF9, 0xFC) },
+        { "inside, editable", C::ColRoomName, 9, QColor(0xFF, 0xF9, 0xFC) },
+        { "inside, computed", C::ColHinban, 9, QColor(0xFB, 0xF0, 0xF5) },
+        { "last row, computed", C::ColHinban, 10, QColor(0xFB, 0xF0, 0xF5) },
+        { "below", C::ColRoomName, 11, QColor(0xFF, 0xFF, 0xFF) },
+        { "above", C::ColHinban, 7, QColor(0xFA, 0xFA, 0xFA) },
+        { "the row selected before", C::ColRoomName, 5, QColor(0xFF, 0xFF, 0xFF) },
     };
     for (const auto& x : cases)
         EXPECT_EQ(fillOf(image, x.col, x.row), x.fill) << x.what;

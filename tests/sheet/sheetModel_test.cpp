@@ -502,6 +502,33 @@ TEST_F(SheetTest, DeleteEmptiesTheCellAndRecalculates)
     EXPECT_EQ(cell(C::ColKigou, 1), "");
 }
 
+TEST_F(SheetTest, DeleteReachesTheRecordsLikeTyping)
+{
+    roomData room = office();
+    room.remarks = QStringLiteral("room note");
+    sheet.record(1)->setRoom(room);
+    hinbanData p = ownUProduct();
+    p.remarks = QStringLiteral("kigu note");
+    putKigu(2, p, 500);
+    sheet.refreshSheet();
+    ASSERT_EQ(cell(C::ColDaisuu, 2), "17");
+    sheet.deleteCell(C::ColWidth, 1);
+    sheet.deleteCell(C::ColNotes, 1);
+    sheet.deleteCell(C::ColNotes, 2);
+    EXPECT_DOUBLE_EQ(sheet.record(1)->getRoom()->width, 0);
+    EXPECT_EQ(sheet.record(1)->getRoom()->remarks, "");
+    EXPECT_EQ(sheet.record(2)->getHinban()->remarks, "");
+    EXPECT_EQ(cell(C::ColRoomIndex, 1), "---");
+    EXPECT_EQ(cell(C::ColDaisuu, 2), "---");
+    // Drawn again from the records, the sheet shows what was deleted as gone.
+    sheet.refreshSheet();
+    EXPECT_EQ(cell(C::ColWidth, 1), "");
+    EXPECT_EQ(cell(C::ColNotes, 1), "");
+    EXPECT_EQ(cell(C::ColNotes, 2), "");
+    EXPECT_EQ(cell(C::ColDaisuu, 2), "---");
+    EXPECT_TRUE(sheet.record(1)->hasRoom()); // an emptied size keeps the room, as typing does
+}
+
 // ---- Notes column and list prices ------------------------------------------
 
 TEST_F(SheetTest, ListPriceModeShowsTotals)
@@ -573,6 +600,41 @@ TEST_F(SheetTest, LayoutSkipsLuminairesGivenOnlyByTheirUtilisationFactor)
     EXPECT_EQ(layout.getHinbanList().size(), 1u);
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(messages, QStringList { "OWN-1 は照明率のみでの登録なので\r\n分布の作成はできません" });
+}
+
+// A negative width or depth typed into the grid is no room to calculate with,
+// also when the two signs cancel in the area or the room index.
+TEST_F(SheetTest, NegativeRoomSizesGiveAnInvalidRoom)
+{
+    const struct {
+        const char* width;
+        const char* depth;
+        const char* area;
+    } cases[] = {
+        { "-10", "-10", "100" },
+        { "-10", "8", "---" },
+        { "10", "-8", "---" },
+    };
+    for (const auto& x : cases) {
+        sheet.newSheet();
+        putRoomAndKigu(1, office(), ownUProduct(), 500);
+        putKigu(2, ownUProduct(), 500);
+        sheet.refreshSheet();
+        ASSERT_EQ(cell(C::ColDaisuu, 2), "17");
+        sheet.setEditText(C::ColWidth, 1, QString::fromUtf8(x.width));
+        sheet.setEditText(C::ColDepth, 1, QString::fromUtf8(x.depth));
+        const std::string what = std::string(x.width) + " x " + x.depth;
+        EXPECT_EQ(cell(C::ColArea, 1), x.area) << what;
+        EXPECT_EQ(cell(C::ColRoomIndex, 1), "---") << what;
+        for (int r : { 1, 2 })
+            for (int c : { 19, 23, 25 })
+                EXPECT_EQ(cell(c, r), "---") << what << " row " << r << " column " << c;
+        // Drawn again from the records, the room still counts as invalid.
+        sheet.refreshSheet();
+        EXPECT_EQ(cell(C::ColRoomIndex, 1), "---") << what;
+        EXPECT_EQ(cell(C::ColDaisuu, 2), "---") << what;
+        EXPECT_EQ(cell(C::ColRitu, 2), "---") << what;
+    }
 }
 
 } // namespace
