@@ -22,7 +22,7 @@ const QColor kSelectedEditable(0xFF, 0xF9, 0xFC);
 
 bool isComma(const QKeyEvent* e)
 {
-    return e->text() == QLatin1String(",") || e->text() == QStringLiteral("，");
+    return e->text() == QLatin1String(",");
 }
 
 } // namespace

@@ -647,6 +647,10 @@ TEST_F(MainWindowTest, TypedCommaIsRefused)
     kvtest::typeText(&grid, QStringLiteral(","));
     EXPECT_EQ(dialogs.messages.size(), 2);
     EXPECT_EQ(sheet.cell(C::ColNotes, 6), "");
+    // A full-width comma is ordinary text: it cannot break a line of the file.
+    typeInto(C::ColRoomName, 7, QStringLiteral("会議室，応接"));
+    EXPECT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(sheet.cell(C::ColRoomName, 7), "会議室，応接");
 }
 
 TEST_F(MainWindowTest, TabPathInALuminaireRowAndInAnEmptyRow)
