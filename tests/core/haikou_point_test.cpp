@@ -2,6 +2,7 @@
 // The engine's beam angles, symmetry classes, intensity toward a point, point
 // illuminance, grid arrangement and candela text.
 #include "core/haikouTool.h"
+#include "core/iesData.h"
 #include "ies_text.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,34 @@ TEST(HaikouAngles, HalfAndBeamAnglesOfKnownCurves)
         EXPECT_EQ(e.getBeamAngleDegrees(0), static_cast<int>(c.beam + 0.5)) << c.what;
         EXPECT_EQ(e.getBeamAngleDegrees(-1), static_cast<int>(c.beam + 0.5)) << c.what;
     }
+}
+
+// The half-illuminance search turns degrees into radians with π taken as
+// 3.141592: a curve that meets half the centre value just past 60.2 degrees
+// with that π (and just before it with the full constant) gives 121, not 120.
+TEST(HaikouAngles, HalfIlluminanceSearchUsesSixDecimalPi)
+{
+    const double gamma = 60 + 0.2;
+    const double full = std::cos(gamma / 180 * std::numbers::pi);
+    const double sixDecimals = std::cos(gamma / 180 * 3.141592);
+    // Between the two thresholds: below half with the full constant, above it with six decimals.
+    const double v = 500 / (full * full * full) * (1 - 5e-7);
+    ASSERT_LT(full * full * full * v, 500);
+    ASSERT_GT(sixDecimals * sixDecimals * sixDecimals * v, 500);
+    const auto f = [v](double g) { return g == 0 ? 1000.0 : g < 60 ? 1e6 : g <= 61 ? v : 0.0; };
+
+    TeHaikou e;
+    ASSERT_EQ(iestest::loadRows(e, { 0 }, { iestest::row(f) }), 1);
+    EXPECT_EQ(e.calcHalfIlluminanceAngle(0), 121);
+
+    iesData d;
+    iestest::Spec s;
+    s.v = iestest::wholeDegrees();
+    s.h = { 0 };
+    s.values = { iestest::row(f) };
+    ASSERT_EQ(d.parseIesLines(iestest::lines(s)), 1);
+    EXPECT_EQ(d.halfAngles[1], 121);
+    EXPECT_EQ(d.halfAngles[0], 121);
 }
 
 TEST(HaikouAngles, SymmetryClasses)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -210,6 +211,45 @@ TEST(IesData, LightEndingAtTheHorizonIsNotSpreadUpward)
     // Only the half zone 90..92.5 counts the value at 90 upward.
     EXPECT_NEAR(d.zonalFlux[7], 2 * std::numbers::pi * (0 - std::cos(92.5 * std::numbers::pi / 180)) * 50, 1e-9);
     EXPECT_NEAR(d.zonalFlux[7], 13.70, 0.005);
+}
+
+// Vertical angles in 2.5-degree steps: each whole degree takes the value at
+// that degree, so none lies outside its two measured values (a segment 87.5 ->
+// 90 ending at 0 leaves degree 90 at 0, never below).
+TEST(IesData, FractionalStepsStayBetweenTheirMeasuredValues)
+{
+    iesData d;
+    ASSERT_TRUE(d.loadIesFile(fixture("steps25.ies")));
+    // 0 2.5 5 7.5 10 90 with 400 390 370 340 300 0, one plane: the average curve is the row.
+    const struct {
+        int degree;
+        double value;
+    } points[] = { { 0, 400 }, { 1, 396 }, { 2, 392 }, { 3, 386 }, { 5, 370 }, { 8, 332 }, { 10, 300 }, { 50, 150 },
+        { 90, 0 }, { 91, 0 } };
+    for (const auto& p : points)
+        EXPECT_NEAR(d.averageCurve[p.degree], p.value, 1e-9) << p.degree;
+
+    iestest::Spec s;
+    for (double a = 0; a <= 90; a += 2.5)
+        s.v.push_back(a);
+    s.h = { 0 };
+    std::vector<double> values;
+    for (size_t i = 0; i < s.v.size(); ++i)
+        values.push_back(i + 1 < s.v.size() ? 400 - 10.0 * i : 0);
+    s.values = { values };
+    ASSERT_EQ(d.parseIesLines(iestest::lines(s)), 1);
+    const double v875 = values[35];
+    EXPECT_NEAR(d.averageCurve[88], v875 * 0.8, 1e-9);
+    EXPECT_NEAR(d.averageCurve[89], v875 * 0.4, 1e-9);
+    EXPECT_DOUBLE_EQ(d.averageCurve[90], 0);
+    for (size_t p = 1; p < s.v.size(); ++p) {
+        const double lo = std::min(values[p - 1], values[p]);
+        const double hi = std::max(values[p - 1], values[p]);
+        for (int g = static_cast<int>(std::ceil(s.v[p - 1])); g <= s.v[p]; ++g) {
+            EXPECT_GE(d.averageCurve[g], lo - 1e-12) << g;
+            EXPECT_LE(d.averageCurve[g], hi + 1e-12) << g;
+        }
+    }
 }
 
 TEST(IesData, SingleAngleAndPlaneAboveHalf)
