@@ -3,7 +3,10 @@
 #include "platform/gui/application.h"
 #include "support/scripted_dialogs.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
+#include <QMessageBox>
 #include <QObject>
 #include <QTimer>
 
@@ -62,6 +65,58 @@ TEST(Dialogs, SeamAnswersAndRecords)
     EXPECT_EQ(kv::messageBox("続けますか", kv::MsgButtons::OkCancel), kv::mrCancel);
     EXPECT_EQ(kv::messageBox("完了"), kv::mrOk);
     EXPECT_EQ(dialogs.messages, (QStringList{"保存しますか", "続けますか", "完了"}));
+}
+
+// The real message box, answered from inside its own loop.
+struct BoxCase {
+    kv::MsgButtons buttons;
+    QMessageBox::StandardButtons shown;
+    QMessageBox::StandardButton press; // NoButton: close by the frame
+    int expected;
+};
+
+TEST(Dialogs, RealMessageBoxHasAnEmptyCaptionAndCountsItsButtons)
+{
+    const BoxCase cases[] = {
+        {kv::MsgButtons::Ok, QMessageBox::Ok, QMessageBox::Ok, kv::mrOk},
+        {kv::MsgButtons::Ok, QMessageBox::Ok, QMessageBox::NoButton, kv::mrOk},
+        {kv::MsgButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, kv::mrOk},
+        {kv::MsgButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, kv::mrCancel},
+        {kv::MsgButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton, kv::mrCancel},
+        {kv::MsgButtons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, kv::mrYes},
+        {kv::MsgButtons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, kv::mrNo},
+        {kv::MsgButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No,
+         kv::mrNo},
+        {kv::MsgButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+         QMessageBox::Cancel, kv::mrCancel},
+        {kv::MsgButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+         QMessageBox::NoButton, kv::mrCancel},
+    };
+    for (const auto &c : cases) {
+        QString title = QStringLiteral("unset");
+        QString text;
+        QMessageBox::StandardButtons shown;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen = true;
+            title = box->windowTitle();
+            text = box->text();
+            shown = box->standardButtons();
+            if (c.press == QMessageBox::NoButton)
+                box->close();
+            else
+                box->button(c.press)->click();
+        });
+        const int result = kv::messageBox(QString::fromUtf8("保存しますか"), c.buttons);
+        ASSERT_TRUE(seen);
+        EXPECT_TRUE(title.isEmpty());
+        EXPECT_EQ(text, QString::fromUtf8("保存しますか"));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(result, c.expected) << static_cast<int>(c.buttons) << " " << c.press;
+    }
 }
 
 } // namespace
