@@ -28,6 +28,14 @@ TEST(CommaText, SplitsAsTheStringListDoes)
         {",", {"", ""}},
         {"\"open", {"open"}},
         {"記号,①,㎡", {"記号", "①", "㎡"}},
+        {"a, ,b", {"a", "", "b"}},
+        {" , a", {"", "a"}},
+        {"a, ", {"a"}},
+        {"\"a\"b", {"a", "b"}},
+        {"a\"b\"", {"a\"b\""}},
+        {"\"2014 3\" 5", {"2014 3", "5"}},
+        {"1,\"\",2", {"1", "", "2"}},
+        {"x\ty\r\nz", {"x", "y", "z"}},
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(kv::splitCommaText(QString::fromUtf8(text)), expected) << text;
