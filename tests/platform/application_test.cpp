@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QObject>
+#include <QPrinter>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -92,6 +93,8 @@ TEST(Dialogs, RealMessageBoxHasAnEmptyCaptionAndCountsItsButtons)
         {kv::MsgButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
          QMessageBox::NoButton, kv::mrCancel},
     };
+    if (kv::app()->terminating())
+        GTEST_SKIP() << "an earlier test in this process ended the program; run through ctest";
     for (const auto &c : cases) {
         QString title = QStringLiteral("unset");
         QString text;
@@ -117,6 +120,50 @@ TEST(Dialogs, RealMessageBoxHasAnEmptyCaptionAndCountsItsButtons)
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(result, c.expected) << static_cast<int>(c.buttons) << " " << c.press;
     }
+}
+
+TEST(Dialogs, NothingModalOpensOnceTheProgramIsEnding)
+{
+    ASSERT_NE(kv::app(), nullptr);
+    kv::app()->requestTerminate();
+    // A dialog that opened anyway is closed at once and counted.
+    int opened = 0;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            ++opened;
+            w->close();
+        }
+    });
+    watcher.start(10);
+    const std::pair<kv::MsgButtons, int> cases[] = {
+        {kv::MsgButtons::Ok, kv::mrOk},
+        {kv::MsgButtons::OkCancel, kv::mrCancel},
+        {kv::MsgButtons::YesNo, kv::mrNo},
+        {kv::MsgButtons::YesNoCancel, kv::mrCancel},
+    };
+    for (const auto &[buttons, expected] : cases)
+        EXPECT_EQ(kv::messageBox(QString::fromUtf8("保存しますか"), buttons), expected);
+    EXPECT_EQ(kv::dialogs().openFileName(nullptr, QStringLiteral("*.kvsd"), QString()), QString());
+    EXPECT_EQ(kv::dialogs().saveFileName(nullptr, QStringLiteral("*.kvsd"), QStringLiteral("a.kvsd")), QString());
+    QPrinter printer;
+    EXPECT_FALSE(kv::dialogs().printDialog(nullptr, printer));
+    EXPECT_FALSE(kv::dialogs().printerSetup(nullptr, printer));
+    EXPECT_EQ(opened, 0);
+
+    // The queued end is still there for the main loop (a dialog's own loop
+    // would have taken it; the guard then ends this loop instead of hanging).
+    watcher.stop();
+    bool guardFired = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        guardFired = true;
+        QCoreApplication::quit();
+    });
+    guard.start(5000);
+    QCoreApplication::exec();
+    EXPECT_FALSE(guardFired);
 }
 
 } // namespace
