@@ -190,6 +190,20 @@ TEST(TextFile, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(kvtest::readBytes(path), QByteArray("old\r\n"));
 }
 
+TEST(TextFile, SaveWhoseTemporaryFileCannotBeMadeKeepsTheOldFile)
+{
+    // A name of 250 bytes exists, but the temporary name beside it would be
+    // longer than a folder entry may be: the save fails for every user.
+    kvtest::WorkDir work;
+    const QString path = work.file(QString(250, u'd'));
+    ASSERT_TRUE(kvtest::writeBytes(path, "old\r\n"));
+    const auto result = kv::saveLines(path, {"new"});
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.startsWith(QString::fromUtf8("ファイルに保存できませんでした")));
+    EXPECT_EQ(kvtest::readBytes(path), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
 TEST(TextFile, SaveOverAFolderFailsAndSaysSo)
 {
     kvtest::WorkDir work;
