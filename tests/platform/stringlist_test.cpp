@@ -78,6 +78,33 @@ TEST(CodePage, Cp932BytesAreExact)
     EXPECT_EQ(kv::encodeCp932(QString::fromUtf8("ﾀｲﾌﾟ")), QByteArray("\xC0\xB2\xCC\xDF", 4));
 }
 
+TEST(CodePage, BrokenBytesAndLongTexts)
+{
+    // A lead byte without its trail byte, and a pair CP932 leaves undefined.
+    EXPECT_EQ(kv::decodeCp932(QByteArray("a\x81", 2)), QStringLiteral("a") + QChar(0xFFFD));
+    EXPECT_EQ(kv::decodeCp932(QByteArray("\x85\x40z", 3)), QString(QChar(0xFFFD)) + QStringLiteral("@z"));
+    // A lone surrogate cannot be kept.
+    QString lost;
+    EXPECT_EQ(kv::encodeCp932(QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y"), &lost), QByteArray("x?y"));
+    EXPECT_EQ(lost, QString(QChar(0xD800)));
+    // Texts longer than one conversion buffer, with unkept characters throughout.
+    QString text;
+    QString unkept;
+    for (int i = 0; i < 3000; ++i) {
+        text += QString::fromUtf8("記ﾀa");
+        if (i % 700 == 0) {
+            text += QString::fromUtf8("€");
+            unkept += QString::fromUtf8("€");
+        }
+    }
+    const QByteArray bytes = kv::encodeCp932(text, &lost);
+    EXPECT_EQ(lost, unkept);
+    EXPECT_EQ(bytes.size(), 3000 * 4 + unkept.size());
+    QString expected = text;
+    expected.replace(QString::fromUtf8("€"), QStringLiteral("?"));
+    EXPECT_EQ(kv::decodeCp932(bytes), expected);
+}
+
 TEST(CodePage, CharactersCp932CannotHoldAreReported)
 {
     QString lost;
