@@ -155,6 +155,12 @@ TEST(Truncation, NeverUndefined)
     EXPECT_EQ(kv::truncToInt(std::numeric_limits<double>::infinity()), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(kv::roundToInt(2.5), 3);
     EXPECT_EQ(kv::roundToInt(-2.5), -3);
+    EXPECT_EQ(kv::roundToInt(0.49999999999999994), 0);
+    EXPECT_EQ(kv::roundToInt(-0.49999999999999994), 0);
+    EXPECT_EQ(kv::roundToInt(2.4999999999999996), 2);
+    EXPECT_EQ(kv::roundToInt(std::nan("")), 0);
+    EXPECT_EQ(kv::roundToInt(1e300), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(kv::roundToInt(-2147483648.4), std::numeric_limits<int32_t>::min());
 }
 
 } // namespace
