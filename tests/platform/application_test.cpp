@@ -23,6 +23,8 @@ public:
     {
         if (e->type() == QEvent::User)
             throw std::runtime_error("ファイルが読めません");
+        if (e->type() == QEvent::Type(QEvent::User + 1))
+            throw 42;
         return QObject::event(e);
     }
 };
@@ -44,6 +46,17 @@ TEST(Application, ExceptionFromAHandlerIsShownAndTheLoopGoesOn)
     });
     QCoreApplication::exec();
     EXPECT_TRUE(delivered);
+}
+
+TEST(Application, ExceptionOfAnyTypeIsShownAndTheEventCountsAsUnhandled)
+{
+    kvtest::ScriptedDialogs dialogs;
+    Throwing target;
+    QEvent event(QEvent::Type(QEvent::User + 1));
+    EXPECT_FALSE(QCoreApplication::sendEvent(&target, &event));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_FALSE(dialogs.messages.front().isEmpty());
+    EXPECT_EQ(dialogs.buttons.front(), kv::MsgButtons::Ok);
 }
 
 TEST(Application, EndRequestedDuringStartIsQueuedUntilTheLoopRuns)
