@@ -17,6 +17,61 @@
 
 namespace {
 
+// The real message box, answered from inside its own loop. It comes first in
+// this file so that it runs before the tests that end the program.
+struct BoxCase {
+    kv::MsgButtons buttons;
+    QMessageBox::StandardButtons shown;
+    QMessageBox::StandardButton press; // NoButton: close by the frame
+    int expected;
+};
+
+TEST(MessageBox, RealBoxHasAnEmptyCaptionAndCountsItsButtons)
+{
+    const BoxCase cases[] = {
+        {kv::MsgButtons::Ok, QMessageBox::Ok, QMessageBox::Ok, kv::mrOk},
+        {kv::MsgButtons::Ok, QMessageBox::Ok, QMessageBox::NoButton, kv::mrOk},
+        {kv::MsgButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, kv::mrOk},
+        {kv::MsgButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, kv::mrCancel},
+        {kv::MsgButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton, kv::mrCancel},
+        {kv::MsgButtons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, kv::mrYes},
+        {kv::MsgButtons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, kv::mrNo},
+        {kv::MsgButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No,
+         kv::mrNo},
+        {kv::MsgButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+         QMessageBox::Cancel, kv::mrCancel},
+        {kv::MsgButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+         QMessageBox::NoButton, kv::mrCancel},
+    };
+    if (kv::app()->terminating())
+        GTEST_SKIP() << "an earlier test in this process ended the program";
+    for (const auto &c : cases) {
+        QString title = QStringLiteral("unset");
+        QString text;
+        QMessageBox::StandardButtons shown;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen = true;
+            title = box->windowTitle();
+            text = box->text();
+            shown = box->standardButtons();
+            if (c.press == QMessageBox::NoButton)
+                box->close();
+            else
+                box->button(c.press)->click();
+        });
+        const int result = kv::messageBox(QString::fromUtf8("保存しますか"), c.buttons);
+        ASSERT_TRUE(seen);
+        EXPECT_TRUE(title.isEmpty());
+        EXPECT_EQ(text, QString::fromUtf8("保存しますか"));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(result, c.expected) << static_cast<int>(c.buttons) << " " << c.press;
+    }
+}
+
 class Throwing : public QObject {
 public:
     bool event(QEvent *e) override
@@ -81,63 +136,11 @@ TEST(Dialogs, SeamAnswersAndRecords)
     EXPECT_EQ(dialogs.messages, (QStringList{"保存しますか", "続けますか", "完了"}));
 }
 
-// The real message box, answered from inside its own loop.
-struct BoxCase {
-    kv::MsgButtons buttons;
-    QMessageBox::StandardButtons shown;
-    QMessageBox::StandardButton press; // NoButton: close by the frame
-    int expected;
-};
-
-TEST(Dialogs, RealMessageBoxHasAnEmptyCaptionAndCountsItsButtons)
-{
-    const BoxCase cases[] = {
-        {kv::MsgButtons::Ok, QMessageBox::Ok, QMessageBox::Ok, kv::mrOk},
-        {kv::MsgButtons::Ok, QMessageBox::Ok, QMessageBox::NoButton, kv::mrOk},
-        {kv::MsgButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, kv::mrOk},
-        {kv::MsgButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, kv::mrCancel},
-        {kv::MsgButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton, kv::mrCancel},
-        {kv::MsgButtons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, kv::mrYes},
-        {kv::MsgButtons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, kv::mrNo},
-        {kv::MsgButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No,
-         kv::mrNo},
-        {kv::MsgButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-         QMessageBox::Cancel, kv::mrCancel},
-        {kv::MsgButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-         QMessageBox::NoButton, kv::mrCancel},
-    };
-    if (kv::app()->terminating())
-        GTEST_SKIP() << "an earlier test in this process ended the program; run through ctest";
-    for (const auto &c : cases) {
-        QString title = QStringLiteral("unset");
-        QString text;
-        QMessageBox::StandardButtons shown;
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            seen = true;
-            title = box->windowTitle();
-            text = box->text();
-            shown = box->standardButtons();
-            if (c.press == QMessageBox::NoButton)
-                box->close();
-            else
-                box->button(c.press)->click();
-        });
-        const int result = kv::messageBox(QString::fromUtf8("保存しますか"), c.buttons);
-        ASSERT_TRUE(seen);
-        EXPECT_TRUE(title.isEmpty());
-        EXPECT_EQ(text, QString::fromUtf8("保存しますか"));
-        EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(result, c.expected) << static_cast<int>(c.buttons) << " " << c.press;
-    }
-}
-
 TEST(Dialogs, NothingModalOpensOnceTheProgramIsEnding)
 {
     ASSERT_NE(kv::app(), nullptr);
+    // Run alone (as ctest does) the request is new and its end still queued.
+    const bool fresh = !kv::app()->terminating();
     kv::app()->requestTerminate();
     // A dialog that opened anyway is closed at once and counted.
     int opened = 0;
@@ -167,6 +170,8 @@ TEST(Dialogs, NothingModalOpensOnceTheProgramIsEnding)
     // The queued end is still there for the main loop (a dialog's own loop
     // would have taken it; the guard then ends this loop instead of hanging).
     watcher.stop();
+    if (!fresh)
+        return;
     bool guardFired = false;
     QTimer guard;
     guard.setSingleShot(true);
