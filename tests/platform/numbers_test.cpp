@@ -63,6 +63,57 @@ TEST(FormatFloat, EveryMaskOfThePrograms)
     }
 }
 
+TEST(FormatFloat, MasksOfChartsPrintsAndDialogs)
+{
+    // Literal text on either side of the digits, optional integer digits
+    // before a fixed fraction, and grouping without a fixed digit.
+    const MaskCase cases[] = {
+        {"#,##", 1500, "1,500"},
+        {"#,##", 0, ""},
+        {"#,##", 12, "12"},
+        {"#.##m", 12.345, "12.35m"},
+        {"#.##m", 0.5, ".5m"},
+        {"#.##m", 0, "m"},
+        {"0.##m", 0, "0m"},
+        {"0.##Lm) x", 3520, "3520Lm) x"},
+        {"0.##Lm) x", 2450.555, "2450.56Lm) x"},
+        {"(室指数：#.00)", 1.6667, "(室指数：1.67)"},
+        {"(室指数：#.00)", 0.5, "(室指数：.50)"},
+        {"0.#####", 1.0 / 3.0, "0.33333"},
+        {"0.#####", 0.5, "0.5"},
+        {"0 Lm", 2999.5, "3000 Lm"},
+        {"(0)", 1234.4, "(1234)"},
+        {" L:0.##", 8, " L:8"},
+        {" H:0.##", 2.7, " H:2.7"},
+        {"  F=0.0#", 1, "  F=1.0"},
+        {"  Q1=0.0#", 0.955, "  Q1=0.96"},
+        {" 壁 0%", 50, " 壁 50%"},
+        {" 床 0%", 10, " 床 10%"},
+        {"0%", 0, "0%"},
+        {"保守率：0.00", 0.7, "保守率：0.70"},
+        {"良い 0.00", 0.735, "良い 0.74"},
+        {"登録値：0", 3519.6, "登録値：3520"},
+        {"合計：0.# lx", 752.65, "合計：752.7 lx"},
+        {"合計：0 lx", 0.4, "合計：0 lx"},
+        {"0.0", 12.25, "12.3"},
+        {"0.0", -0.04, "0.0"},
+        {"0.00", 1e-16, "0.00"},
+        {"0.##", 123456789012.345, "123456789012.35"},
+        {"0.##", 1e15 + 0.3, "1000000000000000"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(kv::formatFloat(QString::fromUtf8(c.mask), c.value), QString::fromUtf8(c.expected))
+            << "mask " << c.mask << " value " << c.value;
+    }
+}
+
+TEST(FormatFloat, NegativeValuesCarryTheSignBeforeTheMask)
+{
+    EXPECT_EQ(kv::formatFloat(QStringLiteral("W:0.##"), -1.25), QStringLiteral("-W:1.25"));
+    EXPECT_EQ(kv::formatFloat(QStringLiteral("#,###"), -1500), QStringLiteral("-1,500"));
+    EXPECT_EQ(kv::formatFloat(QStringLiteral("##.#"), -0.04), QString());
+}
+
 TEST(FormatReal, ShortestGeneralForm)
 {
     const std::pair<double, const char *> cases[] = {
@@ -104,6 +155,12 @@ TEST(Truncation, NeverUndefined)
     EXPECT_EQ(kv::truncToInt(std::numeric_limits<double>::infinity()), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(kv::roundToInt(2.5), 3);
     EXPECT_EQ(kv::roundToInt(-2.5), -3);
+    EXPECT_EQ(kv::roundToInt(0.49999999999999994), 0);
+    EXPECT_EQ(kv::roundToInt(-0.49999999999999994), 0);
+    EXPECT_EQ(kv::roundToInt(2.4999999999999996), 2);
+    EXPECT_EQ(kv::roundToInt(std::nan("")), 0);
+    EXPECT_EQ(kv::roundToInt(1e300), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(kv::roundToInt(-2147483648.4), std::numeric_limits<int32_t>::min());
 }
 
 } // namespace

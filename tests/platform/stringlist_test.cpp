@@ -28,6 +28,14 @@ TEST(CommaText, SplitsAsTheStringListDoes)
         {",", {"", ""}},
         {"\"open", {"open"}},
         {"記号,①,㎡", {"記号", "①", "㎡"}},
+        {"a, ,b", {"a", "", "b"}},
+        {" , a", {"", "a"}},
+        {"a, ", {"a"}},
+        {"\"a\"b", {"a", "b"}},
+        {"a\"b\"", {"a\"b\""}},
+        {"\"2014 3\" 5", {"2014 3", "5"}},
+        {"1,\"\",2", {"1", "", "2"}},
+        {"x\ty\r\nz", {"x", "y", "z"}},
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(kv::splitCommaText(QString::fromUtf8(text)), expected) << text;
@@ -54,6 +62,47 @@ TEST(CodePage, Cp932RoundTripKeepsTheWindowsMappings)
     EXPECT_TRUE(bytes.endsWith('\\'));
     EXPECT_EQ(kv::decodeCp932(bytes), text);
     EXPECT_EQ(kv::decodeCp932(QByteArray("\x81\x7C", 2)), QString(QChar(0xFF0D)));
+}
+
+TEST(CodePage, Cp932BytesAreExact)
+{
+    // 記 8B 4C, 号 8D 86, ～ 81 60, ① 87 40, ㎡ 87 75, － 81 7C, \ 5C.
+    const QByteArray bytes("\x8B\x4C\x8D\x86\x81\x60\x87\x40\x87\x75\x81\x7C\x5C", 13);
+    const QString text = QString::fromUtf8("記号～①㎡－\\");
+    EXPECT_EQ(kv::encodeCp932(text), bytes);
+    EXPECT_EQ(kv::decodeCp932(bytes), text);
+    // The characters other code pages put at those bytes.
+    EXPECT_EQ(kv::decodeCp932(QByteArray("\x81\x60", 2)), QString(QChar(0xFF5E)));
+    EXPECT_EQ(kv::decodeCp932(QByteArray("\x5C", 1)), QString(QChar(0x5C)));
+    // Half-width katakana are single bytes.
+    EXPECT_EQ(kv::encodeCp932(QString::fromUtf8("ﾀｲﾌﾟ")), QByteArray("\xC0\xB2\xCC\xDF", 4));
+}
+
+TEST(CodePage, BrokenBytesAndLongTexts)
+{
+    // A lead byte without its trail byte, and a pair CP932 leaves undefined.
+    EXPECT_EQ(kv::decodeCp932(QByteArray("a\x81", 2)), QStringLiteral("a") + QChar(0xFFFD));
+    EXPECT_EQ(kv::decodeCp932(QByteArray("\x85\x40z", 3)), QString(QChar(0xFFFD)) + QStringLiteral("@z"));
+    // A lone surrogate cannot be kept.
+    QString lost;
+    EXPECT_EQ(kv::encodeCp932(QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y"), &lost), QByteArray("x?y"));
+    EXPECT_EQ(lost, QString(QChar(0xD800)));
+    // Texts longer than one conversion buffer, with unkept characters throughout.
+    QString text;
+    QString unkept;
+    for (int i = 0; i < 3000; ++i) {
+        text += QString::fromUtf8("記ﾀa");
+        if (i % 700 == 0) {
+            text += QString::fromUtf8("€");
+            unkept += QString::fromUtf8("€");
+        }
+    }
+    const QByteArray bytes = kv::encodeCp932(text, &lost);
+    EXPECT_EQ(lost, unkept);
+    EXPECT_EQ(bytes.size(), 3000 * 4 + unkept.size());
+    QString expected = text;
+    expected.replace(QString::fromUtf8("€"), QStringLiteral("?"));
+    EXPECT_EQ(kv::decodeCp932(bytes), expected);
 }
 
 TEST(CodePage, CharactersCp932CannotHoldAreReported)
@@ -97,6 +146,51 @@ TEST(TextFile, ReadsBomsAndEveryLineEnd)
     EXPECT_TRUE(lines.isEmpty());
 }
 
+TEST(TextFile, MixedLineEndsBigEndianBomAndEmptyLines)
+{
+    kvtest::WorkDir work;
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QStringList expected;
+    };
+    const QByteArray utf16be("\xFE\xFF\x00\x61\x00\x0D\x00\x0A\x8A\x18\x00\x0D", 12);
+    const Case cases[] = {
+        // A CR LF is one line end, a CR followed by CR two.
+        {"mixed", QByteArray("a\r\nb\rc\nd"), {"a", "b", "c", "d"}},
+        {"empties", QByteArray("a\r\n\r\nb\r\r\n"), {"a", "", "b", ""}},
+        {"lfcr", QByteArray("a\n\rb"), {"a", "", "b"}},
+        {"utf16be", utf16be, {"a", QString(QChar(0x8A18))}},
+        {"bomonly", QByteArray("\xEF\xBB\xBF"), {}},
+        {"empty", QByteArray(), {}},
+    };
+    for (const auto &c : cases) {
+        const QString path = work.file(QString::fromLatin1(c.name));
+        ASSERT_TRUE(kvtest::writeBytes(path, c.bytes));
+        QStringList lines{"stale"};
+        ASSERT_TRUE(kv::loadLines(path, lines)) << c.name;
+        EXPECT_EQ(lines, c.expected) << c.name;
+    }
+}
+
+TEST(TextFile, SavedLinesReadBackAndUnkeptCharactersAreNamed)
+{
+    kvtest::WorkDir work;
+    const QString path = work.file("round.csv");
+    const QStringList lines{QString::fromUtf8("記号～①㎡－\\"), QStringLiteral("\"a,b\",c"), QString()};
+    const auto saved = kv::saveLines(path, lines);
+    ASSERT_TRUE(saved.ok);
+    EXPECT_TRUE(saved.lost.isEmpty());
+    QStringList back;
+    ASSERT_TRUE(kv::loadLines(path, back));
+    EXPECT_EQ(back, lines);
+
+    const auto lossy = kv::saveLines(path, {QString::fromUtf8("a€b")});
+    ASSERT_TRUE(lossy.ok);
+    EXPECT_EQ(lossy.lost, QString::fromUtf8("€"));
+    EXPECT_EQ(kvtest::readBytes(path), QByteArray("a?b\r\n"));
+}
+
 TEST(TextFile, WritesCp932WithCrLfAfterEveryLine)
 {
     kvtest::WorkDir work;
@@ -121,6 +215,20 @@ TEST(TextFile, FailedSaveKeepsTheOldFile)
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.message.isEmpty());
     EXPECT_EQ(kvtest::readBytes(path), QByteArray("old\r\n"));
+}
+
+TEST(TextFile, SaveWhoseTemporaryFileCannotBeMadeKeepsTheOldFile)
+{
+    // A name of 250 bytes exists, but the temporary name beside it would be
+    // longer than a folder entry may be: the save fails for every user.
+    kvtest::WorkDir work;
+    const QString path = work.file(QString(250, u'd'));
+    ASSERT_TRUE(kvtest::writeBytes(path, "old\r\n"));
+    const auto result = kv::saveLines(path, {"new"});
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.startsWith(QString::fromUtf8("ファイルに保存できませんでした")));
+    EXPECT_EQ(kvtest::readBytes(path), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST(TextFile, SaveOverAFolderFailsAndSaysSo)

@@ -352,7 +352,8 @@ int32_t roundToInt(double value)
 {
     if (std::isnan(value))
         return 0;
-    return truncToInt(value < 0 ? value - 0.5 : value + 0.5);
+    // std::round: adding 0.5 first would round 0.49999999999999994 up.
+    return truncToInt(std::round(value));
 }
 
 } // namespace kv

@@ -2,6 +2,8 @@
 // The real dialogs behind the seam.
 #include "platform/gui/dialogs.h"
 
+#include "platform/gui/application.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -11,10 +13,32 @@
 namespace kv {
 namespace {
 
+// Once the program has been asked to end, no dialog opens: its own loop would
+// swallow the queued end and leave the program running without a window.
+bool ending()
+{
+    return app() && app()->terminating();
+}
+
+// The answer of a box that is closed by its frame (or never shown).
+int closedAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return mrOk;
+    case MsgButtons::YesNo:
+        return mrNo;
+    default:
+        return mrCancel;
+    }
+}
+
 class WidgetDialogs final : public DialogSeam {
 public:
     int message(QWidget *parent, const QString &text, MsgButtons buttons) override
     {
+        if (ending())
+            return closedAnswer(buttons);
         QMessageBox box(parent);
         box.setWindowTitle(QString());
         box.setText(text);
@@ -46,28 +70,36 @@ public:
             return mrNo;
         default:
             // Closing by the frame counts as cancel (or as OK on a box with OK alone).
-            return buttons == MsgButtons::Ok ? mrOk : (buttons == MsgButtons::YesNo ? mrNo : mrCancel);
+            return closedAnswer(buttons);
         }
     }
 
     QString openFileName(QWidget *parent, const QString &filter, const QString &dir) override
     {
+        if (ending())
+            return {};
         return QFileDialog::getOpenFileName(parent, QString(), dir, filter);
     }
 
     QString saveFileName(QWidget *parent, const QString &filter, const QString &proposed) override
     {
+        if (ending())
+            return {};
         return QFileDialog::getSaveFileName(parent, QString(), proposed, filter);
     }
 
     bool printDialog(QWidget *parent, QPrinter &printer) override
     {
+        if (ending())
+            return false;
         QPrintDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
     }
 
     bool printerSetup(QWidget *parent, QPrinter &printer) override
     {
+        if (ending())
+            return false;
         QPageSetupDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
     }

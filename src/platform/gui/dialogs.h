@@ -15,7 +15,12 @@ enum DialogResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 
-/** Where the questions of the programs go; the default shows real dialogs. */
+/**
+ * Where the questions of the programs go; the default shows real dialogs.
+ * Once the program has been asked to end, the real dialogs no longer open:
+ * a message box answers as if closed by its frame, a file dialog as
+ * cancelled, a print dialog as refused.
+ */
 class DialogSeam {
 public:
     virtual ~DialogSeam() = default;
