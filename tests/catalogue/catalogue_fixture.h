@@ -2,6 +2,7 @@
 // Small catalogue files written by the tests into a temporary working folder.
 #pragma once
 
+#include "catalogue/veskData.h"
 #include "platform/core/codepage.h"
 #include "support/testdata.h"
 
@@ -9,6 +10,9 @@
 #include <QStringList>
 
 #include <array>
+#include <span>
+
+#include <gtest/gtest.h>
 
 namespace cattest {
 
@@ -69,6 +73,30 @@ inline Product product(const QString& hinban, const QString& lampCode = QStringL
 inline void writeData(const QString& name, const QStringList& lines)
 {
     kvtest::writeBytes(QStringLiteral("vesk_data/") + name, kv::encodeCp932(kv::joinLinesCrLf(lines)));
+}
+
+/** What the spec table gives one product number. */
+struct SpecCase {
+    QString hinban;
+    int teika;
+    std::array<int32_t, 3> size;
+    int specNumber;
+    QString name;
+};
+
+/** Runs setSpecData on a copy of @p start for each case and checks what it filled in. */
+inline void expectSpecData(TfmVeskData& data, std::span<const SpecCase> cases, const hinbanData& start = hinbanData())
+{
+    for (const SpecCase& c : cases) {
+        hinbanData p;
+        p.copyProduct(start);
+        p.hinban = c.hinban;
+        data.setSpecData(p);
+        EXPECT_EQ(p.teika, c.teika) << c.hinban.toStdString();
+        EXPECT_EQ(p.size, c.size) << c.hinban.toStdString();
+        EXPECT_EQ(p.specNumber, c.specNumber) << c.hinban.toStdString();
+        EXPECT_EQ(p.name, c.name) << c.hinban.toStdString();
+    }
 }
 
 } // namespace cattest

@@ -3,6 +3,8 @@
 // selection window's cases, and its agreement with the engine.
 #include "catalogue/veskData.h"
 
+#include "catalogue_fixture.h"
+
 #include "core/haikouTool.h"
 #include "core/iesData.h"
 #include "platform/core/stringlist.h"
@@ -159,29 +161,14 @@ TEST_F(SampleCatalogueTest, StoredProductsFoundChangedOrDeleted)
 
 TEST_F(SampleCatalogueTest, SpecLinesFullShortAndMissing)
 {
-    struct Case {
-        QString hinban;
-        int teika;
-        std::array<int32_t, 3> size;
-        int specNumber;
-        QString name;
-    };
-    const Case cases[] = {
+    const cattest::SpecCase cases[] = {
         { QStringLiteral("KVD1010"), 12800, { 100, 100, 90 }, 1, QStringLiteral("狭角ダウンライト/s/φ100") },
         { QStringLiteral("KVD1015"), 9800, { 75, 75, 80 }, 1, QString() },
         { QStringLiteral("KVP4011"), 38000, { 600, 600, 40 }, 100, QString() },
         { QStringLiteral("KVP4002"), 52000, { 100, 100, 100 }, 4, QStringLiteral("LEDパネル/s/□1200") },
         { QStringLiteral("KVS3008B"), 0, { 100, 100, 100 }, 100, QString() },
     };
-    for (const Case& c : cases) {
-        hinbanData p;
-        p.hinban = c.hinban;
-        data.setSpecData(p);
-        EXPECT_EQ(p.teika, c.teika) << c.hinban.toStdString();
-        EXPECT_EQ(p.size, c.size) << c.hinban.toStdString();
-        EXPECT_EQ(p.specNumber, c.specNumber) << c.hinban.toStdString();
-        EXPECT_EQ(p.name, c.name) << c.hinban.toStdString();
-    }
+    cattest::expectSpecData(data, cases);
 }
 
 TEST_F(SampleCatalogueTest, CoversTheCasesOfTheSelectionWindow)

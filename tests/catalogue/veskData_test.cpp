@@ -260,32 +260,18 @@ TEST(AddLampSuffix, KindCodesAtTheFirstCharacterOnly)
 
 TEST_F(CatalogueTest, SpecData)
 {
-    struct Case {
-        QString hinban;
-        int teika;
-        std::array<int32_t, 3> size;
-        int specNumber;
-        QString name;
-    };
-    const Case cases[] = {
+    const cattest::SpecCase cases[] = {
         { QStringLiteral("AB100"), 12800, { 150, 1200, 80 }, 7, QString() },
         { QStringLiteral("XAB20"), 9800, { 100, 100, 100 }, 3, QStringLiteral("パネル") }, // width 0
         { QStringLiteral("ZZ900"), 5000, { 100, 300, 40 }, 5, QStringLiteral("名前") }, // width not a number
         { QStringLiteral("KD2200"), 0, { 100, 100, 100 }, 100, QString() }, // short line skipped
         { QStringLiteral("NONE1"), 0, { 100, 100, 100 }, 100, QString() },
     };
-    for (const Case& c : cases) {
-        hinbanData p;
-        p.hinban = c.hinban;
-        p.teika = 1;
-        p.name = QStringLiteral("old");
-        p.specNumber = 1;
-        data.setSpecData(p);
-        EXPECT_EQ(p.teika, c.teika) << c.hinban.toStdString();
-        EXPECT_EQ(p.size, c.size) << c.hinban.toStdString();
-        EXPECT_EQ(p.specNumber, c.specNumber) << c.hinban.toStdString();
-        EXPECT_EQ(p.name, c.name) << c.hinban.toStdString();
-    }
+    hinbanData start;
+    start.teika = 1;
+    start.name = QStringLiteral("old");
+    start.specNumber = 1;
+    cattest::expectSpecData(data, cases, start);
 }
 
 // A product with several spec lines: each is applied in turn, so the last
@@ -306,27 +292,12 @@ TEST(SpecLines, EveryLineOfTheProductIsApplied)
         });
     TfmVeskData data;
     data.FormCreate();
-    struct Case {
-        QString hinban;
-        int teika;
-        std::array<int32_t, 3> size;
-        int specNumber;
-        QString name;
-    };
-    const Case cases[] = {
+    const cattest::SpecCase cases[] = {
         { QStringLiteral("DUP1"), 2000, { 150, 250, 35 }, 6, QStringLiteral("旧名") },
         { QStringLiteral("DUP2"), 3000, { 100, 100, 100 }, 100, QStringLiteral("名A") },
         { QStringLiteral("DUP3"), 1000, { 1, 2, 3 }, 4, QStringLiteral("N") },
     };
-    for (const Case& c : cases) {
-        hinbanData p;
-        p.hinban = c.hinban;
-        data.setSpecData(p);
-        EXPECT_EQ(p.teika, c.teika) << c.hinban.toStdString();
-        EXPECT_EQ(p.size, c.size) << c.hinban.toStdString();
-        EXPECT_EQ(p.specNumber, c.specNumber) << c.hinban.toStdString();
-        EXPECT_EQ(p.name, c.name) << c.hinban.toStdString();
-    }
+    cattest::expectSpecData(data, cases);
 }
 
 TEST(CatalogueLoading, MissingProductFileIsReportedOnceAndTheRestLoads)
