@@ -42,16 +42,6 @@ int fieldCount(const QString& line)
     return static_cast<int>(line.count(u',')) + 1;
 }
 
-int intField(const QStringList& f, int i, int fallback)
-{
-    return i < f.size() ? kv::parseIntDef(f[i], fallback) : fallback;
-}
-
-double realField(const QStringList& f, int i, double fallback)
-{
-    return i < f.size() ? kv::parseRealDef(f[i], fallback) : fallback;
-}
-
 QStringList toRowTexts(const std::vector<int>& rows)
 {
     QStringList out;
@@ -62,6 +52,9 @@ QStringList toRowTexts(const std::vector<int>& rows)
 }
 
 } // namespace
+
+using kv::intField;
+using kv::realField;
 
 TfmVeskData::TfmVeskData(QObject* parent)
     : QObject(parent)

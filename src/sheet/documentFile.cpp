@@ -24,21 +24,6 @@ namespace {
 
 const QString blankMark = QStringLiteral("/s/");
 
-QString field(const QStringList& fields, qsizetype index)
-{
-    return index < fields.size() ? fields.at(index) : QString();
-}
-
-int intField(const QStringList& fields, qsizetype index, int fallback)
-{
-    return parseIntDef(field(fields, index), fallback);
-}
-
-double realField(const QStringList& fields, qsizetype index, double fallback)
-{
-    return parseRealDef(field(fields, index), fallback);
-}
-
 QString withBlankMarks(const QString& text)
 {
     return TfmTau2012::replaceAll(text, QStringLiteral(" "), blankMark);
@@ -349,15 +334,10 @@ bool parseHinbanRecord(hinbanData& p, const QStringList& f, DocumentCatalogue& c
     return true;
 }
 
-bool isIesText(const QStringList& lines)
-{
-    return std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u"TILT="); });
-}
-
 void writeIesBlocks(QStringList& lines, const DocumentCatalogue& catalogue)
 {
     for (const auto& [name, text] : catalogue.iesEntries()) {
-        if (!isIesText(text))
+        if (!TfmVeskData::isIesText(text))
             continue;
         lines.append(QString::fromUtf16(kIesBlockMarker));
         lines.append(sanitizeFieldText(name));
@@ -463,9 +443,9 @@ LoadResult readSheetFileLines(const QStringList& lines, DocumentCatalogue& catal
     if (!isSheetFileText(lines))
         return result;
     SheetDocument& doc = result.document;
-    doc.kenmei = field(lines, 1);
-    doc.tantou = field(lines, 2);
-    doc.date = field(lines, 3);
+    doc.kenmei = lines.value(1);
+    doc.tantou = lines.value(2);
+    doc.date = lines.value(3);
 
     // The end marker is looked for below the header texts, so a project
     // named like it cannot cut the document short.
@@ -729,7 +709,7 @@ public:
     }
     bool addIesData(const QString& name, const QStringList& lines) override
     {
-        if (!isIesText(lines))
+        if (!TfmVeskData::isIesText(lines))
             return false;
         for (const auto& entry : entries_)
             if (entry.first == name)

@@ -170,9 +170,6 @@ bool parseRoomRecord(roomData& room, const QStringList& fields);
 bool parseHinbanRecord(
     hinbanData& product, const QStringList& fields, DocumentCatalogue& catalogue, const MessageSink& message);
 
-/** True when a line of the text begins with "TILT=". */
-bool isIesText(const QStringList& lines);
-
 /** Appends "---IES---", the name and the text of every registered entry that is IES text. */
 void writeIesBlocks(QStringList& lines, const DocumentCatalogue& catalogue);
 

@@ -44,9 +44,9 @@ LoadResult importOldSheet(const QStringList& lines, DocumentCatalogue& catalogue
         message(QStringLiteral("このファイルは旧式です。\r\n新バージョンに変換します"));
 
     SheetDocument& doc = result.document;
-    doc.kenmei = lines.size() > 1 ? lines.at(1) : QString();
-    doc.tantou = lines.size() > 2 ? lines.at(2) : QString();
-    doc.date = lines.size() > 3 ? lines.at(3) : QString();
+    doc.kenmei = lines.value(1);
+    doc.tantou = lines.value(2);
+    doc.date = lines.value(3);
     if (lines.size() - 4 > kDefaultGridRows)
         doc.resize(static_cast<int>(lines.size() - 4));
 

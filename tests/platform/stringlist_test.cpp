@@ -50,6 +50,21 @@ TEST(CommaText, JoinQuotesWhatWouldSplitAndRoundTrips)
     EXPECT_EQ(kv::joinCommaText(QStringList{""}), QStringLiteral("\"\""));
 }
 
+TEST(LineFields, MissingOrBadFieldsTakeTheFallback)
+{
+    const QStringList f = QString(QStringLiteral("12,2.5,x,,1.0")).split(u',');
+    EXPECT_EQ(kv::intField(f, 0, -1), 12);
+    EXPECT_EQ(kv::intField(f, 2, -1), -1); // not a number
+    EXPECT_EQ(kv::intField(f, 3, -1), -1); // empty
+    EXPECT_EQ(kv::intField(f, 4, -1), -1); // integers refuse "1.0"
+    EXPECT_EQ(kv::intField(f, 5, -1), -1); // past the end
+    EXPECT_EQ(kv::intField(f, -1, -1), -1);
+    EXPECT_DOUBLE_EQ(kv::realField(f, 1, 0), 2.5);
+    EXPECT_DOUBLE_EQ(kv::realField(f, 4, 0), 1.0);
+    EXPECT_DOUBLE_EQ(kv::realField(f, 2, 7), 7);
+    EXPECT_DOUBLE_EQ(kv::realField(f, 9, 7), 7);
+}
+
 TEST(CodePage, Cp932RoundTripKeepsTheWindowsMappings)
 {
     const QString text = QString::fromUtf8("記号～①㎡－\\");

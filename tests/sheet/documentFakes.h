@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/numbers.h"
+#include "catalogue/veskData.h"
 #include "sheet/documentFile.h"
 
 #include <QMap>
@@ -84,7 +85,7 @@ public:
     }
     bool addIesData(const QString& name, const QStringList& lines) override
     {
-        if (!kv::isIesText(lines))
+        if (!TfmVeskData::isIesText(lines))
             return false;
         for (const auto& entry : registry)
             if (entry.first == name)

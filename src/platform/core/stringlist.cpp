@@ -2,6 +2,8 @@
 // Comma text and whole-file string lists.
 #include "platform/core/stringlist.h"
 
+#include "platform/core/numbers.h"
+
 #include "platform/core/codepage.h"
 
 #include <QFile>
@@ -18,11 +20,11 @@ bool isBlank(QChar c)
 
 } // namespace
 
-QStringList splitCommaText(const QString &text)
+QStringList splitCommaText(const QString& text)
 {
     QStringList fields;
-    const QChar *p = text.constData();
-    const QChar *end = p + text.size();
+    const QChar* p = text.constData();
+    const QChar* end = p + text.size();
     auto skipBlanks = [&] {
         while (p < end && isBlank(*p))
             ++p;
@@ -45,7 +47,7 @@ QStringList splitCommaText(const QString &text)
                 field += *p++;
             }
         } else {
-            const QChar *start = p;
+            const QChar* start = p;
             while (p < end && p->unicode() > 0x20 && *p != u',')
                 ++p;
             field = QString(start, p - start);
@@ -62,13 +64,13 @@ QStringList splitCommaText(const QString &text)
     return fields;
 }
 
-QString joinCommaText(const QStringList &fields)
+QString joinCommaText(const QStringList& fields)
 {
     if (fields.size() == 1 && fields.front().isEmpty())
         return QStringLiteral("\"\"");
     QString out;
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        const QString &f = fields[i];
+        const QString& f = fields[i];
         bool quote = false;
         for (QChar c : f) {
             if (c.unicode() <= 0x20 || c == u'"' || c == u',') {
@@ -89,7 +91,7 @@ QString joinCommaText(const QStringList &fields)
     return out;
 }
 
-qsizetype indexOfLine(const QStringList &lines, const QString &text)
+qsizetype indexOfLine(const QStringList& lines, const QString& text)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].compare(text, Qt::CaseInsensitive) == 0)
@@ -98,7 +100,7 @@ qsizetype indexOfLine(const QStringList &lines, const QString &text)
     return -1;
 }
 
-bool loadLines(const QString &path, QStringList &lines)
+bool loadLines(const QString& path, QStringList& lines)
 {
     lines.clear();
     QFile file(path);
@@ -108,7 +110,7 @@ bool loadLines(const QString &path, QStringList &lines)
     return true;
 }
 
-SaveResult saveBytes(const QString &path, const QByteArray &bytes)
+SaveResult saveBytes(const QString& path, const QByteArray& bytes)
 {
     SaveResult result;
     QSaveFile file(path);
@@ -126,13 +128,23 @@ SaveResult saveBytes(const QString &path, const QByteArray &bytes)
     return result;
 }
 
-SaveResult saveLines(const QString &path, const QStringList &lines)
+SaveResult saveLines(const QString& path, const QStringList& lines)
 {
     QString lost;
     const QByteArray bytes = encodeCp932(joinLinesCrLf(lines), &lost);
     SaveResult result = saveBytes(path, bytes);
     result.lost = lost;
     return result;
+}
+
+int intField(const QStringList& fields, qsizetype index, int fallback)
+{
+    return parseIntDef(fields.value(index), fallback);
+}
+
+double realField(const QStringList& fields, qsizetype index, double fallback)
+{
+    return parseRealDef(fields.value(index), fallback);
 }
 
 } // namespace kv

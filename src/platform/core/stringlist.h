@@ -16,20 +16,26 @@ namespace kv {
  * a field are dropped; two commas in a row give an empty field, and a final
  * comma one empty field more.
  */
-QStringList splitCommaText(const QString &text);
+QStringList splitCommaText(const QString& text);
 
 /** Joins fields to comma text; a field holding a blank, comma or quote is quoted. */
-QString joinCommaText(const QStringList &fields);
+QString joinCommaText(const QStringList& fields);
 
 /** Index of the first line equal to @p text ignoring letter case, or -1. */
-qsizetype indexOfLine(const QStringList &lines, const QString &text);
+qsizetype indexOfLine(const QStringList& lines, const QString& text);
 
 /**
  * Reads a whole text file into lines (byte-order mark honoured, else CP932;
  * CR LF, CR or LF). Returns false, leaving @p lines empty, when the file
  * cannot be read.
  */
-bool loadLines(const QString &path, QStringList &lines);
+bool loadLines(const QString& path, QStringList& lines);
+
+/** Field @p index of a split line read as an integer; @p fallback when missing or not a number. */
+int intField(const QStringList& fields, qsizetype index, int fallback);
+
+/** Field @p index of a split line read as a real; @p fallback when missing or not a number. */
+double realField(const QStringList& fields, qsizetype index, double fallback);
 
 /** Result of a save; @c message is the sentence to show when it failed. */
 struct SaveResult {
@@ -43,9 +49,9 @@ struct SaveResult {
  * Writes bytes to @p path through a temporary file in the same folder that
  * is renamed over the old file; a failure leaves the old file as it was.
  */
-SaveResult saveBytes(const QString &path, const QByteArray &bytes);
+SaveResult saveBytes(const QString& path, const QByteArray& bytes);
 
 /** Writes lines in CP932 without byte-order mark, CR LF after every line. */
-SaveResult saveLines(const QString &path, const QStringList &lines);
+SaveResult saveLines(const QString& path, const QStringList& lines);
 
 } // namespace kv
