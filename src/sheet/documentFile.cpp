@@ -13,10 +13,10 @@
 #include "sheet/sheetModel.h"
 
 #include <QAction>
-
 #include <QFileInfo>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace kv {
 
@@ -692,38 +692,6 @@ void VeskDocumentCatalogue::clearIesData()
 
 namespace {
 
-/** The IES registry alone, for a program that runs without the catalogue window. */
-class RegistryOnlyCatalogue final : public DocumentCatalogue {
-public:
-    // Without a catalogue no product is found; the row keeps what the file holds.
-    void findHinbanRow(hinbanData& product) override { product.dbIndex = -3; }
-    bool setSpecData(hinbanData&) override { return false; }
-    bool setIesData(hinbanData& product) override
-    {
-        for (const auto& entry : entries_)
-            if (entry.first == product.iesName) {
-                product.iesLines = entry.second;
-                return true;
-            }
-        return false;
-    }
-    bool addIesData(const QString& name, const QStringList& lines) override
-    {
-        if (!TfmVeskData::isIesText(lines))
-            return false;
-        for (const auto& entry : entries_)
-            if (entry.first == name)
-                return false;
-        entries_.emplace_back(name, lines);
-        return true;
-    }
-    std::vector<std::pair<QString, QStringList>> iesEntries() const override { return entries_; }
-    void clearIesData() override { entries_.clear(); }
-
-private:
-    std::vector<std::pair<QString, QStringList>> entries_;
-};
-
 QString lostCharactersMessage(const QString& lost)
 {
     return QStringLiteral("次の文字は保存できないため「?」に置き換えました\r\n") + lost;
@@ -743,11 +711,11 @@ DocumentCatalogue& KalvistaDocumentIo::catalogue()
 {
     if (injected_)
         return *injected_;
-    if (fmVeskData) {
-        if (!dynamic_cast<VeskDocumentCatalogue*>(own_.get()))
-            own_ = std::make_unique<VeskDocumentCatalogue>(*fmVeskData);
-    } else if (!own_) {
-        own_ = std::make_unique<RegistryOnlyCatalogue>();
+    if (!own_) {
+        // The program creates the catalogue window before any document command can run.
+        if (!fmVeskData)
+            throw std::runtime_error("catalogue window missing");
+        own_ = std::make_unique<VeskDocumentCatalogue>(*fmVeskData);
     }
     return *own_;
 }
