@@ -5,7 +5,7 @@
 
 #include "platform/core/numbers.h"
 #include "catalogue/veskData.h"
-#include "sheet/documentFile.h"
+#include "sheet/document/documentFile.h"
 
 #include <QMap>
 #include <QString>
@@ -93,7 +93,14 @@ public:
         registry.emplace_back(name, lines);
         return true;
     }
-    std::vector<std::pair<QString, QStringList>> iesEntries() const override { return registry; }
+    std::vector<std::pair<QString, QStringList>> iesEntries() const override
+    {
+        std::vector<std::pair<QString, QStringList>> entries;
+        for (const auto& entry : registry)
+            if (TfmVeskData::isIesText(entry.second))
+                entries.push_back(entry);
+        return entries;
+    }
     void clearIesData() override { registry.clear(); }
 };
 

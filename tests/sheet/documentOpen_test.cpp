@@ -2,8 +2,8 @@
 // Opening a file by its extension and the product check after a load.
 #include "core/print_qstring.h"
 #include "sheet/documentFakes.h"
-#include "sheet/documentFile.h"
-#include "sheet/oldSheetImport.h"
+#include "sheet/document/documentFile.h"
+#include "sheet/document/oldSheetImport.h"
 #include "support/testdata.h"
 
 #include "platform/core/codepage.h"
