@@ -14,9 +14,12 @@ namespace {
 const QString kDash = QStringLiteral("---");
 const QString kUp = QStringLiteral("↑");
 
-// A number as its column's mask shows it.
+// A computed number as its column's mask shows it; a value that is not a
+// number (an overflow of extreme inputs) shows "---".
 QString masked(int col, double v)
 {
+    if (!std::isfinite(v))
+        return kDash;
     return kv::formatFloat(kv::columnMask(col), v);
 }
 
@@ -32,6 +35,22 @@ int raiseCount(double n)
     if (!std::isfinite(n))
         return 0;
     return kv::truncToInt(std::ceil(n - 1e-9));
+}
+
+// A computed count raised to the next whole number; "---" when it is not a number.
+QString countText(double n)
+{
+    return std::isfinite(n) ? QString::number(raiseCount(n)) : kDash;
+}
+
+// The area as typing shows it: the shortest form of the real, by the
+// column's mask where that form would need an exponent.
+QString typedAreaText(double area)
+{
+    const QString shortest = kv::formatReal(area);
+    if (!std::isfinite(area) || shortest.contains(u'E'))
+        return masked(SheetColumns::ColArea, area);
+    return shortest;
 }
 
 // A room the lumen method can work with. A negative width or depth is none,
@@ -424,7 +443,7 @@ void SheetModel::showKiguCells(int r)
     setCell(ColHosyuritu, r, masked(ColHosyuritu, eHaikou->calcMaintenanceFactor(p)));
     setCell(ColRitu, r, masked(ColRitu, eHaikou->calcUtilisationFactor(p)));
     setCell(ColDaisuu, r,
-        masked(ColDaisuu, raiseCount(eHaikou->calcRequiredCount(room, p, p.targetLux))));
+        countText(eHaikou->calcRequiredCount(room, p, p.targetLux)));
 }
 
 bool SheetModel::isCellEditable(int col, int row) const
@@ -560,7 +579,7 @@ void SheetModel::recalcRoom(int a)
         } else if (e > 0) {
             const double n = eHaikou->calcRequiredCount(room, p, e);
             p.lampTotal = p.lampCount * n;
-            setCell(ColDaisuu, r, QString::number(raiseCount(n)));
+            setCell(ColDaisuu, r, countText(n));
             setCell(ColLampTotal, r, masked(ColLampTotal, p.lampTotal));
         } else {
             setCell(ColDaisuu, r, {});
@@ -573,7 +592,7 @@ void SheetModel::recalcRoom(int a)
                 setCell(ColLux, r, kDash);
             } else {
                 const double lux = eHaikou->calcAverageIlluminance(room, p, count);
-                setCell(ColLux, r, QString::number(raiseCount(lux)));
+                setCell(ColLux, r, countText(lux));
             }
         }
     }
@@ -674,7 +693,7 @@ void SheetModel::setEditText(int c, int r, const QString& text)
         }
         if (c != ColFloor && c != ColRoomName) {
             if (room.calcArea() > 0)
-                setCell(ColArea, r, kv::formatReal(room.calcArea()));
+                setCell(ColArea, r, typedAreaText(room.calcArea()));
             if (isUsableRoom(room))
                 setCell(ColRoomIndex, r, masked(ColRoomIndex, room.calcRoomIndex()));
             recalcRoom(r);
