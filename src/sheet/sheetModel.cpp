@@ -571,12 +571,9 @@ void SheetModel::recalcRoom(int a)
             p.daisuuOverride = getEffectiveDaisuu(r);
             break;
         }
-        const bool noLight = !(p.calcLuminaireFlux() * m != 0);
-        if (noLight) {
-            // No light reaches the plane: neither a count nor an illuminance exists.
-            setCell(ColDaisuu, r, kDash);
-            setCell(ColLampTotal, r, e > 0 ? kDash : QString());
-        } else if (e > 0) {
+        // A luminaire without photometry, flux or maintenance factor gets 0
+        // from the engine, and the cells show that 0.
+        if (e > 0) {
             const double n = eHaikou->calcRequiredCount(room, p, e);
             p.lampTotal = p.lampCount * n;
             setCell(ColDaisuu, r, countText(n));
@@ -587,14 +584,8 @@ void SheetModel::recalcRoom(int a)
         }
         const int count = getEffectiveDaisuu(r);
         p.daisuuOverride = count;
-        if (areaText > 0) {
-            if (noLight) {
-                setCell(ColLux, r, kDash);
-            } else {
-                const double lux = eHaikou->calcAverageIlluminance(room, p, count);
-                setCell(ColLux, r, countText(lux));
-            }
-        }
+        if (areaText > 0)
+            setCell(ColLux, r, countText(eHaikou->calcAverageIlluminance(room, p, count)));
     }
     endBatch();
 }

@@ -131,4 +131,45 @@ TEST_F(SheetNumbersTest, ExtremeInputsNeverShowImpossibleNumbers)
     }
 }
 
+TEST_F(SheetNumbersTest, LuminairesWithoutLightShowZeroInTheSheetAndTheSpreadsheetFile)
+{
+    hinbanData noPhotometry = ownUProduct();
+    noPhotometry.ownRitu = -1;
+    noPhotometry.dbIndex = -3; // deleted from the catalogue: kept in the sheet without photometry
+    hinbanData noFlux = ownUProduct();
+    noFlux.lumens = 0;
+    hinbanData noMaintenance = ownUProduct();
+    noMaintenance.kiguType = 12;
+    const struct {
+        const char* what;
+        hinbanData product;
+    } products[] = { { "no photometry", noPhotometry }, { "no flux", noFlux },
+        { "maintenance factor 0", noMaintenance } };
+    const struct {
+        int lux;
+        const char* count; // columns 23 and 22
+    } targets[] = { { 500, "0" }, { 0, "" } };
+    for (const auto& x : products) {
+        for (const auto& t : targets) {
+            SCOPED_TRACE(std::string(x.what) + ", target " + std::to_string(t.lux));
+            fill(x.product, t.lux);
+            for (int r = 1; r <= 2; ++r) {
+                EXPECT_EQ(sheet.cell(C::ColDaisuu, r), QString::fromLatin1(t.count)) << "row " << r;
+                EXPECT_EQ(sheet.cell(C::ColLampTotal, r), QString::fromLatin1(t.count)) << "row " << r;
+                EXPECT_EQ(sheet.cell(C::ColLux, r), QStringLiteral("0")) << "row " << r;
+            }
+            kv::SheetModelSource source(sheet, QString(), QString(), QString());
+            const QStringList lines = kv::makeSpreadsheetLines(source);
+            ASSERT_GE(lines.size(), 7);
+            for (int r = 1; r <= 2; ++r) {
+                const QStringList fields = lines.at(4 + r).split(u',');
+                ASSERT_GT(fields.size(), int(C::ColLux));
+                EXPECT_EQ(fields.at(C::ColDaisuu), QString::fromLatin1(t.count)) << "row " << r;
+                EXPECT_EQ(fields.at(C::ColLampTotal), QString::fromLatin1(t.count)) << "row " << r;
+                EXPECT_EQ(fields.at(C::ColLux), QStringLiteral("0")) << "row " << r;
+            }
+        }
+    }
+}
+
 } // namespace
