@@ -132,12 +132,21 @@ DocumentCatalogue& KalvistaDocumentIo::catalogue()
 bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
 {
     DocumentCatalogue& cat = catalogue();
-    const MessageSink sink = [&window](const QString& text) { messageBox(text, MsgButtons::Ok, &window); };
+    // What the load has to say waits until the window shows the document it
+    // is about, so no message stands over the document before.
+    QStringList held;
+    const MessageSink hold = [&held](const QString& text) { held.append(text); };
+    const auto tell = [&window, &held] {
+        for (const QString& text : held)
+            messageBox(text, MsgButtons::Ok, &window);
+    };
     // The file is checked before anything of the open document goes: only a
     // readable document empties the registry of the one before.
-    OpenResult opened = kv::openSheetFile(path, cat, sink, [&cat] { cat.clearIesData(); });
-    if (!opened.ok)
+    OpenResult opened = kv::openSheetFile(path, cat, hold, [&cat] { cat.clearIesData(); });
+    if (!opened.ok) {
+        tell();
         return false;
+    }
 
     window.newSheet();
     applySheetDocument(*window.sheet(), opened.document);
@@ -149,6 +158,8 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
     window.setModified(false);
     window.refreshSheet();
     window.enableDocMenus(true);
+    window.grid()->viewport()->update();
+    tell();
     return true;
 }
 
