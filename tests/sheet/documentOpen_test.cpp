@@ -158,3 +158,52 @@ TEST(DocumentOpen, FileKindsByExtension)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DocumentText, ReadsDocumentsAndOldSheetsWithoutACatalogueAndRefusesWithTheReadersMessage)
+{
+    QStringList goldenLines;
+    ASSERT_TRUE(kv::loadLines(golden(), goldenLines));
+    QStringList oldLines;
+    ASSERT_TRUE(kv::loadLines(kvtest::testDir() + QStringLiteral("/sheet/fixtures/oldSheet_rows.csv"), oldLines));
+    const QStringList damaged { QStringLiteral("VESK kalvistaFile"), QStringLiteral("x") };
+    const struct {
+        const char* what;
+        QStringList lines;
+        int kind;
+        bool ok;
+    } cases[] = {
+        { "document", goldenLines, 1, true },
+        { "old sheet", oldLines, 2, true },
+        { "document read as an old sheet", goldenLines, 2, false },
+        { "damaged header", damaged, 1, false },
+        { "no lines", {}, 1, false },
+        { "unknown kind", goldenLines, 0, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::BareDocumentCatalogue catalogue;
+        QStringList messages;
+        const kv::LoadResult r
+            = kv::readSheetText(c.lines, c.kind, catalogue, [&messages](const QString& t) { messages << t; });
+        EXPECT_EQ(r.ok, c.ok);
+        EXPECT_EQ(messages.contains(notDocument), !c.ok);
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(r.document.kenmei, c.lines.value(1));
+        // The bare catalogue knows no product: each one read comes back as
+        // deleted, unless the document gives it an IES text of its own.
+        int products = 0;
+        for (const luxData& row : r.document.rows) {
+            if (!row.hasKigu())
+                continue;
+            ++products;
+            const hinbanData& p = *row.getHinban();
+            EXPECT_TRUE(p.dbIndex == -3 || (p.dbIndex == -1 && !p.iesName.isEmpty())) << p.hinban.toStdString();
+        }
+        EXPECT_GT(products, 0);
+    }
+}
+
+} // namespace

@@ -510,6 +510,38 @@ bool probeSheetFile(const QString& path)
     return kind == 1 ? isSheetFileText(lines) : isOldSheetText(lines);
 }
 
+LoadResult readSheetText(const QStringList& lines, int kind, DocumentCatalogue& catalogue, const MessageSink& message)
+{
+    LoadResult loaded;
+    if (kind == 1)
+        loaded = readSheetFileLines(lines, catalogue, message);
+    else if (kind == 2)
+        loaded = importOldSheet(lines, catalogue, message);
+    if (!loaded.ok)
+        say(message, QString::fromUtf16(kNotDocumentMessage));
+    return loaded;
+}
+
+bool BareDocumentCatalogue::setIesData(hinbanData& product)
+{
+    for (const auto& [name, lines] : entries_) {
+        if (name == product.iesName) {
+            product.iesLines = lines;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BareDocumentCatalogue::addIesData(const QString& name, const QStringList& lines)
+{
+    for (const auto& entry : entries_)
+        if (entry.first == name)
+            return false;
+    entries_.emplace_back(name, lines);
+    return true;
+}
+
 OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, const MessageSink& message,
     const std::function<void()>& beforeRead)
 {
@@ -524,12 +556,9 @@ OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, cons
     }
     if (beforeRead)
         beforeRead();
-    LoadResult loaded
-        = kind == 1 ? readSheetFileLines(lines, catalogue, message) : importOldSheet(lines, catalogue, message);
-    if (!loaded.ok) {
-        say(message, QString::fromUtf16(kNotDocumentMessage));
+    LoadResult loaded = readSheetText(lines, kind, catalogue, message);
+    if (!loaded.ok)
         return result;
-    }
     result.ok = true;
     result.document = std::move(loaded.document);
     result.documentPath = path;

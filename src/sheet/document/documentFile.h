@@ -214,6 +214,33 @@ int sheetFileKind(const QString& path);
 /** True when the file at @p path can be opened as a document or old sheet (header or marker present). */
 bool probeSheetFile(const QString& path);
 
+/**
+ * Reads the text lines of a file of kind @p kind (1 document, 2 old sheet,
+ * see sheetFileKind) into a fresh sheet, without a window or a file. A text
+ * of another kind, or one the reader refuses, says
+ * "kalvistaファイルでないか、ファイルが壊れています" and fails.
+ */
+LoadResult readSheetText(const QStringList& lines, int kind, DocumentCatalogue& catalogue, const MessageSink& message);
+
+/**
+ * A catalogue that knows no product (each one read is reported deleted) and
+ * keeps an IES registry of its own: for reading documents where no catalogue
+ * is loaded, such as tools and the readers' fuzzing.
+ */
+class BareDocumentCatalogue final : public DocumentCatalogue {
+public:
+    void findHinbanRow(hinbanData& product) override { product.dbIndex = -3; }
+    bool setSpecData(hinbanData&) override { return false; }
+    bool setIesData(hinbanData& product) override;
+    /** Registers any text under a name not taken yet. */
+    bool addIesData(const QString& name, const QStringList& lines) override;
+    std::vector<std::pair<QString, QStringList>> iesEntries() const override { return entries_; }
+    void clearIesData() override { entries_.clear(); }
+
+private:
+    std::vector<std::pair<QString, QStringList>> entries_;
+};
+
 /** The result of opening a file by its extension. */
 struct OpenResult {
     bool ok = false;
