@@ -116,10 +116,10 @@ inline void showTypedCells(kv::SheetDocument& doc)
         if (kind != 1 && kind != 10)
             continue;
         const hinbanData& p = *row.getHinban();
-        doc.setCell(7, r, QString::number(p.targetLux));
-        doc.setCell(13, r, p.hangDown > 0 ? kv::formatFloat(QStringLiteral("0.##"), p.hangDown) : QString());
-        doc.setCell(14, r, kv::formatFloat(QStringLiteral("0.##"), p.lightSourceHeight));
-        doc.setCell(24, r, p.daisuuOverrideText);
+        doc.setCell(SheetColumns::ColTargetLux, r, QString::number(p.targetLux));
+        doc.setCell(SheetColumns::ColHangDown, r, p.hangDown > 0 ? kv::formatFloat(QStringLiteral("0.##"), p.hangDown) : QString());
+        doc.setCell(SheetColumns::ColSourceHeight, r, kv::formatFloat(QStringLiteral("0.##"), p.lightSourceHeight));
+        doc.setCell(SheetColumns::ColDaisuuOverride, r, p.daisuuOverrideText);
     }
 }
 
