@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Full recalculation and redraw of the calculation sheet: 40 room blocks of
-// 4 luminaires (200 rows) and 400 such blocks (2,000 rows).
+// 4 luminaires (200 rows) and 400 such blocks (2,000 rows); the
+// recalculation of 2,000 rows alone.
 #include "core/haikouTool.h"
 #include "core/iesData.h"
 #include "platform/gui/application.h"
@@ -94,9 +95,25 @@ void recalcAndRedraw(benchmark::State& state)
     w.setModified(false);
 }
 
+// The recalculation alone: every row redrawn into the cells and every room
+// block recalculated, without painting the grid.
+void recalc(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    TKalvistaApp app;
+    TfmKalvista& w = app.mainWindow();
+    SheetModel& sheet = *w.sheet();
+    fill(sheet, rows);
+    for (auto _ : state)
+        sheet.refreshSheet();
+    state.counters["lux_row_2"] = sheet.cell(SheetModel::ColLux, 2).toDouble();
+    w.setModified(false);
+}
+
 } // namespace
 
 BENCHMARK(recalcAndRedraw)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(recalc)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

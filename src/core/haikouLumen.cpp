@@ -177,6 +177,7 @@ void TeHaikou::resetRoomState()
     X_ = Y_ = H_ = h_ = 0;
     ceiling_ = wall_ = floor_ = 0;
     c0_ = c1_ = c2_ = 0;
+    coefficientRoom_ = {};
     condition_ = 1;
     K_ = 0;
     tiltA_ = tiltB_ = 0;
@@ -215,6 +216,14 @@ double TeHaikou::calcUtilisationFactor(const hinbanData& product)
 
 void TeHaikou::calcRoomCoefficients(int32_t ceiling, int32_t wall, int32_t floorPercent, double k)
 {
+    // The lumen method asks for the same room for every luminaire of a room
+    // block and several times per luminaire: the coefficients stay.
+    const CoefficientRoom room { true, ceiling, wall, floorPercent, k };
+    const CoefficientRoom& last = coefficientRoom_;
+    if (last.valid && last.ceiling == ceiling && last.wall == wall && last.floor == floorPercent && last.k == k)
+        return;
+    coefficientRoom_ = room;
+    ++roomCoefficientRuns_;
     const double a = 1.625 * k;
     const double b = 2.6 * k;
     const double pc = ceiling * 0.01;

@@ -125,6 +125,8 @@ public:
     void calcRoomCoefficients(int32_t ceiling, int32_t wall, int32_t floorPercent, double k);
     /** The room coefficients of the last calcRoomCoefficients. */
     std::array<double, 3> roomCoefficients() const { return { c0_, c1_, c2_ }; }
+    /** How often the room coefficients were worked out; asking again for the same room is free. */
+    std::uint64_t roomCoefficientRuns() const { return roomCoefficientRuns_; }
     /** The four zonal multipliers for room index @p k; @p angle (C180 half angle) chooses the table. */
     void calcZonalMultipliers(int32_t angle, double m[4], double k) const;
     /** The maintenance factor of @p product for the state's condition. */
@@ -213,6 +215,13 @@ private:
     int32_t condition_ = 1;
     double K_ = 0;
     double c0_ = 0, c1_ = 0, c2_ = 0;
+    std::uint64_t roomCoefficientRuns_ = 0;
+    /** The room the coefficients were last worked out for. */
+    struct CoefficientRoom {
+        bool valid = false;
+        int32_t ceiling = 0, wall = 0, floor = 0;
+        double k = 0;
+    } coefficientRoom_;
 
     // Constant tables.
     std::array<std::array<double, 3>, 21> maintenance_ {};

@@ -10,7 +10,7 @@
 #include "platform/core/numbers.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dialogs.h"
-#include "sheet/documentFile.h"
+#include "sheet/document/documentFile.h"
 #include "sheet/luxStart.h"
 #include "sheet/sheetGrid.h"
 
@@ -56,12 +56,12 @@ QPushButton* pushButton(QWidget* parent, const QString& text, int x, int y, int 
 
 QString TfmKalvista::title()
 {
-    return QStringLiteral("VESK kalvista Ver.6.11");
+    return QString::fromUtf16(kv::kProgramTitle);
 }
 
 QString TfmKalvista::defaultDocumentPath()
 {
-    return QStringLiteral("veskKalvista.kvsd");
+    return QString::fromUtf16(kv::kDefaultDocumentPath);
 }
 
 TfmKalvista::TfmKalvista(QWidget* parent)
@@ -347,7 +347,7 @@ void TfmKalvista::newSheet()
     cmbBunpu_->setEditText(QStringLiteral("部屋を選択してください"));
     enableDocMenus(false);
     enablePasteMenus(false, false);
-    sg_->setCurrentCell(3, 1);
+    sg_->setCurrentCell(SheetModel::ColKigou, 1);
     sheet_->numberRows();
 }
 
@@ -509,7 +509,7 @@ void TfmKalvista::btnInputRoomClick()
             sheet_->numberRows();
         }
         ++row;
-        selectCell(4, row);
+        selectCell(SheetModel::ColHinban, row);
     }
     sheet_->recalcRoom(row);
 }
@@ -598,116 +598,6 @@ void TfmKalvista::setDocumentIo(SheetDocumentIo* io)
     enableDocMenus(modified_);
 }
 
-// ---- Document commands -------------------------------------------------------
-
-bool TfmKalvista::confirmSave()
-{
-    if (!modified_)
-        return true;
-    const int answer = kv::messageBox(QFileInfo(documentPath_).fileName() + QStringLiteral("への変更を保存しますか？"),
-        kv::MsgButtons::YesNoCancel, this);
-    if (answer == kv::mrCancel)
-        return false;
-    if (answer == kv::mrYes) {
-        // An untitled sheet is named first, so a second untitled project never replaces the first.
-        if (!documentIo_)
-            return false;
-        if (documentPath_ == defaultDocumentPath())
-            return saveAsDialog();
-        return saveTo(documentPath_);
-    }
-    return true;
-}
-
-bool TfmKalvista::saveTo(const QString& path)
-{
-    if (!documentIo_)
-        return false;
-    return documentIo_->saveSheetFile(*this, path);
-}
-
-bool TfmKalvista::saveAsDialog()
-{
-    if (!documentIo_)
-        return false;
-    const QString chosen = kv::dialogs().saveFileName(this, QStringLiteral("kalvista ver 3 (*.kvsd)"), documentPath_);
-    if (chosen.isEmpty())
-        return false;
-    QString path = chosen + QStringLiteral(".kvsd");
-    path.replace(QStringLiteral(".kvsd.kvsd"), QStringLiteral(".kvsd"));
-    // The document takes the new name only once it is safely written there.
-    if (!saveTo(path))
-        return false;
-    documentPath_ = path;
-    showFileTitle();
-    return true;
-}
-
-void TfmKalvista::New1Click()
-{
-    if (!confirmSave())
-        return;
-    if (documentIo_)
-        documentIo_->newDocument(*this);
-    documentPath_ = defaultDocumentPath();
-    newSheet();
-    enableDocMenus(false);
-    selectCell(4, 1);
-    showFileTitle();
-    sg_->viewport()->update();
-    if (!fmLuxStart)
-        return;
-    fmLuxStart->btnLoad()->setVisible(false);
-    fmLuxStart->exec();
-    // Choices 1 and 2 open the luminaire list window, which is not in the program yet.
-}
-
-void TfmKalvista::Open1Click()
-{
-    if (!confirmSave())
-        return;
-    openWithDialog();
-}
-
-void TfmKalvista::openWithDialog()
-{
-    if (documentIo_) {
-        const QString path = kv::dialogs().openFileName(
-            this, QStringLiteral("kalvista ver 3 (*.kvsd);;kalvista ver 2 (*.csv)"), QString());
-        if (!path.isEmpty() && documentIo_->openSheetFile(*this, path))
-            showFileTitle();
-    }
-    sg_->viewport()->update();
-}
-
-void TfmKalvista::openDroppedFile(const QString& path)
-{
-    // A dropped file is opened like one chosen in the open dialog: after the save question.
-    if (!documentIo_ || path.isEmpty())
-        return;
-    if (!confirmSave())
-        return;
-    if (documentIo_->openSheetFile(*this, path))
-        showFileTitle();
-    sg_->viewport()->update();
-}
-
-void TfmKalvista::Save1Click()
-{
-    if (!documentIo_)
-        return;
-    if (documentPath_ == defaultDocumentPath()) {
-        saveAsDialog();
-        return;
-    }
-    saveTo(documentPath_);
-}
-
-void TfmKalvista::SaveAs1Click()
-{
-    saveAsDialog();
-}
-
 void TfmKalvista::Exit1Click()
 {
     close();
@@ -740,7 +630,7 @@ void TfmKalvista::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!startShown_) {
-        selectCell(4, 1);
+        selectCell(SheetModel::ColHinban, 1);
         QTimer::singleShot(0, this, &TfmKalvista::showStartOnIdle);
     }
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Entry of kalvista2014, the calculation sheet.
 #include "platform/gui/application.h"
-#include "sheet/documentFile.h"
+#include "sheet/documentCommands.h"
 #include "sheet/kalvistaApp.h"
 #include "sheet/kalvistaMain.h"
 

@@ -313,7 +313,7 @@ void SheetGrid::mousePressEvent(QMouseEvent* event)
         return;
     }
     const int row = i.row() + 1;
-    if (i.column() == 0 && event->button() == Qt::LeftButton) {
+    if (i.column() == SheetModel::ColNumber && event->button() == Qt::LeftButton) {
         owner_->dragging_ = true;
         owner_->rowMode_ = true;
         if (owner_->shiftHeld_ || (event->modifiers() & Qt::ShiftModifier)) {

@@ -11,49 +11,16 @@
 
 namespace {
 
-struct ColumnDef {
-    int width;
-    int editClass;
-    const char* caption;
-};
-
-// index = grid column
-constexpr ColumnDef kColumns[SheetModel::ColumnCount] = {
-    { 25, 0, "" },
-    { 30, 2, "階数" },
-    { 120, 2, "室名" },
-    { 35, 1, "記号" },
-    { 100, 0, "照明器具機種" },
-    { 160, 0, "光源" },
-    { 42, 0, "光源/光束/F(lm)" },
-    { 42, 1, "設定/照度/E(lx)" },
-    { 38, 2, "/間口/X(m)" },
-    { 38, 2, "/奥行き/Y(m)" },
-    { 38, 0, "/面積/A(㎡)" },
-    { 38, 2, "/高さ/Z(m)" },
-    { 42, 2, "作業面/高さ/h1(m)" },
-    { 40, 1, "器具/下がり/h2(m)" },
-    { 40, 0, "光源/高さ/H(m)" },
-    { 40, 0, "室指数" },
-    { 35, 2, "/天井/(%)" },
-    { 35, 2, "/壁/(%)" },
-    { 35, 2, "/床/(%)" },
-    { 40, 0, "/照明率/U" },
-    { 40, 0, "/周辺/環境" },
-    { 40, 0, "/保守率/M" },
-    { 35, 0, "算出/灯数/(N)" },
-    { 35, 0, "/台数/(台)" },
-    { 40, 1, "台数/変更値/(台)" },
-    { 35, 0, "/照度/(lx)" },
-    { 100, 1, "備考" },
-};
-
 const QString kDash = QStringLiteral("---");
 const QString kUp = QStringLiteral("↑");
 
-QString fmt2(double v)
+// A computed number as its column's mask shows it; a value that is not a
+// number (an overflow of extreme inputs) shows "---".
+QString masked(int col, double v)
 {
-    return kv::formatFloat(QStringLiteral("0.##"), v);
+    if (!std::isfinite(v))
+        return kDash;
+    return kv::formatFloat(kv::columnMask(col), v);
 }
 
 QString half(const QString& text)
@@ -70,6 +37,22 @@ int raiseCount(double n)
     return kv::truncToInt(std::ceil(n - 1e-9));
 }
 
+// A computed count raised to the next whole number; "---" when it is not a number.
+QString countText(double n)
+{
+    return std::isfinite(n) ? QString::number(raiseCount(n)) : kDash;
+}
+
+// The area as typing shows it: the shortest form of the real, by the
+// column's mask where that form would need an exponent.
+QString typedAreaText(double area)
+{
+    const QString shortest = kv::formatReal(area);
+    if (!std::isfinite(area) || shortest.contains(u'E'))
+        return masked(SheetColumns::ColArea, area);
+    return shortest;
+}
+
 // A room the lumen method can work with. A negative width or depth is none,
 // also when the two signs cancel in the area or the room index.
 bool isUsableRoom(const roomData& room)
@@ -83,22 +66,34 @@ double roomIndexOf(const roomData& room)
     return isUsableRoom(room) ? room.calcRoomIndex() : 0;
 }
 
+// A column the room row types into its room.
 bool isRoomColumn(int c)
 {
-    switch (c) {
-    case 1:
-    case 2:
-    case 8:
-    case 9:
-    case 11:
-    case 12:
-    case 16:
-    case 17:
-    case 18:
-        return true;
-    default:
-        return false;
-    }
+    const kv::ColumnSpec* spec = kv::columnSpec(c);
+    return spec && spec->edit == SheetColumns::RoomInput;
+}
+
+// A column that shows the room of a room row (its notes included).
+bool showsRoom(int c)
+{
+    const kv::ColumnSpec* spec = kv::columnSpec(c);
+    return spec && (spec->mirror == SheetColumns::Mirror::Room || spec->mirror == SheetColumns::Mirror::Notes);
+}
+
+// A room column a luminaire row below its room marks with an arrow: every
+// room column but the room's name texts.
+bool takesRoomArrow(int c)
+{
+    const kv::ColumnSpec* spec = kv::columnSpec(c);
+    return spec && spec->mirror == SheetColumns::Mirror::Room && c != SheetColumns::ColFloor
+        && c != SheetColumns::ColRoomName;
+}
+
+// The editability class of a column.
+int editClassOf(int c)
+{
+    const kv::ColumnSpec* spec = kv::columnSpec(c);
+    return spec ? spec->edit : SheetColumns::Computed;
 }
 
 } // namespace
@@ -106,8 +101,6 @@ bool isRoomColumn(int c)
 SheetModel::SheetModel(QObject* parent)
     : QAbstractTableModel(parent)
 {
-    for (int c = 0; c < ColumnCount; ++c)
-        columns_[c] = { kColumns[c].width, kColumns[c].editClass, QString::fromUtf8(kColumns[c].caption) };
     cells_.resize(kNewRowCount);
     rows_.push_back(std::make_unique<luxData>());
     syncRowList();
@@ -118,17 +111,13 @@ SheetModel::~SheetModel() = default;
 
 int SheetModel::columnWidth(int col)
 {
-    return col >= 0 && col < ColumnCount ? kColumns[col].width : 0;
-}
-
-int SheetModel::columnClass(int col)
-{
-    return col >= 0 && col < ColumnCount ? kColumns[col].editClass : 0;
+    const kv::ColumnSpec* spec = kv::columnSpec(col);
+    return spec ? spec->width : 0;
 }
 
 QString SheetModel::columnCaption(int col)
 {
-    return col >= 0 && col < ColumnCount ? QString::fromUtf8(kColumns[col].caption) : QString();
+    return kv::columnCaption(col);
 }
 
 QString SheetModel::hangDownMessage()
@@ -187,10 +176,10 @@ void SheetModel::clearRow(int row)
     if (!any)
         return;
     if (batch_ > 0) {
-        cellChanged(0, row);
+        cellChanged(ColNumber, row);
         return;
     }
-    emit dataChanged(index(row - 1, 0), index(row - 1, ColumnCount - 1));
+    emit dataChanged(index(row - 1, ColNumber), index(row - 1, ColumnCount - 1));
 }
 
 void SheetModel::insertGridRows(int row, int count)
@@ -249,7 +238,7 @@ void SheetModel::endBatch()
         return;
     if (dirtyTop_ >= 1 && dirtyTop_ < gridRowCount()) {
         const int bottom = std::min(dirtyBottom_, gridRowCount() - 1);
-        emit dataChanged(index(dirtyTop_ - 1, 0), index(bottom - 1, ColumnCount - 1));
+        emit dataChanged(index(dirtyTop_ - 1, ColNumber), index(bottom - 1, ColumnCount - 1));
     }
     dirtyTop_ = dirtyBottom_ = -1;
 }
@@ -294,7 +283,7 @@ void SheetModel::numberRows()
 int SheetModel::getRowKind(int row) const
 {
     const luxData* r = record(row);
-    return r ? r->getKind() : 2;
+    return r ? r->getKind() : RowBeyond;
 }
 
 int SheetModel::findRoomRow(int row) const
@@ -308,11 +297,7 @@ int SheetModel::findRoomRow(int row) const
 
 int SheetModel::countUsedRows() const
 {
-    for (int i = recordCount() - 1; i >= 1; --i) {
-        if (rows_[i]->getKind() != -1)
-            return i + 1;
-    }
-    return 0;
+    return kv::countUsedRows(recordCount(), [this](int r) { return rows_[r]->getKind(); });
 }
 
 // ---- Sheet operations -------------------------------------------------
@@ -364,8 +349,9 @@ void SheetModel::showRoomCells(int r)
         return;
     if (!rec->hasRoom()) {
         if (rec->hasKigu()) {
-            for (int c : { 8, 9, 10, 11, 12, 16, 17, 18, 20, 15 })
-                setCell(c, r, kUp);
+            for (int c = 0; c < ColumnCount; ++c)
+                if (takesRoomArrow(c))
+                    setCell(c, r, kUp);
         }
         return;
     }
@@ -373,15 +359,15 @@ void SheetModel::showRoomCells(int r)
     const double k = roomIndexOf(room);
     setCell(ColFloor, r, room.floor);
     setCell(ColRoomName, r, room.roomName);
-    setCell(ColRoomIndex, r, fmt2(k));
-    setCell(ColWidth, r, fmt2(room.width));
-    setCell(ColDepth, r, fmt2(room.depth));
-    setCell(ColArea, r, fmt2(room.calcArea()));
-    setCell(ColHeight, r, fmt2(room.height));
-    setCell(ColWorkPlane, r, fmt2(room.workPlane));
-    setCell(ColCeiling, r, fmt2(room.ceilingReflectance));
-    setCell(ColWall, r, fmt2(room.wallReflectance));
-    setCell(ColFloorRefl, r, fmt2(room.floorReflectance));
+    setCell(ColRoomIndex, r, masked(ColRoomIndex, k));
+    setCell(ColWidth, r, masked(ColWidth, room.width));
+    setCell(ColDepth, r, masked(ColDepth, room.depth));
+    setCell(ColArea, r, masked(ColArea, room.calcArea()));
+    setCell(ColHeight, r, masked(ColHeight, room.height));
+    setCell(ColWorkPlane, r, masked(ColWorkPlane, room.workPlane));
+    setCell(ColCeiling, r, masked(ColCeiling, room.ceilingReflectance));
+    setCell(ColWall, r, masked(ColWall, room.wallReflectance));
+    setCell(ColFloorRefl, r, masked(ColFloorRefl, room.floorReflectance));
     setCell(ColCondition, r, room.formatConditionText());
     if (!(priceInNotes_ == 1 && rec->hasKigu()))
         setCell(ColNotes, r, room.remarks);
@@ -406,22 +392,23 @@ void SheetModel::showRoomDerived(int col, int r)
         return;
     }
     const roomData& room = *rec->getRoom();
-    setCell(ColRoomIndex, r, fmt2(roomIndexOf(room)));
-    setCell(ColArea, r, fmt2(room.calcArea()));
+    setCell(ColRoomIndex, r, masked(ColRoomIndex, roomIndexOf(room)));
+    setCell(ColArea, r, masked(ColArea, room.calcArea()));
     setCell(ColCondition, r, room.formatConditionText());
     if (col != ColCeiling)
-        setCell(ColCeiling, r, fmt2(room.ceilingReflectance));
+        setCell(ColCeiling, r, masked(ColCeiling, room.ceilingReflectance));
     if (col != ColWall)
-        setCell(ColWall, r, fmt2(room.wallReflectance));
+        setCell(ColWall, r, masked(ColWall, room.wallReflectance));
     if (col != ColFloorRefl)
-        setCell(ColFloorRefl, r, fmt2(room.floorReflectance));
+        setCell(ColFloorRefl, r, masked(ColFloorRefl, room.floorReflectance));
     recalcRoom(r - 1);
 }
 
 void SheetModel::clearRoomCells(int r)
 {
-    for (int c : { 1, 2, 8, 9, 10, 11, 12, 15, 16, 17, 18, 20, 26 })
-        setCell(c, r, {});
+    for (int c = 0; c < ColumnCount; ++c)
+        if (showsRoom(c))
+            setCell(c, r, {});
 }
 
 void SheetModel::showKiguCells(int r)
@@ -435,8 +422,8 @@ void SheetModel::showKiguCells(int r)
         return;
     setCell(ColHinban, r, p.hinban);
     setCell(ColLamp, r, p.lampName + QLatin1Char('x') + QString::number(p.lampCount));
-    setCell(ColLumens, r, kv::formatFloat(QStringLiteral("0"), p.lumens));
-    setCell(ColHangDown, r, p.hangDown > 0 ? fmt2(p.hangDown) : QString());
+    setCell(ColLumens, r, masked(ColLumens, p.lumens));
+    setCell(ColHangDown, r, p.hangDown > 0 ? masked(ColHangDown, p.hangDown) : QString());
     setCell(ColTargetLux, r, QString::number(p.targetLux));
     setCell(ColDaisuuOverride, r, p.daisuuOverrideText);
     if (priceInNotes_ != 1)
@@ -444,6 +431,7 @@ void SheetModel::showKiguCells(int r)
     if (p.targetLux == 0)
         setCell(ColTargetLux, r, {});
     else
+        // A loaded luminaire shows its stored count without a leading zero.
         setCell(ColLampTotal, r, kv::formatFloat(QStringLiteral("##.#"), p.lampTotal));
     const int b = findRoomRow(r);
     if (b < 0 || !eHaikou)
@@ -452,24 +440,24 @@ void SheetModel::showKiguCells(int r)
     if (!isUsableRoom(room))
         return;
     eHaikou->setRoom(room);
-    setCell(ColHosyuritu, r, fmt2(eHaikou->calcMaintenanceFactor(p)));
-    setCell(ColRitu, r, fmt2(eHaikou->calcUtilisationFactor(p)));
+    setCell(ColHosyuritu, r, masked(ColHosyuritu, eHaikou->calcMaintenanceFactor(p)));
+    setCell(ColRitu, r, masked(ColRitu, eHaikou->calcUtilisationFactor(p)));
     setCell(ColDaisuu, r,
-        kv::formatFloat(QStringLiteral("0"), raiseCount(eHaikou->calcRequiredCount(room, p, p.targetLux))));
+        countText(eHaikou->calcRequiredCount(room, p, p.targetLux)));
 }
 
 bool SheetModel::isCellEditable(int col, int row) const
 {
     if (col < 0 || col >= ColumnCount || row < 1)
         return false;
-    const int cls = kColumns[col].editClass;
+    const int cls = editClassOf(col);
     switch (getRowKind(row)) {
-    case 10:
-    case 0:
+    case RowRoomKigu:
+    case RowRoom:
         if (cls == Computed)
             return col == ColRitu && record(row)->getHinban()->ownRitu >= 0;
         return true;
-    case 1:
+    case RowKigu:
         return cls == KiguInput;
     default:
         return cls != Computed;
@@ -492,14 +480,7 @@ void SheetModel::normalizeCell(int col, int row)
 
 int SheetModel::getEffectiveDaisuu(int r) const
 {
-    const QString over = cell(ColDaisuuOverride, r);
-    if (over == QLatin1String("0"))
-        return 0;
-    const int computed = kv::parseIntDef(half(cell(ColDaisuu, r)), 0);
-    const int overCount = kv::parseIntDef(half(over), 0);
-    if (!over.isEmpty() && overCount > 0)
-        return overCount;
-    return computed;
+    return kv::effectiveCount(cell(ColDaisuuOverride, r), cell(ColDaisuu, r));
 }
 
 void SheetModel::showMessage(const QString& text)
@@ -536,7 +517,7 @@ void SheetModel::recalcRoom(int a)
         setCell(ColRoomIndex, b, kDash);
         setCell(ColLux, b, kDash);
         if (room.calcArea() > 0)
-            setCell(ColArea, b, fmt2(room.calcArea()));
+            setCell(ColArea, b, masked(ColArea, room.calcArea()));
         for (int r = b; r < end; ++r) {
             if (!rows_[r]->hasKigu())
                 continue;
@@ -576,13 +557,13 @@ void SheetModel::recalcRoom(int a)
         const double areaText = kv::parseRealDef(cell(ColArea, b), 0);
         const double u = eHaikou->calcUtilisationFactor(p);
         const double m = eHaikou->calcMaintenanceFactor(p);
-        setCell(ColRitu, r, fmt2(u));
-        setCell(ColHosyuritu, r, fmt2(m));
+        setCell(ColRitu, r, masked(ColRitu, u));
+        setCell(ColHosyuritu, r, masked(ColHosyuritu, m));
         p.hangDown = h2;
         p.lightSourceHeight = room.height - room.workPlane - h2;
         p.targetLux = kv::truncToInt(e);
         p.daisuuOverrideText = half(cell(ColDaisuuOverride, r));
-        setCell(ColSourceHeight, r, fmt2(p.lightSourceHeight));
+        setCell(ColSourceHeight, r, masked(ColSourceHeight, p.lightSourceHeight));
         if (p.ownRitu == 0) {
             setCell(ColDaisuu, r, kDash);
             setCell(ColLux, r, kDash);
@@ -590,30 +571,21 @@ void SheetModel::recalcRoom(int a)
             p.daisuuOverride = getEffectiveDaisuu(r);
             break;
         }
-        const bool noLight = !(p.calcLuminaireFlux() * m != 0);
-        if (noLight) {
-            // No light reaches the plane: neither a count nor an illuminance exists.
-            setCell(ColDaisuu, r, kDash);
-            setCell(ColLampTotal, r, e > 0 ? kDash : QString());
-        } else if (e > 0) {
+        // A luminaire without photometry, flux or maintenance factor gets 0
+        // from the engine, and the cells show that 0.
+        if (e > 0) {
             const double n = eHaikou->calcRequiredCount(room, p, e);
             p.lampTotal = p.lampCount * n;
-            setCell(ColDaisuu, r, QString::number(raiseCount(n)));
-            setCell(ColLampTotal, r, kv::formatFloat(QStringLiteral("0.#"), p.lampTotal));
+            setCell(ColDaisuu, r, countText(n));
+            setCell(ColLampTotal, r, masked(ColLampTotal, p.lampTotal));
         } else {
             setCell(ColDaisuu, r, {});
             setCell(ColLampTotal, r, {});
         }
         const int count = getEffectiveDaisuu(r);
         p.daisuuOverride = count;
-        if (areaText > 0) {
-            if (noLight) {
-                setCell(ColLux, r, kDash);
-            } else {
-                const double lux = eHaikou->calcAverageIlluminance(room, p, count);
-                setCell(ColLux, r, QString::number(raiseCount(lux)));
-            }
-        }
+        if (areaText > 0)
+            setCell(ColLux, r, countText(eHaikou->calcAverageIlluminance(room, p, count)));
     }
     endBatch();
 }
@@ -631,9 +603,9 @@ int SheetModel::makeBunpuList(int a, eList& layout, const std::function<void(hin
     int added = 0;
     for (int r = b; r < last; ++r) {
         const int kind = rows_[r]->getKind();
-        if (r > b && (kind == 0 || kind == 10))
+        if (r > b && kv::isRoomKind(kind))
             break;
-        if (kind != 1 && kind != 10)
+        if (!kv::isKiguKind(kind))
             continue;
         hinbanData& p = *rows_[r]->getHinban();
         if (p.ownRitu > 0) {
@@ -712,9 +684,9 @@ void SheetModel::setEditText(int c, int r, const QString& text)
         }
         if (c != ColFloor && c != ColRoomName) {
             if (room.calcArea() > 0)
-                setCell(ColArea, r, kv::formatReal(room.calcArea()));
+                setCell(ColArea, r, typedAreaText(room.calcArea()));
             if (isUsableRoom(room))
-                setCell(ColRoomIndex, r, fmt2(room.calcRoomIndex()));
+                setCell(ColRoomIndex, r, masked(ColRoomIndex, room.calcRoomIndex()));
             recalcRoom(r);
         }
     }
@@ -734,7 +706,7 @@ void SheetModel::deleteCell(int c, int r)
         setEditText(c, r, QString());
     else
         setCell(c, r, {});
-    if (c > 5)
+    if (c > ColLamp)
         recalcRoom(r);
     if ((c == ColTargetLux || c == ColDaisuuOverride) && priceInNotes_ == 1)
         showTeikaTotal();
@@ -745,17 +717,17 @@ std::pair<int, int> SheetModel::tabTarget(int col, int row) const
 {
     const int kind = getRowKind(row);
     int target = -1;
-    if (kind == 1 || kind == 10) {
+    if (kv::isKiguKind(kind)) {
         for (int c = col + 1; c < ColumnCount; ++c) {
-            if (kColumns[c].editClass == KiguInput) {
+            if (editClassOf(c) == KiguInput) {
                 target = c;
                 break;
             }
         }
     }
-    if (kind == 0 || kind == 10) {
+    if (kv::isRoomKind(kind)) {
         for (int c = col + 1; c < ColumnCount; ++c) {
-            if (kColumns[c].editClass != Computed) {
+            if (editClassOf(c) != Computed) {
                 target = c;
                 break;
             }
@@ -765,7 +737,7 @@ std::pair<int, int> SheetModel::tabTarget(int col, int row) const
         return { target, row };
     if (row + 1 >= gridRowCount())
         return { col, row };
-    return { getRowKind(row + 1) == 1 ? int(ColKigou) : int(ColFloor), row + 1 };
+    return { getRowKind(row + 1) == RowKigu ? int(ColKigou) : int(ColFloor), row + 1 };
 }
 
 // ---- Notes column ---------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "core/eList.h"
 #include "core/luxData.h"
+#include "sheet/document/sheetColumns.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -18,7 +19,7 @@
 /**
  * The sheet as a table of texts over a list of row records.
  *
- * Coordinates are grid coordinates: column 0..26, row 0 is the header row and
+ * Coordinates are grid coordinates: the columns of SheetColumns, row 0 is the header row and
  * rows 1.. are the data rows; record i belongs to grid row i (record 0 is the
  * header's and stays empty). As a Qt item model the sheet shows the data rows
  * only: model row m is grid row m + 1; the captions are the header data.
@@ -27,61 +28,19 @@
  * pointers that stay valid until the row list changes (newSheet, setGridRowCount
  * to fewer rows, insertGridRows, removeGridRows).
  */
-class SheetModel : public QAbstractTableModel {
+class SheetModel : public QAbstractTableModel, public SheetColumns {
     Q_OBJECT
 public:
-    /** The grid columns. */
-    enum Column {
-        ColNumber = 0,
-        ColFloor = 1,
-        ColRoomName = 2,
-        ColKigou = 3,
-        ColHinban = 4,
-        ColLamp = 5,
-        ColLumens = 6,
-        ColTargetLux = 7,
-        ColWidth = 8,
-        ColDepth = 9,
-        ColArea = 10,
-        ColHeight = 11,
-        ColWorkPlane = 12,
-        ColHangDown = 13,
-        ColSourceHeight = 14,
-        ColRoomIndex = 15,
-        ColCeiling = 16,
-        ColWall = 17,
-        ColFloorRefl = 18,
-        ColRitu = 19,
-        ColCondition = 20,
-        ColHosyuritu = 21,
-        ColLampTotal = 22,
-        ColDaisuu = 23,
-        ColDaisuuOverride = 24,
-        ColLux = 25,
-        ColNotes = 26,
-        ColumnCount = 27
-    };
-    /** Edit classes of the columns. */
-    enum EditClass { Computed = 0, KiguInput = 1, RoomInput = 2 };
-    /** Room of the column table: 27 slots used, the rest free. */
-    static constexpr int kColumnSlots = 30;
     /** Grid rows of a new sheet: the header and 200 data rows. */
-    static constexpr int kNewRowCount = 201;
-
-    struct ColumnInfo {
-        int width = 0; ///< pixels
-        int editClass = Computed;
-        QString caption; ///< "/" is a line break in the header
-    };
+    static constexpr int kNewRowCount = kv::kDefaultGridRows;
 
     explicit SheetModel(QObject* parent = nullptr);
     ~SheetModel() override;
 
     // ---- Column table ---------------------------------------------------
-    /** The column table (kColumnSlots slots; slots 27.. are empty). */
-    const std::array<ColumnInfo, kColumnSlots>& columns() const { return columns_; }
+    /** The column's width in pixels (0 outside the sheet), from the column table. */
     static int columnWidth(int col);
-    static int columnClass(int col);
+    /** The column's caption ("/" breaks the line), from the column table. */
     static QString columnCaption(int col);
 
     // ---- Grid cells -----------------------------------------------------
@@ -110,7 +69,7 @@ public:
     void setRecord(int row, const luxData& source);
     /** Appends empty records until there is one per grid row. */
     void syncRowList();
-    /** Column 0 of every data row := its row index. */
+    /** The number column of every data row := its row index. */
     void numberRows();
     /** Kind of a row: the record's kind (10, 0, 1, -1), or 2 at or past the end of the row list. */
     int getRowKind(int row) const;
@@ -132,13 +91,13 @@ public:
     void showRoomCells(int row);
     /** Redraws a room row's derived cells after column @p col was edited. */
     void showRoomDerived(int col, int row);
-    /** Empties columns 1, 2, 8 to 12, 15 to 18, 20 and 26 of a row. */
+    /** Empties the cells of a row that show its room (the room columns and the notes). */
     void clearRoomCells(int row);
     /** Fills the luminaire cells of a row. */
     void showKiguCells(int row);
     /** Whether the cell may be edited, by row kind and column class. */
     bool isCellEditable(int col, int row) const;
-    /** Turns full-width digits, full stop and minus of an editable cell into ASCII (never columns 0, 3, 26). */
+    /** Turns full-width digits, full stop and minus of an editable cell into ASCII (never the number, symbol or notes). */
     void normalizeCell(int col, int row);
 
     /** Recalculates the room block holding @p row. */
@@ -160,8 +119,8 @@ public:
     void deleteCell(int col, int row);
     /**
      * The cell the Tab key moves to from (col, row): the next input column of
-     * the row by its kind, else the first input column of the next row (column
-     * 3 for a luminaire-only row, column 1 otherwise). In the last grid row
+     * the row by its kind, else the first input column of the next row (the
+     * symbol for a luminaire-only row, the floor otherwise). In the last grid row
      * without a further input column the cell stays where it is.
      */
     std::pair<int, int> tabTarget(int col, int row) const;
@@ -211,7 +170,6 @@ private:
     void cellChanged(int col, int row);
     double cellReal(int col, int row) const;
 
-    std::array<ColumnInfo, kColumnSlots> columns_ {};
     std::vector<std::array<QString, ColumnCount>> cells_;
     std::vector<std::unique_ptr<luxData>> rows_;
     int priceInNotes_ = 0;

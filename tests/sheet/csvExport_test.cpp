@@ -2,7 +2,7 @@
 // The estimate and spreadsheet exports: bytes against golden files, the
 // proposed names and the chosen paths.
 #include "core/print_qstring.h"
-#include "sheet/csvExport.h"
+#include "sheet/document/csvExport.h"
 #include "support/testdata.h"
 
 #include "platform/core/codepage.h"

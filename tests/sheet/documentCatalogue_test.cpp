@@ -4,7 +4,7 @@
 #include "catalogue/catalogue_fixture.h"
 #include "catalogue/veskData.h"
 #include "core/print_qstring.h"
-#include "sheet/documentFile.h"
+#include "sheet/documentCommands.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 

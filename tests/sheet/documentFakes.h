@@ -5,7 +5,7 @@
 
 #include "platform/core/numbers.h"
 #include "catalogue/veskData.h"
-#include "sheet/documentFile.h"
+#include "sheet/document/documentFile.h"
 
 #include <QMap>
 #include <QString>
@@ -93,7 +93,14 @@ public:
         registry.emplace_back(name, lines);
         return true;
     }
-    std::vector<std::pair<QString, QStringList>> iesEntries() const override { return registry; }
+    std::vector<std::pair<QString, QStringList>> iesEntries() const override
+    {
+        std::vector<std::pair<QString, QStringList>> entries;
+        for (const auto& entry : registry)
+            if (TfmVeskData::isIesText(entry.second))
+                entries.push_back(entry);
+        return entries;
+    }
     void clearIesData() override { registry.clear(); }
 };
 
@@ -109,10 +116,10 @@ inline void showTypedCells(kv::SheetDocument& doc)
         if (kind != 1 && kind != 10)
             continue;
         const hinbanData& p = *row.getHinban();
-        doc.setCell(7, r, QString::number(p.targetLux));
-        doc.setCell(13, r, p.hangDown > 0 ? kv::formatFloat(QStringLiteral("0.##"), p.hangDown) : QString());
-        doc.setCell(14, r, kv::formatFloat(QStringLiteral("0.##"), p.lightSourceHeight));
-        doc.setCell(24, r, p.daisuuOverrideText);
+        doc.setCell(SheetColumns::ColTargetLux, r, QString::number(p.targetLux));
+        doc.setCell(SheetColumns::ColHangDown, r, p.hangDown > 0 ? kv::formatFloat(QStringLiteral("0.##"), p.hangDown) : QString());
+        doc.setCell(SheetColumns::ColSourceHeight, r, kv::formatFloat(QStringLiteral("0.##"), p.lightSourceHeight));
+        doc.setCell(SheetColumns::ColDaisuuOverride, r, p.daisuuOverrideText);
     }
 }
 

@@ -3,7 +3,7 @@
 // writer's protection of the line format and the IES blocks.
 #include "core/print_qstring.h"
 #include "sheet/documentFakes.h"
-#include "sheet/documentFile.h"
+#include "sheet/document/documentFile.h"
 #include "support/testdata.h"
 
 #include "platform/core/codepage.h"

@@ -2,8 +2,8 @@
 // Opening a file by its extension and the product check after a load.
 #include "core/print_qstring.h"
 #include "sheet/documentFakes.h"
-#include "sheet/documentFile.h"
-#include "sheet/oldSheetImport.h"
+#include "sheet/document/documentFile.h"
+#include "sheet/document/oldSheetImport.h"
 #include "support/testdata.h"
 
 #include "platform/core/codepage.h"
@@ -155,6 +155,55 @@ TEST(DocumentOpen, FileKindsByExtension)
              Case { QStringLiteral("a.Csv"), 0 }, Case { QStringLiteral("a.kvsd.bak"), 0 },
              Case { QStringLiteral("kvsd"), 0 }, Case { QStringLiteral("a.kvls"), 0 } })
         EXPECT_EQ(kv::sheetFileKind(c.path), c.kind) << c.path.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST(DocumentText, ReadsDocumentsAndOldSheetsWithoutACatalogueAndRefusesWithTheReadersMessage)
+{
+    QStringList goldenLines;
+    ASSERT_TRUE(kv::loadLines(golden(), goldenLines));
+    QStringList oldLines;
+    ASSERT_TRUE(kv::loadLines(kvtest::testDir() + QStringLiteral("/sheet/fixtures/oldSheet_rows.csv"), oldLines));
+    const QStringList damaged { QStringLiteral("VESK kalvistaFile"), QStringLiteral("x") };
+    const struct {
+        const char* what;
+        QStringList lines;
+        int kind;
+        bool ok;
+    } cases[] = {
+        { "document", goldenLines, 1, true },
+        { "old sheet", oldLines, 2, true },
+        { "document read as an old sheet", goldenLines, 2, false },
+        { "damaged header", damaged, 1, false },
+        { "no lines", {}, 1, false },
+        { "unknown kind", goldenLines, 0, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::BareDocumentCatalogue catalogue;
+        QStringList messages;
+        const kv::LoadResult r
+            = kv::readSheetText(c.lines, c.kind, catalogue, [&messages](const QString& t) { messages << t; });
+        EXPECT_EQ(r.ok, c.ok);
+        EXPECT_EQ(messages.contains(notDocument), !c.ok);
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(r.document.kenmei, c.lines.value(1));
+        // The bare catalogue knows no product: each one read comes back as
+        // deleted, unless the document gives it an IES text of its own.
+        int products = 0;
+        for (const luxData& row : r.document.rows) {
+            if (!row.hasKigu())
+                continue;
+            ++products;
+            const hinbanData& p = *row.getHinban();
+            EXPECT_TRUE(p.dbIndex == -3 || (p.dbIndex == -1 && !p.iesName.isEmpty())) << p.hinban.toStdString();
+        }
+        EXPECT_GT(products, 0);
+    }
 }
 
 } // namespace

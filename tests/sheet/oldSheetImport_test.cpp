@@ -3,7 +3,7 @@
 // document path of the converted sheet.
 #include "core/print_qstring.h"
 #include "sheet/documentFakes.h"
-#include "sheet/oldSheetImport.h"
+#include "sheet/document/oldSheetImport.h"
 #include "support/testdata.h"
 
 #include "platform/core/codepage.h"

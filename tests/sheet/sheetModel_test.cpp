@@ -310,7 +310,7 @@ TEST_F(SheetTest, TargetIlluminanceIsStoredTruncatedButComputedInFull)
     EXPECT_NEAR(sheet.record(1)->getHinban()->lampTotal, 2 * 750.9 * 100 / 3060, 1e-9);
 }
 
-TEST_F(SheetTest, NoLightGivesDashesInsteadOfADivisionByZero)
+TEST_F(SheetTest, NoLightGivesZeroCountsWithoutADivisionByZero)
 {
     const struct {
         const char* what;
@@ -325,9 +325,10 @@ TEST_F(SheetTest, NoLightGivesDashesInsteadOfADivisionByZero)
         putRoomAndKigu(1, office(), p, 500);
         putKigu(2, ownUProduct(), 500);
         sheet.refreshSheet();
-        EXPECT_EQ(cell(C::ColDaisuu, 1), "---") << x.what;
-        EXPECT_EQ(cell(C::ColLampTotal, 1), "---") << x.what;
-        EXPECT_EQ(cell(C::ColLux, 1), "---") << x.what;
+        // The engine gives 0 for such a luminaire, and the cells show it.
+        EXPECT_EQ(cell(C::ColDaisuu, 1), "0") << x.what;
+        EXPECT_EQ(cell(C::ColLampTotal, 1), "0") << x.what;
+        EXPECT_EQ(cell(C::ColLux, 1), "0") << x.what;
         EXPECT_EQ(sheet.record(1)->getHinban()->daisuuOverride, 0) << x.what;
         EXPECT_EQ(cell(C::ColDaisuu, 2), "17") << x.what; // the block goes on
     }
@@ -638,3 +639,46 @@ TEST_F(SheetTest, NegativeRoomSizesGiveAnInvalidRoom)
 }
 
 } // namespace
+
+namespace {
+
+// A downlight with zonal data of its own, so its utilisation factor comes
+// from the room coefficients.
+hinbanData zonalProduct()
+{
+    hinbanData p;
+    p.dbIndex = 0;
+    p.hinban = QStringLiteral("DL-Z");
+    p.lampName = QStringLiteral("LED");
+    p.lampCount = 1;
+    p.lumens = 3000;
+    p.catalogueLumens = 3000;
+    p.lampFactor = 1.0;
+    p.kiguType = 2;
+    p.kiguKouritu = 0.8;
+    p.halfAngles = { 60, 60, 60, 60 };
+    p.zonalFlux = { 0, 400, 150, 60, 20, 1000, 1000, 0, 0 };
+    return p;
+}
+
+} // namespace
+
+TEST_F(SheetTest, RecalculationWorksOutTheRoomCoefficientsOncePerBlock)
+{
+    // Two blocks of a room and four luminaires without hang-down.
+    for (int b = 0; b < 2; ++b) {
+        sheet.record(1 + 5 * b)->setRoom(office(10 + b, 8));
+        for (int r = 2; r <= 5; ++r)
+            putKigu(r + 5 * b, zonalProduct(), 500);
+    }
+    const auto before = engine.roomCoefficientRuns();
+    sheet.refreshSheet();
+    EXPECT_EQ(engine.roomCoefficientRuns() - before, 2u);
+    EXPECT_EQ(cell(C::ColDaisuu, 2), cell(C::ColDaisuu, 5));
+    EXPECT_NE(cell(C::ColRitu, 2), "0");
+
+    // A hang-down height changes the room index of its row alone.
+    const auto typed = engine.roomCoefficientRuns();
+    sheet.setEditText(C::ColHangDown, 3, QStringLiteral("0.5"));
+    EXPECT_LE(engine.roomCoefficientRuns() - typed, 3u);
+}

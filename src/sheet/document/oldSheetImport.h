@@ -3,7 +3,7 @@
 // are converted into the current sheet when they are opened.
 #pragma once
 
-#include "sheet/documentFile.h"
+#include "sheet/document/documentFile.h"
 
 #include <QString>
 #include <QStringList>

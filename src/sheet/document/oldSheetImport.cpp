@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion of the previous version's comma-separated sheets.
-#include "sheet/oldSheetImport.h"
+#include "sheet/document/oldSheetImport.h"
 
 #include "platform/core/numbers.h"
 #include "platform/core/stringlist.h"

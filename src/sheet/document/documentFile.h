@@ -1,33 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The sheet's document file (.kvsd): writer, reader, the 23-field luminaire
-// record line shared with the list file, the IES blocks, the product check
-// after a load and the opening of a document by its extension.
+// The sheet's document file (.kvsd) on the row records, without a window:
+// writer, reader, the 23-field luminaire record line shared with the list
+// file, the IES blocks, the product check after a load and the opening of a
+// document by its extension.
 #pragma once
 
 #include "core/luxData.h"
 #include "platform/core/stringlist.h"
-#include "sheet/kalvistaMain.h"
-
-#include <QObject>
+#include "sheet/document/sheetColumns.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
-class TfmVeskData;
-
 namespace kv {
-
-/** Number of grid columns of the sheet (column 0 holds the row number). */
-inline constexpr int kSheetColumns = 27;
-/** Grid rows of a new sheet: the header row and 200 data rows. */
-inline constexpr int kDefaultGridRows = 201;
 
 /** The program title, the caption's prefix and the first line of the spreadsheet export. */
 inline constexpr char16_t kProgramTitle[] = u"VESK kalvista Ver.6.11";
@@ -64,7 +54,7 @@ public:
     virtual bool setIesData(hinbanData& product) = 0;
     /** Registers IES text under a name; false when it is not IES text or the name is taken. */
     virtual bool addIesData(const QString& name, const QStringList& lines) = 0;
-    /** The registered IES entries (name, text lines) in registration order. */
+    /** The registered entries that hold IES text (name, text lines), in registration order. */
     virtual std::vector<std::pair<QString, QStringList>> iesEntries() const = 0;
     /** Empties the IES registry (before another document is read). */
     virtual void clearIesData() = 0;
@@ -83,17 +73,12 @@ public:
     /** The record of a grid row (0 .. rowCount() - 1). */
     virtual luxData& rowRecord(int row) = 0;
     const luxData& rowRecord(int row) const { return const_cast<SheetSource*>(this)->rowRecord(row); }
-    /** The text of a cell as shown (column 0 .. kSheetColumns - 1). */
+    /** The text of a cell as shown (a column of SheetColumns). */
     virtual QString cellText(int column, int row) const = 0;
-    /** The column's caption; "/" marks a line break in the header. */
-    virtual QString columnCaption(int column) const;
     virtual QString projectName() const = 0;
     virtual QString personName() const = 0;
     virtual QString dateText() const = 0;
 };
-
-/** The 27 column captions of the sheet header. */
-const std::array<QString, kSheetColumns>& sheetColumnCaptions();
 
 /**
  * A whole sheet held as plain data: the reader's result, and a sheet the
@@ -140,9 +125,6 @@ QString sanitizeFieldText(const QString& text);
  */
 QString holdOutFieldBreaks(const QString& text);
 
-/** The effective luminaire count of a row from its count override (col 24) and computed count (col 23). */
-int effectiveCountFromCells(const QString& overrideText, const QString& computedText);
-
 // --- Record lines -------------------------------------------------------------------------------------------------
 
 /** The 21-field room line (line type 0 or 10). Makes the room's texts safe in the record itself first. */
@@ -170,7 +152,7 @@ bool parseRoomRecord(roomData& room, const QStringList& fields);
 bool parseHinbanRecord(
     hinbanData& product, const QStringList& fields, DocumentCatalogue& catalogue, const MessageSink& message);
 
-/** Appends "---IES---", the name and the text of every registered entry that is IES text. */
+/** Appends "---IES---", the name and the text of every registered entry the catalogue gives. */
 void writeIesBlocks(QStringList& lines, const DocumentCatalogue& catalogue);
 
 /**
@@ -184,10 +166,13 @@ void readIesBlocks(const QStringList& lines, DocumentCatalogue& catalogue, qsize
 /** Index of the last row (from row 1) holding a luminaire or a registered room, plus one; 0 when none does. */
 int countUsedRows(const SheetSource& sheet);
 
+/** The number of luminaires a row of the sheet counts with (see effectiveCount). */
+int effectiveCount(const SheetSource& sheet, int row);
+
 /**
  * Copies the cells the user types for a luminaire into its product before it
- * is written: h2 (col 13, default 0), H (col 14, default -1), E (col 7,
- * truncated), and the effective count (cols 24 and 23) into daisuuOverride.
+ * is written: h2 (default 0), H (default -1), E (truncated), and the
+ * effective count into daisuuOverride.
  */
 void readKiguCells(const SheetSource& sheet, int row, hinbanData& product);
 
@@ -229,6 +214,33 @@ int sheetFileKind(const QString& path);
 /** True when the file at @p path can be opened as a document or old sheet (header or marker present). */
 bool probeSheetFile(const QString& path);
 
+/**
+ * Reads the text lines of a file of kind @p kind (1 document, 2 old sheet,
+ * see sheetFileKind) into a fresh sheet, without a window or a file. A text
+ * of another kind, or one the reader refuses, says
+ * "kalvistaファイルでないか、ファイルが壊れています" and fails.
+ */
+LoadResult readSheetText(const QStringList& lines, int kind, DocumentCatalogue& catalogue, const MessageSink& message);
+
+/**
+ * A catalogue that knows no product (each one read is reported deleted) and
+ * keeps an IES registry of its own: for reading documents where no catalogue
+ * is loaded, such as tools and the readers' fuzzing.
+ */
+class BareDocumentCatalogue final : public DocumentCatalogue {
+public:
+    void findHinbanRow(hinbanData& product) override { product.dbIndex = -3; }
+    bool setSpecData(hinbanData&) override { return false; }
+    bool setIesData(hinbanData& product) override;
+    /** Registers any text under a name not taken yet. */
+    bool addIesData(const QString& name, const QStringList& lines) override;
+    std::vector<std::pair<QString, QStringList>> iesEntries() const override { return entries_; }
+    void clearIesData() override { entries_.clear(); }
+
+private:
+    std::vector<std::pair<QString, QStringList>> entries_;
+};
+
 /** The result of opening a file by its extension. */
 struct OpenResult {
     bool ok = false;
@@ -250,81 +262,5 @@ struct OpenResult {
  */
 OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, const MessageSink& message,
     const std::function<void()>& beforeRead = {});
-
-// --- The program's sheet and catalogue ---------------------------------------------------------------------------
-
-/** The sheet model with the window's header texts, as the files see it. */
-class SheetModelSource final : public SheetSource {
-public:
-    SheetModelSource(SheetModel& model, QString kenmei, QString tantou, QString date);
-    int rowCount() const override;
-    luxData& rowRecord(int row) override;
-    QString cellText(int column, int row) const override;
-    QString columnCaption(int column) const override;
-    QString projectName() const override { return kenmei_; }
-    QString personName() const override { return tantou_; }
-    QString dateText() const override { return date_; }
-
-private:
-    SheetModel& model_;
-    QString kenmei_;
-    QString tantou_;
-    QString date_;
-};
-
-/**
- * Puts a read sheet into the model: a new sheet with the document's number
- * of grid rows, a copy of every data row's record, numbered rows. The
- * caller refreshes the sheet afterwards.
- */
-void applySheetDocument(SheetModel& model, const SheetDocument& document);
-
-/** The catalogue window as the document files use it. */
-class VeskDocumentCatalogue final : public DocumentCatalogue {
-public:
-    explicit VeskDocumentCatalogue(TfmVeskData& data)
-        : data_(data)
-    {
-    }
-    void findHinbanRow(hinbanData& product) override;
-    bool setSpecData(hinbanData& product) override;
-    bool setIesData(hinbanData& product) override;
-    bool addIesData(const QString& name, const QStringList& lines) override;
-    std::vector<std::pair<QString, QStringList>> iesEntries() const override;
-    void clearIesData() override;
-
-private:
-    TfmVeskData& data_;
-};
-
-/**
- * The document files of the sheet window: Open (and a dropped file) reads
- * through openSheetFile into the window, Save writes atomically and clears
- * the modified flag only once the file is written, and the two CSV exports
- * of the file menu. Belongs to the window it is installed in.
- */
-class KalvistaDocumentIo final : public QObject, public SheetDocumentIo {
-public:
-    /** @p catalogue (not owned) serves the lookups; nullptr uses the catalogue window. */
-    explicit KalvistaDocumentIo(TfmKalvista& window, DocumentCatalogue* catalogue = nullptr);
-    ~KalvistaDocumentIo() override;
-
-    bool openSheetFile(TfmKalvista& window, const QString& path) override;
-    bool saveSheetFile(TfmKalvista& window, const QString& path) override;
-    /** Empties the IES registry for a new document. */
-    void newDocument(TfmKalvista& window) override;
-    /** The catalogue the files use: the injected one, the catalogue window, or a registry of its own. */
-    DocumentCatalogue& catalogue();
-
-private:
-    DocumentCatalogue* injected_ = nullptr;
-    std::unique_ptr<DocumentCatalogue> own_;
-};
-
-/**
- * Installs the document files into the window: Open, Save, Save As, a
- * dropped file and the two CSV export commands.
- */
-KalvistaDocumentIo* installDocumentIo(TfmKalvista& window, DocumentCatalogue* catalogue = nullptr);
 
 } // namespace kv

@@ -1,22 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sheet's document file (.kvsd): writer, reader, record lines, IES
 // blocks, the product check and opening by extension.
-#include "sheet/documentFile.h"
+#include "sheet/document/documentFile.h"
 
-#include "catalogue/veskData.h"
-#include "core/iesData.h"
 #include "core/tau2012.h"
 #include "platform/core/numbers.h"
-#include "platform/gui/dialogs.h"
-#include "sheet/csvExport.h"
-#include "sheet/oldSheetImport.h"
-#include "sheet/sheetModel.h"
+#include "sheet/document/oldSheetImport.h"
 
-#include <QAction>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace kv {
 
@@ -58,47 +51,6 @@ void say(const MessageSink& message, const QString& text)
 } // namespace
 
 // --- SheetSource and SheetDocument --------------------------------------------------------------------------------
-
-const std::array<QString, kSheetColumns>& sheetColumnCaptions()
-{
-    static const std::array<QString, kSheetColumns> captions = {
-        QString(),
-        QStringLiteral("階数"),
-        QStringLiteral("室名"),
-        QStringLiteral("記号"),
-        QStringLiteral("照明器具機種"),
-        QStringLiteral("光源"),
-        QStringLiteral("光源/光束/F(lm)"),
-        QStringLiteral("設定/照度/E(lx)"),
-        QStringLiteral("/間口/X(m)"),
-        QStringLiteral("/奥行き/Y(m)"),
-        QStringLiteral("/面積/A(㎡)"),
-        QStringLiteral("/高さ/Z(m)"),
-        QStringLiteral("作業面/高さ/h1(m)"),
-        QStringLiteral("器具/下がり/h2(m)"),
-        QStringLiteral("光源/高さ/H(m)"),
-        QStringLiteral("室指数"),
-        QStringLiteral("/天井/(%)"),
-        QStringLiteral("/壁/(%)"),
-        QStringLiteral("/床/(%)"),
-        QStringLiteral("/照明率/U"),
-        QStringLiteral("/周辺/環境"),
-        QStringLiteral("/保守率/M"),
-        QStringLiteral("算出/灯数/(N)"),
-        QStringLiteral("/台数/(台)"),
-        QStringLiteral("台数/変更値/(台)"),
-        QStringLiteral("/照度/(lx)"),
-        QStringLiteral("備考"),
-    };
-    return captions;
-}
-
-QString SheetSource::columnCaption(int column) const
-{
-    if (column < 0 || column >= kSheetColumns)
-        return {};
-    return sheetColumnCaptions()[static_cast<size_t>(column)];
-}
 
 SheetDocument::SheetDocument()
 {
@@ -164,17 +116,6 @@ QString holdOutFieldBreaks(const QString& text)
         out.append(c);
     }
     return out;
-}
-
-int effectiveCountFromCells(const QString& overrideText, const QString& computedText)
-{
-    if (overrideText == u"0")
-        return 0;
-    const int computed = parseIntDef(TfmTau2012::toHalfWidthDigits(computedText), 0);
-    const int override = parseIntDef(TfmTau2012::toHalfWidthDigits(overrideText), 0);
-    if (!overrideText.isEmpty() && override > 0)
-        return override;
-    return computed;
 }
 
 // --- Record lines -------------------------------------------------------------------------------------------------
@@ -337,8 +278,6 @@ bool parseHinbanRecord(hinbanData& p, const QStringList& f, DocumentCatalogue& c
 void writeIesBlocks(QStringList& lines, const DocumentCatalogue& catalogue)
 {
     for (const auto& [name, text] : catalogue.iesEntries()) {
-        if (!TfmVeskData::isIesText(text))
-            continue;
         lines.append(QString::fromUtf16(kIesBlockMarker));
         lines.append(sanitizeFieldText(name));
         lines.append(text);
@@ -385,21 +324,22 @@ void readIesBlocks(const QStringList& lines, DocumentCatalogue& catalogue, qsize
 
 int countUsedRows(const SheetSource& sheet)
 {
-    for (int r = sheet.rowCount() - 1; r >= 1; --r) {
-        const luxData& row = sheet.rowRecord(r);
-        if (row.hasKigu() || row.hasRoom())
-            return r + 1;
-    }
-    return 0;
+    return countUsedRows(sheet.rowCount(), [&sheet](int r) { return sheet.rowRecord(r).getKind(); });
+}
+
+int effectiveCount(const SheetSource& sheet, int row)
+{
+    return effectiveCount(
+        sheet.cellText(SheetColumns::ColDaisuuOverride, row), sheet.cellText(SheetColumns::ColDaisuu, row));
 }
 
 void readKiguCells(const SheetSource& sheet, int row, hinbanData& product)
 {
-    product.hangDown = parseRealDef(sheet.cellText(13, row), 0);
-    product.lightSourceHeight = parseRealDef(sheet.cellText(14, row), -1);
-    product.targetLux = truncToInt(parseRealDef(sheet.cellText(7, row), 0));
+    product.hangDown = parseRealDef(sheet.cellText(SheetColumns::ColHangDown, row), 0);
+    product.lightSourceHeight = parseRealDef(sheet.cellText(SheetColumns::ColSourceHeight, row), -1);
+    product.targetLux = truncToInt(parseRealDef(sheet.cellText(SheetColumns::ColTargetLux, row), 0));
     // The count the prints use is the effective one, as the recalculation keeps it.
-    product.daisuuOverride = effectiveCountFromCells(sheet.cellText(24, row), sheet.cellText(23, row));
+    product.daisuuOverride = effectiveCount(sheet, row);
 }
 
 QStringList makeSheetFileLines(SheetSource& sheet, const DocumentCatalogue& catalogue)
@@ -411,15 +351,15 @@ QStringList makeSheetFileLines(SheetSource& sheet, const DocumentCatalogue& cata
     for (int r = 1; r < n; ++r) {
         luxData& row = sheet.rowRecord(r);
         const int kind = row.getKind();
-        if (kind == 0 || kind == 10)
+        if (isRoomKind(kind))
             lines.append(makeRoomLineText(kind, *row.getRoom()));
-        if (kind == 1 || kind == 10) {
+        if (isKiguKind(kind)) {
             hinbanData& p = *row.getHinban();
             readKiguCells(sheet, r, p);
-            p.daisuuOverrideText = sheet.cellText(24, r);
-            lines.append(makeHinbanRecordText(kind == 10 ? 11 : 1, p));
+            p.daisuuOverrideText = sheet.cellText(SheetColumns::ColDaisuuOverride, r);
+            lines.append(makeHinbanRecordText(kind == SheetColumns::RowRoomKigu ? 11 : 1, p));
         }
-        if (kind == -1)
+        if (kind == SheetColumns::RowEmpty)
             lines.append(QStringLiteral("-1"));
     }
     lines.append(QString::fromUtf16(kEndListMarker));
@@ -531,7 +471,7 @@ void checkHinbanUpdates(SheetSource& sheet, DocumentCatalogue& catalogue, const 
         if (invalid || priceChanged) {
             for (int r2 = r + 1; r2 < n; ++r2) {
                 luxData& other = sheet.rowRecord(r2);
-                if (other.getKind() != 1 || other.getHinban()->hinban != p.hinban)
+                if (other.getKind() != SheetColumns::RowKigu || other.getHinban()->hinban != p.hinban)
                     continue;
                 done[static_cast<size_t>(r2)] = true;
                 if (priceChanged)
@@ -570,6 +510,38 @@ bool probeSheetFile(const QString& path)
     return kind == 1 ? isSheetFileText(lines) : isOldSheetText(lines);
 }
 
+LoadResult readSheetText(const QStringList& lines, int kind, DocumentCatalogue& catalogue, const MessageSink& message)
+{
+    LoadResult loaded;
+    if (kind == 1)
+        loaded = readSheetFileLines(lines, catalogue, message);
+    else if (kind == 2)
+        loaded = importOldSheet(lines, catalogue, message);
+    if (!loaded.ok)
+        say(message, QString::fromUtf16(kNotDocumentMessage));
+    return loaded;
+}
+
+bool BareDocumentCatalogue::setIesData(hinbanData& product)
+{
+    for (const auto& [name, lines] : entries_) {
+        if (name == product.iesName) {
+            product.iesLines = lines;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BareDocumentCatalogue::addIesData(const QString& name, const QStringList& lines)
+{
+    for (const auto& entry : entries_)
+        if (entry.first == name)
+            return false;
+    entries_.emplace_back(name, lines);
+    return true;
+}
+
 OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, const MessageSink& message,
     const std::function<void()>& beforeRead)
 {
@@ -584,12 +556,9 @@ OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, cons
     }
     if (beforeRead)
         beforeRead();
-    LoadResult loaded
-        = kind == 1 ? readSheetFileLines(lines, catalogue, message) : importOldSheet(lines, catalogue, message);
-    if (!loaded.ok) {
-        say(message, QString::fromUtf16(kNotDocumentMessage));
+    LoadResult loaded = readSheetText(lines, kind, catalogue, message);
+    if (!loaded.ok)
         return result;
-    }
     result.ok = true;
     result.document = std::move(loaded.document);
     result.documentPath = path;
@@ -603,181 +572,6 @@ OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, cons
     }
     checkHinbanUpdates(result.document, catalogue, message);
     return result;
-}
-
-// --- The program's sheet and catalogue ---------------------------------------------------------------------------
-
-SheetModelSource::SheetModelSource(SheetModel& model, QString kenmei, QString tantou, QString date)
-    : model_(model)
-    , kenmei_(std::move(kenmei))
-    , tantou_(std::move(tantou))
-    , date_(std::move(date))
-{
-}
-
-int SheetModelSource::rowCount() const
-{
-    return std::min(model_.gridRowCount(), model_.recordCount());
-}
-
-luxData& SheetModelSource::rowRecord(int row)
-{
-    return *model_.record(row);
-}
-
-QString SheetModelSource::cellText(int column, int row) const
-{
-    return model_.cell(column, row);
-}
-
-QString SheetModelSource::columnCaption(int column) const
-{
-    return SheetModel::columnCaption(column);
-}
-
-void applySheetDocument(SheetModel& model, const SheetDocument& document)
-{
-    model.beginBatch();
-    model.newSheet();
-    model.setGridRowCount(std::max(document.rowCount(), kDefaultGridRows));
-    model.syncRowList();
-    // Row 0 belongs to the header: whatever a file put there is not shown.
-    for (int r = 1; r < document.rowCount(); ++r)
-        model.setRecord(r, document.rows[static_cast<size_t>(r)]);
-    model.numberRows();
-    model.endBatch();
-}
-
-void VeskDocumentCatalogue::findHinbanRow(hinbanData& product)
-{
-    data_.findHinbanRow(product);
-}
-
-bool VeskDocumentCatalogue::setSpecData(hinbanData& product)
-{
-    // Only a product the spec table holds takes its values; the catalogue
-    // window would empty the price and name of any other.
-    const QString key = product.hinban + u',';
-    const bool held = std::any_of(data_.specLines().cbegin(), data_.specLines().cend(), [&key](const QString& line) {
-        return line.startsWith(key) && line.count(u',') + 1 >= TfmVeskData::kSpecFields;
-    });
-    if (held)
-        data_.setSpecData(product);
-    return held;
-}
-
-bool VeskDocumentCatalogue::setIesData(hinbanData& product)
-{
-    return data_.setIesData(product);
-}
-
-bool VeskDocumentCatalogue::addIesData(const QString& name, const QStringList& lines)
-{
-    return data_.addIesData(name, lines);
-}
-
-std::vector<std::pair<QString, QStringList>> VeskDocumentCatalogue::iesEntries() const
-{
-    std::vector<std::pair<QString, QStringList>> entries;
-    const QStringList& names = data_.iesNames();
-    for (int i = 0; i < names.size(); ++i)
-        entries.emplace_back(names.at(i), data_.iesEntry(i).lines);
-    return entries;
-}
-
-void VeskDocumentCatalogue::clearIesData()
-{
-    data_.clearIesList();
-}
-
-namespace {
-
-QString lostCharactersMessage(const QString& lost)
-{
-    return QStringLiteral("次の文字は保存できないため「?」に置き換えました\r\n") + lost;
-}
-
-} // namespace
-
-KalvistaDocumentIo::KalvistaDocumentIo(TfmKalvista& window, DocumentCatalogue* catalogue)
-    : QObject(&window)
-    , injected_(catalogue)
-{
-}
-
-KalvistaDocumentIo::~KalvistaDocumentIo() = default;
-
-DocumentCatalogue& KalvistaDocumentIo::catalogue()
-{
-    if (injected_)
-        return *injected_;
-    if (!own_) {
-        // The program creates the catalogue window before any document command can run.
-        if (!fmVeskData)
-            throw std::runtime_error("catalogue window missing");
-        own_ = std::make_unique<VeskDocumentCatalogue>(*fmVeskData);
-    }
-    return *own_;
-}
-
-bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
-{
-    DocumentCatalogue& cat = catalogue();
-    const MessageSink sink = [&window](const QString& text) { messageBox(text, MsgButtons::Ok, &window); };
-    // The file is checked before anything of the open document goes: only a
-    // readable document empties the registry of the one before.
-    OpenResult opened = kv::openSheetFile(path, cat, sink, [&cat] { cat.clearIesData(); });
-    if (!opened.ok)
-        return false;
-
-    window.newSheet();
-    applySheetDocument(*window.sheet(), opened.document);
-    window.setKenmei(opened.document.kenmei);
-    window.setTantou(opened.document.tantou);
-    window.setDateText(opened.document.date);
-    window.setDocumentPath(opened.documentPath);
-    window.showFileTitle();
-    window.setModified(false);
-    window.refreshSheet();
-    window.enableDocMenus(true);
-    return true;
-}
-
-bool KalvistaDocumentIo::saveSheetFile(TfmKalvista& window, const QString& path)
-{
-    SheetModelSource source(*window.sheet(), window.kenmei(), window.tantou(), window.dateText());
-    const SaveResult r = kv::saveSheetFile(path, source, catalogue());
-    if (!r.ok) {
-        messageBox(r.message, MsgButtons::Ok, &window);
-        return false;
-    }
-    window.setModified(false);
-    if (!r.lost.isEmpty())
-        messageBox(lostCharactersMessage(r.lost), MsgButtons::Ok, &window);
-    return true;
-}
-
-void KalvistaDocumentIo::newDocument(TfmKalvista&)
-{
-    catalogue().clearIesData();
-}
-
-KalvistaDocumentIo* installDocumentIo(TfmKalvista& window, DocumentCatalogue* catalogue)
-{
-    auto* io = new KalvistaDocumentIo(window, catalogue);
-    window.setDocumentIo(io);
-    TfmKalvista* w = &window;
-    const auto exportOf = [w](CsvExportKind kind) {
-        return [w, kind] {
-            SheetModelSource source(*w->sheet(), w->kenmei(), w->tantou(), w->dateText());
-            exportCsvWithDialog(kind, source, w->documentPath(), w);
-        };
-    };
-    if (QAction* a = window.menuAction(QStringLiteral("見積用ファイルの作成")))
-        QObject::connect(a, &QAction::triggered, io, exportOf(CsvExportKind::Estimate));
-    if (QAction* a = window.menuAction(QStringLiteral("エクセル用csvファイルの作成")))
-        QObject::connect(a, &QAction::triggered, io, exportOf(CsvExportKind::Spreadsheet));
-    return io;
 }
 
 } // namespace kv

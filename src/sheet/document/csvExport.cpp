@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The estimate and spreadsheet exports of the sheet.
-#include "sheet/csvExport.h"
+#include "sheet/document/csvExport.h"
 
 #include "core/tau2012.h"
-#include "platform/gui/dialogs.h"
-
-#include <QFileInfo>
 
 namespace kv {
 
@@ -45,12 +42,10 @@ QStringList makeEstimateLines(const SheetSource& sheet)
     QStringList lines;
     const int n = countUsedRows(sheet);
     for (int r = 1; r < n; ++r) {
-        const int kind = sheet.rowRecord(r).getKind();
-        if (kind != 1 && kind != 10)
+        if (!isKiguKind(sheet.rowRecord(r).getKind()))
             continue;
-        const int count = effectiveCountFromCells(sheet.cellText(24, r), sheet.cellText(23, r));
-        lines.append(withoutCommas(sheet.cellText(3, r)) + u',' + withoutCommas(sheet.cellText(4, r)) + u','
-            + QString::number(count));
+        lines.append(withoutCommas(sheet.cellText(SheetColumns::ColKigou, r)) + u','
+            + withoutCommas(sheet.cellText(SheetColumns::ColHinban, r)) + u',' + QString::number(effectiveCount(sheet, r)));
     }
     return lines;
 }
@@ -62,7 +57,7 @@ QStringList makeSpreadsheetLines(const SheetSource& sheet)
           << QStringLiteral(",") + sheet.personName() << QStringLiteral(",") + sheet.dateText();
     QString captions;
     for (int c = 0; c < kSheetColumns; ++c)
-        captions += TfmTau2012::replaceAll(sheet.columnCaption(c), QStringLiteral("/"), QString()) + u',';
+        captions += TfmTau2012::replaceAll(columnCaption(c), QStringLiteral("/"), QString()) + u',';
     lines.append(captions);
     const int n = countUsedRows(sheet);
     for (int r = 1; r < n; ++r) {
@@ -77,24 +72,6 @@ QStringList makeSpreadsheetLines(const SheetSource& sheet)
 SaveResult saveCsvExport(CsvExportKind kind, const QString& path, const SheetSource& sheet)
 {
     return saveLines(path, kind == CsvExportKind::Estimate ? makeEstimateLines(sheet) : makeSpreadsheetLines(sheet));
-}
-
-bool exportCsvWithDialog(CsvExportKind kind, const SheetSource& sheet, const QString& documentPath, QWidget* parent)
-{
-    const QString folder = QFileInfo(documentPath).absolutePath();
-    const QString proposal = folder + u'/' + proposeCsvExportName(kind, documentPath);
-    const QString chosen = dialogs().saveFileName(parent, csvExportFilter(kind), proposal);
-    if (chosen.isEmpty())
-        return false;
-    const SaveResult r = saveCsvExport(kind, csvExportPath(chosen), sheet);
-    if (!r.ok) {
-        messageBox(r.message, MsgButtons::Ok, parent);
-        return false;
-    }
-    if (!r.lost.isEmpty())
-        messageBox(
-            QStringLiteral("次の文字は保存できないため「?」に置き換えました\r\n") + r.lost, MsgButtons::Ok, parent);
-    return true;
 }
 
 } // namespace kv

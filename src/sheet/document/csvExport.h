@@ -3,12 +3,10 @@
 // luminaire model, count) and the spreadsheet file (the whole visible sheet).
 #pragma once
 
-#include "sheet/documentFile.h"
+#include "sheet/document/documentFile.h"
 
 #include <QString>
 #include <QStringList>
-
-class QWidget;
 
 namespace kv {
 
@@ -39,13 +37,5 @@ QStringList makeSpreadsheetLines(const SheetSource& sheet);
 
 /** Builds the export's lines and writes them (CP932, CR LF). */
 SaveResult saveCsvExport(CsvExportKind kind, const QString& path, const SheetSource& sheet);
-
-/**
- * The export command: the save dialog proposes the name in the document's
- * folder; the chosen file is written, a failure is reported. True when a
- * file was written; a cancelled dialog writes nothing.
- */
-bool exportCsvWithDialog(
-    CsvExportKind kind, const SheetSource& sheet, const QString& documentPath, QWidget* parent = nullptr);
 
 } // namespace kv

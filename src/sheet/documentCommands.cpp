@@ -1,0 +1,330 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The document commands of the sheet window.
+#include "sheet/documentCommands.h"
+
+#include "catalogue/veskData.h"
+#include "core/iesData.h"
+#include "platform/gui/dialogs.h"
+#include "sheet/luxStart.h"
+#include "sheet/sheetGrid.h"
+#include "sheet/sheetModel.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace kv {
+
+SheetModelSource::SheetModelSource(SheetModel& model, QString kenmei, QString tantou, QString date)
+    : model_(model)
+    , kenmei_(std::move(kenmei))
+    , tantou_(std::move(tantou))
+    , date_(std::move(date))
+{
+}
+
+int SheetModelSource::rowCount() const
+{
+    return std::min(model_.gridRowCount(), model_.recordCount());
+}
+
+luxData& SheetModelSource::rowRecord(int row)
+{
+    return *model_.record(row);
+}
+
+QString SheetModelSource::cellText(int column, int row) const
+{
+    return model_.cell(column, row);
+}
+
+void applySheetDocument(SheetModel& model, const SheetDocument& document)
+{
+    model.beginBatch();
+    model.newSheet();
+    model.setGridRowCount(std::max(document.rowCount(), kDefaultGridRows));
+    model.syncRowList();
+    // Row 0 belongs to the header: whatever a file put there is not shown.
+    for (int r = 1; r < document.rowCount(); ++r)
+        model.setRecord(r, document.rows[static_cast<size_t>(r)]);
+    model.numberRows();
+    model.endBatch();
+}
+
+void VeskDocumentCatalogue::findHinbanRow(hinbanData& product)
+{
+    data_.findHinbanRow(product);
+}
+
+bool VeskDocumentCatalogue::setSpecData(hinbanData& product)
+{
+    // Only a product the spec table holds takes its values; the catalogue
+    // window would empty the price and name of any other.
+    const QString key = product.hinban + u',';
+    const bool held = std::any_of(data_.specLines().cbegin(), data_.specLines().cend(), [&key](const QString& line) {
+        return line.startsWith(key) && line.count(u',') + 1 >= TfmVeskData::kSpecFields;
+    });
+    if (held)
+        data_.setSpecData(product);
+    return held;
+}
+
+bool VeskDocumentCatalogue::setIesData(hinbanData& product)
+{
+    return data_.setIesData(product);
+}
+
+bool VeskDocumentCatalogue::addIesData(const QString& name, const QStringList& lines)
+{
+    return data_.addIesData(name, lines);
+}
+
+std::vector<std::pair<QString, QStringList>> VeskDocumentCatalogue::iesEntries() const
+{
+    std::vector<std::pair<QString, QStringList>> entries;
+    const QStringList& names = data_.iesNames();
+    for (int i = 0; i < names.size(); ++i) {
+        const QStringList& lines = data_.iesEntry(i).lines;
+        if (TfmVeskData::isIesText(lines))
+            entries.emplace_back(names.at(i), lines);
+    }
+    return entries;
+}
+
+void VeskDocumentCatalogue::clearIesData()
+{
+    data_.clearIesList();
+}
+
+namespace {
+
+QString lostCharactersMessage(const QString& lost)
+{
+    return QStringLiteral("次の文字は保存できないため「?」に置き換えました\r\n") + lost;
+}
+
+} // namespace
+
+KalvistaDocumentIo::KalvistaDocumentIo(TfmKalvista& window, DocumentCatalogue* catalogue)
+    : QObject(&window)
+    , injected_(catalogue)
+{
+}
+
+KalvistaDocumentIo::~KalvistaDocumentIo() = default;
+
+DocumentCatalogue& KalvistaDocumentIo::catalogue()
+{
+    if (injected_)
+        return *injected_;
+    if (!own_) {
+        // The program creates the catalogue window before any document command can run.
+        if (!fmVeskData)
+            throw std::runtime_error("catalogue window missing");
+        own_ = std::make_unique<VeskDocumentCatalogue>(*fmVeskData);
+    }
+    return *own_;
+}
+
+bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
+{
+    DocumentCatalogue& cat = catalogue();
+    // What the load has to say waits until the window shows the document it
+    // is about, so no message stands over the document before.
+    QStringList held;
+    const MessageSink hold = [&held](const QString& text) { held.append(text); };
+    const auto tell = [&window, &held] {
+        for (const QString& text : held)
+            messageBox(text, MsgButtons::Ok, &window);
+    };
+    // The file is checked before anything of the open document goes: only a
+    // readable document empties the registry of the one before.
+    OpenResult opened = kv::openSheetFile(path, cat, hold, [&cat] { cat.clearIesData(); });
+    if (!opened.ok) {
+        tell();
+        return false;
+    }
+
+    window.newSheet();
+    applySheetDocument(*window.sheet(), opened.document);
+    window.setKenmei(opened.document.kenmei);
+    window.setTantou(opened.document.tantou);
+    window.setDateText(opened.document.date);
+    window.setDocumentPath(opened.documentPath);
+    window.showFileTitle();
+    window.setModified(false);
+    window.refreshSheet();
+    window.enableDocMenus(true);
+    window.grid()->viewport()->update();
+    tell();
+    return true;
+}
+
+bool KalvistaDocumentIo::saveSheetFile(TfmKalvista& window, const QString& path)
+{
+    SheetModelSource source(*window.sheet(), window.kenmei(), window.tantou(), window.dateText());
+    const SaveResult r = kv::saveSheetFile(path, source, catalogue());
+    if (!r.ok) {
+        messageBox(r.message, MsgButtons::Ok, &window);
+        return false;
+    }
+    window.setModified(false);
+    if (!r.lost.isEmpty())
+        messageBox(lostCharactersMessage(r.lost), MsgButtons::Ok, &window);
+    return true;
+}
+
+void KalvistaDocumentIo::newDocument(TfmKalvista&)
+{
+    catalogue().clearIesData();
+}
+
+KalvistaDocumentIo* installDocumentIo(TfmKalvista& window, DocumentCatalogue* catalogue)
+{
+    auto* io = new KalvistaDocumentIo(window, catalogue);
+    window.setDocumentIo(io);
+    TfmKalvista* w = &window;
+    const auto exportOf = [w](CsvExportKind kind) {
+        return [w, kind] {
+            SheetModelSource source(*w->sheet(), w->kenmei(), w->tantou(), w->dateText());
+            exportCsvWithDialog(kind, source, w->documentPath(), w);
+        };
+    };
+    if (QAction* a = window.menuAction(QStringLiteral("見積用ファイルの作成")))
+        QObject::connect(a, &QAction::triggered, io, exportOf(CsvExportKind::Estimate));
+    if (QAction* a = window.menuAction(QStringLiteral("エクセル用csvファイルの作成")))
+        QObject::connect(a, &QAction::triggered, io, exportOf(CsvExportKind::Spreadsheet));
+    return io;
+}
+
+bool exportCsvWithDialog(CsvExportKind kind, const SheetSource& sheet, const QString& documentPath, QWidget* parent)
+{
+    const QString folder = QFileInfo(documentPath).absolutePath();
+    const QString proposal = folder + u'/' + proposeCsvExportName(kind, documentPath);
+    const QString chosen = dialogs().saveFileName(parent, csvExportFilter(kind), proposal);
+    if (chosen.isEmpty())
+        return false;
+    const SaveResult r = saveCsvExport(kind, csvExportPath(chosen), sheet);
+    if (!r.ok) {
+        messageBox(r.message, MsgButtons::Ok, parent);
+        return false;
+    }
+    if (!r.lost.isEmpty())
+        messageBox(lostCharactersMessage(r.lost), MsgButtons::Ok, parent);
+    return true;
+}
+
+} // namespace kv
+
+// ---- The window's document commands ------------------------------------
+
+bool TfmKalvista::confirmSave()
+{
+    if (!modified_)
+        return true;
+    const int answer = kv::messageBox(QFileInfo(documentPath_).fileName() + QStringLiteral("への変更を保存しますか？"),
+        kv::MsgButtons::YesNoCancel, this);
+    if (answer == kv::mrCancel)
+        return false;
+    if (answer == kv::mrYes) {
+        // An untitled sheet is named first, so a second untitled project never replaces the first.
+        if (!documentIo_)
+            return false;
+        if (documentPath_ == defaultDocumentPath())
+            return saveAsDialog();
+        return saveTo(documentPath_);
+    }
+    return true;
+}
+
+bool TfmKalvista::saveTo(const QString& path)
+{
+    if (!documentIo_)
+        return false;
+    return documentIo_->saveSheetFile(*this, path);
+}
+
+bool TfmKalvista::saveAsDialog()
+{
+    if (!documentIo_)
+        return false;
+    const QString chosen = kv::dialogs().saveFileName(this, QStringLiteral("kalvista ver 3 (*.kvsd)"), documentPath_);
+    if (chosen.isEmpty())
+        return false;
+    QString path = chosen + QStringLiteral(".kvsd");
+    path.replace(QStringLiteral(".kvsd.kvsd"), QStringLiteral(".kvsd"));
+    // The document takes the new name only once it is safely written there.
+    if (!saveTo(path))
+        return false;
+    documentPath_ = path;
+    showFileTitle();
+    return true;
+}
+
+void TfmKalvista::New1Click()
+{
+    if (!confirmSave())
+        return;
+    if (documentIo_)
+        documentIo_->newDocument(*this);
+    documentPath_ = defaultDocumentPath();
+    newSheet();
+    enableDocMenus(false);
+    selectCell(SheetModel::ColHinban, 1);
+    showFileTitle();
+    sg_->viewport()->update();
+    if (!fmLuxStart)
+        return;
+    fmLuxStart->btnLoad()->setVisible(false);
+    fmLuxStart->exec();
+    // Choices 1 and 2 open the luminaire list window, which is not in the program yet.
+}
+
+void TfmKalvista::Open1Click()
+{
+    if (!confirmSave())
+        return;
+    openWithDialog();
+}
+
+void TfmKalvista::openWithDialog()
+{
+    if (documentIo_) {
+        const QString path = kv::dialogs().openFileName(
+            this, QStringLiteral("kalvista ver 3 (*.kvsd);;kalvista ver 2 (*.csv)"), QString());
+        if (!path.isEmpty() && documentIo_->openSheetFile(*this, path))
+            showFileTitle();
+    }
+    sg_->viewport()->update();
+}
+
+void TfmKalvista::openDroppedFile(const QString& path)
+{
+    // A dropped file is opened like one chosen in the open dialog: after the save question.
+    if (!documentIo_ || path.isEmpty())
+        return;
+    if (!confirmSave())
+        return;
+    if (documentIo_->openSheetFile(*this, path))
+        showFileTitle();
+    sg_->viewport()->update();
+}
+
+void TfmKalvista::Save1Click()
+{
+    if (!documentIo_)
+        return;
+    if (documentPath_ == defaultDocumentPath()) {
+        saveAsDialog();
+        return;
+    }
+    saveTo(documentPath_);
+}
+
+void TfmKalvista::SaveAs1Click()
+{
+    saveAsDialog();
+}
