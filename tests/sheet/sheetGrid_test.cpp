@@ -168,4 +168,39 @@ TEST_F(GridDrawTest, HeaderCaptionsBreakAtSlashesFromTheTop)
     EXPECT_EQ(header->height(), 50);
 }
 
+// The grid on its own: it tells whoever listens which cell became current and
+// what the editor now holds, and keeps the current row and edit column itself.
+TEST(GridState, ToldThroughSignalsAskedThroughMethods)
+{
+    kvtest::WorkDir dir;
+    SheetModel sheet;
+    QWidget window;
+    SheetGrid grid(&sheet, &window);
+    window.resize(1400, 600);
+    grid.resize(1380, 580);
+    window.show();
+    std::vector<std::pair<int, int>> selected;
+    QStringList edits;
+    QObject::connect(&grid, &SheetGrid::cellSelected, [&](int col, int row) { selected.emplace_back(col, row); });
+    QObject::connect(&grid, &SheetGrid::editTextChanged, [&](int col, int row, const QString& text) {
+        edits << QStringLiteral("%1,%2:%3").arg(col).arg(row).arg(text);
+    });
+
+    grid.selectCell(C::ColRoomName, 4);
+    grid.setCurrentCell(C::ColHinban, 6);
+    ASSERT_EQ(selected.size(), 2u);
+    EXPECT_EQ(selected[0], std::make_pair(int(C::ColRoomName), 4));
+    EXPECT_EQ(selected[1], std::make_pair(int(C::ColHinban), 6));
+    EXPECT_EQ(grid.currentRow(), 6);
+    EXPECT_EQ(grid.currentEditColumn(), -1); // a computed column
+    EXPECT_EQ(grid.selection(), QRect(QPoint(C::ColHinban, 6), QPoint(C::ColHinban, 6)));
+
+    grid.setCurrentCell(C::ColRoomName, 7);
+    EXPECT_EQ(grid.currentEditColumn(), int(C::ColRoomName));
+    kvtest::typeText(&grid, QStringLiteral("a"));
+    ASSERT_NE(grid.inplaceEditor(), nullptr);
+    kvtest::typeText(grid.inplaceEditor(), QStringLiteral("b"));
+    EXPECT_EQ(edits, (QStringList { "2,7:a", "2,7:ab" }));
+}
+
 } // namespace
