@@ -191,6 +191,27 @@ SheetGrid::SheetGrid(SheetModel* model, QWidget* parent)
     QFont f(kv::substituteFontFamily(QStringLiteral("Tahoma")));
     f.setPointSize(8);
     setFont(f);
+    clickEdit_.setSingleShot(true);
+    connect(&clickEdit_, &QTimer::timeout, this, [this] {
+        if (clickedCell_.isValid() && clickedCell_ == currentIndex() && state() != EditingState)
+            edit(currentIndex());
+    });
+}
+
+bool SheetGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // Qt's own wait after such a click drops every key that comes before it
+    // ends; the grid waits on its own timer, which any other edit request stops.
+    if (trigger == SelectedClicked) {
+        if (!index.isValid() || state() == EditingState || !(editTriggers() & SelectedClicked)
+            || !(sheet_->flags(index) & Qt::ItemIsEditable))
+            return false;
+        clickedCell_ = index;
+        clickEdit_.start(QApplication::doubleClickInterval());
+        return true;
+    }
+    clickEdit_.stop();
+    return QTableView::edit(index, trigger, event);
 }
 
 QString SheetGrid::commaMessage()

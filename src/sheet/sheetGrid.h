@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 
 class SheetModel;
 
@@ -61,6 +62,7 @@ class SheetGrid : public QTableView {
     Q_OBJECT
 public:
     SheetGrid(SheetModel* model, QWidget* parent);
+    using QTableView::edit;
 
     SheetModel* sheetModel() const { return sheet_; }
 
@@ -102,6 +104,12 @@ signals:
     void editTextChanged(int col, int row, const QString& text);
 
 protected:
+    /**
+     * A click on the current cell opens its editor after a double-click
+     * interval, unless a key comes first: that key opens it at once and is
+     * the editor's first character, so no key typed after the click is lost.
+     */
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -121,4 +129,6 @@ private:
     bool dragging_ = false;
     bool shiftHeld_ = false;
     int lastMouseRow_ = 0;
+    QTimer clickEdit_;
+    QPersistentModelIndex clickedCell_;
 };
