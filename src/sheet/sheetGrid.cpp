@@ -98,6 +98,10 @@ void SheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QColor fill = editable ? kEditable : kPlain;
     if (selected)
         fill = editable ? kSelectedEditable : kSelectedPlain;
+    // The current cell, when it may be edited, is drawn as selected: the user sees where typing goes.
+    const bool focusMark = index == grid_->currentIndex() && col == grid_->currentEditColumn();
+    if (focusMark)
+        fill = option.palette.color(QPalette::Active, QPalette::Highlight);
     painter->save();
     painter->fillRect(option.rect, fill);
 
@@ -111,6 +115,8 @@ void SheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         else if (col == SheetModel::ColRitu && p.ownRitu > 0)
             ink = Qt::blue;
     }
+    if (focusMark)
+        ink = option.palette.color(QPalette::Active, QPalette::HighlightedText);
     QString text = sheet->cell(col, row);
     if (col == SheetModel::ColNotes && sheet->priceInNotes() == 1)
         text.replace(QLatin1Char('\\'), QChar(0x00A5));

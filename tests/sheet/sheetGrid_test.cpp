@@ -2,6 +2,7 @@
 // Drawing of the sheet grid: fill colours by editability and selection, the
 // coloured texts of flux, utilisation and maintenance factor, header captions.
 #include "core/haikouTool.h"
+#include "core/print_qstring.h"
 #include "sheet/gui_support.h"
 #include "sheet/kalvistaMain.h"
 #include "sheet/sheetGrid.h"
@@ -116,6 +117,47 @@ TEST_F(GridDrawTest, RowsDraggedInColumnZeroAreDrawnAsSelected)
     };
     for (const auto& x : cases)
         EXPECT_EQ(fillOf(image, x.col, x.row), x.fill) << x.what;
+}
+
+TEST_F(GridDrawTest, TheCurrentCellIsDrawnAsSelectedWhenItMayBeEdited)
+{
+    const QColor mark = grid.palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor markInk = grid.palette().color(QPalette::Active, QPalette::HighlightedText);
+    auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+    };
+    const struct {
+        const char* what;
+        int col, row;
+        bool marked;
+    } cases[] = {
+        { "editable, empty row", C::ColRoomName, 7, true },
+        { "editable with text, luminaire row", C::ColTargetLux, 2, true },
+        { "own utilisation factor", C::ColRitu, 1, true },
+        { "computed", C::ColHinban, 7, false },
+        { "room column of a luminaire row", C::ColFloor, 2, false },
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.what);
+        w.selectCell(x.col, x.row);
+        const QImage image = render();
+        const QRect cell = cellRect(x.col, x.row);
+        // The mark covers this cell and no other.
+        bool markOutside = false;
+        for (int py = 0; py < image.height() && !markOutside; ++py)
+            for (int px = 0; px < image.width() && !markOutside; ++px)
+                markOutside = !cell.contains(px, py) && image.pixelColor(px, py) == mark;
+        EXPECT_FALSE(markOutside);
+        if (x.marked) {
+            EXPECT_EQ(fillOf(image, x.col, x.row).name(), mark.name());
+            if (!sheet.cell(x.col, x.row).isEmpty()) {
+                EXPECT_TRUE(hasInk(image, cell, [&](const QColor& c) { return near(c, markInk); }));
+            }
+        } else {
+            // Drawn like the rest of the current row.
+            EXPECT_EQ(fillOf(image, x.col, x.row).name(), QColor(0xFB, 0xF0, 0xF5).name());
+        }
+    }
 }
 
 TEST_F(GridDrawTest, ColouredTexts)
