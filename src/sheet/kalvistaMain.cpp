@@ -15,7 +15,6 @@
 #include "sheet/sheetGrid.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -206,7 +205,9 @@ void TfmKalvista::buildComponents()
     labDaisuu_->setObjectName(QStringLiteral("labDaisuu"));
     labDaisuu_->setVisible(false);
 
-    sg_ = new SheetGrid(this, sheet_, client);
+    sg_ = new SheetGrid(sheet_, client);
+    connect(sg_, &SheetGrid::cellSelected, this, &TfmKalvista::sgSelectCell);
+    connect(sg_, &SheetGrid::editTextChanged, this, &TfmKalvista::sgSetEditText);
     sg_->move(kGridLeft, kGridTop);
     connect(sheet_, &SheetModel::recalculated, this, [this] { setModified(true); });
     connect(sheet_, &SheetModel::ceclEnabled, btnCecl_, &QPushButton::setEnabled);
@@ -340,8 +341,7 @@ void TfmKalvista::newSheet()
     txtLamp_->clear();
     txtLumens_->clear();
     txtHosyuritu_->clear();
-    dragging_ = false;
-    currentRow_ = 1;
+    sg_->resetCursorState();
     documentPath_ = defaultDocumentPath();
     modified_ = false;
     cmbBunpu_->setEditText(QStringLiteral("部屋を選択してください"));
@@ -366,35 +366,40 @@ int TfmKalvista::makeBunpuList(int row)
 
 void TfmKalvista::selectCell(int col, int row)
 {
-    sg_->setCurrentCell(col, row);
-    selection_ = QRect(QPoint(col, row), QPoint(col, row));
-    sg_->setFocus();
-    sg_->viewport()->update();
+    sg_->selectCell(col, row);
+}
+
+int TfmKalvista::currentRow() const
+{
+    return sg_->currentRow();
+}
+
+int TfmKalvista::currentEditColumn() const
+{
+    return sg_->currentEditColumn();
+}
+
+QRect TfmKalvista::selection() const
+{
+    return sg_->selection();
+}
+
+bool TfmKalvista::rowMode() const
+{
+    return sg_->rowMode();
 }
 
 bool TfmKalvista::gridFocused() const
 {
-    QWidget* f = QApplication::focusWidget();
-    return f && (f == sg_ || sg_->isAncestorOf(f));
+    return sg_->hasInputFocus();
 }
 
-void TfmKalvista::sgSelectCell(int col, int row)
+void TfmKalvista::sgSelectCell(int, int row)
 {
     if (luxData* rec = sheet_->record(row)) {
         currentRecord_ = rec;
         showHinbanBox(row, *rec->getHinban());
     }
-    if (sheet_->isCellEditable(col, row))
-        currentEditCol_ = col;
-    else
-        currentEditCol_ = -1;
-    currentRow_ = row;
-    // Names and notes take any input method; every other column is for half-width text.
-    const bool free = col == SheetModel::ColFloor || col == SheetModel::ColRoomName || col == SheetModel::ColNotes;
-    sg_->setInputMethodHints(free ? Qt::ImhNone : Qt::ImhPreferLatin);
-    if (!dragging_)
-        selection_ = QRect(QPoint(col, row), QPoint(col, row));
-    sg_->viewport()->update();
 }
 
 void TfmKalvista::sgSetEditText(int col, int row, const QString& text)
@@ -428,7 +433,7 @@ void TfmKalvista::btnHensyuuTourokuClick()
         p.lumens = lumens;
     p.lampName = kv::holdOutFieldBreaks(txtLamp_->text());
     p.ownHosyuritu = kv::parseRealDef(TfmTau2012::toHalfWidthDigits(txtHosyuritu_->text()), -1);
-    const int row = currentRow_;
+    const int row = sg_->currentRow();
     sheet_->showKiguCells(row);
     sheet_->recalcRoom(row);
 }
@@ -441,7 +446,7 @@ void TfmKalvista::btnSetKiteiClick()
     txtLamp_->setText(p.lampNameJp);
     txtLumens_->setText(kv::formatReal(p.catalogueLumens));
     txtHosyuritu_->setText(QStringLiteral("規定値"));
-    sheet_->showKiguCells(currentRow_);
+    sheet_->showKiguCells(sg_->currentRow());
 }
 
 void TfmKalvista::menuOutTeikaClick()
@@ -476,7 +481,7 @@ void TfmKalvista::btnInputRoomClick()
     if (!fmRoom)
         return;
     sheet_->syncRowList();
-    int row = std::max(currentRow_, 1);
+    int row = std::max(sg_->currentRow(), 1);
     for (;;) {
         luxData* rec = sheet_->record(row);
         if (!rec)

@@ -85,11 +85,14 @@ public:
     roomData* scratchRoom() { return scratchRoom_.get(); }
     /** The record of the last selected row (borrowed; may be null). */
     luxData* currentRecord() { return currentRecord_; }
-    int currentRow() const { return currentRow_; }
-    int currentEditColumn() const { return currentEditCol_; }
-    /** The selected row range (top and bottom rows in either order). */
-    QRect selection() const { return selection_; }
-    bool rowMode() const { return rowMode_; }
+    /** The row of the last selected cell (the grid's). */
+    int currentRow() const;
+    /** The column of the last selected cell when it could be edited, else -1 (the grid's). */
+    int currentEditColumn() const;
+    /** The selected row range (top and bottom rows in either order; the grid's). */
+    QRect selection() const;
+    /** True after a mouse press in column 0 of the grid. */
+    bool rowMode() const;
     /** True while the grid or its editor has the input focus. */
     bool gridFocused() const;
     bool printHinban() const { return printHinban_; }
@@ -126,7 +129,7 @@ public:
     /** Opens a dropped file: the same as Open after the save question. */
     void openDroppedFile(const QString& path);
     // ---- Grid events ----------------------------------------------------
-    /** A cell becomes current. */
+    /** A cell became current: the current record and the product box follow its row. */
     void sgSelectCell(int col, int row);
     /** The in-place editor's text of a cell changed. */
     void sgSetEditText(int col, int row, const QString& text);
@@ -171,7 +174,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    friend class SheetGrid;
     void buildMenus();
     void buildComponents();
     void initSheetGrid();
@@ -191,13 +193,6 @@ private:
     luxData* currentRecord_ = nullptr;
     bool modified_ = false;
     bool printHinban_ = true;
-    bool dragging_ = false;
-    bool shiftHeld_ = false;
-    QRect selection_;
-    int lastMouseRow_ = 0;
-    bool rowMode_ = false;
-    int currentRow_ = 1;
-    int currentEditCol_ = -1;
     QString documentPath_;
 
     QLineEdit* txtKenmei_ = nullptr;

@@ -5,7 +5,6 @@
 #include "core/luxData.h"
 #include "core/paint/tePaint.h"
 #include "platform/gui/dialogs.h"
-#include "sheet/kalvistaMain.h"
 #include "sheet/sheetModel.h"
 
 #include <QApplication>
@@ -80,25 +79,29 @@ void SheetEditor::keyPressEvent(QKeyEvent* event)
 
 // ---- Delegate ---------------------------------------------------------------
 
-SheetDelegate::SheetDelegate(TfmKalvista* owner, QObject* parent)
-    : QStyledItemDelegate(parent)
-    , owner_(owner)
+SheetDelegate::SheetDelegate(SheetGrid* grid)
+    : QStyledItemDelegate(grid)
+    , grid_(grid)
 {
 }
 
 void SheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const SheetModel* sheet = owner_->sheet();
+    const SheetModel* sheet = grid_->sheetModel();
     const int col = index.column();
     const int row = index.row() + 1;
     const bool editable = sheet->isCellEditable(col, row);
-    const QRect sel = owner_->selection();
+    const QRect sel = grid_->selection();
     const int top = std::min(sel.top(), sel.bottom());
     const int bottom = std::max(sel.top(), sel.bottom());
-    const bool selected = (row >= top && row <= bottom) || row == owner_->currentRow();
+    const bool selected = (row >= top && row <= bottom) || row == grid_->currentRow();
     QColor fill = editable ? kEditable : kPlain;
     if (selected)
         fill = editable ? kSelectedEditable : kSelectedPlain;
+    // The current cell, when it may be edited, is drawn as selected: the user sees where typing goes.
+    const bool focusMark = index == grid_->currentIndex() && col == grid_->currentEditColumn();
+    if (focusMark)
+        fill = option.palette.color(QPalette::Active, QPalette::Highlight);
     painter->save();
     painter->fillRect(option.rect, fill);
 
@@ -112,6 +115,8 @@ void SheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         else if (col == SheetModel::ColRitu && p.ownRitu > 0)
             ink = Qt::blue;
     }
+    if (focusMark)
+        ink = option.palette.color(QPalette::Active, QPalette::HighlightedText);
     QString text = sheet->cell(col, row);
     if (col == SheetModel::ColNotes && sheet->priceInNotes() == 1)
         text.replace(QLatin1Char('\\'), QChar(0x00A5));
@@ -127,12 +132,12 @@ QWidget* SheetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
 {
     auto* editor = new SheetEditor(parent);
     // The editor takes the input mode the grid was given for the selected column.
-    editor->setInputMethodHints(owner_->grid()->inputMethodHints());
+    editor->setInputMethodHints(grid_->inputMethodHints());
     const int col = index.column();
     const int row = index.row() + 1;
-    TfmKalvista* owner = owner_;
-    connect(editor, &QLineEdit::textEdited, editor,
-        [owner, col, row](const QString& text) { owner->sgSetEditText(col, row, text); });
+    SheetGrid* grid = grid_;
+    connect(editor, &QLineEdit::textEdited, grid,
+        [grid, col, row](const QString& text) { emit grid->editTextChanged(col, row, text); });
     return editor;
 }
 
@@ -152,15 +157,14 @@ void SheetDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
 
 bool SheetDelegate::eventFilter(QObject* object, QEvent* event)
 {
-    auto* grid = qobject_cast<SheetGrid*>(parent());
-    if (event->type() == QEvent::KeyPress && grid) {
-        if (grid->handleKey(static_cast<QKeyEvent*>(event)))
+    if (event->type() == QEvent::KeyPress) {
+        if (grid_->handleKey(static_cast<QKeyEvent*>(event)))
             return true;
     }
     if (event->type() == QEvent::FocusOut) {
         // A message raised while the user types takes the focus for a moment:
         // the editor stays open with its text and gets the focus back.
-        if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || owner_->sheet()->showingMessage())
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || grid_->sheetModel()->showingMessage())
             return false;
     }
     return QStyledItemDelegate::eventFilter(object, event);
@@ -168,15 +172,14 @@ bool SheetDelegate::eventFilter(QObject* object, QEvent* event)
 
 // ---- Grid -------------------------------------------------------------------
 
-SheetGrid::SheetGrid(TfmKalvista* owner, SheetModel* model, QWidget* parent)
+SheetGrid::SheetGrid(SheetModel* model, QWidget* parent)
     : QTableView(parent)
-    , owner_(owner)
     , sheet_(model)
 {
     setObjectName(QStringLiteral("sg"));
     setHorizontalHeader(new SheetHeader(this));
     setModel(model);
-    setItemDelegate(new SheetDelegate(owner, this));
+    setItemDelegate(new SheetDelegate(this));
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(20);
     verticalHeader()->setMinimumSectionSize(12);
@@ -194,6 +197,27 @@ SheetGrid::SheetGrid(TfmKalvista* owner, SheetModel* model, QWidget* parent)
     QFont f(kv::substituteFontFamily(QStringLiteral("Tahoma")));
     f.setPointSize(8);
     setFont(f);
+    clickEdit_.setSingleShot(true);
+    connect(&clickEdit_, &QTimer::timeout, this, [this] {
+        if (clickedCell_.isValid() && clickedCell_ == currentIndex() && state() != EditingState)
+            edit(currentIndex());
+    });
+}
+
+bool SheetGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // Qt's own wait after such a click drops every key that comes before it
+    // ends; the grid waits on its own timer, which any other edit request stops.
+    if (trigger == SelectedClicked) {
+        if (!index.isValid() || state() == EditingState || !(editTriggers() & SelectedClicked)
+            || !(sheet_->flags(index) & Qt::ItemIsEditable))
+            return false;
+        clickedCell_ = index;
+        clickEdit_.start(QApplication::doubleClickInterval());
+        return true;
+    }
+    clickEdit_.stop();
+    return QTableView::edit(index, trigger, event);
 }
 
 QString SheetGrid::commaMessage()
@@ -218,6 +242,26 @@ void SheetGrid::setCurrentCell(int col, int row)
     if (row < 1 || row >= sheet_->gridRowCount() || col < 0 || col >= SheetModel::ColumnCount)
         return;
     setCurrentIndex(sheet_->index(row - 1, col));
+}
+
+void SheetGrid::selectCell(int col, int row)
+{
+    setCurrentCell(col, row);
+    selection_ = QRect(QPoint(col, row), QPoint(col, row));
+    setFocus();
+    viewport()->update();
+}
+
+bool SheetGrid::hasInputFocus() const
+{
+    QWidget* f = QApplication::focusWidget();
+    return f && (f == this || isAncestorOf(f));
+}
+
+void SheetGrid::resetCursorState()
+{
+    dragging_ = false;
+    currentRow_ = 1;
 }
 
 SheetEditor* SheetGrid::inplaceEditor() const
@@ -250,8 +294,19 @@ void SheetGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
     if (previous.isValid())
         sheet_->normalizeCell(previous.column(), previous.row() + 1);
     QTableView::currentChanged(current, previous);
-    if (current.isValid())
-        owner_->sgSelectCell(current.column(), current.row() + 1);
+    if (!current.isValid())
+        return;
+    const int col = current.column();
+    const int row = current.row() + 1;
+    editColumn_ = sheet_->isCellEditable(col, row) ? col : -1;
+    currentRow_ = row;
+    // Names and notes take any input method; every other column is for half-width text.
+    const bool free = col == SheetModel::ColFloor || col == SheetModel::ColRoomName || col == SheetModel::ColNotes;
+    setInputMethodHints(free ? Qt::ImhNone : Qt::ImhPreferLatin);
+    if (!dragging_)
+        selection_ = QRect(QPoint(col, row), QPoint(col, row));
+    viewport()->update();
+    emit cellSelected(col, row);
 }
 
 bool SheetGrid::handleKey(QKeyEvent* event)
@@ -264,16 +319,15 @@ bool SheetGrid::handleKey(QKeyEvent* event)
         tabStep();
         return true;
     case Qt::Key_Delete:
-        if (row >= 1 && owner_->currentEditColumn() > 0) {
-            const int col = owner_->currentEditColumn();
-            owner_->sheet()->deleteCell(col, row);
+        if (row >= 1 && editColumn_ > 0) {
+            sheet_->deleteCell(editColumn_, row);
             if (SheetEditor* e = inplaceEditor())
                 e->setText(QString());
             return true;
         }
         return false;
     case Qt::Key_Shift:
-        owner_->shiftHeld_ = true;
+        shiftHeld_ = true;
         return false;
     default:
         break;
@@ -294,7 +348,7 @@ void SheetGrid::keyPressEvent(QKeyEvent* event)
 
 void SheetGrid::keyReleaseEvent(QKeyEvent* event)
 {
-    owner_->shiftHeld_ = false;
+    shiftHeld_ = false;
     QTableView::keyReleaseEvent(event);
 }
 
@@ -307,17 +361,17 @@ bool SheetGrid::focusNextPrevChild(bool next)
 void SheetGrid::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex i = indexAt(event->position().toPoint());
-    owner_->rowMode_ = false;
+    rowMode_ = false;
     if (!i.isValid()) {
         QTableView::mousePressEvent(event);
         return;
     }
     const int row = i.row() + 1;
     if (i.column() == SheetModel::ColNumber && event->button() == Qt::LeftButton) {
-        owner_->dragging_ = true;
-        owner_->rowMode_ = true;
-        if (owner_->shiftHeld_ || (event->modifiers() & Qt::ShiftModifier)) {
-            QRect& s = owner_->selection_;
+        dragging_ = true;
+        rowMode_ = true;
+        if (shiftHeld_ || (event->modifiers() & Qt::ShiftModifier)) {
+            QRect& s = selection_;
             const int top = std::min({ s.top(), s.bottom(), row });
             const int bottom = std::max({ s.top(), s.bottom(), row });
             s.setTop(top);
@@ -327,18 +381,18 @@ void SheetGrid::mousePressEvent(QMouseEvent* event)
         }
     }
     QTableView::mousePressEvent(event);
-    owner_->selection_ = QRect(QPoint(i.column(), row), QPoint(i.column(), row));
-    owner_->lastMouseRow_ = row;
+    selection_ = QRect(QPoint(i.column(), row), QPoint(i.column(), row));
+    lastMouseRow_ = row;
     viewport()->update();
 }
 
 void SheetGrid::mouseMoveEvent(QMouseEvent* event)
 {
-    if (owner_->dragging_) {
+    if (dragging_) {
         const QModelIndex i = indexAt(event->position().toPoint());
-        if (i.isValid() && i.row() + 1 != owner_->lastMouseRow_) {
-            owner_->selection_.setBottom(i.row() + 1);
-            owner_->lastMouseRow_ = i.row() + 1;
+        if (i.isValid() && i.row() + 1 != lastMouseRow_) {
+            selection_.setBottom(i.row() + 1);
+            lastMouseRow_ = i.row() + 1;
             viewport()->update();
         }
         return;
@@ -348,7 +402,7 @@ void SheetGrid::mouseMoveEvent(QMouseEvent* event)
 
 void SheetGrid::mouseReleaseEvent(QMouseEvent* event)
 {
-    owner_->dragging_ = false;
+    dragging_ = false;
     QTableView::mouseReleaseEvent(event);
     viewport()->update();
 }

@@ -5,11 +5,12 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QRect>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 
 class SheetModel;
-class TfmKalvista;
 
 /** Header captions: "/" breaks the caption into lines drawn from the top; others sit at the bottom. */
 class SheetHeader : public QHeaderView {
@@ -31,10 +32,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+class SheetGrid;
+
 class SheetDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    SheetDelegate(TfmKalvista* owner, QObject* parent);
+    /** A delegate of @p grid, which owns it. */
+    explicit SheetDelegate(SheetGrid* grid);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -45,29 +49,67 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
-    TfmKalvista* owner_;
+    SheetGrid* grid_;
 };
 
+/**
+ * The sheet grid. It owns what the user's hands set: the current cell and the
+ * edit column it allows, the selected row range, row mode, a drag in column 0
+ * and the Shift key. The window learns of a new current cell and of every
+ * change of the in-place editor's text through signals, and asks for the rest.
+ */
 class SheetGrid : public QTableView {
     Q_OBJECT
 public:
-    SheetGrid(TfmKalvista* owner, SheetModel* model, QWidget* parent);
+    SheetGrid(SheetModel* model, QWidget* parent);
+    using QTableView::edit;
+
+    SheetModel* sheetModel() const { return sheet_; }
 
     /** The grid row and column of the current cell (row 0 is the header). */
     int currentGridRow() const;
     int currentGridColumn() const;
     /** Makes (col, row) current. */
     void setCurrentCell(int col, int row);
+    /** Makes the cell current, sets the selected row range to its row and focuses the grid. */
+    void selectCell(int col, int row);
+    /** The row of the last selected cell (1 on a new sheet). */
+    int currentRow() const { return currentRow_; }
+    /** The column of the last selected cell when it could be edited, else -1. */
+    int currentEditColumn() const { return editColumn_; }
+    /** The selected row range (top and bottom rows in either order). */
+    QRect selection() const { return selection_; }
+    /** True after a mouse press in column 0, until a press elsewhere. */
+    bool rowMode() const { return rowMode_; }
+    /** True while the grid or its editor has the input focus. */
+    bool hasInputFocus() const;
+    /** A new sheet: no drag under way and row 1 taken as the current row. */
+    void resetCursorState();
+
     /** The open in-place editor, or nullptr. */
     SheetEditor* inplaceEditor() const;
     /** Opens the in-place editor on the current cell when it may be edited. */
     void editCurrent();
     /** The Tab step from the current cell (also used by the editor). */
     void tabStep();
+    /** A key pressed in the grid or its editor: Tab, Delete, Shift and a comma; true when it was taken. */
+    bool handleKey(QKeyEvent* event);
     /** The comma message; the character is discarded. */
     static QString commaMessage();
 
+signals:
+    /** A cell became current. */
+    void cellSelected(int col, int row);
+    /** The in-place editor's text of a cell changed (after every keystroke). */
+    void editTextChanged(int col, int row, const QString& text);
+
 protected:
+    /**
+     * A click on the current cell opens its editor after a double-click
+     * interval, unless a key comes first: that key opens it at once and is
+     * the editor's first character, so no key typed after the click is lost.
+     */
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -79,9 +121,14 @@ protected:
     void keyboardSearch(const QString&) override { }
 
 private:
-    friend class SheetDelegate;
-    friend class SheetEditor;
-    bool handleKey(QKeyEvent* event);
-    TfmKalvista* owner_;
     SheetModel* sheet_;
+    int currentRow_ = 1;
+    int editColumn_ = -1;
+    QRect selection_;
+    bool rowMode_ = false;
+    bool dragging_ = false;
+    bool shiftHeld_ = false;
+    int lastMouseRow_ = 0;
+    QTimer clickEdit_;
+    QPersistentModelIndex clickedCell_;
 };

@@ -32,6 +32,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -626,6 +628,44 @@ TEST_F(MainWindowTest, EveryKeystrokeRecalculates)
     ASSERT_NE(grid.inplaceEditor(), nullptr);
     EXPECT_EQ(grid.inplaceEditor()->text(), "6");
     EXPECT_EQ(sheet.record(1)->getHinban()->targetLux, 6);
+}
+
+TEST_F(MainWindowTest, KeysTypedRightAfterAClickOnTheCurrentCellAllReachIt)
+{
+    // The keys go to the window, which hands each to whatever has the focus
+    // when it arrives, as a keyboard does.
+    fillBlock();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    // A short double-click interval keeps the test quick; the grid reads it at each click.
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(150);
+    const auto restore = qScopeGuard([interval] { QApplication::setDoubleClickInterval(interval); });
+    const int settle = QApplication::doubleClickInterval() + 150;
+    const struct {
+        const char* what;
+        std::function<void()> between;
+    } cases[] = {
+        { "no events between click and keys", [] {} },
+        { "one round of events between", [] { QApplication::processEvents(); } },
+        { "the editor opened before the keys", [settle] { QTest::qWait(settle); } },
+    };
+    for (const auto& x : cases) {
+        grid.setCurrentCell(C::ColHinban, 1);
+        grid.setCurrentCell(C::ColTargetLux, 2);
+        grid.setFocus();
+        QApplication::processEvents(); // the click comes a while after the editor of the last case closed
+        const QPoint at = grid.visualRect(sheet.index(2 - 1, C::ColTargetLux)).center();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        x.between();
+        for (const char c : { '7', '5', '0' })
+            QTest::keyClick(w.windowHandle(), c);
+        QTest::qWait(settle); // whatever the click left waiting has run
+        ASSERT_NE(grid.inplaceEditor(), nullptr) << x.what;
+        EXPECT_EQ(grid.inplaceEditor()->text(), "750") << x.what;
+        EXPECT_EQ(sheet.cell(C::ColTargetLux, 2), "750") << x.what;
+        EXPECT_EQ(sheet.record(2)->getHinban()->targetLux, 750) << x.what;
+    }
 }
 
 TEST_F(MainWindowTest, TypedCommaIsRefused)

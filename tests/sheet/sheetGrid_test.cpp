@@ -2,6 +2,7 @@
 // Drawing of the sheet grid: fill colours by editability and selection, the
 // coloured texts of flux, utilisation and maintenance factor, header captions.
 #include "core/haikouTool.h"
+#include "core/print_qstring.h"
 #include "sheet/gui_support.h"
 #include "sheet/kalvistaMain.h"
 #include "sheet/sheetGrid.h"
@@ -118,6 +119,47 @@ TEST_F(GridDrawTest, RowsDraggedInColumnZeroAreDrawnAsSelected)
         EXPECT_EQ(fillOf(image, x.col, x.row), x.fill) << x.what;
 }
 
+TEST_F(GridDrawTest, TheCurrentCellIsDrawnAsSelectedWhenItMayBeEdited)
+{
+    const QColor mark = grid.palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor markInk = grid.palette().color(QPalette::Active, QPalette::HighlightedText);
+    auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+    };
+    const struct {
+        const char* what;
+        int col, row;
+        bool marked;
+    } cases[] = {
+        { "editable, empty row", C::ColRoomName, 7, true },
+        { "editable with text, luminaire row", C::ColTargetLux, 2, true },
+        { "own utilisation factor", C::ColRitu, 1, true },
+        { "computed", C::ColHinban, 7, false },
+        { "room column of a luminaire row", C::ColFloor, 2, false },
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.what);
+        w.selectCell(x.col, x.row);
+        const QImage image = render();
+        const QRect cell = cellRect(x.col, x.row);
+        // The mark covers this cell and no other.
+        bool markOutside = false;
+        for (int py = 0; py < image.height() && !markOutside; ++py)
+            for (int px = 0; px < image.width() && !markOutside; ++px)
+                markOutside = !cell.contains(px, py) && image.pixelColor(px, py) == mark;
+        EXPECT_FALSE(markOutside);
+        if (x.marked) {
+            EXPECT_EQ(fillOf(image, x.col, x.row).name(), mark.name());
+            if (!sheet.cell(x.col, x.row).isEmpty()) {
+                EXPECT_TRUE(hasInk(image, cell, [&](const QColor& c) { return near(c, markInk); }));
+            }
+        } else {
+            // Drawn like the rest of the current row.
+            EXPECT_EQ(fillOf(image, x.col, x.row).name(), QColor(0xFB, 0xF0, 0xF5).name());
+        }
+    }
+}
+
 TEST_F(GridDrawTest, ColouredTexts)
 {
     const QImage image = render();
@@ -166,6 +208,41 @@ TEST_F(GridDrawTest, HeaderCaptionsBreakAtSlashesFromTheTop)
     EXPECT_FALSE(hasInk(image, topBand(section(C::ColRoomIndex)), dark));
     EXPECT_TRUE(hasInk(image, bottomBand(section(C::ColRoomIndex)), dark));
     EXPECT_EQ(header->height(), 50);
+}
+
+// The grid on its own: it tells whoever listens which cell became current and
+// what the editor now holds, and keeps the current row and edit column itself.
+TEST(GridState, ToldThroughSignalsAskedThroughMethods)
+{
+    kvtest::WorkDir dir;
+    SheetModel sheet;
+    QWidget window;
+    SheetGrid grid(&sheet, &window);
+    window.resize(1400, 600);
+    grid.resize(1380, 580);
+    window.show();
+    std::vector<std::pair<int, int>> selected;
+    QStringList edits;
+    QObject::connect(&grid, &SheetGrid::cellSelected, [&](int col, int row) { selected.emplace_back(col, row); });
+    QObject::connect(&grid, &SheetGrid::editTextChanged, [&](int col, int row, const QString& text) {
+        edits << QStringLiteral("%1,%2:%3").arg(col).arg(row).arg(text);
+    });
+
+    grid.selectCell(C::ColRoomName, 4);
+    grid.setCurrentCell(C::ColHinban, 6);
+    ASSERT_EQ(selected.size(), 2u);
+    EXPECT_EQ(selected[0], std::make_pair(int(C::ColRoomName), 4));
+    EXPECT_EQ(selected[1], std::make_pair(int(C::ColHinban), 6));
+    EXPECT_EQ(grid.currentRow(), 6);
+    EXPECT_EQ(grid.currentEditColumn(), -1); // a computed column
+    EXPECT_EQ(grid.selection(), QRect(QPoint(C::ColHinban, 6), QPoint(C::ColHinban, 6)));
+
+    grid.setCurrentCell(C::ColRoomName, 7);
+    EXPECT_EQ(grid.currentEditColumn(), int(C::ColRoomName));
+    kvtest::typeText(&grid, QStringLiteral("a"));
+    ASSERT_NE(grid.inplaceEditor(), nullptr);
+    kvtest::typeText(grid.inplaceEditor(), QStringLiteral("b"));
+    EXPECT_EQ(edits, (QStringList { "2,7:a", "2,7:ab" }));
 }
 
 } // namespace
