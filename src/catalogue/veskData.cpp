@@ -229,14 +229,7 @@ QStringList TfmVeskData::rowsOf(const QString& hinban) const
 
 bool TfmVeskData::hasProductLine(const QString& hinban) const
 {
-    const auto it = rowsByCleanHinban_.constFind(withoutMarkers(hinban));
-    if (it == rowsByCleanHinban_.cend())
-        return false;
-    for (int row = it->first; row >= 0; row = nextHinbanRow_[static_cast<size_t>(row)]) {
-        if (firstField(hinbanLines_[row]) == hinban)
-            return true;
-    }
-    return false;
+    return !productRowsOf(hinban).empty();
 }
 
 // ---- Product lookup ----------------------------------------------------------
