@@ -28,10 +28,9 @@ QStringView firstField(const QString& line)
     return c < 0 ? QStringView(line) : QStringView(line).left(c);
 }
 
-// The product number without the lamp-kind markers.
-QString withoutMarkers(QStringView field)
+// The product number without the lamp-kind markers (shared, not copied, when it has none).
+QString withoutMarkers(QString s)
 {
-    QString s = field.toString();
     if (!s.contains(u'('))
         return s;
     s = TfmTau2012::replaceAll(s, QStringLiteral("(FAD)"), QString());
@@ -162,7 +161,7 @@ void TfmVeskData::indexHinbanLines()
         productRow_[static_cast<size_t>(i)] = true;
         const QStringView f0 = firstField(line);
         if (!run || f0 != runField) {
-            run = &rowsByCleanHinban_[withoutMarkers(f0)];
+            run = &rowsByCleanHinban_[withoutMarkers(f0.toString())];
             runField = f0;
         }
         appendRow(*run, nextHinbanRow_, i);
@@ -205,31 +204,38 @@ bool TfmVeskData::isProductRow(int row) const
     return row >= 0 && static_cast<size_t>(row) < productRow_.size() && productRow_[static_cast<size_t>(row)];
 }
 
-std::vector<int> TfmVeskData::productRowsOf(const QString& hinban) const
+template <typename Visit>
+void TfmVeskData::forEachRowOf(const QString& hinban, Visit visit) const
 {
-    // The rows of the number without markers, narrowed to field 0 as written.
-    std::vector<int> out;
+    // The rows of the number without markers, narrowed to field 0 as written;
+    // the visit returns false to stop.
     const auto it = rowsByCleanHinban_.constFind(withoutMarkers(hinban));
     if (it == rowsByCleanHinban_.cend())
-        return out;
+        return;
     for (int row = it->first; row >= 0; row = nextHinbanRow_[static_cast<size_t>(row)]) {
-        if (firstField(hinbanLines_[row]) == hinban)
-            out.push_back(row);
+        if (firstField(hinbanLines_[row]) == hinban && !visit(row))
+            return;
     }
-    return out;
 }
 
 QStringList TfmVeskData::rowsOf(const QString& hinban) const
 {
     QStringList out;
-    for (int row : productRowsOf(hinban))
+    forEachRowOf(hinban, [&out](int row) {
         out.append(QString::number(row));
+        return true;
+    });
     return out;
 }
 
 bool TfmVeskData::hasProductLine(const QString& hinban) const
 {
-    return !productRowsOf(hinban).empty();
+    bool found = false;
+    forEachRowOf(hinban, [&found](int) {
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 // ---- Product lookup ----------------------------------------------------------
@@ -274,9 +280,11 @@ QStringList TfmVeskData::findLampRowsEx(const QString& base, const QString& suff
     QStringList result;
     if (suffix.isEmpty())
         return result;
-    for (int row : productRowsOf(base))
+    forEachRowOf(base, [&](int row) {
         if (hinbanLines_[row].indexOf(suffix, 1) > 0)
             result.append(QString::number(row));
+        return true;
+    });
     return result;
 }
 

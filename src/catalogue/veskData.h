@@ -206,7 +206,8 @@ private:
     };
 
     bool isProductRow(int row) const;
-    std::vector<int> productRowsOf(const QString& hinban) const;
+    template <typename Visit>
+    void forEachRowOf(const QString& hinban, Visit visit) const;
     QStringList rowsOf(const QString& hinban) const;
     void indexHinbanLines();
     void indexLampLines();
