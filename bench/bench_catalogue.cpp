@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the catalogue on a large made-up catalogue (50,000 product
-// lines): loading it, a product-number search and a usage search.
+// lines): loading it next to reading and decoding the same files (the ratio
+// of the two is the cost of splitting and indexing), a product-number search
+// and a usage search. Compare the two loads with, e.g.,
+//   bench_catalogue --benchmark_filter='Load|ReadAnd' --benchmark_repetitions=10
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include "../tools/large_catalogue/largeCatalogue.h"
 #include "catalogue/veskData.h"
+#include "platform/core/codepage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -49,6 +55,31 @@ void BM_LoadCatalogue(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
+
+// The floor under BM_LoadCatalogue: reading and decoding the same four files
+// (product, lamp, usage and spec), with nothing split or indexed.
+void BM_ReadAndDecodeCatalogueFiles(benchmark::State& state)
+{
+    if (catalogueFolder().isEmpty()) {
+        state.SkipWithError("the catalogue could not be written");
+        return;
+    }
+    const char* const files[]
+        = { TfmVeskData::kHinbanFile, TfmVeskData::kLampFile, TfmVeskData::kYoutoFile, TfmVeskData::kSpecFile };
+    for (auto _ : state) {
+        qsizetype chars = 0;
+        for (const char* name : files) {
+            QFile file(QString::fromLatin1(name));
+            if (!file.open(QIODevice::ReadOnly)) {
+                state.SkipWithError("a catalogue file could not be read");
+                return;
+            }
+            chars += kv::decodeText(file.readAll()).size();
+        }
+        benchmark::DoNotOptimize(chars);
+    }
+}
+BENCHMARK(BM_ReadAndDecodeCatalogueFiles)->Unit(benchmark::kMillisecond);
 
 void BM_SearchHinban(benchmark::State& state)
 {

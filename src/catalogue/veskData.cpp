@@ -13,6 +13,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 TfmVeskData* fmVeskData = nullptr;
 
 namespace {
@@ -26,10 +28,9 @@ QStringView firstField(const QString& line)
     return c < 0 ? QStringView(line) : QStringView(line).left(c);
 }
 
-// The product number without the lamp-kind markers.
-QString withoutMarkers(QStringView field)
+// The product number without the lamp-kind markers (shared, not copied, when it has none).
+QString withoutMarkers(QString s)
 {
-    QString s = field.toString();
     if (!s.contains(u'('))
         return s;
     s = TfmTau2012::replaceAll(s, QStringLiteral("(FAD)"), QString());
@@ -39,16 +40,33 @@ QString withoutMarkers(QStringView field)
 
 int fieldCount(const QString& line)
 {
-    return static_cast<int>(line.count(u',')) + 1;
+    const QChar* p = line.constData();
+    return static_cast<int>(std::count(p, p + line.size(), QChar(u','))) + 1;
 }
 
-QStringList toRowTexts(const std::vector<int>& rows)
+// Field @p index of a line split at every ",", without splitting it; empty when the line has fewer fields.
+QStringView fieldAt(const QString& line, int index)
 {
-    QStringList out;
-    out.reserve(static_cast<qsizetype>(rows.size()));
-    for (int r : rows)
-        out.append(QString::number(r));
-    return out;
+    qsizetype start = 0;
+    for (int k = 0; k < index; ++k) {
+        const qsizetype c = line.indexOf(u',', start);
+        if (c < 0)
+            return {};
+        start = c + 1;
+    }
+    const qsizetype end = line.indexOf(u',', start);
+    return QStringView(line).mid(start, (end < 0 ? line.size() : end) - start);
+}
+
+// Appends @p row to the chain of @p key, keeping file order.
+template <typename Chain>
+void appendRow(Chain& chain, std::vector<int>& next, int row)
+{
+    if (chain.last >= 0)
+        next[static_cast<size_t>(chain.last)] = row;
+    else
+        chain.first = row;
+    chain.last = row;
 }
 
 } // namespace
@@ -127,23 +145,33 @@ void TfmVeskData::loadHinbanFiles()
 
 void TfmVeskData::indexHinbanLines()
 {
-    productRow_.assign(static_cast<size_t>(hinbanLines_.size()), false);
-    rowsByHinban_.clear();
+    const auto n = static_cast<size_t>(hinbanLines_.size());
+    productRow_.assign(n, false);
+    nextHinbanRow_.assign(n, -1);
     rowsByCleanHinban_.clear();
+    rowsByCleanHinban_.reserve(hinbanLines_.size());
+    // The lines of one product number follow one another: its key is built
+    // and looked up once per run of lines, not once per line.
+    QStringView runField;
+    RowChain* run = nullptr;
     for (int i = 1; i < hinbanLines_.size(); ++i) {
         const QString& line = hinbanLines_[i];
         if (fieldCount(line) < kHinbanFields)
             continue;
         productRow_[static_cast<size_t>(i)] = true;
         const QStringView f0 = firstField(line);
-        rowsByHinban_[f0.toString()].push_back(i);
-        rowsByCleanHinban_[withoutMarkers(f0)].push_back(i);
+        if (!run || f0 != runField) {
+            run = &rowsByCleanHinban_[withoutMarkers(f0.toString())];
+            runField = f0;
+        }
+        appendRow(*run, nextHinbanRow_, i);
     }
 }
 
 void TfmVeskData::indexLampLines()
 {
     lastLampLine_.clear();
+    lastLampLine_.reserve(lampLines_.size());
     for (int i = 0; i < lampLines_.size(); ++i) {
         const QString& line = lampLines_[i];
         if (fieldCount(line) >= kLampFields && line.contains(u','))
@@ -153,11 +181,21 @@ void TfmVeskData::indexLampLines()
 
 void TfmVeskData::indexSpecLines()
 {
+    nextSpecRow_.assign(static_cast<size_t>(specLines_.size()), -1);
     specRows_.clear();
+    specRows_.reserve(specLines_.size());
+    QStringView runField;
+    RowChain* run = nullptr;
     for (int i = 0; i < specLines_.size(); ++i) {
         const QString& line = specLines_[i];
-        if (fieldCount(line) >= kSpecFields)
-            specRows_[firstField(line).toString()].push_back(i);
+        if (fieldCount(line) < kSpecFields)
+            continue;
+        const QStringView f0 = firstField(line);
+        if (!run || f0 != runField) {
+            run = &specRows_[f0.toString()];
+            runField = f0;
+        }
+        appendRow(*run, nextSpecRow_, i);
     }
 }
 
@@ -166,15 +204,38 @@ bool TfmVeskData::isProductRow(int row) const
     return row >= 0 && static_cast<size_t>(row) < productRow_.size() && productRow_[static_cast<size_t>(row)];
 }
 
+template <typename Visit>
+void TfmVeskData::forEachRowOf(const QString& hinban, Visit visit) const
+{
+    // The rows of the number without markers, narrowed to field 0 as written;
+    // the visit returns false to stop.
+    const auto it = rowsByCleanHinban_.constFind(withoutMarkers(hinban));
+    if (it == rowsByCleanHinban_.cend())
+        return;
+    for (int row = it->first; row >= 0; row = nextHinbanRow_[static_cast<size_t>(row)]) {
+        if (firstField(hinbanLines_[row]) == hinban && !visit(row))
+            return;
+    }
+}
+
 QStringList TfmVeskData::rowsOf(const QString& hinban) const
 {
-    const auto it = rowsByHinban_.constFind(hinban);
-    return it == rowsByHinban_.cend() ? QStringList() : toRowTexts(*it);
+    QStringList out;
+    forEachRowOf(hinban, [&out](int row) {
+        out.append(QString::number(row));
+        return true;
+    });
+    return out;
 }
 
 bool TfmVeskData::hasProductLine(const QString& hinban) const
 {
-    return rowsByHinban_.contains(hinban);
+    bool found = false;
+    forEachRowOf(hinban, [&found](int) {
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 // ---- Product lookup ----------------------------------------------------------
@@ -219,12 +280,11 @@ QStringList TfmVeskData::findLampRowsEx(const QString& base, const QString& suff
     QStringList result;
     if (suffix.isEmpty())
         return result;
-    const auto it = rowsByHinban_.constFind(base);
-    if (it == rowsByHinban_.cend())
-        return result;
-    for (int row : *it)
+    forEachRowOf(base, [&](int row) {
         if (hinbanLines_[row].indexOf(suffix, 1) > 0)
             result.append(QString::number(row));
+        return true;
+    });
     return result;
 }
 
@@ -242,9 +302,9 @@ void TfmVeskData::findHinbanRow(hinbanData& product)
         product.dbIndex = -3;
         return;
     }
-    for (int row : *it) {
-        const QStringList f = hinbanLines_[row].split(u',');
-        if (f[7] == product.lampCode && f[8] == product.haikouCode) {
+    for (int row = it->first; row >= 0; row = nextHinbanRow_[static_cast<size_t>(row)]) {
+        const QString& line = hinbanLines_[row];
+        if (fieldAt(line, 7) == product.lampCode && fieldAt(line, 8) == product.haikouCode) {
             setHinbanRow(row, product);
             return;
         }
@@ -320,7 +380,7 @@ void TfmVeskData::setSpecData(hinbanData& product)
     // but a name stays from an earlier line when a later one has none.
     const auto it = specRows_.constFind(product.hinban);
     if (it != specRows_.cend()) {
-        for (int row : *it) {
+        for (int row = it->first; row >= 0; row = nextSpecRow_[static_cast<size_t>(row)]) {
             const QStringList f = specLines_[row].split(u',');
             product.teika = intField(f, 1, 0);
             for (int i = 0; i < 3; ++i)

@@ -199,7 +199,15 @@ public:
     QString lampFilter;
 
 private:
+    /** The lines that share a key, first to last: the next line of each is in a parallel vector. */
+    struct RowChain {
+        int first = -1;
+        int last = -1;
+    };
+
     bool isProductRow(int row) const;
+    template <typename Visit>
+    void forEachRowOf(const QString& hinban, Visit visit) const;
     QStringList rowsOf(const QString& hinban) const;
     void indexHinbanLines();
     void indexLampLines();
@@ -215,10 +223,11 @@ private:
     QStringList iesNames_;
 
     std::vector<bool> productRow_; ///< per product line: a product (enough fields, not line 0)
-    QHash<QString, std::vector<int>> rowsByHinban_; ///< field 0 as written -> rows
-    QHash<QString, std::vector<int>> rowsByCleanHinban_; ///< field 0 without markers -> rows
+    QHash<QString, RowChain> rowsByCleanHinban_; ///< field 0 without markers -> its product rows
+    std::vector<int> nextHinbanRow_; ///< per product line: the next row of the same key, or -1
     QHash<QString, int> lastLampLine_; ///< lamp code -> last lamp line
-    QHash<QString, std::vector<int>> specRows_; ///< product number -> its spec lines, in file order
+    QHash<QString, RowChain> specRows_; ///< product number -> its spec lines
+    std::vector<int> nextSpecRow_; ///< per spec line: the next line of the same number, or -1
 
     TfmWeb* web_ = nullptr;
     VeskChartWindows* charts_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "core/haikouTool.h"
 #include "core/iesData.h"
+#include "core/roomData.h"
 #include "platform/core/stringlist.h"
 #include "print_qstring.h"
 #include "support/scripted_dialogs.h"
@@ -14,6 +15,8 @@
 
 #include <QSet>
 #include <QTreeWidget>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -101,12 +104,12 @@ TEST_F(SampleCatalogueTest, ProductRecordsFromRows)
         int kiguType;
     };
     const Case cases[] = {
-        { QStringLiteral("KVD1010"), QStringLiteral("LP01"), QStringLiteral("LED電球 昼白色"), 1, 810, 5000, true, 12 },
+        { QStringLiteral("KVD1010"), QStringLiteral("LP01"), QStringLiteral("LED電球 昼白色"), 1, 810, 5000, true, 1 },
         { QStringLiteral("KVD1010"), QStringLiteral("LP03"), QStringLiteral("高演色LED(RA90-35)"), 1, 1800, 3500, true,
-            12 },
-        { QStringLiteral("KVP4011"), QStringLiteral("LP04"), QStringLiteral("RA80-20形LED"), 2, 1500, 4000, true, 12 },
+            1 },
+        { QStringLiteral("KVP4011"), QStringLiteral("LP04"), QStringLiteral("RA80-20形LED"), 2, 1500, 4000, true, 5 },
         { QStringLiteral("KVB5102(FAD)"), QStringLiteral("LP05"), QStringLiteral("蛍光灯 32形(FAD32)"), 2, 3520, 5000,
-            false, 19 },
+            false, 12 },
         { QStringLiteral("KVH7002(SAD)"), QStringLiteral("LP06"), QStringLiteral("セラミックメタルハライド(SAD70)"), 1,
             6000, 3000, false, 19 },
     };
@@ -207,6 +210,42 @@ TEST_F(SampleCatalogueTest, CoversTheCasesOfTheSelectionWindow)
     EXPECT_GT(upward, 0);
     EXPECT_GT(noPower, 0);
     EXPECT_GT(multiOption, 10);
+}
+
+// A planner's catalogue: every line of a luminaire type with a maintenance
+// factor lights a 10 m x 10 m room, efficiencies and efficacies are such as
+// real luminaires have, and types without a maintenance factor are left for
+// edge cases only.
+TEST_F(SampleCatalogueTest, ProductsLightARoomWithPlausibleFigures)
+{
+    TeHaikou engine;
+    roomData room; // 10 m x 10 m x 3 m, 70/50/10, normal condition
+    room.workPlane = 0.8;
+    int withoutMaintenance = 0;
+    for (qsizetype row = 1; row < data.hinbanLines().size(); ++row) {
+        hinbanData p;
+        ASSERT_TRUE(data.setHinbanRow(static_cast<int>(row), p));
+        const std::string where = p.hinban.toStdString() + ' ' + p.lampCode.toStdString();
+        EXPECT_GT(p.kiguKouritu, 0.5) << where;
+        EXPECT_LE(p.kiguKouritu, 1.0) << where;
+        EXPECT_GT(p.lampFactor, 0.5) << where;
+        EXPECT_LE(p.lampFactor, 1.0) << where;
+        if (p.watts[0] > 0) {
+            const double lumensPerWatt = p.calcLuminaireFlux() / p.watts[0];
+            EXPECT_GE(lumensPerWatt, 50) << where;
+            EXPECT_LE(lumensPerWatt, 200) << where;
+        }
+        if (engine.getMaintenanceTableEntry(p.kiguType, room.condition) == 0) {
+            ++withoutMaintenance;
+            continue;
+        }
+        const double lux = engine.calcAverageIlluminance(room, p, 1);
+        EXPECT_TRUE(std::isfinite(lux) && lux > 0) << where << ": " << lux << " lx";
+        const double count = engine.calcRequiredCount(room, p, 500);
+        EXPECT_TRUE(std::isfinite(count) && count > 0) << where << ": " << count << " luminaires";
+    }
+    EXPECT_GE(withoutMaintenance, 1);
+    EXPECT_LE(withoutMaintenance, 2);
 }
 
 TEST_F(SampleCatalogueTest, PhotometricColumnsAgreeWithTheEngine)

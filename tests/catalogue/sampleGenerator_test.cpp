@@ -21,7 +21,7 @@ TEST(SampleGenerator, CommittedFilesAreTheGeneratorsOutput)
         QStringLiteral("vesk_data/t_specData.csv"), QStringLiteral("vesk_data/vesk_youto_list.csv"),
         QStringLiteral("vesk_data/veskcgr.lst"), QStringLiteral("standin/download/ver.txt"),
         QStringLiteral("standin/data/vesk_haikou/DLN10.IES"), QStringLiteral("standin/data/vesk_haikou/WW003.IES"),
-        QStringLiteral("standin/data/vesk_haikou/BSE02.IES") };
+        QStringLiteral("standin/data/vesk_haikou/BSE02.IES"), QStringLiteral("standin/data/vesk_haikou/HBY45.IES") };
     for (const QString& f : files) {
         const QByteArray fresh = kvtest::readBytes(f);
         ASSERT_FALSE(fresh.isEmpty()) << f.toStdString();

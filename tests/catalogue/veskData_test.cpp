@@ -283,12 +283,14 @@ TEST(SpecLines, EveryLineOfTheProductIsApplied)
     writeData(QStringLiteral("t_hinban2013S.csv"), { QStringLiteral("v1") });
     writeData(QStringLiteral("t_specData.csv"),
         {
+            QStringLiteral("DUP4,4000,40,50,60,8,四"), // DUP4 again at the end
             QStringLiteral("DUP1,1000,100,200,30,5,旧名"),
             QStringLiteral("DUP1,2000,150,250,35,6"),
             QStringLiteral("DUP2,1000,100,200,30,5,名A"),
             QStringLiteral("DUP2,3000,0,0,0"),
             QStringLiteral("DUP3,1000,1,2,3,4,N"),
             QStringLiteral("DUP3,short"),
+            QStringLiteral("DUP4,4100,41,51,61"),
         });
     TfmVeskData data;
     data.FormCreate();
@@ -296,6 +298,7 @@ TEST(SpecLines, EveryLineOfTheProductIsApplied)
         { QStringLiteral("DUP1"), 2000, { 150, 250, 35 }, 6, QStringLiteral("旧名") },
         { QStringLiteral("DUP2"), 3000, { 100, 100, 100 }, 100, QStringLiteral("名A") },
         { QStringLiteral("DUP3"), 1000, { 1, 2, 3 }, 4, QStringLiteral("N") },
+        { QStringLiteral("DUP4"), 4100, { 41, 51, 61 }, 100, QStringLiteral("四") },
     };
     cattest::expectSpecData(data, cases);
 }

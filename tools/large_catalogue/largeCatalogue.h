@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A large made-up catalogue for load tests and benchmarks, written on demand
 // (never kept in the repository): product, lamp, spec, usage and category
-// files and a distribution table, all CP932 with CR LF.
+// files and a distribution table, all CP932 with CR LF. Its luminaire types,
+// efficiencies and powers follow the sample catalogue; its photometric
+// columns are the sample's, not computed from its own distribution table.
 #pragma once
 
 #include "platform/core/numbers.h"
@@ -12,7 +14,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace kvgen {
 
@@ -76,6 +80,49 @@ inline QString real(double v)
     return kv::formatReal(v);
 }
 
+// Photometric columns of the sample catalogue's distributions, as its
+// generator computed them with the engine: half angles (fields 18-21),
+// zonal fluxes per 1000 lm (fields 22-29) and efficiency (field 30).
+struct Photometry {
+    int half[4];
+    double zonal[8];
+    double efficiency;
+};
+
+const Photometry kPhotometry[] = {
+    { { 28, 28, 28, 28 }, { 159.155, 151.967, 145.403, 139.385, 855.315, 855.315, 0, 0 }, 0.86 }, // narrow downlight
+    { { 59, 59, 59, 59 }, { 159.155, 119.404, 95.553, 79.652, 800.536, 800.536, 0, 0 }, 0.801 }, // wide downlight
+    { { 17, 17, 17, 17 }, { 159.155, 156.629, 154.183, 151.813, 916.323, 916.323, 0, 0 }, 0.933 }, // spot
+    { { 66, 66, 66, 66 }, { 159.155, 106.267, 79.723, 63.797, 749.365, 749.365, 0, 0 }, 0.75 }, // panel
+    { { 83, 112, 66, 112 }, { 159.155, 97.772, 69.075, 52.832, 878.154, 878.154, 0, 0 }, 0.878 }, // batwing
+    { { 67, 98, 59, 50 }, { 159.155, 115.032, 89.979, 73.828, 681.919, 681.919, 0, 0 }, 0.682 }, // wall washer
+    { { 66, 66, 66, 66 }, { 116.369, 77.696, 58.289, 46.645, 815.609, 596.345, 219.264, 0 }, 0.816 }, // pendant
+    { { 64, 65, 63, 65 }, { 143.909, 99.604, 76.173, 61.681, 818.775, 740.341, 78.434, 0 }, 0.819 }, // base light
+    { { 50, 50, 50, 50 }, { 159.155, 132.671, 113.753, 99.564, 855.608, 855.608, 0, 0 }, 0.857 }, // high bay
+};
+
+// Luminaire types with a maintenance factor, about as often as the sample
+// has them; types 12 and 19 (no maintenance factor) come once in 25 lines.
+const int kTypes[] = { 1, 1, 6, 11, 5, 5, 3, 8, 7, 2, 2, 4, 9 };
+
+inline int luminaireType(Sequence& rnd)
+{
+    if (rnd.below(25) == 0)
+        return rnd.below(2) == 0 ? 12 : 19;
+    return kTypes[rnd.below(static_cast<int>(std::size(kTypes)))];
+}
+
+// Lamp l: lumens, and the power in W that gives between 80 and 160 lm/W.
+inline double lampLumens(int l)
+{
+    return 500 + 10 * (l % 700);
+}
+
+inline double lampWatts(int l)
+{
+    return std::round(lampLumens(l) / (80 + 10 * (l % 9)) * 10) / 10;
+}
+
 } // namespace detail
 
 /**
@@ -113,7 +160,7 @@ inline bool writeLargeCatalogue(const QString& folder, const LargeCatalogueSize&
             : l % 10 == 1                ? QStringLiteral("FAD")
                                          : QStringLiteral("LD");
         lamps << QStringList { largeLampCode(l), QStringLiteral("LED"), QStringLiteral("試験ランプ/s/%1").arg(l),
-            kind + QString::number(l), QStringLiteral("-"), real(5 + l % 40), real(500 + 10 * (l % 700)),
+            kind + QString::number(l), QStringLiteral("-"), real(detail::lampWatts(l)), real(detail::lampLumens(l)),
             QString::number(2700 + 100 * (l % 40)), QStringLiteral("-"), QString::number(l % 9), QStringLiteral("-"),
             real(0.7 + 0.01 * (l % 25)) }
                      .join(u',');
@@ -127,20 +174,28 @@ inline bool writeLargeCatalogue(const QString& folder, const LargeCatalogueSize&
         const int remainingNumbers = size.productNumbers - h;
         const int remainingLines = size.productLines - line;
         const int count = std::clamp((remainingLines + remainingNumbers - 1) / remainingNumbers, 1, 3);
+        // One type and one light distribution per product number, several lamp options.
+        const int type = detail::luminaireType(rnd);
+        const detail::Photometry& ph
+            = detail::kPhotometry[rnd.below(static_cast<int>(std::size(detail::kPhotometry)))];
+        // Efficiency varies by up to 10 %, never above 95 %; the zonal fluxes scale with it.
+        const double scale = std::min(0.9 + rnd.below(21) / 100.0, 0.95 / ph.efficiency);
         for (int k = 0; k < count && line < size.productLines; ++k, ++line) {
+            const int lampCount = 1 + rnd.below(3);
+            const int lamp = rnd.below(size.lamps);
             QStringList f { largeHinban(h), QStringLiteral("試験器具シリーズ"), QStringLiteral("VESK"),
-                QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"), QString::number(1 + rnd.below(3)),
-                largeLampCode(rnd.below(size.lamps)), largeHaikouCode(rnd.below(size.distributions)),
-                QString::number(rnd.below(21)), QStringLiteral("0S"), QStringLiteral("CD%1").arg(1 + rnd.below(5)),
-                QStringLiteral("A1"), QStringLiteral("lg%1").arg(h % 100), largeHinban(h) + u'_' + QString::number(k),
-                QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-") };
-            const int half = 10 + rnd.below(100);
-            for (int a = 0; a < 4; ++a)
-                f << QString::number(half);
-            for (int z = 0; z < 8; ++z)
-                f << real(rnd.below(100000) / 100.0);
-            f << real(0.5 + rnd.below(50) / 100.0) << QStringLiteral("-");
-            const double w = 5 + rnd.below(200);
+                QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"), QString::number(lampCount),
+                largeLampCode(lamp), largeHaikouCode(rnd.below(size.distributions)), QString::number(type),
+                QStringLiteral("0S"), QStringLiteral("CD%1").arg(1 + rnd.below(5)), QStringLiteral("A1"),
+                QStringLiteral("lg%1").arg(h % 100), largeHinban(h) + u'_' + QString::number(k), QStringLiteral("-"),
+                QStringLiteral("-"), QStringLiteral("-") };
+            for (int a : ph.half)
+                f << QString::number(a);
+            for (double z : ph.zonal)
+                f << real(std::round(z * scale * 1000) / 1000);
+            f << real(std::round(ph.efficiency * scale * 1000) / 1000) << QStringLiteral("-");
+            // The lamps' power and a little for the gear.
+            const double w = std::round(lampCount * detail::lampWatts(lamp) * 1.08 * 10) / 10;
             f << real(w) << real(w * 0.98) << real(w * 0.99) << real(w * 10.5) << real(w * 5.4) << real(w * 4.6);
             products << f.join(u',');
         }

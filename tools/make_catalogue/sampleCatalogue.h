@@ -37,7 +37,8 @@ struct Lamp {
     double factor;
 };
 
-// Twelve lamps: LED, RA (high colour rendering), FAD and SAD kinds.
+// Fourteen lamps: LED, RA (high colour rendering), FAD and SAD kinds. Column
+// 5 is the lamp's power in W; lumens per watt stay within what such lamps give.
 const Lamp kLamps[] = {
     { "LP01", u"LED電球/s/昼白色", "LDA7N-G", 7.3, 810, "5000", 1, 0.90 },
     { "LP02", u"LED電球/s/電球色", "LDA7L-G", 7.3, 760, "2700", 1, 0.90 },
@@ -51,6 +52,8 @@ const Lamp kLamps[] = {
     { "LP10", u"Hf蛍光灯", "FHF32EX-N", 32.0, 4950, "5000", 3, 0.80 },
     { "LP11", u"メタルハライド", "MT150", 150.0, 12000, "4300", 4, 0.70 },
     { "LP12", u"LEDパネル", "LP30D", 24.0, 3000, "6500", 5, 0.90 },
+    { "LP13", u"LEDモジュール/s/高天井用10000", "LHB100N", 70.0, 10000, "5000", 5, 0.90 },
+    { "LP14", u"LEDモジュール/s/高天井用20000", "LHB200N", 140.0, 20000, "5000", 5, 0.90 },
 };
 
 struct Option {
@@ -70,33 +73,40 @@ struct Product {
     std::vector<Option> options;
 };
 
-// Twenty products in forty lamp options over every distribution code.
+// Twenty-two products in forty-six lamp options over every distribution
+// code. Luminaire types are rows of the engine's maintenance-factor table;
+// types 12 and 19 (maintenance factor 0, so no illuminance) are kept for one
+// line each, as edge cases. Power at 100 V gives between 70 and 160 lm/W.
 const std::vector<Product> kProducts = {
-    { "KVD1010", u"狭角ダウンライト", "DLN10", 12, "CD2", "A1", "kvd10",
+    { "KVD1010", u"狭角ダウンライト", "DLN10", 1, "CD2", "A1", "kvd10",
         { { "LP01", 1, 7.5 }, { "LP02", 1, 7.5 }, { "LP03", 1, 14 } } },
-    { "KVD1010W", u"狭角ダウンライト", "DLN10", 12, "CD2", "A2", "kvd10", { { "LP01", 2, 15 }, { "LP02", 2, 15 } } },
-    { "KVD1015", u"狭角ダウンライト", "DLN10", 12, "CD1", "A1", "kvd15", { { "LP09", 1, 11.5 } } },
-    { "KVD1060", u"広角ダウンライト", "DLW60", 12, "CD2", "B1", "kvd60", { { "LP01", 1, 7.5 }, { "LP02", 1, 7.5 } } },
-    { "KVD1060R", u"高演色ダウンライト", "DLW60", 12, "CD2", "B1", "kvd60",
+    { "KVD1010W", u"狭角ダウンライト", "DLN10", 1, "CD2", "A2", "kvd10", { { "LP01", 2, 15 }, { "LP02", 2, 15 } } },
+    { "KVD1015", u"狭角ダウンライト", "DLN10", 6, "CD1", "A1", "kvd15", { { "LP09", 1, 11.5 } } },
+    { "KVD1060", u"広角ダウンライト", "DLW60", 1, "CD2", "B1", "kvd60", { { "LP01", 1, 7.5 }, { "LP02", 1, 7.5 } } },
+    { "KVD1060R", u"高演色ダウンライト", "DLW60", 6, "CD2", "B1", "kvd60",
         { { "LP03", 1, 14 }, { "LP04", 1, 11 }, { "LP01", 1, 7.5 } } },
-    { "KVS3008", u"スポットライト", "SPT08", 19, "CD1", "A1", "kvs08", { { "LP09", 1, 11.5 }, { "LP03", 1, 14 } } },
-    { "KVS3008B", u"スポットライト", "SPT08", 19, "CD1", "A2", "kvs08", { { "LP09", 1, 0 }, { "LP03", 1, 14 } } },
-    { "KVP4001", u"LEDパネル", "PNL01", 12, "CD2", "B2", "kvp01", { { "LP12", 1, 25 }, { "LP07", 1, 29 } } },
+    { "KVS3008", u"スポットライト", "SPT08", 11, "CD1", "A1", "kvs08", { { "LP09", 1, 11.5 }, { "LP03", 1, 14 } } },
+    { "KVS3008B", u"スポットライト", "SPT08", 11, "CD1", "A2", "kvs08", { { "LP09", 1, 0 }, { "LP03", 1, 14 } } },
+    { "KVP4001", u"LEDパネル", "PNL01", 5, "CD2", "B2", "kvp01", { { "LP12", 1, 25 }, { "LP07", 1, 29 } } },
     { "KVP4002", u"LEDパネル", "PNL01", 5, "CD2", "B2", "kvp02", { { "LP12", 2, 50 }, { "LP07", 2, 58 } } },
-    { "KVP4011", u"高演色パネル", "PNL01", 12, "CD2", "B1", "kvp11", { { "LP04", 2, 22 }, { "LP03", 2, 28 } } },
-    { "KVB5002", u"埋込ベースライト", "BAT02", 12, "CD3", "B2", "kvb02", { { "LP10", 2, 70 }, { "LP07", 1, 29 } } },
-    { "KVB5102(FAD)", u"埋込ベースライト", "BAT02", 19, "CD3", "B1", "kvb12", { { "LP05", 2, 0 } } },
-    { "KVW6003", u"ウォールウォッシャー", "WW003", 19, "CD4", "A2", "kvw03", { { "LP07", 1, 29 }, { "LP08", 1, 46 } } },
+    { "KVP4011", u"高演色パネル", "PNL01", 5, "CD2", "B1", "kvp11", { { "LP04", 2, 22 }, { "LP03", 2, 28 } } },
+    { "KVB5002", u"埋込ベースライト", "BAT02", 3, "CD3", "B2", "kvb02", { { "LP10", 2, 86 }, { "LP07", 1, 29 } } },
+    { "KVB5102(FAD)", u"埋込ベースライト", "BAT02", 12, "CD3", "B1", "kvb12", { { "LP05", 2, 0 } } },
+    { "KVW6003", u"ウォールウォッシャー", "WW003", 8, "CD4", "A2", "kvw03", { { "LP07", 1, 29 }, { "LP08", 1, 46 } } },
     { "KVW6013", u"ウォールウォッシャー", "WW003", 1, "CD4", "A1", "kvw13", { { "LP09", 2, 23 }, { "LP03", 2, 28 } } },
-    { "KVH7001", u"ペンダント", "PEN01", 12, "CD5", "B2", "kvh01",
+    { "KVH7001", u"ペンダント", "PEN01", 7, "CD5", "B2", "kvh01",
         { { "LP07", 1, 29 }, { "LP08", 1, 46 }, { "LP11", 1, 165 } } },
     { "KVH7002(SAD)", u"ペンダント", "PEN01", 19, "CD5", "A2", "kvh02", { { "LP06", 1, 0 } } },
-    { "KVL8002", u"直付ベースライト", "BSE02", 12, "CD3", "B1", "kvl02",
-        { { "LP07", 1, 29 }, { "LP08", 1, 46 }, { "LP10", 2, 70 } } },
-    { "KVL8012", u"直付ベースライト", "BSE02", 12, "CD4", "B2", "kvl12",
-        { { "LP08", 2, 92 }, { "LP07", 2, 58 }, { "LP10", 4, 140 } } },
-    { "KVL8022(FAD)", u"直付ベースライト", "BSE02", 19, "CD3", "A1", "kvl22", { { "LP05", 2, 72 } } },
-    { "KVL8022", u"直付ベースライト", "BSE02", 19, "CD5", "A1", "kvl22", { { "LP10", 2, 70 } } },
+    { "KVL8002", u"直付ベースライト", "BSE02", 2, "CD3", "B1", "kvl02",
+        { { "LP07", 1, 29 }, { "LP08", 1, 46 }, { "LP10", 2, 86 } } },
+    { "KVL8012", u"直付ベースライト", "BSE02", 2, "CD4", "B2", "kvl12",
+        { { "LP08", 2, 92 }, { "LP07", 2, 58 }, { "LP10", 4, 172 } } },
+    { "KVL8022(FAD)", u"直付ベースライト", "BSE02", 2, "CD3", "A1", "kvl22", { { "LP05", 2, 72 } } },
+    { "KVL8022", u"直付ベースライト", "BSE02", 2, "CD5", "A1", "kvl22", { { "LP10", 2, 86 } } },
+    { "KVT9001", u"高天井用照明", "HBY45", 4, "CD2", "B1", "kvt01",
+        { { "LP13", 1, 72 }, { "LP14", 1, 145 }, { "LP08", 2, 92 } } },
+    { "KVT9002", u"高天井用照明", "HBY45", 9, "CD2", "B2", "kvt02",
+        { { "LP11", 1, 165 }, { "LP13", 1, 72 }, { "LP14", 1, 145 } } },
 };
 
 // Spec lines: full, six fields, five fields, a width 0; some products have none.
@@ -117,6 +127,8 @@ const char16_t* const kSpecs[] = {
     u"KVL8002,24000,230,1250,60,8,直付ベースライト/s/W230",
     u"KVL8012,36000,230,1250,60,8",
     u"KVL8022,29000,230,1250,60,8,直付ベースライト/s/FAD",
+    u"KVT9001,98000,420,420,190,9,高天井用照明/s/LED",
+    u"KVT9002,86000,500,500,450,9",
 };
 
 const char16_t* const kUsage[] = {
@@ -135,6 +147,8 @@ const char16_t* const kUsage[] = {
     u"32,住宅,台所,一般,-,300,KVP4011",
     u"40,工場,作業場,精密作業,-,1500,KVL8012",
     u"41,工場,作業場,一般,-,500,KV1",
+    u"42,工場,作業場,高天井,-,750,KVT9001",
+    u"43,工場,倉庫,一般,-,200,KVT9002_LP13",
 };
 
 const char16_t* const kTree[] = {
@@ -158,6 +172,8 @@ const char16_t* const kTree[] = {
     u"壁面照明,ウォール/r/ウォッシャー,KVW6003",
     u"壁面照明,ウォール/r/ウォッシャー,KVW6013",
     u"壁面照明,ウォール/r/ウォッシャー,KVW6099",
+    u"高天井用照明,LED,KVT9001",
+    u"高天井用照明,HID,KVT9002",
 };
 
 // Photometric columns of one distribution code, as the engine sees them.
