@@ -233,7 +233,9 @@ void iesData::calcFluxAndOutputRatio()
     const double rad = std::numbers::pi / 180;
     double down = 0;
     double up = 0;
-    for (int i = 0; i < 90; ++i) {
+    // Zones of one degree round each vertical angle, half zones at 0 and 90:
+    // the band round the horizon counts half downward and half upward.
+    for (int i = 0; i <= 90; ++i) {
         const double a = std::max(i - 0.5, 0.0);
         const double b = std::min(i + 0.5, 90.0);
         const double zone = 2 * std::numbers::pi * (std::cos(a * rad) - std::cos(b * rad));
