@@ -261,13 +261,12 @@ IntensityRow circleAverage(std::span<const IntensityRow, kPlanes> table, std::sp
     const size_t n = planes.size();
     if (n == 0)
         return mean;
+    // One plane stands for the whole circle; so do planes 0, s, 2s, .. 360 - s.
     bool evenRound = true;
     if (n > 1) {
         const double step = 360.0 / static_cast<double>(n);
         for (size_t i = 0; i < n && evenRound; ++i)
             evenRound = planes[i] == std::floor(planes[i]) && planes[i] == static_cast<double>(i) * step;
-    } else {
-        evenRound = planes[0] >= 0 && planes[0] <= 360;
     }
     if (evenRound) {
         for (int g = 0; g < kAngles; ++g) {

@@ -63,7 +63,7 @@ struct IesBlock {
     qsizetype tiltTokens = 0; ///< tokens of TILT=INCLUDE data before token 1
     qsizetype firstValue = 0; ///< index of the first intensity token
 
-    /** The token of token number @p n (1-based) of the photometric data. */
+    /** The index of token @p n (counted from 1) of the photometric data, after any tilt data. */
     qsizetype index(int n) const { return tiltTokens + n - 1; }
 };
 
