@@ -205,8 +205,8 @@ void TeHaikou::interpolateVerticalAngles(std::span<double, kAngles> row, std::sp
     interpolateVerticalAngles(row, angles.first(n), values);
 }
 
-void TeHaikou::interpolateVerticalAngles(std::span<double, kAngles> row, std::span<const double> angles,
-    std::span<const double> values)
+void TeHaikou::interpolateVerticalAngles(
+    std::span<double, kAngles> row, std::span<const double> angles, std::span<const double> values)
 {
     const size_t n = std::min(angles.size(), values.size());
     std::fill(row.begin(), row.end(), 0.0);
@@ -591,9 +591,8 @@ bool TeHaikou::rewriteIesLm63(hinbanData& product) const
     const QString mm = QStringLiteral("0.###");
     out << QString::number(product.lampCount) + u' ' + kv::formatFloat(QStringLiteral("0.####"), product.lumens)
             + QStringLiteral(" 1 ") + tokens.at(block.index(4)).toString() + u' ' + tokens.at(block.index(5)).toString()
-            + QStringLiteral(" 1 2 ")
-            + kv::formatFloat(mm, product.size[0] * 0.001) + u' ' + kv::formatFloat(mm, product.size[1] * 0.001) + u' '
-            + kv::formatFloat(mm, product.size[2] * 0.001);
+            + QStringLiteral(" 1 2 ") + kv::formatFloat(mm, product.size[0] * 0.001) + u' '
+            + kv::formatFloat(mm, product.size[1] * 0.001) + u' ' + kv::formatFloat(mm, product.size[2] * 0.001);
     out << QStringLiteral("1 1 ") + kv::formatFloat(QStringLiteral("0.####"), product.inputWatts);
     qsizetype t = block.index(14);
     QString text;

@@ -84,8 +84,8 @@ public:
      */
     void interpolateVerticalAngles(std::span<double, haikou::kAngles> row, std::span<const double> angles);
     /** The same for @p values measured at @p angles (any number of them). */
-    void interpolateVerticalAngles(std::span<double, haikou::kAngles> row, std::span<const double> angles,
-        std::span<const double> values);
+    void interpolateVerticalAngles(
+        std::span<double, haikou::kAngles> row, std::span<const double> angles, std::span<const double> values);
 
     /**
      * Fills the table from the measured planes @p planes (degrees, ascending)

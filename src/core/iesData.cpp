@@ -186,8 +186,8 @@ int32_t iesData::parseIesText()
     return 1;
 }
 
-void iesData::interpolateVerticalAngles(std::span<double, kAngles> row, std::span<const double> angles,
-    std::span<const double> values)
+void iesData::interpolateVerticalAngles(
+    std::span<double, kAngles> row, std::span<const double> angles, std::span<const double> values)
 {
     const size_t n = std::min(angles.size(), values.size());
     std::fill(row.begin(), row.end(), 0.0);

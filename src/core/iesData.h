@@ -73,8 +73,8 @@ public:
     /** Sets the table and the average curve to 0. */
     void clearTable();
     /** Spreads @p values measured at @p angles over the 1-degree steps of @p row. */
-    void interpolateVerticalAngles(std::span<double, haikou::kAngles> row, std::span<const double> angles,
-        std::span<const double> values);
+    void interpolateVerticalAngles(
+        std::span<double, haikou::kAngles> row, std::span<const double> angles, std::span<const double> values);
     /** Fills the table from the measured planes @p planes and their rows @p rows. */
     void fillPlanesBySymmetry(std::span<const double> planes, std::span<const haikou::IntensityRow> rows);
     /**

@@ -121,8 +121,7 @@ QString readIesHead(const QStringList& lines, qsizetype tiltLine, IesTokens& tok
         // factors: the luminaire is computed in its normal position, so the
         // factors are not applied.
         int pairs = -1;
-        if (tokens.size() < 2 || !kv::tryParseInt(tokens.at(1), pairs) || pairs < 0
-            || 2 + 2LL * pairs > tokens.size())
+        if (tokens.size() < 2 || !kv::tryParseInt(tokens.at(1), pairs) || pairs < 0 || 2 + 2LL * pairs > tokens.size())
             return QStringLiteral("TILT=INCLUDE のチルトデータが正しくありません");
         block.tiltTokens = 2 + 2 * static_cast<qsizetype>(pairs);
     } else if (tilt.compare(u"NONE", Qt::CaseInsensitive) != 0) {
@@ -194,8 +193,8 @@ QString readIesAngles(const IesTokens& tokens, IesBlock& block)
     return {};
 }
 
-void fillPlanes(std::span<IntensityRow, kPlanes> table, std::span<const double> planes,
-    std::span<const IntensityRow> rows)
+void fillPlanes(
+    std::span<IntensityRow, kPlanes> table, std::span<const double> planes, std::span<const IntensityRow> rows)
 {
     const size_t n = std::min(planes.size(), rows.size());
     if (n == 0)
@@ -207,19 +206,19 @@ void fillPlanes(std::span<IntensityRow, kPlanes> table, std::span<const double> 
     }
     // Between two measured planes a and b every whole degree c is taken at
     // its own position: row(a) + (row(b) - row(a)) / (b - a) x (c - a).
-    const auto between = [&](IntensityRow& out, double a, const IntensityRow& ra, double b, const IntensityRow& rb,
-                             double c) {
-        if (c == a) {
-            out = ra;
-            return;
-        }
-        if (c == b) {
-            out = rb;
-            return;
-        }
-        for (int g = 0; g < kAngles; ++g)
-            out[g] = ra[g] + (rb[g] - ra[g]) / (b - a) * (c - a);
-    };
+    const auto between
+        = [&](IntensityRow& out, double a, const IntensityRow& ra, double b, const IntensityRow& rb, double c) {
+              if (c == a) {
+                  out = ra;
+                  return;
+              }
+              if (c == b) {
+                  out = rb;
+                  return;
+              }
+              for (int g = 0; g < kAngles; ++g)
+                  out[g] = ra[g] + (rb[g] - ra[g]) / (b - a) * (c - a);
+          };
     const double first = planes[0];
     const double last = planes[n - 1];
     size_t next = 1;

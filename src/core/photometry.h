@@ -100,8 +100,8 @@ QString readIesAngles(const IesTokens& tokens, IesBlock& block);
  * 90..270 is mirrored; any other set is closed round the circle from its last
  * plane back to its first.
  */
-void fillPlanes(std::span<IntensityRow, kPlanes> table, std::span<const double> planes,
-    std::span<const IntensityRow> rows);
+void fillPlanes(
+    std::span<IntensityRow, kPlanes> table, std::span<const double> planes, std::span<const IntensityRow> rows);
 
 /**
  * The mean intensity over the azimuth at each vertical angle of a filled

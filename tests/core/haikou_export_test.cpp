@@ -146,7 +146,8 @@ TEST(HaikouExport, ExportedTextParsesBackToTheSameTable)
     // Tilt data stay in the text, right after their TILT line.
     hinbanData p = exportProduct();
     p.iesName = QStringLiteral("tilt-include.ies");
-    ASSERT_TRUE(kv::loadLines(kvtest::testDir() + QStringLiteral("/core/fixtures/ies/tilt-include.ies"), p.getIesLines()));
+    ASSERT_TRUE(
+        kv::loadLines(kvtest::testDir() + QStringLiteral("/core/fixtures/ies/tilt-include.ies"), p.getIesLines()));
     ASSERT_TRUE(e.rewriteIesLm63(p));
     const QStringList& out = p.getIesLines();
     const qsizetype tilt = out.indexOf(QStringLiteral("TILT=INCLUDE"));

@@ -67,9 +67,8 @@ std::optional<Photometry> readPhotometry(const QString& path)
 double planeIntegral(const std::vector<double>& v, const std::vector<double>& values)
 {
     const double rad = std::numbers::pi / 180;
-    const auto primitive = [](double p, double q, double g) {
-        return -p * std::cos(g) + q * (std::sin(g) - g * std::cos(g));
-    };
+    const auto primitive
+        = [](double p, double q, double g) { return -p * std::cos(g) + q * (std::sin(g) - g * std::cos(g)); };
     double sum = 0;
     for (size_t k = 1; k < v.size(); ++k) {
         const double a = v[k - 1] * rad;
@@ -135,7 +134,8 @@ TEST(IesData, FilesAsMakersAndToolsWriteThem)
         const bool read = d.loadIesFile(fixture(c.file));
         if (c.refusal) {
             EXPECT_FALSE(read) << c.file;
-            EXPECT_TRUE(d.refusal.startsWith(QString::fromUtf8(c.refusal))) << c.file << ": " << d.refusal.toStdString();
+            EXPECT_TRUE(d.refusal.startsWith(QString::fromUtf8(c.refusal)))
+                << c.file << ": " << d.refusal.toStdString();
             EXPECT_DOUBLE_EQ(d.kiguKouritu, 0.5) << c.file; // nothing derived changes
             EXPECT_DOUBLE_EQ(d.zonalFlux[5], 0) << c.file;
             continue;
@@ -187,7 +187,8 @@ TEST(IesData, RefusalsSayWhy)
         { "tilt file", replace("TILT=NONE", "TILT=lamp.tlt"),
             "別ファイルのチルトデータ（TILT=lamp.tlt）には対応していません" },
         { "tilt data short", replace("TILT=NONE", "TILT=INCLUDE"), "TILT=INCLUDE のチルトデータが正しくありません" },
-        { "type A", replace(" 1 2 0 0 0", " 3 2 0 0 0"), "測光タイプ A には対応していません（タイプ C のみ読み込めます）" },
+        { "type A", replace(" 1 2 0 0 0", " 3 2 0 0 0"),
+            "測光タイプ A には対応していません（タイプ C のみ読み込めます）" },
         { "vertical angles descending", replace("0 45 90", "0 90 45"), "鉛直角が昇順に並んでいません（90 の次が 45）" },
         { "horizontal angle beyond 360", replace("0 90", "0 400"), "水平角「400」が 0～360 度の数値ではありません" },
         { "more numbers than announced", [](QStringList& t) { t << QStringLiteral("5"); },
