@@ -20,7 +20,8 @@ bool TfmVeskData::loadIesFile(const QString& path, hinbanData& product)
     createLists();
     scratchIes_->resetData();
     if (!scratchIes_->loadIesFile(path)) {
-        kv::messageBox(QStringLiteral("このファイルは読み込めません"));
+        // The planner learns why, so that the file can be mended or asked for again.
+        kv::messageBox(QStringLiteral("このファイルは読み込めません\r\n") + scratchIes_->refusal);
         return false;
     }
     product.iesLines = scratchIes_->lines;

@@ -116,10 +116,9 @@ int TeHaikou::parseIesText(hinbanData& product, int keep)
 
     // Numeric block.
     haikou::IesTokens tokens;
-    if (tilt >= 0)
-        tokens.split(lines, tilt + 1);
     haikou::IesBlock block;
-    if (!haikou::readIesHead(tokens, block))
+    iesRefusal_ = haikou::readIesHead(lines, tilt, tokens, block);
+    if (!iesRefusal_.isEmpty())
         return 0;
     for (int i = 0; i < 3; ++i) {
         const int32_t mm = kv::truncToInt(block.sizes[i] * 1000);
@@ -131,7 +130,8 @@ int TeHaikou::parseIesText(hinbanData& product, int keep)
         product.lampCount = block.lamps;
     }
     product.catalogueLumens = block.lumens;
-    if (!haikou::readIesAngles(tokens, block))
+    iesRefusal_ = haikou::readIesAngles(tokens, block);
+    if (!iesRefusal_.isEmpty())
         return 0;
 
     // Values: per 1000 lm of lamp flux. A text that states lamps x lumens of
@@ -141,26 +141,27 @@ int TeHaikou::parseIesText(hinbanData& product, int keep)
     const bool absolute = !(lampFlux > 0);
     const bool asGiven = !absolute && block.multiplier == 1 && std::floor(lampFlux * block.multiplier + 0.5) == 1000;
     qsizetype t = block.firstValue;
-    const std::span<const double> vAngles(block.vAngles);
-    for (int plane : block.hAngles) {
-        IntensityRow& row = table_[plane];
-        for (int v = 0; v < block.nV; ++v) {
-            const double value = kv::parseRealDef(tokens.at(t++), 0);
+    std::vector<IntensityRow> measured(block.hAngles.size());
+    std::vector<double> values(block.vAngles.size());
+    for (IntensityRow& row : measured) {
+        for (double& value : values) {
+            const double v = kv::parseRealDef(tokens.at(t++), 0);
             if (asGiven)
-                row[v] = value;
+                value = v;
             else if (absolute)
-                row[v] = value * block.multiplier;
+                value = v * block.multiplier;
             else
-                row[v] = value * block.multiplier / lampFlux * 1000;
+                value = v * block.multiplier / lampFlux * 1000;
         }
-        interpolateVerticalAngles(row, vAngles);
+        interpolateVerticalAngles(row, block.vAngles, values);
     }
-    fillPlanesBySymmetry(block.hAngles);
+    fillPlanesBySymmetry(block.hAngles, measured);
+    double scale = 1;
     if (absolute) {
         const double flux = haikou::integrateFlux(table());
         double perLamp = 0;
         if (flux > 0) {
-            const double scale = 1000 / flux;
+            scale = 1000 / flux;
             for (IntensityRow& row : table())
                 for (double& v : row)
                     v *= scale;
@@ -172,10 +173,15 @@ int TeHaikou::parseIesText(hinbanData& product, int keep)
     }
     if (!haikou::allFinite(table())) {
         clearIntensityTable();
+        iesRefusal_ = QStringLiteral("光度の値が大きすぎます");
         return 0;
     }
-    for (int plane : block.hAngles)
-        averageBeamAngle_ += calcBeamAngle(plane) / block.nH;
+    for (IntensityRow& row : measured) {
+        if (scale != 1)
+            for (double& v : row)
+                v *= scale;
+        averageBeamAngle_ += haikou::beamAngle(row) / block.nH;
+    }
 
     if (keep == 0)
         product.lampFactor = 1.0;
@@ -195,8 +201,14 @@ int TeHaikou::parseIesText(hinbanData& product, int keep)
 void TeHaikou::interpolateVerticalAngles(std::span<double, kAngles> row, std::span<const double> angles)
 {
     const size_t n = std::min<size_t>(angles.size(), kAngles);
-    double measured[kAngles];
-    std::copy_n(row.begin(), n, measured);
+    const std::vector<double> values(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(n));
+    interpolateVerticalAngles(row, angles.first(n), values);
+}
+
+void TeHaikou::interpolateVerticalAngles(
+    std::span<double, kAngles> row, std::span<const double> angles, std::span<const double> values)
+{
+    const size_t n = std::min(angles.size(), values.size());
     std::fill(row.begin(), row.end(), 0.0);
     for (size_t p = 1; p < n; ++p) {
         const double a0 = angles[p - 1];
@@ -204,8 +216,8 @@ void TeHaikou::interpolateVerticalAngles(std::span<double, kAngles> row, std::sp
         const double span = a1 - a0;
         if (!(span > 0) || a0 < 0 || a1 > 180)
             continue;
-        const double v0 = measured[p - 1];
-        const double v1 = measured[p];
+        const double v0 = values[p - 1];
+        const double v1 = values[p];
         // Every whole degree from a0 to a1 takes the value at that degree; a
         // later segment writes its first degree again.
         for (int d = static_cast<int>(std::ceil(a0)); d <= static_cast<int>(std::floor(a1)); ++d)
@@ -213,9 +225,9 @@ void TeHaikou::interpolateVerticalAngles(std::span<double, kAngles> row, std::sp
     }
 }
 
-void TeHaikou::fillPlanesBySymmetry(std::span<const int> planes)
+void TeHaikou::fillPlanesBySymmetry(std::span<const double> planes, std::span<const IntensityRow> rows)
 {
-    haikou::fillPlanes(table(), planes);
+    haikou::fillPlanes(table(), planes, rows);
 }
 
 std::span<const double, kAngles> TeHaikou::getIntensityRow(int plane) const
@@ -529,28 +541,25 @@ bool TeHaikou::rewriteIesLm63(hinbanData& product) const
     const QStringList& old = product.getIesLines();
     qsizetype tilt = -1;
     for (qsizetype i = 0; i < old.size(); ++i) {
-        if (old[i].contains(u"TILT=")) {
+        if (haikou::trimBlanks(old[i]).startsWith(u"TILT=")) {
             tilt = i;
             break;
         }
     }
-    if (tilt < 0)
-        return false;
     haikou::IesTokens tokens;
-    tokens.split(old, tilt + 1);
-    if (tokens.size() < 13)
+    haikou::IesBlock block;
+    if (!haikou::readIesHead(old, tilt, tokens, block).isEmpty() || tokens.size() - block.tiltTokens < 13
+        || !haikou::readIesAngles(tokens, block).isEmpty())
         return false;
-    const long long nV = kv::parseIntDef(tokens.at(3), 0);
-    const long long nH = kv::parseIntDef(tokens.at(4), 0);
-    if (nV < 0 || nH < 0 || nV + nH + nV * nH + 13 != tokens.size())
-        return false;
+    const long long nV = block.nV;
+    const long long nH = block.nH;
     // The text must also read as a distribution (angles, counts, lamps).
     iesData check;
     if (check.parseIesLines(old) != 1)
         return false;
-    const double multiplier = kv::parseRealDef(tokens.at(2), 0);
-    const double lamps = kv::parseRealDef(tokens.at(0), 1);
-    double lumens = kv::parseRealDef(tokens.at(1), 0);
+    const double multiplier = block.multiplier;
+    const double lamps = kv::parseRealDef(tokens.at(block.index(1)), 1);
+    double lumens = block.lumens;
     double fileFlux = lumens * lamps;
     if (!(fileFlux > 0)) {
         // Absolute photometry: the flux of the table itself.
@@ -567,13 +576,25 @@ bool TeHaikou::rewriteIesLm63(hinbanData& product) const
         << QStringLiteral("[TEST]") + product.hinban + u'(' + product.haikouCode + u')'
         << QStringLiteral("[MANUFAC] VESK RADAREDO CORP.") << QStringLiteral("[LUMCAT]") + product.hinban
         << QStringLiteral("[LAMP]") + lampText << QStringLiteral("[LAMPCAT]") + lampText << old[tilt];
+    if (block.tiltTokens > 0) {
+        // TILT=INCLUDE: geometry, pair count, angles and factors as given.
+        const qsizetype pairs = (block.tiltTokens - 2) / 2;
+        QString angles;
+        QString factors;
+        for (qsizetype i = 0; i < pairs; ++i) {
+            angles += tokens.at(2 + i).toString() + u' ';
+            factors += tokens.at(2 + pairs + i).toString() + u' ';
+        }
+        out << tokens.at(0).toString() << tokens.at(1).toString() << haikou::trimBlanks(angles)
+            << haikou::trimBlanks(factors);
+    }
     const QString mm = QStringLiteral("0.###");
     out << QString::number(product.lampCount) + u' ' + kv::formatFloat(QStringLiteral("0.####"), product.lumens)
-            + QStringLiteral(" 1 ") + tokens.at(3).toString() + u' ' + tokens.at(4).toString() + QStringLiteral(" 1 2 ")
-            + kv::formatFloat(mm, product.size[0] * 0.001) + u' ' + kv::formatFloat(mm, product.size[1] * 0.001) + u' '
-            + kv::formatFloat(mm, product.size[2] * 0.001);
+            + QStringLiteral(" 1 ") + tokens.at(block.index(4)).toString() + u' ' + tokens.at(block.index(5)).toString()
+            + QStringLiteral(" 1 2 ") + kv::formatFloat(mm, product.size[0] * 0.001) + u' '
+            + kv::formatFloat(mm, product.size[1] * 0.001) + u' ' + kv::formatFloat(mm, product.size[2] * 0.001);
     out << QStringLiteral("1 1 ") + kv::formatFloat(QStringLiteral("0.####"), product.inputWatts);
-    qsizetype t = 13;
+    qsizetype t = block.index(14);
     QString text;
     for (long long i = 0; i < nV; ++i)
         text += tokens.at(t++).toString() + u' ';

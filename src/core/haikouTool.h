@@ -83,9 +83,18 @@ public:
      * the value interpolated at that degree, the others become 0.
      */
     void interpolateVerticalAngles(std::span<double, haikou::kAngles> row, std::span<const double> angles);
+    /** The same for @p values measured at @p angles (any number of them). */
+    void interpolateVerticalAngles(
+        std::span<double, haikou::kAngles> row, std::span<const double> angles, std::span<const double> values);
 
-    /** Fills the planes that were not measured from the measured ones (ascending whole degrees). */
-    void fillPlanesBySymmetry(std::span<const int> planes);
+    /**
+     * Fills the table from the measured planes @p planes (degrees, ascending)
+     * and their rows @p rows.
+     */
+    void fillPlanesBySymmetry(std::span<const double> planes, std::span<const haikou::IntensityRow> rows);
+
+    /** Why the last IES text parsed was not read; empty when it was. */
+    const QString& iesRefusal() const { return iesRefusal_; }
 
     /** The 181 values of C plane @p plane (0..360; other values are clamped). */
     std::span<const double, haikou::kAngles> getIntensityRow(int plane) const;
@@ -208,6 +217,7 @@ private:
     int32_t scratchSymmetryType_ = 1;
     std::unique_ptr<haikou::IntensityRow[]> table_;
     double averageBeamAngle_ = 0;
+    QString iesRefusal_;
 
     // Lumen method state.
     double X_ = 0, Y_ = 0, H_ = 0, h_ = 0;

@@ -37,13 +37,16 @@ void iesData::resetData()
     for (QString& s : spareTexts)
         s.clear();
     oneDegree = 0;
+    refusal.clear();
 }
 
 bool iesData::loadIesFile(const QString& path)
 {
     QStringList read;
-    if (!kv::loadLines(path, read))
+    if (!kv::loadLines(path, read)) {
+        refusal = QStringLiteral("ファイルを開けません");
         return false;
+    }
     baseName = TfmTau2012::getBaseName(path);
     const int32_t result = parseIesLines(read);
     if (hinban.isEmpty())
@@ -59,6 +62,8 @@ int32_t iesData::parseIesLines(const QStringList& source)
     lines = source;
     const int32_t result = parseIesText();
     table_.reset();
+    measuredRows_.clear();
+    measuredRows_.shrink_to_fit();
     return result;
 }
 
@@ -96,68 +101,77 @@ int32_t iesData::parseIesText()
     lamp = haikou::trimBlanks(lamp);
     hinban = haikou::trimBlanks(hinban);
 
+    // The numbers: nothing derived from them changes until the whole text
+    // has been read.
     haikou::IesTokens tokens;
-    if (tilt >= 0)
-        tokens.split(lines, tilt + 1);
     haikou::IesBlock block;
-    if (!haikou::readIesHead(tokens, block))
+    refusal = haikou::readIesHead(lines, tilt, tokens, block);
+    if (refusal.isEmpty())
+        refusal = haikou::readIesAngles(tokens, block);
+    if (!refusal.isEmpty())
         return 0;
-    lampCount = block.lamps;
-    lumens = block.lumens;
-    inputWatts = block.inputWatts;
-    for (int i = 0; i < 3; ++i)
-        size[i] = block.sizes[i] == 0 ? 0.1 : block.sizes[i];
-    if (!haikou::readIesAngles(tokens, block))
-        return 0;
-    vCount = block.nV;
-    hCount = block.nH;
-    std::copy(block.vAngles.begin(), block.vAngles.end(), vAngles.begin());
-    std::copy(block.hAngles.begin(), block.hAngles.end(), hAngles.begin());
 
-    if (hCount > 1)
-        symmetryClass = QStringLiteral("2S");
-    for (int i = 1; i < vCount; ++i)
-        if (vAngles[i] - vAngles[i - 1] == 1)
-            oneDegree = 1;
-
-    const double lampFlux = lampCount * lumens;
+    const double lampFlux = block.lamps * block.lumens;
     const bool absolute = !(lampFlux > 0);
     const bool asGiven = !absolute && block.multiplier == 1 && lampFlux * block.multiplier == 1000;
     qsizetype t = block.firstValue;
-    const std::span<const double> measured(block.vAngles);
-    for (int plane : block.hAngles) {
-        if (plane > 179)
-            symmetryClass = QStringLiteral("2S");
-        IntensityRow& row = table_[plane];
-        for (int v = 0; v < vCount; ++v) {
-            const double value = kv::parseRealDef(tokens.at(t++), 0);
+    measuredRows_.assign(block.hAngles.size(), IntensityRow {});
+    std::vector<double> values(block.vAngles.size());
+    for (IntensityRow& row : measuredRows_) {
+        for (double& value : values) {
+            const double v = kv::parseRealDef(tokens.at(t++), 0);
             if (asGiven)
-                row[v] = value;
+                value = v;
             else if (absolute)
-                row[v] = block.multiplier * value;
+                value = block.multiplier * v;
             else
-                row[v] = block.multiplier * value / lampFlux * 1000;
+                value = block.multiplier * v / lampFlux * 1000;
         }
-        interpolateVerticalAngles(row, measured);
+        interpolateVerticalAngles(row, block.vAngles, values);
     }
-    fillPlanesBySymmetry(block.hAngles);
+    fillPlanesBySymmetry(block.hAngles, measuredRows_);
     const std::span<IntensityRow, kPlanes> table(table_.get(), kPlanes);
+    double tableFlux = 0;
     if (absolute) {
         // Absolute photometry: the lamp flux is the flux of the table itself.
-        const double flux = haikou::integrateFlux(table);
-        lumens = 0;
-        if (flux > 0) {
-            const double scale = 1000 / flux;
+        tableFlux = haikou::integrateFlux(table);
+        if (tableFlux > 0) {
+            const double scale = 1000 / tableFlux;
             for (IntensityRow& row : table)
                 for (double& v : row)
                     v *= scale;
-            lumens = flux / lampCount;
+            for (IntensityRow& row : measuredRows_)
+                for (double& v : row)
+                    v *= scale;
         }
     }
     if (!haikou::allFinite(table)) {
         clearTable();
+        refusal = QStringLiteral("光度の値が大きすぎます");
         return 0;
     }
+
+    lampCount = block.lamps;
+    lumens = block.lumens;
+    if (absolute)
+        lumens = tableFlux > 0 ? tableFlux / lampCount : 0;
+    inputWatts = block.inputWatts;
+    for (int i = 0; i < 3; ++i)
+        size[i] = block.sizes[i] == 0 ? 0.1 : block.sizes[i];
+    vCount = block.nV;
+    hCount = block.nH;
+    vAngles = block.vAngles;
+    hAngles = block.hAngles;
+    if (hCount > 1)
+        symmetryClass = QStringLiteral("2S");
+    for (double plane : hAngles)
+        if (plane >= 180)
+            symmetryClass = QStringLiteral("2S");
+    // Steps of one degree or finer: the zones follow the 1-degree table.
+    for (int i = 1; i < vCount; ++i)
+        if (vAngles[i] - vAngles[i - 1] <= 1)
+            oneDegree = 1;
+
     calcFluxAndOutputRatio();
     calcZonalFluxes();
 
@@ -172,24 +186,23 @@ int32_t iesData::parseIesText()
     return 1;
 }
 
-void iesData::interpolateVerticalAngles(std::span<double, kAngles> row, std::span<const double> angles)
+void iesData::interpolateVerticalAngles(
+    std::span<double, kAngles> row, std::span<const double> angles, std::span<const double> values)
 {
-    const size_t n = std::min<size_t>(angles.size(), kAngles);
-    double measured[kAngles];
-    std::copy_n(row.begin(), n, measured);
+    const size_t n = std::min(angles.size(), values.size());
     std::fill(row.begin(), row.end(), 0.0);
     if (n == 0)
         return;
     if (angles[0] >= 0 && angles[0] <= 180)
-        row[static_cast<int>(angles[0])] = measured[0];
+        row[static_cast<int>(angles[0])] = values[0];
     for (size_t p = 1; p < n; ++p) {
         const double a0 = angles[p - 1];
         const double a1 = angles[p];
         const double span = a1 - a0;
         if (!(span > 0) || a0 < 0 || a1 > 180)
             continue;
-        const double v0 = measured[p - 1];
-        const double v1 = measured[p];
+        const double v0 = values[p - 1];
+        const double v1 = values[p];
         // Light that ends at the horizon is not spread upward.
         if (a0 == 90 && v0 > 0 && v1 == 0)
             continue;
@@ -198,10 +211,10 @@ void iesData::interpolateVerticalAngles(std::span<double, kAngles> row, std::spa
     }
 }
 
-void iesData::fillPlanesBySymmetry(std::span<const int> planes)
+void iesData::fillPlanesBySymmetry(std::span<const double> planes, std::span<const IntensityRow> rows)
 {
     if (table_)
-        haikou::fillPlanes(std::span<IntensityRow, kPlanes>(table_.get(), kPlanes), planes);
+        haikou::fillPlanes(std::span<IntensityRow, kPlanes>(table_.get(), kPlanes), planes, rows);
 }
 
 void iesData::calcAverageCurve()
@@ -209,12 +222,9 @@ void iesData::calcAverageCurve()
     averageCurve.fill(0.0);
     if (!table_ || hCount < 1)
         return;
-    for (int g = 0; g < kAngles; ++g) {
-        double sum = 0;
-        for (int i = 0; i < hCount; ++i)
-            sum += table_[hAngles[i]][g];
-        averageCurve[g] = sum / hCount;
-    }
+    const IntensityRow mean = haikou::circleAverage(std::span<const IntensityRow, kPlanes>(table_.get(), kPlanes),
+        std::span<const double>(hAngles.data(), static_cast<size_t>(hCount)));
+    std::copy(mean.begin(), mean.end(), averageCurve.begin());
 }
 
 void iesData::calcFluxAndOutputRatio()
@@ -223,7 +233,9 @@ void iesData::calcFluxAndOutputRatio()
     const double rad = std::numbers::pi / 180;
     double down = 0;
     double up = 0;
-    for (int i = 0; i < 90; ++i) {
+    // Zones of one degree round each vertical angle, half zones at 0 and 90:
+    // the band round the horizon counts half downward and half upward.
+    for (int i = 0; i <= 90; ++i) {
         const double a = std::max(i - 0.5, 0.0);
         const double b = std::min(i + 0.5, 90.0);
         const double zone = 2 * std::numbers::pi * (std::cos(a * rad) - std::cos(b * rad));
@@ -310,10 +322,10 @@ int32_t iesData::getBeamAngleDegrees(int plane) const
 {
     if (plane >= 0)
         return static_cast<int32_t>(calcBeamAngle(plane) + 0.5);
-    if (hCount < 1)
+    if (hCount < 1 || measuredRows_.empty())
         return 0;
     double sum = 0;
-    for (int i = 0; i < hCount; ++i)
-        sum += calcBeamAngle(hAngles[i]);
+    for (const IntensityRow& row : measuredRows_)
+        sum += haikou::beamAngle(row);
     return static_cast<int32_t>(sum / hCount + 0.5);
 }

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 /**
  * Reads one IES LM-63 photometric file (or a list of IES text lines) and
@@ -35,9 +37,9 @@ public:
     double fluxTotal = 0; ///< total flux per lamp lumen (not reset)
     std::array<int32_t, 4> halfAngles {}; ///< half-illuminance angles: average curve, C0, C90, C180
     std::array<int32_t, 4> beamAngles {}; ///< beam angles: average of the measured planes, C0, C90, C180
-    std::array<int32_t, haikou::kPlanes> hAngles {}; ///< measured C planes (whole degrees)
+    std::vector<double> hAngles; ///< measured C planes (degrees)
     int32_t hCount = 0; ///< number of measured C planes
-    std::array<double, haikou::kAngles> vAngles {}; ///< measured vertical angles
+    std::vector<double> vAngles; ///< measured vertical angles (degrees)
     int32_t vCount = 0; ///< number of measured vertical angles
     std::array<double, haikou::kAngles + 2>
         averageCurve {}; ///< mean curve 0..180, then upward and downward flux x 0.001
@@ -45,6 +47,7 @@ public:
     std::array<QString, 3> spareTexts; ///< emptied by resetData; not used
     int32_t oneDegree = 0; ///< 1 when two neighbouring vertical angles are 1 degree apart
     double centreIntensity = 0; ///< table[0][0] after a successful parse (not reset)
+    QString refusal; ///< why the last text was not read; empty after a successful parse
 
     iesData();
     ~iesData();
@@ -55,20 +58,29 @@ public:
     void resetData();
     /**
      * Reads the file at @p path (byte-order mark honoured, else CP932) and
-     * parses it. Returns false when the file cannot be read or does not parse.
+     * parses it. Returns false when the file cannot be read or does not parse;
+     * refusal then says why.
      */
     bool loadIesFile(const QString& path);
-    /** Parses @p source (copied into lines); returns 1 when parsed, 0 when not. */
+    /**
+     * Parses @p source (copied into lines); returns 1 when parsed, 0 when not.
+     * A text that is not read leaves every derived field as it was and says
+     * why in refusal.
+     */
     int32_t parseIesLines(const QStringList& source);
     /** Parses the owned lines; returns 1 or 0. Needs the table of parseIesLines. */
     int32_t parseIesText();
     /** Sets the table and the average curve to 0. */
     void clearTable();
-    /** Spreads the measured values of @p row (first angles.size() slots) over 1-degree steps. */
-    void interpolateVerticalAngles(std::span<double, haikou::kAngles> row, std::span<const double> angles);
-    /** Fills the planes that were not measured from the measured ones. */
-    void fillPlanesBySymmetry(std::span<const int> planes);
-    /** averageCurve[γ] := the mean of the measured planes at γ. */
+    /** Spreads @p values measured at @p angles over the 1-degree steps of @p row. */
+    void interpolateVerticalAngles(
+        std::span<double, haikou::kAngles> row, std::span<const double> angles, std::span<const double> values);
+    /** Fills the table from the measured planes @p planes and their rows @p rows. */
+    void fillPlanesBySymmetry(std::span<const double> planes, std::span<const haikou::IntensityRow> rows);
+    /**
+     * averageCurve[γ] := the mean over the azimuth at γ (each measured plane
+     * weighs the part of the circle it stands for).
+     */
     void calcAverageCurve();
     /** The average curve, then the luminaire efficiency. */
     void calcFluxAndOutputRatio();
@@ -85,4 +97,5 @@ public:
 
 private:
     std::unique_ptr<haikou::IntensityRow[]> table_;
+    std::vector<haikou::IntensityRow> measuredRows_; ///< the measured planes while a text is parsed
 };

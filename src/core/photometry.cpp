@@ -83,71 +83,150 @@ void IesTokens::split(const QStringList& lines, qsizetype first)
     }
 }
 
-bool readIesHead(const IesTokens& tokens, IesBlock& block)
+namespace {
+
+QString count(qsizetype n)
 {
-    if (tokens.size() < 10)
-        return false;
-    block.lamps = kv::parseIntDef(tokens.at(0), 1);
-    block.lumens = kv::parseRealDef(tokens.at(1), 0);
-    block.multiplier = kv::parseRealDef(tokens.at(2), 0);
-    block.nV = kv::parseIntDef(tokens.at(3), 0);
-    block.nH = kv::parseIntDef(tokens.at(4), 0);
-    for (int i = 0; i < 3; ++i)
-        block.sizes[i] = kv::parseRealDef(tokens.at(7 + i), 0);
-    block.inputWatts = tokens.size() >= 13 ? kv::parseRealDef(tokens.at(12), 0) : 0;
-    return true;
+    return QString::number(n);
 }
 
-bool readIesAngles(const IesTokens& tokens, IesBlock& block)
+// The letter LM-63 gives the photometric type numbers 1, 2 and 3.
+QString photometricTypeName(QStringView token)
 {
+    if (token == u"1")
+        return QStringLiteral("C");
+    if (token == u"2")
+        return QStringLiteral("B");
+    if (token == u"3")
+        return QStringLiteral("A");
+    return token.toString();
+}
+
+QString angleText(double a)
+{
+    return kv::formatReal(a);
+}
+
+} // namespace
+
+QString readIesHead(const QStringList& lines, qsizetype tiltLine, IesTokens& tokens, IesBlock& block)
+{
+    block.tiltTokens = 0;
+    if (tiltLine < 0 || tiltLine >= lines.size())
+        return QStringLiteral("「TILT=」で始まる行がありません");
+    const QString tilt = trimBlanks(trimBlanks(lines[tiltLine]).mid(5));
+    tokens.split(lines, tiltLine + 1);
+    if (tilt.compare(u"INCLUDE", Qt::CaseInsensitive) == 0) {
+        // Lamp-to-luminaire geometry, the number of pairs, the angles and the
+        // factors: the luminaire is computed in its normal position, so the
+        // factors are not applied.
+        int pairs = -1;
+        if (tokens.size() < 2 || !kv::tryParseInt(tokens.at(1), pairs) || pairs < 0 || 2 + 2LL * pairs > tokens.size())
+            return QStringLiteral("TILT=INCLUDE のチルトデータが正しくありません");
+        block.tiltTokens = 2 + 2 * static_cast<qsizetype>(pairs);
+    } else if (tilt.compare(u"NONE", Qt::CaseInsensitive) != 0) {
+        return QStringLiteral("別ファイルのチルトデータ（TILT=%1）には対応していません").arg(tilt);
+    }
+    const qsizetype have = tokens.size() - block.tiltTokens;
+    if (have < 10)
+        return QStringLiteral("数値が足りません（%1 個しかありません）").arg(count(have));
+    block.lamps = kv::parseIntDef(tokens.at(block.index(1)), 1);
+    block.lumens = kv::parseRealDef(tokens.at(block.index(2)), 0);
+    block.multiplier = kv::parseRealDef(tokens.at(block.index(3)), 0);
+    block.nV = kv::parseIntDef(tokens.at(block.index(4)), 0);
+    block.nH = kv::parseIntDef(tokens.at(block.index(5)), 0);
+    for (int i = 0; i < 3; ++i)
+        block.sizes[i] = kv::parseRealDef(tokens.at(block.index(8 + i)), 0);
+    block.inputWatts = have >= 13 ? kv::parseRealDef(tokens.at(block.index(13)), 0) : 0;
+    return {};
+}
+
+QString readIesAngles(const IesTokens& tokens, IesBlock& block)
+{
+    const qsizetype have = tokens.size() - block.tiltTokens;
+    const QStringView type = tokens.at(block.index(6));
+    double typeNumber = 0;
+    if (!kv::tryParseReal(type, typeNumber) || typeNumber != 1)
+        return QStringLiteral("測光タイプ %1 には対応していません（タイプ C のみ読み込めます）")
+            .arg(photometricTypeName(type));
     const long long nV = block.nV;
     const long long nH = block.nH;
-    if (nV < 0 || nH < 0 || nV + nH + nV * nH + 13 != tokens.size())
-        return false;
-    if (nV > kAngles || nH < 1 || nH > kPlanes || block.lamps < 1)
-        return false;
+    if (nV < 0 || nH < 1 || nV > kMaxVerticalAngles || nH > kMaxHorizontalAngles)
+        return QStringLiteral("角度の数が正しくありません（鉛直角 %1、水平角 %2）")
+            .arg(tokens.at(block.index(4)).toString(), tokens.at(block.index(5)).toString());
+    const qsizetype need = nV + nH + nV * nH + 13;
+    if (have < need)
+        return QStringLiteral("数値が足りません（%1 個のはずが %2 個です）").arg(count(need), count(have));
+    // Words after the last value (such as "END") end the text; more numbers
+    // mean the counts do not describe it.
+    for (qsizetype t = block.tiltTokens + need; t < tokens.size(); ++t) {
+        double extra = 0;
+        if (kv::tryParseReal(tokens.at(t), extra))
+            return QStringLiteral("数値が多すぎます（%1 個のはずが %2 個です）").arg(count(need), count(have));
+    }
+    if (block.lamps < 1)
+        return QStringLiteral("ランプ数が正しくありません（%1）").arg(tokens.at(block.index(1)).toString());
     block.vAngles.assign(static_cast<size_t>(nV), 0.0);
-    block.hAngles.assign(static_cast<size_t>(nH), 0);
-    qsizetype t = 13;
-    for (long long i = 0; i < nV; ++i) {
+    block.hAngles.assign(static_cast<size_t>(nH), 0.0);
+    qsizetype t = block.index(14);
+    for (size_t i = 0; i < block.vAngles.size(); ++i) {
         double a = 0;
-        if (!kv::tryParseReal(tokens.at(t++), a) || a < 0 || a > 180 || (i > 0 && a <= block.vAngles[i - 1]))
-            return false;
+        const QStringView token = tokens.at(t++);
+        if (!kv::tryParseReal(token, a) || !(a >= 0 && a <= 180))
+            return QStringLiteral("鉛直角「%1」が 0～180 度の数値ではありません").arg(token.toString());
+        if (i > 0 && a <= block.vAngles[i - 1])
+            return QStringLiteral("鉛直角が昇順に並んでいません（%1 の次が %2）")
+                .arg(angleText(block.vAngles[i - 1]), angleText(a));
         block.vAngles[i] = a;
     }
-    for (long long i = 0; i < nH; ++i) {
+    for (size_t i = 0; i < block.hAngles.size(); ++i) {
         double a = 0;
-        if (!kv::tryParseReal(tokens.at(t++), a) || a < 0 || a >= 361)
-            return false;
-        const int c = static_cast<int>(a); // 0 <= a < 361: the cast truncates safely
-        if (i > 0 && c <= block.hAngles[i - 1])
-            return false;
-        block.hAngles[i] = c;
+        const QStringView token = tokens.at(t++);
+        if (!kv::tryParseReal(token, a) || !(a >= 0 && a <= 360))
+            return QStringLiteral("水平角「%1」が 0～360 度の数値ではありません").arg(token.toString());
+        if (i > 0 && a <= block.hAngles[i - 1])
+            return QStringLiteral("水平角が昇順に並んでいません（%1 の次が %2）")
+                .arg(angleText(block.hAngles[i - 1]), angleText(a));
+        block.hAngles[i] = a;
     }
     block.firstValue = t;
-    return true;
+    return {};
 }
 
-void fillPlanes(std::span<IntensityRow, kPlanes> table, std::span<const int> planes)
+void fillPlanes(
+    std::span<IntensityRow, kPlanes> table, std::span<const double> planes, std::span<const IntensityRow> rows)
 {
-    const size_t n = planes.size();
+    const size_t n = std::min(planes.size(), rows.size());
     if (n == 0)
         return;
     if (n == 1) {
-        const IntensityRow source = table[planes[0]];
         for (int c = 0; c < kPlanes; ++c)
-            table[c] = source;
+            table[c] = rows[0];
         return;
     }
-    for (size_t i = 1; i < n; ++i) {
-        const int a = planes[i - 1];
-        const int b = planes[i];
-        for (int j = 1; j < b - a; ++j)
-            for (int g = 0; g < kAngles; ++g)
-                table[a + j][g] = table[a][g] + (table[b][g] - table[a][g]) / (b - a) * j;
+    // Between two measured planes a and b every whole degree c is taken at
+    // its own position: row(a) + (row(b) - row(a)) / (b - a) x (c - a).
+    const auto between
+        = [&](IntensityRow& out, double a, const IntensityRow& ra, double b, const IntensityRow& rb, double c) {
+              if (c == a) {
+                  out = ra;
+                  return;
+              }
+              if (c == b) {
+                  out = rb;
+                  return;
+              }
+              for (int g = 0; g < kAngles; ++g)
+                  out[g] = ra[g] + (rb[g] - ra[g]) / (b - a) * (c - a);
+          };
+    const double first = planes[0];
+    const double last = planes[n - 1];
+    size_t next = 1;
+    for (int c = static_cast<int>(std::ceil(first)); c <= last; ++c) {
+        while (next < n - 1 && planes[next] < c)
+            ++next;
+        between(table[c], planes[next - 1], rows[next - 1], planes[next], rows[next], c);
     }
-    const int first = planes[0];
-    const int last = planes[n - 1];
     if (first == 0 && last == 90) {
         for (int i = 0; i <= 90; ++i) {
             table[i + 180] = table[i];
@@ -162,12 +241,48 @@ void fillPlanes(std::span<IntensityRow, kPlanes> table, std::span<const int> pla
             table[180 - i] = table[i];
         for (int i = 180; i <= 270; ++i)
             table[540 - i] = table[i];
-    } else if (last < 359) {
-        const int span = 360 - last;
-        for (int j = 1; j < span; ++j)
-            for (int g = 0; g < kAngles; ++g)
-                table[last + j][g] = table[last][g] + (table[360][g] - table[last][g]) / span * j;
+    } else if (last < first + 360) {
+        // The azimuth goes round: the planes after the last measured one lead
+        // back to the first, which stands again at its angle + 360.
+        const double wrapEnd = first + 360;
+        for (int c = 0; c < kPlanes; ++c) {
+            if (c >= first && c <= last)
+                continue;
+            const double x = c < first ? c + 360.0 : c;
+            between(table[c], last, rows[n - 1], wrapEnd, rows[0], x);
+        }
     }
+}
+
+IntensityRow circleAverage(std::span<const IntensityRow, kPlanes> table, std::span<const double> planes)
+{
+    IntensityRow mean {};
+    const size_t n = planes.size();
+    if (n == 0)
+        return mean;
+    // One plane stands for the whole circle; so do planes 0, s, 2s, .. 360 - s.
+    bool evenRound = true;
+    if (n > 1) {
+        const double step = 360.0 / static_cast<double>(n);
+        for (size_t i = 0; i < n && evenRound; ++i)
+            evenRound = planes[i] == std::floor(planes[i]) && planes[i] == static_cast<double>(i) * step;
+    }
+    if (evenRound) {
+        for (int g = 0; g < kAngles; ++g) {
+            double sum = 0;
+            for (double h : planes)
+                sum += table[static_cast<int>(h)][g];
+            mean[g] = sum / static_cast<double>(n);
+        }
+        return mean;
+    }
+    for (int g = 0; g < kAngles; ++g) {
+        double sum = 0;
+        for (int c = 0; c < 360; ++c)
+            sum += table[c][g];
+        mean[g] = sum / 360;
+    }
+    return mean;
 }
 
 int32_t halfIlluminanceAngle(const IntensityRow& row)

@@ -59,32 +59,57 @@ struct IesBlock {
     double sizes[3] = {}; ///< tokens 8..10, luminous width, length, height (m)
     double inputWatts = 0; ///< token 13 (0 when not a number or missing)
     std::vector<double> vAngles; ///< the vertical angles (degrees)
-    std::vector<int> hAngles; ///< the horizontal angles truncated to whole degrees
+    std::vector<double> hAngles; ///< the horizontal angles, the C planes (degrees)
+    qsizetype tiltTokens = 0; ///< tokens of TILT=INCLUDE data before token 1
     qsizetype firstValue = 0; ///< index of the first intensity token
+
+    /** The index of token @p n (counted from 1) of the photometric data, after any tilt data. */
+    qsizetype index(int n) const { return tiltTokens + n - 1; }
 };
 
-/**
- * Reads the head (tokens 1..13) of @p tokens into @p block. False when there
- * are fewer than ten tokens.
- */
-bool readIesHead(const IesTokens& tokens, IesBlock& block);
+/** Most vertical angles a text may give (0.1-degree steps from 0 to 180). */
+inline constexpr int kMaxVerticalAngles = 1801;
+/** Most horizontal angles a text may give (0.1-degree steps from 0 to 360). */
+inline constexpr int kMaxHorizontalAngles = 3601;
 
 /**
- * Checks the counts and reads the angles: the number of tokens must be
- * nV + nH + nV·nH + 13; there must be at most 181 vertical angles, 1 to 361
- * horizontal ones and at least one lamp; the vertical angles must be numbers
- * from 0 to 180 and the horizontal ones (whole degrees) from 0 to 360, both
- * strictly ascending. False when any of this fails.
+ * Reads the numeric block of an IES text: @p tiltLine is the index of the
+ * first line that begins with "TILT=" (negative when there is none). Skips
+ * the tilt data of TILT=INCLUDE, splits the rest into @p tokens and reads
+ * tokens 1..13 into @p block. Returns an empty text, or the sentence that
+ * says why the text cannot be read: no TILT line, tilt data in a separate
+ * file, fewer than ten numbers.
  */
-bool readIesAngles(const IesTokens& tokens, IesBlock& block);
+QString readIesHead(const QStringList& lines, qsizetype tiltLine, IesTokens& tokens, IesBlock& block);
 
 /**
- * Fills the planes that were not measured (@p planes: the measured C planes,
- * ascending): one plane is copied to all; neighbours are interpolated; a
- * quadrant (0..90), a half (0..180) or the half 90..270 is mirrored; any
- * other set is interpolated from its last plane toward plane 360.
+ * Checks the counts and reads the angles: photometric type C (1) only; the
+ * number of tokens must cover nV + nH + nV·nH + 13, and what follows the
+ * last value may only be words (such as "END"); at least one lamp; the
+ * vertical angles numbers from 0 to 180 and the horizontal ones from 0 to
+ * 360, both strictly ascending. Returns an empty text, or the sentence that
+ * says what is wrong.
  */
-void fillPlanes(std::span<IntensityRow, kPlanes> table, std::span<const int> planes);
+QString readIesAngles(const IesTokens& tokens, IesBlock& block);
+
+/**
+ * Fills a whole table from the measured C planes @p planes (degrees,
+ * ascending) and their rows @p rows (1-degree vertical steps): each whole
+ * degree between two measured planes is interpolated at its position; one
+ * plane is copied to all; a quadrant (0..90), a half (0..180) or the half
+ * 90..270 is mirrored; any other set is closed round the circle from its last
+ * plane back to its first.
+ */
+void fillPlanes(
+    std::span<IntensityRow, kPlanes> table, std::span<const double> planes, std::span<const IntensityRow> rows);
+
+/**
+ * The mean intensity over the azimuth at each vertical angle of a filled
+ * table: the 1-degree planes 0..359. When the measured @p planes are whole
+ * degrees evenly spread round the circle (one plane, or 0, s, 2s, .. 360 - s)
+ * the mean of the measured rows, which is the same number.
+ */
+IntensityRow circleAverage(std::span<const IntensityRow, kPlanes> table, std::span<const double> planes);
 
 /**
  * The half-illuminance angle of @p row (full angle, whole degrees): where

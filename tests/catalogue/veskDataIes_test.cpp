@@ -76,13 +76,28 @@ TEST_F(IesRegistryTest, UnreadableOrInvalidFilesAreRefused)
     broken.removeLast(); // the values are missing
     writeIes(QStringLiteral("broken.ies"), broken);
     writeIes(QStringLiteral("text.ies"), { QStringLiteral("hello") });
-    for (const QString& path :
-        { QStringLiteral("broken.ies"), QStringLiteral("text.ies"), QStringLiteral("none.ies") }) {
+    QStringList typeB = iesLines();
+    typeB.replaceInStrings(QStringLiteral("2 1500 1 5 1 1 2 "), QStringLiteral("2 1500 1 5 1 2 2 "));
+    writeIes(QStringLiteral("typeb.ies"), typeB);
+    // The planner is told why after the refusal itself.
+    const struct {
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        { "broken.ies", "数値が足りません（24 個のはずが 19 個です）" },
+        { "text.ies", "「TILT=」で始まる行がありません" },
+        { "typeb.ies", "測光タイプ B には対応していません（タイプ C のみ読み込めます）" },
+        { "none.ies", "ファイルを開けません" },
+    };
+    for (const auto& c : cases) {
+        const QString path = QString::fromLatin1(c.path);
         dialogs.messages.clear();
         hinbanData p;
         p.hinban = QStringLiteral("kept");
-        EXPECT_FALSE(data.loadIesFile(path, p)) << path.toStdString();
-        EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("このファイルは読み込めません") });
+        EXPECT_FALSE(data.loadIesFile(path, p)) << c.path;
+        EXPECT_EQ(dialogs.messages,
+            QStringList { QStringLiteral("このファイルは読み込めません\r\n") + QString::fromUtf8(c.reason) })
+            << c.path;
         EXPECT_EQ(p.hinban, QStringLiteral("kept"));
         EXPECT_TRUE(p.iesLines.isEmpty());
         EXPECT_TRUE(p.iesName.isEmpty());

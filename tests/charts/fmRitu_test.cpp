@@ -99,31 +99,31 @@ TEST_F(RituTable, ValuesGrowWithRoomIndexAndReflectance)
     EXPECT_GT(large, dark);
 }
 
-TEST_F(RituTable, ProductWithoutPhotometryShowsZeroEverywhere)
+TEST_F(RituTable, OneValueInEveryCellWithoutPhotometryOrWithAnOwnFactor)
 {
-    hinbanData p = withoutPhotometry();
-    window.setRituHinban(p);
-    kv::RecordingCanvas canvas;
-    window.drawRituOn(canvas);
-    int cells = 0;
-    for (int r = 0; r < 11; ++r)
-        for (int n = 1; n <= 19; ++n) {
-            EXPECT_EQ(textAt(canvas, n < 19 ? 35 * n + 17 : 682, 20 * r + 70), QStringLiteral("0.00")) << r << " " << n;
-            ++cells;
-        }
-    EXPECT_EQ(cells, 209);
-}
-
-TEST_F(RituTable, OwnUtilisationFactorFillsEveryCell)
-{
-    hinbanData p = narrowDownlight();
-    p.ownRitu = 0.555;
-    window.setRituHinban(p);
-    kv::RecordingCanvas canvas;
-    window.drawRituOn(canvas);
-    for (int r = 0; r < 11; ++r)
-        for (int n = 1; n <= 19; ++n)
-            EXPECT_EQ(textAt(canvas, n < 19 ? 35 * n + 17 : 682, 20 * r + 70), QStringLiteral("0.56"));
+    hinbanData own = narrowDownlight();
+    own.ownRitu = 0.555;
+    const struct {
+        const char* what;
+        hinbanData product;
+        QString cell;
+    } cases[] = {
+        { "without photometry", withoutPhotometry(), QStringLiteral("0.00") },
+        { "own factor", own, QStringLiteral("0.56") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hinbanData p = c.product;
+        window.setRituHinban(p);
+        kv::RecordingCanvas canvas;
+        window.drawRituOn(canvas);
+        for (int r = 0; r < 11; ++r)
+            for (int n = 1; n <= 19; ++n)
+                EXPECT_EQ(textAt(canvas, n < 19 ? 35 * n + 17 : 682, 20 * r + 70), c.cell) << r << " " << n;
+        // 11 room indices x 19 reflectance columns, each drawn once.
+        const auto texts = canvas.recordsOf(Op::Text);
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const Record& t) { return t.text == c.cell; }), 209);
+    }
 }
 
 TEST_F(RituTable, HeadingsRoomIndicesLabelsAndSize)

@@ -104,7 +104,7 @@ TEST(RoomDialog, RefusalsAndAcceptances)
             EXPECT_EQ(room.registered, 1) << x.what;
         } else {
             EXPECT_EQ(dialogs.messages, QStringList { x.message }) << x.what;
-            EXPECT_EQ(dialogs.buttons.front(), kv::MsgButtons::Ok) << x.what;
+            EXPECT_EQ(dialogs.buttons, std::vector<kv::MsgButtons> { kv::MsgButtons::Ok }) << x.what;
             EXPECT_EQ(d.result(), 0) << x.what;
             EXPECT_FALSE(room.differsFrom(before)) << x.what;
             EXPECT_EQ(room.registered, 0) << x.what;
@@ -216,6 +216,28 @@ TEST(RoomDialog, PresetsAndEnvironment)
     EXPECT_EQ(third.reflectancePreset, 3);
     EXPECT_EQ(third.ceilingReflectance, 30);
     EXPECT_EQ(third.condition, 0);
+
+    // What each preset stores.
+    const struct {
+        QRadioButton* button;
+        int preset, ceiling, wall, floorPercent;
+    } presets[] = {
+        { d.rbtnHansya1, 1, 70, 50, 10 },
+        { d.rbtnHansya2, 2, 50, 30, 10 },
+        { d.rbtnHansya3, 3, 30, 30, 10 },
+    };
+    for (const auto& p : presets) {
+        roomData room;
+        d.loadRoomDialog(&room);
+        enter(d, Entry {});
+        p.button->setChecked(true);
+        d.btnTourokuClick();
+        EXPECT_EQ(room.reflectancePreset, p.preset);
+        EXPECT_EQ(room.ceilingReflectance, p.ceiling) << p.preset;
+        EXPECT_EQ(room.wallReflectance, p.wall) << p.preset;
+        EXPECT_EQ(room.floorReflectance, p.floorPercent) << p.preset;
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST(RoomDialog, CaptionsAndHiddenParts)

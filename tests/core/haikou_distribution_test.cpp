@@ -158,22 +158,23 @@ TEST(HaikouParse, RefusesTextsThatDoNotFitTheTable)
             [](Spec& s) {
                 s.h = { 90, 0 };
             } },
-        { "horizontal angles equal as whole degrees",
+        { "horizontal angles equal",
             [](Spec& s) {
-                s.h = { 10.2, 10.7 };
+                s.h = { 10.5, 10.5 };
             } },
+        { "photometric type B", [](Spec& s) { s.type = 2; } },
         { "no lamp", [](Spec& s) { s.lamps = 0; } },
         { "values beyond the range of reals",
             [](Spec& s) {
                 s.multiplier = 1e300;
                 s.values = { { 1e300, 1, 0 }, { 1, 1, 0 } };
             } },
-        { "182 vertical angles",
+        { "more vertical angles than 0.1-degree steps give",
             [](Spec& s) {
                 s.v.clear();
-                for (int i = 0; i < 182; ++i)
-                    s.v.push_back(i * 0.5);
-                s.values = { std::vector<double>(182, 1.0), std::vector<double>(182, 1.0) };
+                for (int i = 0; i < 1802; ++i)
+                    s.v.push_back(i * 0.0999);
+                s.values = { std::vector<double>(1802, 1.0), std::vector<double>(1802, 1.0) };
             } },
     };
     TeHaikou engine;
@@ -211,10 +212,26 @@ TEST(HaikouParse, CountsMustMatchTheTokens)
     EXPECT_EQ(p1.size[0], 100); // what the parse set before it stopped stays
     EXPECT_DOUBLE_EQ(p1.catalogueLumens, 1000);
 
+    // Tilt data in the text is passed over: the same table as without it.
+    ASSERT_EQ(parse(text).first, 1);
+    std::vector<double> plain;
+    for (int g = 0; g <= 90; g += 15)
+        plain.push_back(engine.getIntensityRow(0)[g]);
     QStringList tilt = text;
     tilt[tilt.indexOf(QStringLiteral("TILT=NONE"))] = QStringLiteral("TILT=INCLUDE");
-    tilt.insert(tilt.indexOf(QStringLiteral("TILT=INCLUDE")) + 1, QStringLiteral("1 2 0 90 1 1"));
-    EXPECT_EQ(parse(tilt).first, 0);
+    tilt.insert(tilt.indexOf(QStringLiteral("TILT=INCLUDE")) + 1, QStringLiteral("1 2 0 90 1 0.5"));
+    EXPECT_EQ(parse(tilt).first, 1);
+    for (int g = 0; g <= 90; g += 15)
+        EXPECT_DOUBLE_EQ(engine.getIntensityRow(0)[g], plain[static_cast<size_t>(g / 15)]) << g;
+    QStringList tiltFile = text;
+    tiltFile[tiltFile.indexOf(QStringLiteral("TILT=NONE"))] = QStringLiteral("TILT=lamp.tlt");
+    EXPECT_EQ(parse(tiltFile).first, 0);
+    EXPECT_TRUE(engine.iesRefusal().contains(QStringLiteral("TILT=lamp.tlt"))) << engine.iesRefusal().toStdString();
+
+    // A word after the last value ends the text; another number does not.
+    EXPECT_EQ(parse(text + QStringList { QStringLiteral("END") }).first, 1);
+    EXPECT_TRUE(engine.iesRefusal().isEmpty());
+    EXPECT_EQ(parse(text + QStringList { QStringLiteral("7") }).first, 0);
 
     QStringList noTilt = text;
     noTilt.removeAll(QStringLiteral("TILT=NONE"));
@@ -337,12 +354,21 @@ TEST(HaikouPlanes, SymmetrySetsFillEveryPlane)
     EXPECT_DOUBLE_EQ(at(engine, 45, 0), 150);
     EXPECT_DOUBLE_EQ(at(engine, 315, 0), 400 + (120.0 - 400) / 90 * 45);
 
-    // Another set ending before 359: interpolated toward plane 360, which was not measured.
+    // Another set ending before 359: closed round the circle back to plane 0.
     s.h = { 0, 90, 180, 270 };
     s.values = { { 100, 0 }, { 200, 0 }, { 300, 0 }, { 400, 0 } };
     ASSERT_EQ(iestest::load(engine, s), 1);
-    EXPECT_DOUBLE_EQ(at(engine, 315, 0), 200);
-    EXPECT_DOUBLE_EQ(at(engine, 360, 0), 0);
+    EXPECT_DOUBLE_EQ(at(engine, 315, 0), 250);
+    EXPECT_DOUBLE_EQ(at(engine, 360, 0), 100);
+
+    // Planes between whole degrees stand at their own azimuth.
+    s.h = { 0, 22.5, 90 };
+    s.values = { { 100, 0 }, { 190, 0 }, { 280, 0 } };
+    ASSERT_EQ(iestest::load(engine, s), 1);
+    EXPECT_DOUBLE_EQ(at(engine, 10, 0), 140);
+    EXPECT_DOUBLE_EQ(at(engine, 22, 0), 188);
+    EXPECT_DOUBLE_EQ(at(engine, 23, 0), 190 + 90 / 67.5 * 0.5);
+    EXPECT_DOUBLE_EQ(at(engine, 338, 0), at(engine, 22, 0));
 
     // One plane: every plane alike.
     s.h = { 0 };

@@ -126,7 +126,8 @@ TEST(HaikouExport, RefusesWhatItCannotRewrite)
 TEST(HaikouExport, ExportedTextParsesBackToTheSameTable)
 {
     TeHaikou e;
-    const char* files[] = { "wrapped.ies", "steps25.ies", "half.ies", "side.ies", "full.ies" };
+    const char* files[] = { "wrapped.ies", "steps25.ies", "half.ies", "side.ies", "full.ies", "tilt-include.ies",
+        "half-degree.ies", "uneven-199.ies", "planes-22-5.ies", "trailing-end.ies" };
     for (const char* name : files) {
         hinbanData p = exportProduct(3, 1500);
         p.iesName = QString::fromLatin1(name);
@@ -142,6 +143,18 @@ TEST(HaikouExport, ExportedTextParsesBackToTheSameTable)
         for (size_t i = 0; i < before.size(); ++i)
             ASSERT_NEAR(after[i], before[i], tolerance) << name << " C" << i / 181 << " " << i % 181;
     }
+    // Tilt data stay in the text, right after their TILT line.
+    hinbanData p = exportProduct();
+    p.iesName = QStringLiteral("tilt-include.ies");
+    ASSERT_TRUE(
+        kv::loadLines(kvtest::testDir() + QStringLiteral("/core/fixtures/ies/tilt-include.ies"), p.getIesLines()));
+    ASSERT_TRUE(e.rewriteIesLm63(p));
+    const QStringList& out = p.getIesLines();
+    const qsizetype tilt = out.indexOf(QStringLiteral("TILT=INCLUDE"));
+    ASSERT_GE(tilt, 0);
+    EXPECT_EQ(out.mid(tilt + 1, 4),
+        (QStringList { QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("0 15 30 45 60 75 90"),
+            QStringLiteral("1 0.98 0.95 0.9 0.85 0.8 0.75") }));
 }
 
 // A synthesised text of 2 x 3000 lm is written again unchanged in scale.

@@ -47,8 +47,6 @@ TEST(HaikouLumen, ConstantTablesAsPrinted)
         { 21, 0, 0 }, { -1, 0, 0 }, { 5, 3, 0 }, { 5, -1, 0 } };
     for (const auto& x : entries)
         EXPECT_DOUBLE_EQ(e.getMaintenanceTableEntry(x.type, x.condition), x.value) << x.type << "/" << x.condition;
-    const std::array<double, 12> steps { 0.6, 0.8, 1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 10.0, 20.0 };
-    EXPECT_EQ(e.getRoomIndexSteps(), steps);
 
     const std::pair<int, uint32_t> colours[] = { { 1999, 0xFFEA9A }, { 2000, 0xFFA51E }, { 2099, 0xFFA51E },
         { 4000, 0xFFEA9A }, { 5000, 0xFEFCD6 }, { 7499, 0xD2FFFF }, { 7500, 0xFFEA9A }, { -300, 0xFFEA9A } };
@@ -74,6 +72,21 @@ TEST(HaikouLumen, ZonalMultipliers)
     EXPECT_NEAR(m[2], 0.8029 * 0.5, 1e-12);
     e.calcZonalMultipliers(42, m, 1.1);
     EXPECT_NEAR(m[0], 1.6995 + (2.0677 - 1.6995) / 0.25 * 0.1, 1e-12);
+
+    // Each room-index step reads its own column of table A, and halfway to
+    // the next step lies halfway between the two columns.
+    const struct {
+        double k, m0;
+    } columns[] = { { 0.6, 0.999 }, { 0.8, 1.3625 }, { 1.0, 1.6995 }, { 1.25, 2.0677 }, { 1.5, 2.3772 },
+        { 2.0, 2.8821 }, { 2.5, 3.2437 }, { 3.0, 3.5289 }, { 4.0, 3.949 }, { 5.0, 4.2519 }, { 10.0, 5.0008 } };
+    for (size_t i = 0; i < std::size(columns); ++i) {
+        e.calcZonalMultipliers(42, m, columns[i].k);
+        EXPECT_NEAR(m[0], columns[i].m0, 1e-12) << columns[i].k;
+        if (i + 1 < std::size(columns)) {
+            e.calcZonalMultipliers(42, m, (columns[i].k + columns[i + 1].k) / 2);
+            EXPECT_NEAR(m[0], (columns[i].m0 + columns[i + 1].m0) / 2, 1e-12) << columns[i].k << " to next";
+        }
+    }
 }
 
 TEST(HaikouLumen, RoomIndexFollowsTheRoom)

@@ -29,6 +29,28 @@ int loadAsymmetric(TeHaikou& e)
             iestest::row([](double g) { return 2 * cosPow(g, 8); }) });
 }
 
+// A table whose value is known at every direction below the horizon: with
+// planes 0 and 360 measured, I(γ, C) = 1000 - 4γ - 0.015γC holds on every
+// whole degree, and reading between degrees (linear in γ and in C) keeps it.
+double known(double gamma, double c)
+{
+    return 1000 - 4 * gamma - 0.015 * gamma * c;
+}
+
+int loadKnown(TeHaikou& e)
+{
+    iestest::Spec s;
+    for (int g = 0; g <= 90; ++g)
+        s.v.push_back(g);
+    s.h = { 0, 360 };
+    s.values.resize(2);
+    for (double g : s.v) {
+        s.values[0].push_back(known(g, 0));
+        s.values[1].push_back(known(g, 360));
+    }
+    return iestest::load(e, s);
+}
+
 TEST(HaikouAngles, EmptyTable)
 {
     TeHaikou e;
@@ -142,6 +164,31 @@ TEST(HaikouPoint, StraightBelowGivesTheInverseSquareLaw)
     for (double h : { 1.0, 2.5, 4.0 })
         for (double flux : { 1000.0, 6000.0 })
             EXPECT_NEAR(e.calcPointIlluminance(0, 0, h, flux), i0 * flux / 1000 / (h * h), 1e-9) << h << " " << flux;
+
+    // Off the axis the light falls in at γ: E = I(γ, C) cos γ / d².
+    ASSERT_EQ(loadKnown(e), 1);
+    const double deg = 180 / std::numbers::pi;
+    const struct {
+        const char* what;
+        double x, y, z;
+    } points[] = {
+        { "below", 0, 0, 2.5 },
+        { "45 degrees toward C0", 2.5, 0, 2.5 },
+        { "45 degrees toward C90", 0, 2, 2 },
+        { "far corner", 6, -4.5, 2.5 },
+        { "far corner behind", -7.5, -3, 1.8 },
+    };
+    for (const auto& p : points) {
+        const double d2 = p.x * p.x + p.y * p.y + p.z * p.z;
+        const double cosGamma = p.z / std::sqrt(d2);
+        double c = std::atan2(p.y, p.x) * deg;
+        if (c < 0)
+            c += 360;
+        const double intensity = known(std::acos(cosGamma) * deg, c);
+        for (double flux : { 1000.0, 6000.0 })
+            EXPECT_NEAR(e.calcPointIlluminance(p.x, p.y, p.z, flux), intensity * cosGamma / d2 * flux / 1000, 1e-9)
+                << p.what << " " << flux;
+    }
 }
 
 TEST(HaikouPoint, NoLightUnlessTheLuminaireIsAbove)
@@ -159,16 +206,8 @@ TEST(HaikouPoint, NoLightUnlessTheLuminaireIsAbove)
 TEST(HaikouPoint, AnglesTowardThePoint)
 {
     TeHaikou e;
-    ASSERT_EQ(loadAsymmetric(e), 1);
-    const auto at = [&](double gamma, double c) {
-        const int g = static_cast<int>(gamma);
-        const int ci = static_cast<int>(c);
-        const auto ra = e.getIntensityRow(ci);
-        const auto rb = e.getIntensityRow(ci + 1);
-        const double va = ra[g] + (gamma - g) * (ra[g + 1] - ra[g]);
-        const double vb = rb[g] + (gamma - g) * (rb[g + 1] - rb[g]);
-        return va + (c - ci) * (vb - va);
-    };
+    ASSERT_EQ(loadKnown(e), 1);
+    const auto at = known;
     const double deg = 180 / std::numbers::pi;
     struct Case {
         double x, y, z, gamma, c;

@@ -20,6 +20,7 @@ struct Spec {
     int lamps = 1;
     double lumens = 1000;
     double multiplier = 1;
+    int type = 1; ///< photometric type: 1 C, 2 B, 3 A
     std::vector<double> v;
     std::vector<double> h;
     std::vector<std::vector<double>> values; ///< one entry per horizontal angle
@@ -39,11 +40,12 @@ inline QStringList lines(const Spec& s)
     if (!s.lumcat.isEmpty())
         out << QStringLiteral("[LUMCAT]") + s.lumcat;
     out << QStringLiteral("[LAMP]LAMP-1") << QStringLiteral("TILT=NONE");
-    out << QStringLiteral("%1 %2 %3 %4 %5 1 2 %6")
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 2 %7")
                .arg(s.lamps)
                .arg(num(s.lumens), num(s.multiplier))
                .arg(s.v.size())
                .arg(s.h.size())
+               .arg(s.type)
                .arg(s.sizes);
     out << QStringLiteral("1 1 40");
     QStringList t;

@@ -7,15 +7,200 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 namespace {
 
 QString fixture(const char* name)
 {
     return kvtest::testDir() + QStringLiteral("/core/fixtures/ies/") + QString::fromLatin1(name);
+}
+
+// The photometry of a fixture as the test reads it on its own: angles in
+// degrees and one row of cd per 1000 lm per plane.
+struct Photometry {
+    std::vector<double> v, h;
+    std::vector<std::vector<double>> rows;
+};
+
+std::optional<Photometry> readPhotometry(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString text = QString::fromLatin1(file.readAll());
+    const qsizetype tilt = text.indexOf(QStringLiteral("TILT="));
+    if (tilt < 0)
+        return std::nullopt;
+    const qsizetype lineEnd = text.indexOf(u'\n', tilt);
+    const bool include = text.mid(tilt, lineEnd - tilt).trimmed() == QStringLiteral("TILT=INCLUDE");
+    QStringList t = text.mid(lineEnd + 1).split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    if (include)
+        t = t.mid(2 + 2 * t[1].toInt());
+    const double perKlm = t[2].toDouble() * 1000 / (t[0].toDouble() * t[1].toDouble());
+    const int nV = t[3].toInt();
+    const int nH = t[4].toInt();
+    Photometry p;
+    qsizetype i = 13;
+    for (int k = 0; k < nV; ++k)
+        p.v.push_back(t[i++].toDouble());
+    for (int k = 0; k < nH; ++k)
+        p.h.push_back(t[i++].toDouble());
+    for (int k = 0; k < nH; ++k) {
+        p.rows.emplace_back();
+        for (int j = 0; j < nV; ++j)
+            p.rows.back().push_back(t[i++].toDouble() * perKlm);
+    }
+    return p;
+}
+
+// ∫ I(γ) sin γ dγ of the piecewise-linear curve through the measured points,
+// exactly: on a segment I = p + qγ, and ∫ (p + qγ) sin γ = -p cos γ + q (sin γ - γ cos γ).
+double planeIntegral(const std::vector<double>& v, const std::vector<double>& values)
+{
+    const double rad = std::numbers::pi / 180;
+    const auto primitive
+        = [](double p, double q, double g) { return -p * std::cos(g) + q * (std::sin(g) - g * std::cos(g)); };
+    double sum = 0;
+    for (size_t k = 1; k < v.size(); ++k) {
+        const double a = v[k - 1] * rad;
+        const double b = v[k] * rad;
+        const double q = (values[k] - values[k - 1]) / (b - a);
+        const double p = values[k - 1] - q * a;
+        sum += primitive(p, q, b) - primitive(p, q, a);
+    }
+    return sum;
+}
+
+// The flux in lm per 1000 lm: the plane integrals by the trapezoid rule over
+// the azimuth, the planes completed by the file's symmetry.
+double totalFlux(const Photometry& p)
+{
+    const double rad = std::numbers::pi / 180;
+    std::vector<double> f;
+    for (const auto& row : p.rows)
+        f.push_back(planeIntegral(p.v, row));
+    const auto trapezoid = [&](bool closeTheCircle) {
+        double sum = 0;
+        for (size_t k = 1; k < f.size(); ++k)
+            sum += (p.h[k] - p.h[k - 1]) * rad * (f[k] + f[k - 1]) / 2;
+        if (closeTheCircle)
+            sum += (p.h.front() + 360 - p.h.back()) * rad * (f.front() + f.back()) / 2;
+        return sum;
+    };
+    const double first = p.h.front();
+    const double last = p.h.back();
+    if (f.size() == 1)
+        return 2 * std::numbers::pi * f[0];
+    if (first == 0 && last == 90)
+        return 4 * trapezoid(false);
+    if ((first == 0 && last == 180) || (first == 90 && last == 270))
+        return 2 * trapezoid(false);
+    return trapezoid(last < first + 360);
+}
+
+TEST(IesData, FilesAsMakersAndToolsWriteThem)
+{
+    struct Case {
+        const char* file;
+        const char* refusal; ///< nullptr: read
+    };
+    const Case cases[] = {
+        { "half-degree.ies", nullptr }, // 0.5-degree steps, 361 vertical angles, one plane
+        { "uneven-199.ies", nullptr }, // 199 vertical angles in uneven steps up to 155
+        { "planes-22-5.ies", nullptr }, // planes 0, 22.5, 45, 67.5, 90
+        { "planes-crowded.ies", nullptr }, // planes crowded between 45 and 95, closed from 270 round to 0
+        { "quadrant-sharp.ies", nullptr }, // a quadrant, sharp beam
+        { "half-sharp.ies", nullptr }, // a half 0..180, sharp beam
+        { "tilt-include.ies", nullptr }, // TILT=INCLUDE with factors
+        { "tilt-none.ies", nullptr },
+        { "trailing-end.ies", nullptr }, // "END" after the last value
+        { "type-b.ies", "測光タイプ B には対応していません" },
+        { "truncated.ies", "数値が足りません（34 個のはずが 29 個です）" },
+        { "broken.ies", "数値が足りません（20 個のはずが 19 個です）" },
+        { "missing.ies", "ファイルを開けません" },
+    };
+    for (const Case& c : cases) {
+        iesData d;
+        d.kiguKouritu = 0.5;
+        const bool read = d.loadIesFile(fixture(c.file));
+        if (c.refusal) {
+            EXPECT_FALSE(read) << c.file;
+            EXPECT_TRUE(d.refusal.startsWith(QString::fromUtf8(c.refusal)))
+                << c.file << ": " << d.refusal.toStdString();
+            EXPECT_DOUBLE_EQ(d.kiguKouritu, 0.5) << c.file; // nothing derived changes
+            EXPECT_DOUBLE_EQ(d.zonalFlux[5], 0) << c.file;
+            continue;
+        }
+        ASSERT_TRUE(read) << c.file << ": " << d.refusal.toStdString();
+        EXPECT_TRUE(d.refusal.isEmpty()) << c.file;
+        const std::optional<Photometry> p = readPhotometry(fixture(c.file));
+        ASSERT_TRUE(p) << c.file;
+        EXPECT_EQ(d.vAngles, p->v) << c.file;
+        EXPECT_EQ(d.hAngles, p->h) << c.file;
+        const double flux = totalFlux(*p);
+        EXPECT_NEAR(d.zonalFlux[5], flux, 0.005 * flux) << c.file;
+        EXPECT_NEAR(d.fluxTotal, flux / 1000, 0.005 * flux / 1000) << c.file;
+        EXPECT_NEAR(d.kiguKouritu, flux / 1000, 0.005 * flux / 1000) << c.file;
+        EXPECT_LT(d.kiguKouritu, 1.0) << c.file;
+    }
+
+    // The tilt data change nothing in the results, and the text keeps them.
+    iesData tilted;
+    iesData level;
+    ASSERT_TRUE(tilted.loadIesFile(fixture("tilt-include.ies")));
+    ASSERT_TRUE(level.loadIesFile(fixture("tilt-none.ies")));
+    EXPECT_EQ(tilted.zonalFlux, level.zonalFlux);
+    EXPECT_EQ(tilted.halfAngles, level.halfAngles);
+    EXPECT_EQ(tilted.beamAngles, level.beamAngles);
+    EXPECT_DOUBLE_EQ(tilted.kiguKouritu, level.kiguKouritu);
+    EXPECT_TRUE(tilted.lines.contains(QStringLiteral("1 0.98 0.95 0.9 0.85 0.8 0.75")));
+}
+
+TEST(IesData, RefusalsSayWhy)
+{
+    const auto ok = [] {
+        iestest::Spec s;
+        s.v = { 0, 45, 90 };
+        s.h = { 0, 90 };
+        s.values = { { 100, 50, 0 }, { 80, 40, 0 } };
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(QStringList&)> change;
+        const char* refusal;
+    };
+    const auto replace = [](const char* from, const char* to) {
+        return [from, to](QStringList& t) { t.replaceInStrings(QString::fromUtf8(from), QString::fromUtf8(to)); };
+    };
+    const Case cases[] = {
+        { "no TILT line", replace("TILT=NONE", "TILT NONE"), "「TILT=」で始まる行がありません" },
+        { "tilt file", replace("TILT=NONE", "TILT=lamp.tlt"),
+            "別ファイルのチルトデータ（TILT=lamp.tlt）には対応していません" },
+        { "tilt data short", replace("TILT=NONE", "TILT=INCLUDE"), "TILT=INCLUDE のチルトデータが正しくありません" },
+        { "type A", replace(" 1 2 0 0 0", " 3 2 0 0 0"),
+            "測光タイプ A には対応していません（タイプ C のみ読み込めます）" },
+        { "vertical angles descending", replace("0 45 90", "0 90 45"), "鉛直角が昇順に並んでいません（90 の次が 45）" },
+        { "horizontal angle beyond 360", replace("0 90", "0 400"), "水平角「400」が 0～360 度の数値ではありません" },
+        { "more numbers than announced", [](QStringList& t) { t << QStringLiteral("5"); },
+            "数値が多すぎます（24 個のはずが 25 個です）" },
+    };
+    for (const Case& c : cases) {
+        QStringList text = iestest::lines(ok());
+        c.change(text);
+        iesData d;
+        EXPECT_EQ(d.parseIesLines(text), 0) << c.what;
+        EXPECT_EQ(d.refusal, QString::fromUtf8(c.refusal)) << c.what;
+    }
 }
 
 TEST(IesData, FreshAndReset)

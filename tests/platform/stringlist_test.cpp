@@ -217,19 +217,17 @@ TEST(TextFile, WritesCp932WithCrLfAfterEveryLine)
 
 TEST(TextFile, FailedSaveKeepsTheOldFile)
 {
+    // The target's folder is a file: nothing can be written below it, for
+    // any user (folder permissions would not stop root, as CI runs).
     kvtest::WorkDir work;
-    const QString path = work.file("doc.kvsd");
-    ASSERT_TRUE(kvtest::writeBytes(path, "old\r\n"));
-    // A folder where the temporary file must go that cannot be written.
-    QFile::setPermissions(work.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const auto result = kv::saveLines(path, {"new"});
-    QFile::setPermissions(work.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(work.path()).isWritable() && result.ok)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    const QString old = work.file("doc.kvsd");
+    ASSERT_TRUE(kvtest::writeBytes(old, "old\r\n"));
+    const auto result = kv::saveLines(old + "/doc.kvsd", {"new"});
     EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.message.isEmpty());
-    EXPECT_EQ(kvtest::readBytes(path), QByteArray("old\r\n"));
+    EXPECT_TRUE(result.message.startsWith(QString::fromUtf8("ファイルに保存できませんでした")))
+        << result.message.toStdString();
+    EXPECT_EQ(kvtest::readBytes(old), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST(TextFile, SaveWhoseTemporaryFileCannotBeMadeKeepsTheOldFile)

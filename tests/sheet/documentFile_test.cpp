@@ -425,7 +425,8 @@ TEST(DocumentFile, WriterTakesTheTypedCellsAndTheEffectiveCount)
         int count;
     };
     for (const Case& c : { Case { QString(), QStringLiteral("7"), 7 },
-             Case { QStringLiteral("0"), QStringLiteral("7"), 0 }, Case { QStringLiteral("5"), QStringLiteral("7"), 5 },
+             Case { QStringLiteral("0"), QStringLiteral("7"), 0 }, Case { QStringLiteral("1"), QStringLiteral("7"), 1 },
+             Case { QStringLiteral("2"), QStringLiteral("7"), 2 }, Case { QStringLiteral("5"), QStringLiteral("7"), 5 },
              Case { QStringLiteral("abc"), QStringLiteral("7"), 7 },
              Case { QStringLiteral("-2"), QStringLiteral("---"), 0 },
              Case { QStringLiteral("１２"), QStringLiteral("3"), 12 } }) {

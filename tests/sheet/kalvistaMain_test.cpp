@@ -207,22 +207,21 @@ QByteArray sampleDataVersion()
     return lines.value(0).toUtf8();
 }
 
-TEST(StartUp, AcceptedProgramUpdateEndsTheProgram)
+TEST(StartUp, AcceptedProgramOrDataUpdateEndsTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const QByteArray file = "VESK Radaredo Ver.3.21\r\nVESK kalvista Ver.6.12\r\n" + sampleDataVersion() + "\r\nx\r\n";
-    EXPECT_EXIT(startAgainstVersionFile(
-                    file, QStringLiteral("kalvistaが更新されています\r\nダウンロードページを表示しますか？")),
-        ::testing::ExitedWithCode(0), "");
-}
-
-TEST(StartUp, AcceptedDataUpdateClosesTheMainWindow)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const QByteArray file = "VESK Radaredo Ver.3.21\r\nVESK kalvista Ver.6.11\r\nnewer data\r\nx\r\n";
-    EXPECT_EXIT(
-        startAgainstVersionFile(file, QStringLiteral("データが更新されています\r\nダウンロードページを表示しますか？")),
-        ::testing::ExitedWithCode(0), "");
+    const struct {
+        const char* what;
+        QByteArray file;
+        QString question;
+    } cases[] = {
+        { "newer program", "VESK Radaredo Ver.3.21\r\nVESK kalvista Ver.6.12\r\n" + sampleDataVersion() + "\r\nx\r\n",
+            QStringLiteral("kalvistaが更新されています\r\nダウンロードページを表示しますか？") },
+        { "newer data", "VESK Radaredo Ver.3.21\r\nVESK kalvista Ver.6.11\r\nnewer data\r\nx\r\n",
+            QStringLiteral("データが更新されています\r\nダウンロードページを表示しますか？") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EXIT(startAgainstVersionFile(c.file, c.question), ::testing::ExitedWithCode(0), "") << c.what;
 }
 
 TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
