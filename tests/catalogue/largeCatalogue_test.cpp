@@ -4,7 +4,7 @@
 #include "../../tools/large_catalogue/largeCatalogue.h"
 #include "catalogue/veskData.h"
 
-#include "print_qstring.h"
+#include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 

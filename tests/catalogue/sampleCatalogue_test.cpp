@@ -8,7 +8,7 @@
 #include "core/haikouTool.h"
 #include "core/iesData.h"
 #include "platform/core/stringlist.h"
-#include "print_qstring.h"
+#include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/iesData.h"
 #include "platform/core/codepage.h"
-#include "print_qstring.h"
+#include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 

@@ -5,7 +5,7 @@
 
 #include "catalogue_fixture.h"
 #include "platform/core/codepage.h"
-#include "print_qstring.h"
+#include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 #include "test_http_server.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The estimate and spreadsheet exports: bytes against golden files, the
 // proposed names and the chosen paths.
-#include "core/print_qstring.h"
+#include "support/print_qstring.h"
 #include "sheet/csvExport.h"
 #include "support/testdata.h"
 
