@@ -26,10 +26,6 @@ QStringList iesLines(
     return l;
 }
 
-void writeIes(const QString& path, const QStringList& lines)
-{
-    kvtest::writeBytes(path, kv::encodeCp932(kv::joinLinesCrLf(lines)));
-}
 
 class IesRegistryTest : public ::testing::Test {
 protected:
@@ -40,7 +36,7 @@ protected:
 
 TEST_F(IesRegistryTest, ImportFillsTheRecordWithoutRegistering)
 {
-    writeIes(QStringLiteral("lamp_a.ies"), iesLines());
+    kvtest::writeLines(QStringLiteral("lamp_a.ies"), iesLines());
     hinbanData p;
     p.targetLux = 300;
     ASSERT_TRUE(data.loadIesFile(QStringLiteral("lamp_a.ies"), p));
@@ -74,8 +70,8 @@ TEST_F(IesRegistryTest, UnreadableOrInvalidFilesAreRefused)
 {
     QStringList broken = iesLines();
     broken.removeLast(); // the values are missing
-    writeIes(QStringLiteral("broken.ies"), broken);
-    writeIes(QStringLiteral("text.ies"), { QStringLiteral("hello") });
+    kvtest::writeLines(QStringLiteral("broken.ies"), broken);
+    kvtest::writeLines(QStringLiteral("text.ies"), { QStringLiteral("hello") });
     for (const QString& path :
         { QStringLiteral("broken.ies"), QStringLiteral("text.ies"), QStringLiteral("none.ies") }) {
         dialogs.messages.clear();
@@ -110,7 +106,7 @@ TEST_F(IesRegistryTest, ImportedNameThatIsTakenGetsAFreeSuffix)
         data.clearIesList();
         for (const QString& name : c.registered)
             ASSERT_TRUE(data.addIesData(name, iesLines(name)));
-        writeIes(c.file, iesLines());
+        kvtest::writeLines(c.file, iesLines());
         dialogs.messages.clear();
         hinbanData p;
         ASSERT_TRUE(data.loadIesFile(c.file, p));

@@ -45,7 +45,7 @@ bool refreshing()
 
 QString committed(const QString& name)
 {
-    return kvtest::testDir() + QStringLiteral("/charts/rendered/") + name;
+    return kvtest::testFile(QStringLiteral("charts/rendered/") + name);
 }
 
 int differentPixels(const QImage& a, const QImage& b)

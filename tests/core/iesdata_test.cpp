@@ -13,10 +13,7 @@
 
 namespace {
 
-QString fixture(const char* name)
-{
-    return kvtest::testDir() + QStringLiteral("/core/fixtures/ies/") + QString::fromLatin1(name);
-}
+using iestest::fixture;
 
 TEST(IesData, FreshAndReset)
 {
