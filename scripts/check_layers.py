@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the layers of src/: a library includes and links only itself and the
 libraries below it, the libraries on Qt Core (or Qt Gui) alone include no
-header of a Qt module above, and only the unit that does HTTP uses libcurl.
+header of a Qt module above, only the unit that does HTTP uses libcurl, and
+every source file is listed by a target.
 
 Reads the listing the build writes (build folder/layers.txt): each target's
 listed files and direct links. Usage: check_layers.py BUILD/layers.txt
@@ -131,6 +132,14 @@ def main():
                     if module is not None and module not in modules:
                         faults.append(f"{rel}: includes <{header}> of Qt {module}; {target} uses Qt "
                                       + " and ".join(sorted(modules)) + " alone")
+
+    # Every source file belongs to a target: a file the lists forget is not built.
+    listed = {rel for paths in files.values() for _, rel in paths}
+    for folder, _, names in os.walk(source):
+        for name in names:
+            rel = os.path.relpath(os.path.join(folder, name), source)
+            if re.search(r"\.(h|cpp|qrc)$", name) and rel not in listed:
+                faults.append(f"{rel}: listed by no target in src/CMakeLists.txt")
 
     for target, linked in links.items():
         if target not in LAYERS:
