@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test, then runs the suite again
-# built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# built with AddressSanitizer and UndefinedBehaviorSanitizer. A test that runs
+# longer than 120 s is stopped and named as failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -8,8 +9,8 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_WARNINGS_AS_ERRORS=ON
 cmake --build "$root/build/test" -j "$jobs"
-ctest --test-dir "$root/build/test" -j "$jobs" --output-on-failure
+ctest --test-dir "$root/build/test" -j "$jobs" --timeout 120 --output-on-failure
 cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_WARNINGS_AS_ERRORS=ON -DKV_SANITIZE=ON -DKV_BUILD_BENCH=OFF
 cmake --build "$root/build/asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$root/build/asan" -j "$jobs" --output-on-failure
+  ctest --test-dir "$root/build/asan" -j "$jobs" --timeout 120 --output-on-failure

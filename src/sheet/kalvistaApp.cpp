@@ -8,7 +8,7 @@
 #include "charts/fmRitu.h"
 #include "charts/fmRoom.h"
 #include "core/haikouTool.h"
-#include "core/paint/paint.h"
+#include "sheet/paint.h"
 #include "core/paint/tePaint.h"
 #include "core/tau2012.h"
 #include "platform/gui/application.h"

@@ -72,7 +72,7 @@ inline Product product(const QString& hinban, const QString& lampCode = QStringL
 /** Writes @p lines as CP932 with CR LF into vesk_data/@p name of the working folder. */
 inline void writeData(const QString& name, const QStringList& lines)
 {
-    kvtest::writeBytes(QStringLiteral("vesk_data/") + name, kv::encodeCp932(kv::joinLinesCrLf(lines)));
+    kvtest::writeLines(QStringLiteral("vesk_data/") + name, lines);
 }
 
 /** What the spec table gives one product number. */

@@ -9,7 +9,7 @@
 #include "charts/fmRitu.h"
 #include "core/haikouTool.h"
 #include "core/paint/tePaint.h"
-#include "print_qstring.h"
+#include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 

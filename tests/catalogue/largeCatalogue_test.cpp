@@ -6,7 +6,7 @@
 #include "core/haikouTool.h"
 #include "core/roomData.h"
 
-#include "print_qstring.h"
+#include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 

@@ -9,7 +9,7 @@
 #include "core/iesData.h"
 #include "core/roomData.h"
 #include "platform/core/stringlist.h"
-#include "print_qstring.h"
+#include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 

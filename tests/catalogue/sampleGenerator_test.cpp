@@ -3,7 +3,7 @@
 // distribution table, so its photometric columns come from the engine.
 #include "../../tools/make_catalogue/sampleCatalogue.h"
 
-#include "print_qstring.h"
+#include "support/print_qstring.h"
 #include "support/testdata.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "catalogue_fixture.h"
 #include "platform/core/stringlist.h"
-#include "print_qstring.h"
+#include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 

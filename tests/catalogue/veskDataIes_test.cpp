@@ -4,7 +4,7 @@
 
 #include "core/iesData.h"
 #include "platform/core/codepage.h"
-#include "print_qstring.h"
+#include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 
@@ -26,10 +26,6 @@ QStringList iesLines(
     return l;
 }
 
-void writeIes(const QString& path, const QStringList& lines)
-{
-    kvtest::writeBytes(path, kv::encodeCp932(kv::joinLinesCrLf(lines)));
-}
 
 class IesRegistryTest : public ::testing::Test {
 protected:
@@ -40,7 +36,7 @@ protected:
 
 TEST_F(IesRegistryTest, ImportFillsTheRecordWithoutRegistering)
 {
-    writeIes(QStringLiteral("lamp_a.ies"), iesLines());
+    kvtest::writeLines(QStringLiteral("lamp_a.ies"), iesLines());
     hinbanData p;
     p.targetLux = 300;
     ASSERT_TRUE(data.loadIesFile(QStringLiteral("lamp_a.ies"), p));
@@ -74,11 +70,11 @@ TEST_F(IesRegistryTest, UnreadableOrInvalidFilesAreRefused)
 {
     QStringList broken = iesLines();
     broken.removeLast(); // the values are missing
-    writeIes(QStringLiteral("broken.ies"), broken);
-    writeIes(QStringLiteral("text.ies"), { QStringLiteral("hello") });
+    kvtest::writeLines(QStringLiteral("broken.ies"), broken);
+    kvtest::writeLines(QStringLiteral("text.ies"), { QStringLiteral("hello") });
     QStringList typeB = iesLines();
     typeB.replaceInStrings(QStringLiteral("2 1500 1 5 1 1 2 "), QStringLiteral("2 1500 1 5 1 2 2 "));
-    writeIes(QStringLiteral("typeb.ies"), typeB);
+    kvtest::writeLines(QStringLiteral("typeb.ies"), typeB);
     // The planner is told why after the refusal itself.
     const struct {
         const char* path;
@@ -125,7 +121,7 @@ TEST_F(IesRegistryTest, ImportedNameThatIsTakenGetsAFreeSuffix)
         data.clearIesList();
         for (const QString& name : c.registered)
             ASSERT_TRUE(data.addIesData(name, iesLines(name)));
-        writeIes(c.file, iesLines());
+        kvtest::writeLines(c.file, iesLines());
         dialogs.messages.clear();
         hinbanData p;
         ASSERT_TRUE(data.loadIesFile(c.file, p));

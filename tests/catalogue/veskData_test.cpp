@@ -3,7 +3,7 @@
 #include "catalogue/veskData.h"
 
 #include "catalogue_fixture.h"
-#include "print_qstring.h"
+#include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 

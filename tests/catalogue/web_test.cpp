@@ -5,7 +5,7 @@
 
 #include "catalogue_fixture.h"
 #include "platform/core/codepage.h"
-#include "print_qstring.h"
+#include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 #include "test_http_server.h"
@@ -20,11 +20,6 @@ namespace {
 
 const QStringList kVersionLines { QStringLiteral("VESK Radaredo Ver.3.21"), QStringLiteral("VESK kalvista Ver.6.11"),
     QStringLiteral("2026/12/01 サンプル版"), QStringLiteral("reserved") };
-
-QByteArray cp932(const QStringList& lines)
-{
-    return kv::encodeCp932(kv::joinLinesCrLf(lines));
-}
 
 const QStringList kIes { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("[LUMCAT]DLN10"),
     QStringLiteral("TILT=NONE"), QStringLiteral("1 1000 1 3 1 1 2 0.1 0.1 0"), QStringLiteral("1 1 10"),
@@ -48,7 +43,7 @@ public:
 
 class WebTest : public ::testing::Test {
 protected:
-    void SetUp() override { server.route("/download/ver.txt", cp932(kVersionLines)); }
+    void SetUp() override { server.route("/download/ver.txt", kvtest::fileBytes(kVersionLines)); }
 
     std::unique_ptr<TfmWeb> makeWeb(TfmWeb::Program program = TfmWeb::Program::Kalvista)
     {
@@ -93,14 +88,14 @@ TEST_F(WebTest, FailedVersionFetchesLeaveTheProgramOffline)
         TestHttpServer::Answer answer;
     };
     const Case cases[] = {
-        { "three lines", { 200, cp932(kVersionLines.mid(0, 3)), {}, false } },
+        { "three lines", { 200, kvtest::fileBytes(kVersionLines.mid(0, 3)), {}, false } },
         { "empty", { 200, QByteArray(), {}, false } },
-        { "404", { 404, cp932(kVersionLines), {}, false } },
-        { "500", { 500, cp932(kVersionLines), {}, false } },
+        { "404", { 404, kvtest::fileBytes(kVersionLines), {}, false } },
+        { "500", { 500, kvtest::fileBytes(kVersionLines), {}, false } },
         { "302", { 302, QByteArray(), "Location: /real/ver.txt\r\n", false } },
         { "no answer", { 200, QByteArray(), {}, true } },
     };
-    server.route("/real/ver.txt", cp932(kVersionLines));
+    server.route("/real/ver.txt", kvtest::fileBytes(kVersionLines));
     for (const Case& c : cases) {
         server.route("/download/ver.txt", c.answer);
         const auto web = makeWeb();
@@ -238,7 +233,7 @@ TEST_F(WebTest, ToolboxOpensOnlineOrNot)
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
     // Offline: no product page and no IES request, even with the file on the server.
-    server.route("/data/vesk_haikou/DLN10.IES", cp932(kIes));
+    server.route("/data/vesk_haikou/DLN10.IES", kvtest::fileBytes(kIes));
     RecordingBrowser browser;
     web->showProductPage(browser, QStringLiteral("AB100"));
     EXPECT_TRUE(browser.urls.isEmpty());
@@ -264,9 +259,9 @@ TEST(WebToolbox, UnusableAddressIsReported)
 
 TEST_F(WebTest, IesDownloadCountsOnlyIesText)
 {
-    server.route("/data/vesk_haikou/DLN10.IES", cp932(kIes));
+    server.route("/data/vesk_haikou/DLN10.IES", kvtest::fileBytes(kIes));
     server.route("/data/vesk_haikou/HTML1.IES", QByteArray("<html><body>maintenance</body></html>"));
-    server.route("/data/vesk_haikou/TILT1.IES", cp932({ QStringLiteral("TILT=NONE"), QStringLiteral("1 2") }));
+    server.route("/data/vesk_haikou/TILT1.IES", kvtest::fileBytes({ QStringLiteral("TILT=NONE"), QStringLiteral("1 2") }));
     server.route("/data/vesk_haikou/MOVED.IES",
         TestHttpServer::Answer { 302, {}, "Location: /data/vesk_haikou/DLN10.IES\r\n", false });
     const auto web = makeWeb();
@@ -285,8 +280,8 @@ TEST_F(WebTest, IesDownloadCountsOnlyIesText)
 // reaches the server percent-encoded as UTF-8, never cut short.
 TEST_F(WebTest, IesNameIsEncodedInThePath)
 {
-    server.route("/data/vesk_haikou/A%20B%231.IES", cp932(kIes));
-    server.route("/data/vesk_haikou/%E9%85%8D%E5%85%89%3F.IES", cp932(kIes));
+    server.route("/data/vesk_haikou/A%20B%231.IES", kvtest::fileBytes(kIes));
+    server.route("/data/vesk_haikou/%E9%85%8D%E5%85%89%3F.IES", kvtest::fileBytes(kIes));
     const auto web = makeWeb();
     ASSERT_TRUE(web->isOnline());
     QStringList lines;
@@ -301,7 +296,7 @@ TEST_F(WebTest, IesNameIsEncodedInThePath)
 
 TEST_F(WebTest, GetLeavesTheListOnFailure)
 {
-    server.route("/plain.txt", cp932({ QStringLiteral("a"), QStringLiteral("b") }));
+    server.route("/plain.txt", kvtest::fileBytes({ QStringLiteral("a"), QStringLiteral("b") }));
     const auto web = makeWeb();
     QStringList lines { QStringLiteral("kept") };
     EXPECT_EQ(web->httpGetLines(QUrl(server.base() + QStringLiteral("/missing.txt")), lines), 0);
@@ -367,7 +362,7 @@ TEST_F(DataVersionTest, AcceptedUpdateClosesTheMainWindowAndLoadsOn)
 TEST_F(DataVersionTest, OfflineStartAsksNothing)
 {
     cattest::writeData(QStringLiteral("t_hinban2013S.csv"), { QStringLiteral("older data") });
-    server.route("/download/ver.txt", TestHttpServer::Answer { 404, cp932(kVersionLines), {}, false });
+    server.route("/download/ver.txt", TestHttpServer::Answer { 404, kvtest::fileBytes(kVersionLines), {}, false });
     const auto refused = makeWeb();
     const QByteArray data = qgetenv("VESK_DATA_SERVER");
     const QByteArray webServer = qgetenv("VESK_WEB_SERVER");

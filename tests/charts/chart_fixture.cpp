@@ -211,8 +211,7 @@ bool sameColour(const QColor& a, const QColor& b)
 ChartTest::ChartTest()
     : work(false)
 {
-    kvtest::writeBytes(work.file(QStringLiteral("vesk_data/t_haikou2010.csv")),
-        kv::encodeCp932(kv::joinLinesCrLf(distributionTable())));
+    kvtest::writeLines(work.file(QStringLiteral("vesk_data/t_haikou2010.csv")), distributionTable());
     kvtest::writeBytes(work.file(QStringLiteral("dxf/CD.dxf")), dxfTemplate());
     kvtest::writeBytes(work.file(QStringLiteral("dxf/LX.dxf")), dxfTemplate());
     engine = std::make_unique<TeHaikou>();

@@ -6,9 +6,8 @@
 #include "charts/chartPicture.h"
 #include "charts/chart_fixture.h"
 #include "charts/fmCd.h"
+#include "support/dxf_reader.h"
 #include "support/scripted_dialogs.h"
-
-#include "platform/core/codepage.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -34,47 +33,6 @@ constexpr double kR5 = 4.9919625;
 constexpr double kR10 = 9.983925;
 constexpr double kR10s = 9.96395715;
 constexpr double kR15 = 14.9758875;
-
-// One DXF entity: its kind and the first value of each group code.
-struct Entity {
-    QString kind;
-    std::map<int, QString> values;
-    double real(int code) const
-    {
-        const auto it = values.find(code);
-        return it == values.end() ? std::nan("") : it->second.trimmed().toDouble();
-    }
-    QString text(int code) const
-    {
-        const auto it = values.find(code);
-        return it == values.end() ? QString() : it->second;
-    }
-};
-
-std::vector<Entity> entitiesOf(const QByteArray& bytes)
-{
-    const QStringList lines = kv::splitLines(kv::decodeCp932(bytes));
-    std::vector<Entity> out;
-    bool inEntities = false;
-    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
-        const int code = lines[i].trimmed().toInt();
-        const QString& value = lines[i + 1];
-        if (code == 2 && value == QStringLiteral("ENTITIES")) {
-            inEntities = true;
-            continue;
-        }
-        if (!inEntities)
-            continue;
-        if (code == 0) {
-            if (value == QStringLiteral("ENDSEC"))
-                break;
-            out.push_back({ value, {} });
-        } else if (!out.empty()) {
-            out.back().values.emplace(code, value);
-        }
-    }
-    return out;
-}
 
 struct Arc {
     double r, from, to; // radians
@@ -115,8 +73,8 @@ std::vector<Arc> expectedArcs(int layout)
 
 class CdDrawing : public ChartTest {
 protected:
-    // The chart of @p product in @p layout as DXF entities.
-    std::vector<Entity> drawing(hinbanData& product, int layout)
+    // The chart of @p product in @p layout read back from its DXF drawing.
+    std::unique_ptr<kvtest::DxfContent> drawing(hinbanData& product, int layout)
     {
         window.setCdHinban(product);
         window.setCdWidth(250);
@@ -125,32 +83,34 @@ protected:
         kvtest::ScriptedDialogs dialogs;
         window.btnDxfClick();
         EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
-        return entitiesOf(kvtest::readBytes(work.file(QStringLiteral("test.dxf"))));
+        auto content = std::make_unique<kvtest::DxfContent>();
+        EXPECT_TRUE(kvtest::readDxf(work.file(QStringLiteral("test.dxf")), *content));
+        return content;
     }
 
     TfmCd window;
 };
 
-bool hasText(const std::vector<Entity>& all, const Label& l)
+bool hasText(const std::unique_ptr<kvtest::DxfContent>& all, const Label& l)
 {
-    for (const Entity& e : all)
-        if (e.kind == QStringLiteral("MTEXT") && e.text(1) == l.text && std::fabs(e.real(10) - l.x) < 1e-5
-            && std::fabs(e.real(20) - l.y) < 1e-5 && e.text(71).trimmed().toInt() == l.attachment)
+    for (const DL_MTextData& e : all->texts)
+        if (kvtest::DxfContent::text(e) == l.text && std::fabs(e.ipx - l.x) < 1e-5 && std::fabs(e.ipy - l.y) < 1e-5
+            && e.attachmentPoint == l.attachment)
             return true;
     return false;
 }
 
-int countLines(const std::vector<Entity>& all, double x1, double y1, double x2, double y2)
+int countLines(const std::unique_ptr<kvtest::DxfContent>& all, double x1, double y1, double x2, double y2)
 {
     int n = 0;
-    for (const Entity& e : all)
-        if (e.kind == QStringLiteral("LINE") && std::fabs(e.real(10) - x1) < 2e-4 && std::fabs(e.real(20) - y1) < 2e-4
-            && std::fabs(e.real(11) - x2) < 2e-4 && std::fabs(e.real(21) - y2) < 2e-4)
+    for (const DL_LineData& e : all->lines)
+        if (std::fabs(e.x1 - x1) < 2e-4 && std::fabs(e.y1 - y1) < 2e-4 && std::fabs(e.x2 - x2) < 2e-4
+            && std::fabs(e.y2 - y2) < 2e-4)
             ++n;
     return n;
 }
 
-bool hasLine(const std::vector<Entity>& all, double x1, double y1, double x2, double y2)
+bool hasLine(const std::unique_ptr<kvtest::DxfContent>& all, double x1, double y1, double x2, double y2)
 {
     return countLines(all, x1, y1, x2, y2) > 0;
 }
@@ -164,12 +124,11 @@ TEST_F(CdDrawing, ScaleCirclesOfEveryLayout)
         SCOPED_TRACE(layout);
         const auto all = drawing(p, layout);
         std::vector<Arc> arcs;
-        for (const Entity& e : all)
-            if (e.kind == QStringLiteral("ARC")) {
-                EXPECT_DOUBLE_EQ(e.real(10), 0);
-                EXPECT_DOUBLE_EQ(e.real(20), 0);
-                arcs.push_back({ e.real(40), e.real(50), e.real(51) });
-            }
+        for (const DL_ArcData& e : all->arcs) {
+            EXPECT_DOUBLE_EQ(e.cx, 0);
+            EXPECT_DOUBLE_EQ(e.cy, 0);
+            arcs.push_back({ e.radius, e.angle1, e.angle2 });
+        }
         const std::vector<Arc> expected = expectedArcs(layout);
         ASSERT_EQ(arcs.size(), expected.size());
         for (size_t i = 0; i < arcs.size(); ++i) {
@@ -197,8 +156,8 @@ TEST_F(CdDrawing, ScaleLabelsOfEveryLayout)
             { { n, 10 * std::sin(48 * kDeg), -10 * std::cos(48 * kDeg), 5 }, { half, -c15, -s15, 5 } },
         };
         if (layout == 4) {
-            for (const Entity& e : all)
-                EXPECT_FALSE(e.kind == QStringLiteral("MTEXT") && (e.text(1) == n || e.text(1) == half));
+            for (const DL_MTextData& e : all->texts)
+                EXPECT_FALSE(kvtest::DxfContent::text(e) == n || kvtest::DxfContent::text(e) == half);
             continue;
         }
         for (const Label& l : labels[layout])
@@ -242,11 +201,9 @@ TEST_F(CdDrawing, AngleLabelsAndTheGapsTheRadialsLeaveForThem)
                 EXPECT_TRUE(hasLine(all, -x2, y2, -outer.x(), outer.y()));
             }
             // No radial line runs through the label.
-            for (const Entity& e : all) {
-                if (e.kind != QStringLiteral("LINE"))
-                    continue;
-                const QPointF from(e.real(10), e.real(20));
-                const QPointF to(e.real(11), e.real(21));
+            for (const DL_LineData& e : all->lines) {
+                const QPointF from(e.x1, e.y1);
+                const QPointF to(e.x2, e.y2);
                 const QPointF d = to - from;
                 const double len2 = QPointF::dotProduct(d, d);
                 if (len2 == 0)
@@ -378,17 +335,17 @@ TEST_F(CdDrawing, RingFillsAreLightGreySolidsInsideTheFrameInPairs)
         const double yb = cdchart::frameBottom(layout);
         const double yt = cdchart::frameTop(layout);
         std::vector<std::array<double, 8>> solids;
-        for (const Entity& e : all) {
-            if (e.kind != QStringLiteral("SOLID"))
-                continue;
-            EXPECT_EQ(e.text(62).trimmed(), QStringLiteral("254"));
+        ASSERT_EQ(all->solidColours.size(), all->solids.size());
+        for (size_t i = 0; i < all->solids.size(); ++i) {
+            const DL_SolidData& e = all->solids[i];
+            EXPECT_EQ(all->solidColours[i], 254);
             std::array<double, 8> c {};
-            for (int k = 0; k < 4; ++k) {
-                c[static_cast<size_t>(2 * k)] = e.real(10 + k);
-                c[static_cast<size_t>(2 * k + 1)] = e.real(20 + k);
-                EXPECT_LE(std::fabs(e.real(10 + k)), cdchart::kHalfWidth + 1e-6);
-                EXPECT_GE(e.real(20 + k), yb - 1e-6);
-                EXPECT_LE(e.real(20 + k), yt + 1e-6);
+            for (size_t k = 0; k < 4; ++k) {
+                c[2 * k] = e.x[k];
+                c[2 * k + 1] = e.y[k];
+                EXPECT_LE(std::fabs(e.x[k]), cdchart::kHalfWidth + 1e-6);
+                EXPECT_GE(e.y[k], yb - 1e-6);
+                EXPECT_LE(e.y[k], yt + 1e-6);
             }
             solids.push_back(c);
         }

@@ -3,7 +3,7 @@
 // keeps between uses.
 #include "charts/fmRoom.h"
 
-#include "core/print_qstring.h"
+#include "support/print_qstring.h"
 #include "core/roomData.h"
 #include "support/scripted_dialogs.h"
 

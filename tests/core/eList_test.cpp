@@ -3,7 +3,7 @@
 // owns the luminaire types.
 #include "core/eList.h"
 
-#include "print_qstring.h"
+#include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
 

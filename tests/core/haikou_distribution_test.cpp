@@ -18,10 +18,7 @@ using iestest::Spec;
 
 namespace {
 
-QString fixture(const char* name)
-{
-    return kvtest::testDir() + QStringLiteral("/core/fixtures/ies/") + QString::fromLatin1(name);
-}
+using iestest::fixture;
 
 // An IES product whose lines come from a fixture file.
 hinbanData fixtureProduct(const char* name)
@@ -498,8 +495,7 @@ struct TableFolder {
     kvtest::WorkDir dir;
     explicit TableFolder(const QStringList& lines)
     {
-        EXPECT_TRUE(kvtest::writeBytes(
-            dir.file(QStringLiteral("vesk_data/t_haikou2010.csv")), kv::encodeCp932(kv::joinLinesCrLf(lines))));
+        EXPECT_TRUE(kvtest::writeLines(dir.file(QStringLiteral("vesk_data/t_haikou2010.csv")), lines));
     }
 };
 

@@ -132,7 +132,7 @@ TEST(HaikouExport, ExportedTextParsesBackToTheSameTable)
         hinbanData p = exportProduct(3, 1500);
         p.iesName = QString::fromLatin1(name);
         ASSERT_TRUE(kv::loadLines(
-            kvtest::testDir() + QStringLiteral("/core/fixtures/ies/") + QString::fromLatin1(name), p.getIesLines()));
+            iestest::fixture(name), p.getIesLines()));
         ASSERT_EQ(e.loadDistribution(p), 1) << name;
         const std::vector<double> before = tableCopy(e);
         ASSERT_TRUE(e.rewriteIesLm63(p)) << name;
@@ -180,12 +180,12 @@ TEST(HaikouExport, GoldenFile)
     p.hinban = QStringLiteral("品番-7");
     p.lampNameEn = QStringLiteral("ＬＥＤ");
     p.size = { 1200, 150, 80 };
-    ASSERT_TRUE(kv::loadLines(kvtest::testDir() + QStringLiteral("/core/fixtures/ies/wrapped.ies"), p.getIesLines()));
+    ASSERT_TRUE(kv::loadLines(iestest::fixture("wrapped.ies"), p.getIesLines()));
     ASSERT_TRUE(e.rewriteIesLm63(p));
     QString lost;
     const QByteArray bytes = kv::encodeCp932(kv::joinLinesCrLf(p.getIesLines()), &lost);
     EXPECT_TRUE(lost.isEmpty());
-    const QString golden = kvtest::testDir() + QStringLiteral("/core/golden/export_wrapped.ies");
+    const QString golden = kvtest::testFile(QStringLiteral("core/golden/export_wrapped.ies"));
     if (qEnvironmentVariableIsSet("TEST_GENERATE")) {
         ASSERT_TRUE(kvtest::writeBytes(golden, bytes));
     }

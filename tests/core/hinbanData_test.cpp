@@ -2,7 +2,7 @@
 // The product record: reset values, the two copies, comparisons and texts.
 #include "core/hinbanData.h"
 
-#include "print_qstring.h"
+#include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
 

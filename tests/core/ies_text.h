@@ -4,6 +4,7 @@
 
 #include "core/haikouTool.h"
 #include "platform/core/numbers.h"
+#include "support/testdata.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,12 @@ struct Spec {
     QString lumcat; ///< no [LUMCAT] line when empty
     QString sizes = QStringLiteral("0 0 0");
 };
+
+/** A committed IES file of tests/core/fixtures/ies. */
+inline QString fixture(const char* name)
+{
+    return kvtest::testFile(QStringLiteral("core/fixtures/ies/") + QString::fromLatin1(name));
+}
 
 inline QString num(double v)
 {

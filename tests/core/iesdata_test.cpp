@@ -19,10 +19,7 @@
 
 namespace {
 
-QString fixture(const char* name)
-{
-    return kvtest::testDir() + QStringLiteral("/core/fixtures/ies/") + QString::fromLatin1(name);
-}
+using iestest::fixture;
 
 // The photometry of a fixture as the test reads it on its own: angles in
 // degrees and one row of cd per 1000 lm per plane.

@@ -2,7 +2,7 @@
 // The sheet row: its kind, notes, price and the two ways of taking a product.
 #include "core/luxData.h"
 
-#include "print_qstring.h"
+#include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
 

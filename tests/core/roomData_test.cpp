@@ -2,7 +2,7 @@
 // The room record: defaults, validity and room index, copy, comparison, texts.
 #include "core/roomData.h"
 
-#include "print_qstring.h"
+#include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // angles, interpolation, dates and the splitting of names over two lines.
 #include "core/tau2012.h"
 
-#include "print_qstring.h"
+#include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: exceptions from handlers, the queued end of the program.
 #include "platform/gui/application.h"
+#include "platform/core/notice.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAbstractButton>
@@ -134,6 +135,13 @@ TEST(Dialogs, SeamAnswersAndRecords)
     EXPECT_EQ(kv::messageBox("続けますか", kv::MsgButtons::OkCancel), kv::mrCancel);
     EXPECT_EQ(kv::messageBox("完了"), kv::mrOk);
     EXPECT_EQ(dialogs.messages, (QStringList{"保存しますか", "続けますか", "完了"}));
+}
+
+TEST(Dialogs, WhatCodeBelowTheWindowsTellsTheUserComesAsAPlainBox)
+{
+    kvtest::ScriptedDialogs dialogs;
+    kv::tellUser(QStringLiteral("ファイルに保存できませんでした"));
+    EXPECT_EQ(dialogs.messages, (QStringList{"ファイルに保存できませんでした"}));
 }
 
 TEST(Dialogs, NothingModalOpensOnceTheProgramIsEnding)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The estimate and spreadsheet exports: bytes against golden files, the
 // proposed names and the chosen paths.
-#include "core/print_qstring.h"
 #include "sheet/document/csvExport.h"
+#include "support/print_qstring.h"
 #include "support/testdata.h"
 
 #include "platform/core/codepage.h"

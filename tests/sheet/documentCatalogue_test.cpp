@@ -3,8 +3,8 @@
 // only for products it holds, and the IES registry in registration order.
 #include "catalogue/catalogue_fixture.h"
 #include "catalogue/veskData.h"
-#include "core/print_qstring.h"
 #include "sheet/documentCommands.h"
+#include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The document file: byte-exact round trips, the reader's tolerance, the
 // writer's protection of the line format and the IES blocks.
-#include "core/print_qstring.h"
+#include "support/print_qstring.h"
 #include "sheet/documentFakes.h"
 #include "sheet/document/documentFile.h"
 #include "support/testdata.h"

@@ -2,7 +2,7 @@
 // Opening a document in the window: every message about the load comes once
 // the window shows the document it is about, never over the one before.
 #include "core/haikouTool.h"
-#include "core/print_qstring.h"
+#include "support/print_qstring.h"
 #include "platform/core/codepage.h"
 #include "platform/core/stringlist.h"
 #include "platform/gui/dialogs.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a file by its extension and the product check after a load.
-#include "core/print_qstring.h"
+#include "support/print_qstring.h"
 #include "sheet/documentFakes.h"
 #include "sheet/document/documentFile.h"
 #include "sheet/document/oldSheetImport.h"

@@ -3,7 +3,7 @@
 // file and the CSV exports, through the window and its recalculating sheet.
 #include "catalogue/veskData.h"
 #include "core/haikouTool.h"
-#include "core/print_qstring.h"
+#include "support/print_qstring.h"
 #include "platform/core/codepage.h"
 #include "sheet/document/csvExport.h"
 #include "sheet/documentFakes.h"

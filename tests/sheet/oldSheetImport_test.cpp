@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sheets of the previous version: recognition, conversion row by row and the
 // document path of the converted sheet.
-#include "core/print_qstring.h"
+#include "support/print_qstring.h"
 #include "sheet/documentFakes.h"
 #include "sheet/document/oldSheetImport.h"
 #include "support/testdata.h"

@@ -2,7 +2,7 @@
 // Drawing of the sheet grid: fill colours by editability and selection, the
 // coloured texts of flux, utilisation and maintenance factor, header captions.
 #include "core/haikouTool.h"
-#include "core/print_qstring.h"
+#include "support/print_qstring.h"
 #include "sheet/gui_support.h"
 #include "sheet/kalvistaMain.h"
 #include "sheet/sheetGrid.h"

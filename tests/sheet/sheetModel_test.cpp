@@ -4,7 +4,7 @@
 #include "sheet/sheetModel.h"
 
 #include "core/haikouTool.h"
-#include "core/print_qstring.h"
+#include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
 

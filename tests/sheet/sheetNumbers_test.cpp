@@ -4,7 +4,7 @@
 // exponent in a computed value; products and rooms the engine gives 0 for
 // show 0.
 #include "core/haikouTool.h"
-#include "core/print_qstring.h"
+#include "support/print_qstring.h"
 #include "sheet/documentFakes.h"
 #include "sheet/document/csvExport.h"
 #include "sheet/documentCommands.h"

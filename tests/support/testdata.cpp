@@ -1,11 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "testdata.h"
+#include "support/testdata.h"
+
+#include "platform/core/codepage.h"
+#include "platform/core/stringlist.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 namespace kvtest {
+
+QString testFile(const QString &relative)
+{
+    return testDir() + u'/' + relative;
+}
+
+QByteArray fileBytes(const QStringList &lines)
+{
+    return kv::encodeCp932(kv::joinLinesCrLf(lines));
+}
+
+bool writeLines(const QString &path, const QStringList &lines)
+{
+    return writeBytes(path, fileBytes(lines));
+}
 
 QByteArray readBytes(const QString &path)
 {

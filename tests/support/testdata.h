@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace kvtest {
@@ -20,6 +21,15 @@ inline QString dataDir()
 {
     return QStringLiteral(KV_DATA_DIR);
 }
+
+/** A committed file of the tests by its path under tests/, e.g. "core/fixtures/ies/full.ies". */
+QString testFile(const QString &relative);
+
+/** @p lines as the programs' files hold them: CP932 with CR LF after every line. */
+QByteArray fileBytes(const QStringList &lines);
+
+/** Writes @p lines as `fileBytes` does, creating the folder; false on failure. */
+bool writeLines(const QString &path, const QStringList &lines);
 
 /** Reads a whole file as bytes (empty when it cannot be read). */
 QByteArray readBytes(const QString &path);

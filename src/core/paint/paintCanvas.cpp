@@ -6,7 +6,8 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QPaintDevice>
-#include <QPrinter>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
 
 #include <algorithm>
 #include <cmath>
@@ -257,16 +258,18 @@ QImage ImageCanvas::makePicture(QSize size, const QColor& background)
 
 namespace {
 
-QPrinter& printableArea(QPrinter& printer)
+QPagedPaintDevice& printableArea(QPagedPaintDevice& printer)
 {
     // Page coordinates start at the top left of the printable area.
-    printer.setFullPage(false);
+    QPageLayout layout = printer.pageLayout();
+    layout.setMode(QPageLayout::StandardMode);
+    printer.setPageLayout(layout);
     return printer;
 }
 
 } // namespace
 
-PrinterCanvas::PrinterCanvas(QPrinter& printer)
+PrinterCanvas::PrinterCanvas(QPagedPaintDevice& printer)
     : PainterCanvas(printableArea(printer))
     , printer_(&printer)
 {

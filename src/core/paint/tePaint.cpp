@@ -5,7 +5,7 @@
 
 #include "core/eList.h"
 #include "platform/core/numbers.h"
-#include "platform/gui/dialogs.h"
+#include "platform/core/notice.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -716,6 +716,6 @@ bool TePaint::saveJpeg(const QImage& picture, const QString& fileName)
         }
     }
     if (!ok)
-        kv::messageBox(QStringLiteral("ファイルに保存できませんでした\r\n%1").arg(QDir::toNativeSeparators(fileName)));
+        kv::tellUser(QStringLiteral("ファイルに保存できませんでした\r\n%1").arg(QDir::toNativeSeparators(fileName)));
     return ok;
 }

@@ -22,7 +22,7 @@
 #include <vector>
 
 class QPaintDevice;
-class QPrinter;
+class QPagedPaintDevice;
 class eKigu;
 class TePaint;
 
@@ -152,12 +152,12 @@ public:
  */
 class PrinterCanvas : public PainterCanvas {
 public:
-    explicit PrinterCanvas(QPrinter& printer);
+    explicit PrinterCanvas(QPagedPaintDevice& printer);
     /** Starts a new page; false when the printer refused. */
     bool newPage();
 
 private:
-    QPrinter* printer_;
+    QPagedPaintDevice* printer_;
 };
 
 /**

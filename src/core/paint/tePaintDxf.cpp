@@ -6,7 +6,7 @@
 
 #include "platform/core/numbers.h"
 #include "platform/core/stringlist.h"
-#include "platform/gui/dialogs.h"
+#include "platform/core/notice.h"
 
 #include <QDir>
 
@@ -96,7 +96,7 @@ bool TePaint::beginDxf(const QByteArray& kind)
         QStringList lines;
         if (!kv::loadLines(path, lines)) {
             abandonDxf();
-            kv::messageBox(
+            kv::tellUser(
                 QStringLiteral("DXFのひな形ファイルを読み込めませんでした\r\n%1").arg(QDir::toNativeSeparators(path)));
             return false;
         }
@@ -114,7 +114,7 @@ bool TePaint::endDxf(const QString& fileName)
 {
     if (!dxfLines || !templateLines) {
         abandonDxf();
-        kv::messageBox(
+        kv::tellUser(
             QStringLiteral("DXFファイルに保存できませんでした\r\n%1").arg(QDir::toNativeSeparators(fileName)));
         return false;
     }
@@ -128,10 +128,10 @@ bool TePaint::endDxf(const QString& fileName)
     templateLines.reset();
     if (!result.ok) {
         dxfMode = 0;
-        kv::messageBox(result.message);
+        kv::tellUser(result.message);
         return false;
     }
     if (!result.lost.isEmpty())
-        kv::messageBox(QStringLiteral("次の文字はDXFファイルに保存できませんでした\r\n%1").arg(result.lost));
+        kv::tellUser(QStringLiteral("次の文字はDXFファイルに保存できませんでした\r\n%1").arg(result.lost));
     return true;
 }

@@ -3,6 +3,8 @@
 
 #include "platform/gui/dialogs.h"
 
+#include "platform/core/notice.h"
+
 #include <QTimer>
 
 #include <exception>
@@ -11,6 +13,13 @@ namespace kv {
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // What the code below the windows has to tell the user comes as a plain box.
+    setUserNotice([](const QString &text) { messageBox(text, MsgButtons::Ok); });
+}
+
+TApplication::~TApplication()
+{
+    setUserNotice({});
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

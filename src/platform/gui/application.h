@@ -11,7 +11,9 @@ namespace kv {
 class TApplication : public QApplication {
     Q_OBJECT
 public:
+    /** Installs the message box as the handler of `tellUser` for its lifetime. */
     TApplication(int &argc, char **argv);
+    ~TApplication() override;
 
     bool notify(QObject *receiver, QEvent *event) override;
 

@@ -7,10 +7,8 @@
 
 #include "platform/core/codepage.h"
 #include "support/scripted_dialogs.h"
+#include "support/dxf_reader.h"
 #include "support/testdata.h"
-
-#include <dxflib/dl_creationadapter.h>
-#include <dxflib/dl_dxf.h>
 
 #include <gtest/gtest.h>
 
@@ -567,100 +565,6 @@ TEST_F(DxfFileTest, TextsAreWrittenInTheSystemCodePage)
 
 namespace {
 
-struct DxfContent : DL_CreationAdapter {
-    std::string block; // current block, empty in the entities section
-    std::vector<DL_LineData> lines;
-    std::vector<DL_ArcData> arcs;
-    std::vector<DL_CircleData> circles;
-    std::vector<DL_PolylineData> polylines;
-    std::vector<DL_VertexData> vertices;
-    std::vector<DL_MTextData> texts;
-    std::vector<DL_SolidData> solids;
-    std::vector<DL_InsertData> inserts;
-    std::vector<DL_HatchData> hatches;
-    /** Kind and end points of a hatch boundary edge (1 line, 2 arc). */
-    struct Edge {
-        int type;
-        double x1, y1, x2, y2;
-    };
-    std::vector<Edge> hatchEdges;
-    std::vector<std::string> blocks;
-    std::vector<std::string> layers;
-    std::vector<std::string> lineTypes;
-    int seed = -1;
-    int blockEntities = 0;
-    std::vector<int> handles;
-
-    bool inBlock() { return !block.empty() && (++blockEntities, true); }
-    void note() { handles.push_back(getAttributes().getHandle()); }
-
-    void addBlock(const DL_BlockData& d) override
-    {
-        block = d.name;
-        blocks.push_back(d.name);
-    }
-    void endBlock() override { block.clear(); }
-    void addLayer(const DL_LayerData& d) override { layers.push_back(d.name); }
-    void addLinetype(const DL_LinetypeData& d) override { lineTypes.push_back(d.name); }
-    void addLine(const DL_LineData& d) override
-    {
-        if (!inBlock())
-            lines.push_back(d), note();
-    }
-    void addArc(const DL_ArcData& d) override
-    {
-        if (!inBlock())
-            arcs.push_back(d), note();
-    }
-    void addCircle(const DL_CircleData& d) override
-    {
-        if (!inBlock())
-            circles.push_back(d), note();
-    }
-    void addPolyline(const DL_PolylineData& d) override
-    {
-        if (!inBlock())
-            polylines.push_back(d), note();
-    }
-    void addVertex(const DL_VertexData& d) override
-    {
-        if (block.empty())
-            vertices.push_back(d);
-    }
-    void addMText(const DL_MTextData& d) override
-    {
-        if (!inBlock())
-            texts.push_back(d), note();
-    }
-    void addSolid(const DL_SolidData& d) override
-    {
-        if (!inBlock())
-            solids.push_back(d), note();
-    }
-    void addInsert(const DL_InsertData& d) override
-    {
-        if (!inBlock())
-            inserts.push_back(d), note();
-    }
-    void addHatch(const DL_HatchData& d) override
-    {
-        if (!inBlock())
-            hatches.push_back(d), note();
-    }
-    void addHatchEdge(const DL_HatchEdgeData& d) override
-    {
-        // copy only what is set: the reader leaves some members of a line edge uninitialised
-        if (block.empty())
-            hatchEdges.push_back(Edge { d.type, d.type == 1 ? d.x1 : d.cx, d.type == 1 ? d.y1 : d.cy,
-                d.type == 1 ? d.x2 : d.radius, d.type == 1 ? d.y2 : 0.0 });
-    }
-    void setVariableString(const std::string& key, const std::string& value, int) override
-    {
-        if (key == "$HANDSEED")
-            seed = std::stoi(value, nullptr, 16);
-    }
-};
-
 /** Draws one figure with every primitive that has a DXF form. */
 void drawFigure(TePaint& paint)
 {
@@ -696,9 +600,8 @@ TEST_F(DxfFileTest, ReaderSeesEveryEntityAsDrawn)
     ASSERT_TRUE(paint.endDxf(QStringLiteral("test.dxf")));
     paint.setDxfOutput(0);
 
-    DxfContent c;
-    DL_Dxf reader;
-    ASSERT_TRUE(reader.in(work.file(QStringLiteral("test.dxf")).toStdString(), &c));
+    kvtest::DxfContent c;
+    ASSERT_TRUE(kvtest::readDxf(work.file(QStringLiteral("test.dxf")), c));
 
     EXPECT_EQ(c.seed, paint.handleCounter + 1);
     EXPECT_NE(std::find(c.layers.begin(), c.layers.end(), "waku"), c.layers.end());
@@ -797,9 +700,8 @@ TEST_F(DxfFileTest, TestFigureOfThePicturesReadBackAsDrawn)
     using Op = RecordingCanvas::Op;
     EXPECT_EQ(painted, (std::vector<Op> { Op::FillRect, Op::Image, Op::Rectangle, Op::Text }));
 
-    DxfContent c;
-    DL_Dxf reader;
-    ASSERT_TRUE(reader.in(work.file(QStringLiteral("figure.dxf")).toStdString(), &c));
+    kvtest::DxfContent c;
+    ASSERT_TRUE(kvtest::readDxf(work.file(QStringLiteral("figure.dxf")), c));
 
     ASSERT_EQ(c.lines.size(), 1u);
     EXPECT_DOUBLE_EQ(c.lines[0].x1, -15);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The spare drawing window.
-#include "core/paint/paint.h"
+#include "sheet/paint.h"
 
 #include "core/paint/tePaint.h"
 
