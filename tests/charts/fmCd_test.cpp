@@ -5,6 +5,7 @@
 #include "charts/chartPicture.h"
 #include "charts/chart_fixture.h"
 #include "charts/fmCd.h"
+#include "support/ezdxf_reader.h"
 #include "support/scripted_dialogs.h"
 
 #include "platform/core/codepage.h"
@@ -405,6 +406,17 @@ TEST_F(CdChart, DxfWrittenThroughTheDrawingContextAndReadBack)
         EXPECT_TRUE(mtexts.contains(QString::number(window.fullScale())));
         EXPECT_TRUE(mtexts.contains(QStringLiteral("光源光束1000lmあたり")));
         EXPECT_EQ(seed, lastHandle + 1);
+        // An independent reader accepts the file made on the program's template.
+        const kvtest::EzdxfReading r = own ? kvtest::readWithEzdxf(work.file(QStringLiteral("test.dxf")))
+                                           : kvtest::EzdxfReading();
+        if (r.available) {
+            ASSERT_TRUE(r.read) << r.error.toStdString();
+            EXPECT_TRUE(r.auditErrors.isEmpty()) << r.auditErrors.join(u'|').toStdString();
+            EXPECT_TRUE(r.texts.contains(QStringLiteral("光源光束1000lmあたり"))) << r.texts.join(u'|').toStdString();
+            for (const QString& t : r.texts)
+                EXPECT_TRUE(mtexts.contains(t)) << t.toStdString();
+            EXPECT_TRUE(std::find(r.textHeights.begin(), r.textHeights.end(), 0.7) != r.textHeights.end());
+        }
         // The picture is drawn again for the screen afterwards.
         bool red = false;
         const QImage& img = window.imgCd->image();

@@ -3,6 +3,7 @@
 // page, and the recording canvas of the tests.
 #include "core/paint/tePaint.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
 #include <QPaintDevice>
@@ -26,28 +27,55 @@ void PaintCanvas::unbind()
     boundTo_ = nullptr;
 }
 
+namespace {
+
+/**
+ * The stand-ins of the font names the programs use, best first: the IPA
+ * faces share the advance widths and line metrics of the Windows faces the
+ * layouts were made for; Noto CJK (taller lines) serves when they are
+ * missing.
+ */
+struct FontStandIn {
+    const char16_t* name;
+    const char16_t* ipa;
+    const char16_t* noto;
+};
+
+constexpr FontStandIn fontStandIns[] = {
+    { u"ＭＳ Ｐゴシック", u"IPAPGothic", u"Noto Sans CJK JP" },
+    { u"ＭＳ ゴシック", u"IPAGothic", u"Noto Sans Mono CJK JP" },
+    { u"ＭＳ Ｐ明朝", u"IPAPMincho", u"Noto Serif CJK JP" },
+    { u"ＭＳ 明朝", u"IPAMincho", u"Noto Serif CJK JP" },
+    { u"MS PGothic", u"IPAPGothic", u"Noto Sans CJK JP" },
+    { u"MS Gothic", u"IPAGothic", u"Noto Sans Mono CJK JP" },
+    { u"MS UI Gothic", u"IPAPGothic", u"Noto Sans CJK JP" },
+    { u"MS PMincho", u"IPAPMincho", u"Noto Serif CJK JP" },
+    { u"MS Mincho", u"IPAMincho", u"Noto Serif CJK JP" },
+    { u"Century Gothic", u"IPAPGothic", u"Noto Sans CJK JP" },
+    { u"Arial", u"IPAPGothic", u"Noto Sans CJK JP" },
+    { u"Tahoma", u"IPAPGothic", u"Noto Sans CJK JP" },
+    { u"Times New Roman", u"IPAPMincho", u"Noto Serif CJK JP" },
+    { u"Courier New", u"IPAGothic", u"Noto Sans Mono CJK JP" },
+};
+
+} // namespace
+
 QString substituteFontFamily(const QString& name)
 {
-    static const QHash<QString, QString> table = {
-        { QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Noto Sans CJK JP") },
-        { QStringLiteral("ＭＳ ゴシック"), QStringLiteral("Noto Sans Mono CJK JP") },
-        { QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("Noto Serif CJK JP") },
-        { QStringLiteral("ＭＳ 明朝"), QStringLiteral("Noto Serif CJK JP") },
-        { QStringLiteral("MS PGothic"), QStringLiteral("Noto Sans CJK JP") },
-        { QStringLiteral("MS Gothic"), QStringLiteral("Noto Sans Mono CJK JP") },
-        { QStringLiteral("MS UI Gothic"), QStringLiteral("Noto Sans CJK JP") },
-        { QStringLiteral("MS PMincho"), QStringLiteral("Noto Serif CJK JP") },
-        { QStringLiteral("MS Mincho"), QStringLiteral("Noto Serif CJK JP") },
-        { QStringLiteral("Century Gothic"), QStringLiteral("Noto Sans CJK JP") },
-        { QStringLiteral("Arial"), QStringLiteral("Noto Sans CJK JP") },
-        { QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK JP") },
-        { QStringLiteral("Times New Roman"), QStringLiteral("Noto Serif CJK JP") },
-        { QStringLiteral("Courier New"), QStringLiteral("Noto Sans Mono CJK JP") },
-    };
+    // Looked up once: the installed families do not change while the program runs.
+    static const QHash<QString, QString> table = [] {
+        const QStringList installed = QFontDatabase::families();
+        QHash<QString, QString> t;
+        for (const FontStandIn& f : fontStandIns) {
+            const QString ipa = QString::fromUtf16(f.ipa);
+            t.insert(QString::fromUtf16(f.name), installed.contains(ipa) ? ipa : QString::fromUtf16(f.noto));
+        }
+        return t;
+    }();
     const auto it = table.constFind(name.trimmed());
     if (it != table.constEnd())
         return it.value();
-    return name.isEmpty() ? QStringLiteral("Noto Sans CJK JP") : name;
+    return name.isEmpty() ? table.value(QStringLiteral("ＭＳ Ｐゴシック")) : name;
 }
 
 namespace {
@@ -119,7 +147,7 @@ void PainterCanvas::applyPen()
         return;
     }
     QPen pen(style().penColor);
-    pen.setWidth(std::max(1, style().penWidth));
+    pen.setWidth(std::max(minimumPenWidth(), style().penWidth));
     pen.setStyle(style().penStyle);
     pen.setCapStyle(Qt::FlatCap);
     painter_.setPen(pen);
@@ -190,7 +218,10 @@ void PainterCanvas::pixel(QPoint at, const QColor& colour)
 {
     if (!painter_.isActive())
         return;
-    painter_.setPen(QPen(colour, 1));
+    // A dot on paper is as wide as the narrowest printed line.
+    QPen pen(colour, minimumPenWidth());
+    pen.setCapStyle(Qt::SquareCap);
+    painter_.setPen(pen);
     painter_.drawPoint(at);
 }
 
@@ -216,7 +247,7 @@ void PainterCanvas::text(QPoint topLeft, const QString& text, QPoint, int)
         return;
     const QFont font = deviceFont();
     painter_.setFont(font);
-    painter_.setPen(style().fontColor);
+    painter_.setPen(QPen(style().fontColor, minimumPenWidth()));
     const QFontMetrics fm(font, device_);
     painter_.drawText(QPoint(topLeft.x(), topLeft.y() + fm.ascent()), text);
 }
@@ -270,6 +301,11 @@ PrinterCanvas::PrinterCanvas(QPrinter& printer)
     : PainterCanvas(printableArea(printer))
     , printer_(&printer)
 {
+}
+
+int PrinterCanvas::minimumPenWidth() const
+{
+    return std::max(1, int(std::ceil(minimumLineMm * pixelsPerInch() / 25.4)));
 }
 
 bool PrinterCanvas::newPage()

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -262,7 +261,7 @@ void TePaint::drawLine(double x1, double y1, double x2, double y2)
             QStringLiteral("100\r\nAcDbEntity"),
             QStringLiteral("8\r\n") + layerName,
             QStringLiteral("330\r\nA"),
-            QString::asprintf("370\r\n%d", lineWeight),
+            QString::asprintf("370\r\n%d", dxfLineWeight(lineWeight)),
             QStringLiteral("6\r\n") + lineTypeName,
             QString::asprintf("62\r\n%d", aciColour),
             QStringLiteral("100\r\nAcDbLine"),
@@ -290,7 +289,7 @@ void TePaint::drawPolyline(std::span<const double> xs, std::span<const double> y
             QString::asprintf("  5\r\n%x", unsigned(++handleCounter)),
             QStringLiteral("  100\r\nAcDbEntity"),
             QStringLiteral("  8\r\n") + layerName,
-            QString::asprintf("  370\r\n%d", lineWeight),
+            QString::asprintf("  370\r\n%d", dxfLineWeight(lineWeight)),
             QStringLiteral("  6\r\n") + lineTypeName,
             QString::asprintf("  62\r\n%d", aciColour),
             QStringLiteral("  100\r\nAcDbPolyline"),
@@ -322,7 +321,7 @@ void TePaint::drawArc(double cx, double cy, double r, double a1, double a2, int 
             QStringLiteral("100\r\nAcDbEntity"),
             QStringLiteral("8\r\n") + layerName,
             QStringLiteral("330\r\nA"),
-            QString::asprintf("370\r\n%d", lineWeight),
+            QString::asprintf("370\r\n%d", dxfLineWeight(lineWeight)),
             QStringLiteral("6\r\nContinuous"),
             QString::asprintf("62\r\n%d", aciColour),
             QStringLiteral("100\r\nAcDbCircle"),
@@ -708,9 +707,8 @@ bool TePaint::saveJpeg(const QImage& picture, const QString& fileName)
     if (!picture.isNull() && !fileName.isEmpty()) {
         QSaveFile file(fileName);
         if (file.open(QIODevice::WriteOnly)) {
-            QImageWriter writer(&file, "jpeg");
-            writer.setQuality(100);
-            ok = writer.write(picture.convertToFormat(QImage::Format_RGB888)) && file.commit();
+            const QByteArray bytes = kv::encodeJpeg(picture, 100);
+            ok = !bytes.isEmpty() && file.write(bytes) == bytes.size() && file.commit();
             if (!ok)
                 file.cancelWriting();
         }

@@ -94,6 +94,12 @@ private:
     TePaint* boundTo_ = nullptr; ///< the context that bound it last
 };
 
+/**
+ * The picture as a baseline JPEG at @p quality (1..100) with every colour
+ * plane at full resolution (no chroma subsampling); empty on failure.
+ */
+QByteArray encodeJpeg(const QImage& picture, int quality);
+
 /** The installed font family that stands in for a font name of the programs. */
 QString substituteFontFamily(const QString& name);
 
@@ -126,6 +132,8 @@ public:
     void image(QPoint corner1, QPoint corner2, const QImage& image) override;
 
 protected:
+    /** The narrowest pen the device shows, in device pixels. */
+    virtual int minimumPenWidth() const { return 1; }
     QFont deviceFont() const;
     void applyPen();
     void applyBrush();
@@ -149,12 +157,21 @@ public:
  * Printer pages (or a PDF file through the same path): the origin is the top
  * left of the printable area and the horizontal resolution is the printer's.
  * `finish` (or destruction) ends the print job and unbinds the canvas.
+ *
+ * A pen of one pixel, a hairline on the screen, would print a few hundredths
+ * of a millimetre wide: on paper no line is drawn narrower than
+ * `minimumLineMm`.
  */
 class PrinterCanvas : public PainterCanvas {
 public:
     explicit PrinterCanvas(QPrinter& printer);
     /** Starts a new page; false when the printer refused. */
     bool newPage();
+
+    static constexpr double minimumLineMm = 0.1;
+
+protected:
+    int minimumPenWidth() const override;
 
 private:
     QPrinter* printer_;
@@ -291,7 +308,8 @@ public:
     /** One of the symbol pictures "CD", "Lx1", "Lx2" (exact names; others draw nothing). */
     void drawSymbol(double x, double y, double width, const QString& name);
     /**
-     * Writes @p picture as a JPEG file at quality 100, overwriting. When the
+     * Writes @p picture as a JPEG file at quality 100 without chroma
+     * subsampling, overwriting. When the
      * file cannot be written the user is told, nothing is written and false
      * is returned.
      */
@@ -310,6 +328,11 @@ public:
      * context leaves DXF mode and false is returned.
      */
     bool endDxf(const QString& fileName);
+    /**
+     * The DXF lineweight written for the weight @p weight (hundredths of a
+     * millimetre): the nearest weight DXF knows, BYLAYER for a negative one.
+     */
+    static int dxfLineWeight(int weight);
     /** True between beginDxf and endDxf. */
     bool dxfOpen() const { return dxfLines.has_value(); }
 
