@@ -3,7 +3,9 @@
 
 #include "platform/gui/dialogs.h"
 
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 
 #include <exception>
 
@@ -11,6 +13,19 @@ namespace kv {
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    loadQtTranslations();
+}
+
+void TApplication::loadQtTranslations()
+{
+    // The programs speak Japanese whatever the desktop's language: Qt's own
+    // dialogs and buttons (file, print, colour, standard buttons) do too.
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto *translator = new QTranslator(this);
+    if (translator->load(QStringLiteral("qtbase_ja"), folder))
+        installTranslator(translator);
+    else
+        delete translator;
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
