@@ -46,6 +46,30 @@ void lineAndMirror(double x1, double y1, double x2, double y2, bool mirror)
         ePaint->drawLine(-x1, y1, -x2, y2);
 }
 
+/**
+ * The largest height, at most @p height, at which a text written at the
+ * world point with @p attachment has a device box that @p fits accepts.
+ */
+template <typename Fits>
+double fittedHeight(double x, double y, double height, int attachment, const QString& text, Fits fits)
+{
+    for (int i = 0; i < 60 && !fits(ePaint->textBox(x, y, height, attachment, text)); ++i)
+        height *= 0.95;
+    return height;
+}
+
+// Where the beam-angle caption and text go, by the frame's top.
+constexpr double kBeamCaptionAbove = 2.3;
+constexpr double kBeamTextAbove = 0.7;
+constexpr double kBeamCaptionHeight = 0.8;
+constexpr double kBeamTextHeight = 1.1;
+const QString kBeamCaption = QStringLiteral("1/2ビーム角");
+
+double beamCaptionX()
+{
+    return -kHalfWidth * 0.95;
+}
+
 } // namespace
 
 TfmCd::TfmCd(QWidget* parent)
@@ -338,13 +362,30 @@ void TfmCd::drawCdTexts()
     QString lamp = p.lampNameEn;
     if (p.lampCount > 1)
         lamp += QStringLiteral(" (x") + QString::number(p.lampCount) + QStringLiteral(")");
-    ePaint->drawTextAt(-9.05, yt + 5.8, 1.15, 1, lamp);
+    // The lamp heading keeps inside the frame's width, clear of the unit at
+    // its right and of the beam-angle caption below it: a long one, or one
+    // in a tall font, is written smaller.
+    const QRect unitBox = ePaint->textBox(9.05, yt + 4.1, 0.7, 3, unit);
+    const bool caption = (cdHinban->getSymmetryType() < 3 || cdHinban->listKeep != 0) && !cdBeamAngleText().isEmpty();
+    QRect captionBox;
+    if (caption) {
+        const QString lampFont = ePaint->fontName;
+        ePaint->setFontName(kCentury); // the caption's font
+        captionBox = ePaint->textBox(beamCaptionX(), yt + kBeamCaptionAbove, kBeamCaptionHeight, 7, kBeamCaption);
+        ePaint->setFontName(lampFont);
+    }
+    const int frameRight = ePaint->toDeviceX(kHalfWidth);
+    const double height = fittedHeight(-9.05, yt + 5.8, 1.15, 1, lamp, [&](const QRect& box) {
+        return box.right() < frameRight && (!caption || box.bottom() < captionBox.top())
+            && (box.right() < unitBox.left() || box.bottom() < unitBox.top());
+    });
+    ePaint->drawTextAt(-9.05, yt + 5.8, height, 1, lamp);
 }
 
-void TfmCd::drawCdBeamAngle()
+QString TfmCd::cdBeamAngleText() const
 {
-    if (!eHaikou)
-        return;
+    if (!eHaikou || !cdHinban)
+        return {};
     QString text;
     const int average = eHaikou->getBeamAngleDegrees(-1);
     if (average > 0)
@@ -355,13 +396,25 @@ void TfmCd::drawCdBeamAngle()
         if (a0 > 0 && a90 > 0)
             text = QString::number(a0) + QStringLiteral("x") + QString::number(a90) + kDegreeSign;
     }
+    return text;
+}
+
+void TfmCd::drawCdBeamAngle()
+{
+    const QString text = cdBeamAngleText();
     if (text.isEmpty())
         return;
     const double yt = frameTop(cdLayout);
     ePaint->setPenColourIndex(7);
     ePaint->setFontName(kCentury);
-    ePaint->drawTextAt(-kHalfWidth * 0.95, yt + 2.3, 0.8, 7, QStringLiteral("1/2ビーム角"));
-    ePaint->drawTextAt(-kHalfWidth * 0.65, yt + 0.7, 1.1, 8, text);
+    ePaint->drawTextAt(beamCaptionX(), yt + kBeamCaptionAbove, kBeamCaptionHeight, 7, kBeamCaption);
+    // The angle stays below its caption.
+    const QRect captionBox
+        = ePaint->textBox(beamCaptionX(), yt + kBeamCaptionAbove, kBeamCaptionHeight, 7, kBeamCaption);
+    const double x = -kHalfWidth * 0.65;
+    const double height = fittedHeight(x, yt + kBeamTextAbove, kBeamTextHeight, 8, text,
+        [&](const QRect& box) { return box.top() > captionBox.bottom(); });
+    ePaint->drawTextAt(x, yt + kBeamTextAbove, height, 8, text);
 }
 
 void TfmCd::drawCdCurves()

@@ -122,6 +122,26 @@ TEST_F(Rendered, ThreeChartsAtTheirPagePlaces)
     saveAndCheck(page, renderDir(work) + QStringLiteral("/page_ASU03.png"));
 }
 
+TEST_F(Rendered, CandelaPrintOfATwoLampLuminaire)
+{
+    // The print's heading "LED 20W (x2)" beside the unit, at 300 dots per inch.
+    hinbanData p = narrowDownlight();
+    p.lampNameEn = QStringLiteral("LED 20W");
+    p.lampCount = 2;
+    TfmCd cd;
+    QImage page(int(70 / 25.4 * 300), int(70 / 25.4 * 300), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    page.setDotsPerMeterX(qRound(300 / 0.0254));
+    page.setDotsPerMeterY(qRound(300 / 0.0254));
+    {
+        kv::PainterCanvas canvas(page);
+        ePaint->setCanvas(&canvas);
+        cd.setCdHinban(p);
+        cd.drawCdAt(10, 5, 50);
+    }
+    saveAndCheck(page, renderDir(work) + QStringLiteral("/cd_print_NDL12_2lamps.png"));
+}
+
 TEST_F(Rendered, ChartsPrintOnAPdfPrinter)
 {
     hinbanData p = widePanel();

@@ -316,9 +316,16 @@ bool PrinterCanvas::newPage()
 // ---------------------------------------------------------------------------
 // RecordingCanvas
 
-RecordingCanvas::RecordingCanvas(int pixelsPerInch)
+RecordingCanvas::RecordingCanvas(int pixelsPerInch, TextMetrics metrics)
     : ppi_(pixelsPerInch)
+    , metrics_(metrics)
 {
+    if (metrics_ == TextMetrics::Font) {
+        measuringDevice_ = QImage(1, 1, QImage::Format_RGB32);
+        const int dotsPerMetre = int(std::lround(std::max(1, ppi_) / 0.0254));
+        measuringDevice_.setDotsPerMeterX(dotsPerMetre);
+        measuringDevice_.setDotsPerMeterY(dotsPerMetre);
+    }
 }
 
 std::vector<RecordingCanvas::Record> RecordingCanvas::recordsOf(Op op) const
@@ -331,6 +338,12 @@ std::vector<RecordingCanvas::Record> RecordingCanvas::recordsOf(Op op) const
 
 QSize RecordingCanvas::textExtent(const QString& text) const
 {
+    if (metrics_ == TextMetrics::Font) {
+        QFont font(substituteFontFamily(style().fontName));
+        font.setPointSize(std::clamp(style().fontSize, 1, 10'000));
+        const QFontMetrics fm(font, &measuringDevice_);
+        return QSize(fm.horizontalAdvance(text), fm.height());
+    }
     // Kept within the device range however large a size a caller computed.
     constexpr qint64 limit = 100'000'000;
     const qint64 size = std::clamp<qint64>(style().fontSize, -limit, limit);

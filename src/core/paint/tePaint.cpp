@@ -163,6 +163,18 @@ double TePaint::measureTextWidth(const QString& text) const
     return canvas->textExtent(text).width() / scaleX;
 }
 
+QSize TePaint::textExtentAt(const QString& text, double height) const
+{
+    if (!canvas)
+        return {};
+    kv::CanvasStyle& st = canvas->style();
+    const int kept = st.fontSize;
+    st.fontSize = fontSizeFor(height);
+    const QSize extent = canvas->textExtent(text);
+    st.fontSize = kept;
+    return extent;
+}
+
 void TePaint::setDxfOutput(int mode)
 {
     dxfMode = mode;
@@ -590,50 +602,55 @@ void TePaint::drawText(const QString& text, double x, double y, double height, i
     drawTextAt(x, y, height, attachment, text);
 }
 
+QPoint TePaint::textTopLeft(int ax, int ay, QSize extent, int attachment) const
+{
+    const int gx = 1;
+    const int gy = itrunc(textOffset);
+    const int tw = extent.width();
+    const int th = extent.height();
+    switch (attachment) {
+    case 1:
+        return QPoint(ax + gx, ay + gy);
+    case 2:
+        return QPoint(ax - tw / 2, ay + gy);
+    case 3:
+        return QPoint(ax - tw - gx, ay + gy);
+    case 4:
+        return QPoint(ax + gx, ay - th / 2);
+    case 5:
+        return QPoint(ax - tw / 2, ay - th / 2);
+    case 6:
+        return QPoint(ax - tw - gx, ay - th / 2);
+    case 7:
+        return QPoint(ax + gx, ay - th - gy);
+    case 8:
+        return QPoint(ax - tw / 2, ay - th - gy);
+    case 9:
+        return QPoint(ax - tw - gx, ay - th - gy);
+    default:
+        return QPoint(ax, ay);
+    }
+}
+
+QRect TePaint::textBox(double x, double y, double height, int attachment, const QString& text) const
+{
+    if (!canvas)
+        return {};
+    const QSize extent = textExtentAt(text, height);
+    return QRect(textTopLeft(devX(x), devY(y), extent, attachment), extent);
+}
+
 void TePaint::drawCanvasText(int box, double x, double y, int attachment, double height, const QString& text)
 {
     if (!canvas)
         return;
     const int ax = devX(x);
     const int ay = devY(y);
-    const int gx = 1;
-    const int gy = itrunc(textOffset);
     canvas->style().fontSize = fontSizeFor(height);
     const QSize extent = canvas->textExtent(text);
     const int tw = extent.width();
     const int th = extent.height();
-    QPoint topLeft(ax, ay);
-    switch (attachment) {
-    case 1:
-        topLeft = QPoint(ax + gx, ay + gy);
-        break;
-    case 2:
-        topLeft = QPoint(ax - tw / 2, ay + gy);
-        break;
-    case 3:
-        topLeft = QPoint(ax - tw - gx, ay + gy);
-        break;
-    case 4:
-        topLeft = QPoint(ax + gx, ay - th / 2);
-        break;
-    case 5:
-        topLeft = QPoint(ax - tw / 2, ay - th / 2);
-        break;
-    case 6:
-        topLeft = QPoint(ax - tw - gx, ay - th / 2);
-        break;
-    case 7:
-        topLeft = QPoint(ax + gx, ay - th - gy);
-        break;
-    case 8:
-        topLeft = QPoint(ax - tw / 2, ay - th - gy);
-        break;
-    case 9:
-        topLeft = QPoint(ax - tw - gx, ay - th - gy);
-        break;
-    default:
-        break;
-    }
+    const QPoint topLeft = textTopLeft(ax, ay, extent, attachment);
     kv::CanvasStyle& st = canvas->style();
     if (box == 1) {
         const QColor pen = st.penColor;

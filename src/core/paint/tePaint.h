@@ -179,9 +179,11 @@ private:
 
 /**
  * A canvas that logs every primitive with its device coordinates, text,
- * font, attachment and colours, for tests. Text extents are fixed so that
- * results do not depend on installed fonts: every character is as wide as
- * the font size in points and a line is twice the font size high.
+ * font, attachment and colours, for tests. By default text extents are
+ * fixed so that results do not depend on installed fonts: every character
+ * is as wide as the font size in points and a line is twice the font size
+ * high. With `TextMetrics::Font` they are measured in the stand-in font at
+ * the canvas's resolution, as a printer page would measure them.
  */
 class RecordingCanvas : public PaintCanvas {
 public:
@@ -208,7 +210,9 @@ public:
         QColor colour; ///< Pixel: its colour
     };
 
-    explicit RecordingCanvas(int pixelsPerInch = 96);
+    enum class TextMetrics { Fixed, Font };
+
+    explicit RecordingCanvas(int pixelsPerInch = 96, TextMetrics metrics = TextMetrics::Fixed);
 
     const std::vector<Record>& records() const { return records_; }
     /** The records of one kind, in order. */
@@ -231,6 +235,8 @@ public:
 private:
     Record& add(Op op, QList<QPoint> points);
     int ppi_;
+    TextMetrics metrics_;
+    QImage measuringDevice_; ///< Font metrics: a picture at the canvas's resolution
     std::vector<Record> records_;
 };
 
@@ -268,6 +274,18 @@ public:
     int toDeviceY(double y) const;
     /** Width of @p text in the current font on the bound canvas, in world units. */
     double measureTextWidth(const QString& text) const;
+    /**
+     * Extent in device pixels of @p text written at @p height world units in
+     * the current font, as drawTextAt would write it on the bound canvas;
+     * empty when no canvas is bound.
+     */
+    QSize textExtentAt(const QString& text, double height) const;
+    /**
+     * The device box drawTextAt gives @p text at the world point with
+     * @p height and @p attachment on the bound canvas (top left and
+     * extent); empty when no canvas is bound.
+     */
+    QRect textBox(double x, double y, double height, int attachment, const QString& text) const;
     void setDxfOutput(int mode);
     void setTextOffset(double v);
 
@@ -370,6 +388,7 @@ private:
     int devX(double v) const;
     int devY(double v) const;
     int fontSizeFor(double height) const;
+    QPoint textTopLeft(int ax, int ay, QSize extent, int attachment) const;
     void appendEntity(const QString& item);
     void appendEntities(std::initializer_list<QString> items);
     void appendEntities(const QStringList& items);
