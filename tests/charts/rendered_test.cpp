@@ -142,6 +142,44 @@ TEST_F(Rendered, CandelaPrintOfATwoLampLuminaire)
     saveAndCheck(page, renderDir(work) + QStringLiteral("/cd_print_NDL12_2lamps.png"));
 }
 
+TEST_F(Rendered, UtilisationFactorPrintKeepsEveryRowRule)
+{
+    // The table as the luminaire sheet prints it, 180 mm wide, at 300 dots
+    // per inch: the white boxes behind the numbers stay inside their rows,
+    // so every horizontal rule is unbroken from end to end.
+    hinbanData p = widePanel();
+    TfmRitu ritu;
+    ritu.setRituHinban(p);
+    const int dpi = 300;
+    QImage page(int(200 / 25.4 * dpi), int(90 / 25.4 * dpi), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    page.setDotsPerMeterX(qRound(dpi / 0.0254));
+    page.setDotsPerMeterY(qRound(dpi / 0.0254));
+    std::vector<int> rules;
+    int left = 0;
+    int right = 0;
+    {
+        kv::PainterCanvas canvas(page);
+        ePaint->setCanvas(&canvas);
+        ritu.drawRituAt(10, 10, 180);
+        for (int y = 0; y <= 280; y += 20)
+            rules.push_back(ePaint->toDeviceY(y));
+        rules.push_back(ePaint->toDeviceY(58));
+        left = ePaint->toDeviceX(0);
+        right = ePaint->toDeviceX(701);
+    }
+    ASSERT_GT(right - left, 1000);
+    for (const int y : rules) {
+        ASSERT_GE(y, 0);
+        ASSERT_LT(y, page.height());
+        int broken = 0;
+        for (int x = left; x < right; ++x)
+            broken += qGray(page.pixel(x, y)) > 128 ? 1 : 0;
+        EXPECT_EQ(broken, 0) << "rule at device row " << y;
+    }
+    saveAndCheck(page, renderDir(work) + QStringLiteral("/ritu_print_PNL30.png"));
+}
+
 TEST_F(Rendered, ChartsPrintOnAPdfPrinter)
 {
     hinbanData p = widePanel();
