@@ -5,6 +5,8 @@
 // backend (pictures and printer pages) and a recording backend for tests.
 #pragma once
 
+#include "platform/gui/fonts.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -99,9 +101,6 @@ private:
  * plane at full resolution (no chroma subsampling); empty on failure.
  */
 QByteArray encodeJpeg(const QImage& picture, int quality);
-
-/** The installed font family that stands in for a font name of the programs. */
-QString substituteFontFamily(const QString& name);
 
 /**
  * A canvas over a QPainter on any paint device. Fonts take their point sizes

@@ -2,6 +2,7 @@
 #include "platform/gui/application.h"
 
 #include "platform/gui/dialogs.h"
+#include "platform/gui/fonts.h"
 
 #include <QLibraryInfo>
 #include <QTimer>
@@ -13,6 +14,8 @@ namespace kv {
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // The windows are laid out for Tahoma 8 pt: every widget takes its stand-in.
+    setFont(windowFont());
     loadQtTranslations();
 }
 
