@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -68,6 +69,55 @@ const QString kBeamCaption = QStringLiteral("1/2ビーム角");
 double beamCaptionX()
 {
     return -kHalfWidth * 0.95;
+}
+
+// The angle labels of the radials: every 30 degrees where the layout has a
+// radius for them, and the 90 degree marks at the frame's sides.
+struct AngleLabel {
+    double x;
+    double y;
+    int attachment;
+    QString text;
+};
+
+constexpr double kAngleLabelHeight = 1.0;
+
+std::vector<AngleLabel> angleLabels(int layout)
+{
+    std::vector<AngleLabel> out;
+    const auto& radius = kLabelRadius[static_cast<size_t>(validLayout(layout))];
+    for (int t = 0; t <= 6; ++t) {
+        const double r = radius[static_cast<size_t>(t)];
+        if (!(r > 0))
+            continue;
+        const QString text = QString::number(t * 30) + kDegreeSign;
+        const double x = std::sin(30 * t * kDegree) * r;
+        const double y = -std::cos(30 * t * kDegree) * r;
+        out.push_back({ x, y, 5, text });
+        if (t >= 1 && t <= 5)
+            out.push_back({ -x, y, 5, text });
+    }
+    const QString ninety = QStringLiteral("90") + kDegreeSign;
+    if (layout == 1) {
+        out.push_back({ kHalfWidth, -0.2, 3, ninety });
+        out.push_back({ -kHalfWidth, -0.2, 1, ninety });
+    } else if (layout == 0) {
+        out.push_back({ kHalfWidth, 0.2, 9, ninety });
+        out.push_back({ -kHalfWidth, 0.2, 7, ninety });
+    }
+    return out;
+}
+
+/** A scale label, written smaller where it would run into an angle label (same font). */
+void drawScaleLabel(double x, double y, double height, int attachment, const QString& text, int layout)
+{
+    std::vector<QRect> taken;
+    for (const AngleLabel& a : angleLabels(layout))
+        taken.push_back(ePaint->textBox(a.x, a.y, kAngleLabelHeight, a.attachment, a.text));
+    height = fittedHeight(x, y, height, attachment, text, [&](const QRect& box) {
+        return std::none_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(box); });
+    });
+    ePaint->drawTextAt(x, y, height, attachment, text);
 }
 
 } // namespace
@@ -263,25 +313,8 @@ void TfmCd::drawCdRadials()
         lineAndMirror(p.x(), p.y(), e.x(), e.y(), mirror);
     }
     ePaint->setFontName(kCentury);
-    for (int t = 0; t <= 6; ++t) {
-        const double r = radius[static_cast<size_t>(t)];
-        if (!(r > 0))
-            continue;
-        const QString text = QString::number(t * 30) + kDegreeSign;
-        const double x = std::sin(30 * t * kDegree) * r;
-        const double y = -std::cos(30 * t * kDegree) * r;
-        ePaint->drawTextAt(x, y, 1.0, 5, text);
-        if (t >= 1 && t <= 5)
-            ePaint->drawTextAt(-x, y, 1.0, 5, text);
-    }
-    const QString ninety = QStringLiteral("90") + kDegreeSign;
-    if (cdLayout == 1) {
-        ePaint->drawTextAt(kHalfWidth, -0.2, 1.0, 3, ninety);
-        ePaint->drawTextAt(-kHalfWidth, -0.2, 1.0, 1, ninety);
-    } else if (cdLayout == 0) {
-        ePaint->drawTextAt(kHalfWidth, 0.2, 1.0, 9, ninety);
-        ePaint->drawTextAt(-kHalfWidth, 0.2, 1.0, 7, ninety);
-    }
+    for (const AngleLabel& a : angleLabels(cdLayout))
+        ePaint->drawTextAt(a.x, a.y, kAngleLabelHeight, a.attachment, a.text);
 }
 
 void TfmCd::drawCdScale()
@@ -339,8 +372,8 @@ void TfmCd::drawCdScale()
     }
     ePaint->setPenColourIndex(7);
     const int n = fullScale();
-    ePaint->drawTextAt(nAt.x(), nAt.y(), 1.18, nAttachment, QString::number(n));
-    ePaint->drawTextAt(halfAt.x(), halfAt.y(), 1.18, 5, QString::number(n / 2));
+    drawScaleLabel(nAt.x(), nAt.y(), 1.18, nAttachment, QString::number(n), cdLayout);
+    drawScaleLabel(halfAt.x(), halfAt.y(), 1.18, 5, QString::number(n / 2), cdLayout);
 }
 
 void TfmCd::drawCdTexts()

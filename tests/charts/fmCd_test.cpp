@@ -239,7 +239,7 @@ TEST_F(CdChart, PrintedTextsNeverOverlap)
     kept.listKeep = 1;
     hinbanData products[] = { twoLamps, longName, asymmetricUplight(), kept };
     for (hinbanData& p : products) {
-        for (const double width : { 40.0, 50.0, 80.0 }) {
+        for (const double width : { 40.0, 50.0, 80.0, 120.0 }) {
             SCOPED_TRACE(p.hinban.toStdString() + " " + p.lampNameEn.toStdString() + " " + std::to_string(width));
             window.setCdHinban(p);
             kv::RecordingCanvas page(600, kv::RecordingCanvas::TextMetrics::Font);
@@ -250,8 +250,9 @@ TEST_F(CdChart, PrintedTextsNeverOverlap)
             const QString lamp
                 = p.lampCount > 1 ? p.lampNameEn + QStringLiteral(" (x%1)").arg(p.lampCount) : p.lampNameEn;
             ASSERT_NE(findText(page, lamp), nullptr) << texts(page).join(u'|').toStdString();
-            // The heading and the beam angle clear every other text.
-            const QStringList checked = { lamp, window.cdBeamAngleText() };
+            // The heading, the beam angle and the scale values clear every other text.
+            const QStringList checked = { lamp, window.cdBeamAngleText(), QString::number(window.fullScale()),
+                QString::number(window.fullScale() / 2) };
             for (size_t i = 0; i < records.size(); ++i)
                 for (size_t j = 0; j < records.size(); ++j) {
                     if (i == j || !checked.contains(records[i].text))
