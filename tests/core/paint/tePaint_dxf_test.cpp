@@ -800,6 +800,20 @@ TEST_F(DxfFileTest, TemplateHandlesStayBelowTheFirstEntityHandle)
     }
 }
 
+TEST_F(DxfFileTest, TemplatesDeclareTheSystemCodePage)
+{
+    // Without it a reader decodes the texts in its own default code page.
+    for (const char* name : { "dxf/CD.dxf", "dxf/LX.dxf" }) {
+        const QByteArray bytes = kvtest::readBytes(work.file(QString::fromLatin1(name)));
+        const qsizetype header = bytes.indexOf("2\r\nHEADER\r\n");
+        const qsizetype end = bytes.indexOf("0\r\nENDSEC\r\n");
+        const qsizetype at = bytes.indexOf("9\r\n$DWGCODEPAGE\r\n3\r\nANSI_932\r\n");
+        ASSERT_GE(header, 0) << name;
+        EXPECT_GT(at, header) << name;
+        EXPECT_LT(at, end) << name;
+    }
+}
+
 TEST_F(DxfFileTest, TestFigureOfThePicturesReadBackAsDrawn)
 {
     paint.setDxfOutput(1);
