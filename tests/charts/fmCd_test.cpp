@@ -259,10 +259,9 @@ TEST_F(CdChart, PrintedTextsNeverOverlap)
                         continue;
                     const QRect a(records[i].points[0], records[i].extent);
                     const QRect b(records[j].points[0], records[j].extent);
-                    EXPECT_FALSE(a.intersects(b)) << records[i].text.toStdString() << " and "
-                                                  << records[j].text.toStdString() << " overlap by "
-                                                  << a.intersected(b).width() << " x "
-                                                  << a.intersected(b).height() << " dots";
+                    EXPECT_FALSE(a.intersects(b))
+                        << records[i].text.toStdString() << " and " << records[j].text.toStdString() << " overlap by "
+                        << a.intersected(b).width() << " x " << a.intersected(b).height() << " dots";
                 }
         }
     }
@@ -452,8 +451,8 @@ TEST_F(CdChart, DxfWrittenThroughTheDrawingContextAndReadBack)
         EXPECT_TRUE(mtexts.contains(QStringLiteral("光源光束1000lmあたり")));
         EXPECT_EQ(seed, lastHandle + 1);
         // An independent reader accepts the file made on the program's template.
-        const kvtest::EzdxfReading r = own ? kvtest::readWithEzdxf(work.file(QStringLiteral("test.dxf")))
-                                           : kvtest::EzdxfReading();
+        const kvtest::EzdxfReading r
+            = own ? kvtest::readWithEzdxf(work.file(QStringLiteral("test.dxf"))) : kvtest::EzdxfReading();
         if (r.available) {
             ASSERT_TRUE(r.read) << r.error.toStdString();
             EXPECT_TRUE(r.auditErrors.isEmpty()) << r.auditErrors.join(u'|').toStdString();

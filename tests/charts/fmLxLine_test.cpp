@@ -360,9 +360,9 @@ TEST_F(LxDiagram, TextsStayInsideThePicture)
                 ASSERT_FALSE(records.empty());
                 for (const Record& r : records) {
                     const QRect box(r.points[0], r.extent);
-                    EXPECT_TRUE(picture.contains(box)) << r.text.toStdString() << " at " << box.x() << "," << box.y()
-                                                       << " " << box.width() << "x" << box.height() << " in "
-                                                       << picture.width() << "x" << picture.height();
+                    EXPECT_TRUE(picture.contains(box))
+                        << r.text.toStdString() << " at " << box.x() << "," << box.y() << " " << box.width() << "x"
+                        << box.height() << " in " << picture.width() << "x" << picture.height();
                 }
             }
         }

@@ -23,15 +23,19 @@ void leaveOnError(j_common_ptr info)
     std::longjmp(reinterpret_cast<ErrorExit*>(info->err)->jump, 1);
 }
 
-void noMessages(j_common_ptr, int) { }
-void noOutput(j_common_ptr) { }
+void noMessages(j_common_ptr, int)
+{
+}
+void noOutput(j_common_ptr)
+{
+}
 
 /**
  * Runs the encoder on rows of packed RGB. Only plain data lives in this
  * frame, so the jump out of libjpeg on an error skips no destructor.
  */
-bool compress(const unsigned char* rgb, int width, int height, int stride, int quality, unsigned char** out,
-    unsigned long* size)
+bool compress(
+    const unsigned char* rgb, int width, int height, int stride, int quality, unsigned char** out, unsigned long* size)
 {
     jpeg_compress_struct info {};
     ErrorExit error {};
@@ -76,8 +80,8 @@ QByteArray encodeJpeg(const QImage& picture, int quality)
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    const bool ok = compress(
-        rgb.constBits(), rgb.width(), rgb.height(), int(rgb.bytesPerLine()), std::clamp(quality, 1, 100), &buffer, &size);
+    const bool ok = compress(rgb.constBits(), rgb.width(), rgb.height(), int(rgb.bytesPerLine()),
+        std::clamp(quality, 1, 100), &buffer, &size);
     QByteArray bytes;
     if (ok && buffer)
         bytes = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));

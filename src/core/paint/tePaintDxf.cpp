@@ -58,16 +58,16 @@ QString oneLine(const QString& text)
 int TePaint::dxfLineWeight(int weight)
 {
     // The lineweights a DXF reader accepts, in hundredths of a millimetre.
-    static constexpr std::array<int, 24> valid = { 0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90,
-        100, 106, 120, 140, 158, 200, 211 };
+    static constexpr std::array<int, 24> valid
+        = { 0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211 };
     // BYLAYER, BYBLOCK and DEFAULT stay; any other negative weight goes by the layer.
     if (weight == -1 || weight == -2 || weight == -3)
         return weight;
     if (weight < 0)
         return -1;
     // The nearest valid weight, the thinner one on a tie.
-    return *std::min_element(valid.begin(), valid.end(),
-        [weight](int a, int b) { return std::abs(a - weight) < std::abs(b - weight); });
+    return *std::min_element(
+        valid.begin(), valid.end(), [weight](int a, int b) { return std::abs(a - weight) < std::abs(b - weight); });
 }
 
 void TePaint::writeMText(double x, double y, double height, int attachment, const QString& text)

@@ -553,15 +553,9 @@ TEST(FontSubstitution, WindowsNamesMapToTheMetricCompatibleIpaFaces)
         const char* name;
         const char* family;
     } cases[] = {
-        { "ＭＳ Ｐゴシック", "IPAPGothic" },
-        { "ＭＳ ゴシック", "IPAGothic" },
-        { "ＭＳ 明朝", "IPAMincho" },
-        { "ＭＳ Ｐ明朝", "IPAPMincho" },
-        { "MS PGothic", "IPAPGothic" },
-        { " ＭＳ Ｐゴシック ", "IPAPGothic" },
-        { "", "IPAPGothic" },
-        { "Century Gothic", "IPAPGothic" },
-        { "Tahoma", "IPAPGothic" },
+        { "ＭＳ Ｐゴシック", "IPAPGothic" }, { "ＭＳ ゴシック", "IPAGothic" }, { "ＭＳ 明朝", "IPAMincho" },
+        { "ＭＳ Ｐ明朝", "IPAPMincho" }, { "MS PGothic", "IPAPGothic" }, { " ＭＳ Ｐゴシック ", "IPAPGothic" },
+        { "", "IPAPGothic" }, { "Century Gothic", "IPAPGothic" }, { "Tahoma", "IPAPGothic" },
         { "Courier New", "IPAGothic" },
         { "Noto Serif CJK JP", "Noto Serif CJK JP" }, // a name without a stand-in is used as it is
     };
