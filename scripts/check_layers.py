@@ -17,10 +17,11 @@ import sys
 # other libraries it may link.
 LAYERS = {
     "platform_core": ([], {"Core"}, {"Qt6::Core"}),
-    "platform_gui": (["platform_core"], {"Core", "Gui", "Widgets", "PrintSupport"},
+    "platform_fonts": (["platform_core"], {"Core", "Gui"}, {"Qt6::Gui"}),
+    "platform_gui": (["platform_core", "platform_fonts"], {"Core", "Gui", "Widgets", "PrintSupport"},
                      {"Qt6::Widgets", "Qt6::PrintSupport"}),
     "core": (["platform_core"], {"Core"}, {"Qt6::Core"}),
-    "core_draw": (["core"], {"Core", "Gui"}, {"Qt6::Gui"}),
+    "core_draw": (["core", "platform_fonts"], {"Core", "Gui"}, {"Qt6::Gui", "JPEG::JPEG"}),
     "charts": (["core_draw", "platform_gui"], None, {"Qt6::Widgets", "Qt6::PrintSupport"}),
     "catalogue": (["charts"], None, {"Qt6::Widgets", "Qt6::PrintSupport", "CURL::libcurl"}),
     "sheet_document": (["core"], {"Core"}, {"Qt6::Core"}),

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -44,6 +45,79 @@ void lineAndMirror(double x1, double y1, double x2, double y2, bool mirror)
     ePaint->drawLine(x1, y1, x2, y2);
     if (mirror)
         ePaint->drawLine(-x1, y1, -x2, y2);
+}
+
+/**
+ * The largest height, at most @p height, at which a text written at the
+ * world point with @p attachment has a device box that @p fits accepts.
+ */
+template <typename Fits>
+double fittedHeight(double x, double y, double height, int attachment, const QString& text, Fits fits)
+{
+    for (int i = 0; i < 60 && !fits(ePaint->textBox(x, y, height, attachment, text)); ++i)
+        height *= 0.95;
+    return height;
+}
+
+// Where the beam-angle caption and text go, by the frame's top.
+constexpr double kBeamCaptionAbove = 2.3;
+constexpr double kBeamTextAbove = 0.7;
+constexpr double kBeamCaptionHeight = 0.8;
+constexpr double kBeamTextHeight = 1.1;
+const QString kBeamCaption = QStringLiteral("1/2ビーム角");
+
+double beamCaptionX()
+{
+    return -kHalfWidth * 0.95;
+}
+
+// The angle labels of the radials: every 30 degrees where the layout has a
+// radius for them, and the 90 degree marks at the frame's sides.
+struct AngleLabel {
+    double x;
+    double y;
+    int attachment;
+    QString text;
+};
+
+constexpr double kAngleLabelHeight = 1.0;
+
+std::vector<AngleLabel> angleLabels(int layout)
+{
+    std::vector<AngleLabel> out;
+    const auto& radius = kLabelRadius[static_cast<size_t>(validLayout(layout))];
+    for (int t = 0; t <= 6; ++t) {
+        const double r = radius[static_cast<size_t>(t)];
+        if (!(r > 0))
+            continue;
+        const QString text = QString::number(t * 30) + kDegreeSign;
+        const double x = std::sin(30 * t * kDegree) * r;
+        const double y = -std::cos(30 * t * kDegree) * r;
+        out.push_back({ x, y, 5, text });
+        if (t >= 1 && t <= 5)
+            out.push_back({ -x, y, 5, text });
+    }
+    const QString ninety = QStringLiteral("90") + kDegreeSign;
+    if (layout == 1) {
+        out.push_back({ kHalfWidth, -0.2, 3, ninety });
+        out.push_back({ -kHalfWidth, -0.2, 1, ninety });
+    } else if (layout == 0) {
+        out.push_back({ kHalfWidth, 0.2, 9, ninety });
+        out.push_back({ -kHalfWidth, 0.2, 7, ninety });
+    }
+    return out;
+}
+
+/** A scale label, written smaller where it would run into an angle label (same font). */
+void drawScaleLabel(double x, double y, double height, int attachment, const QString& text, int layout)
+{
+    std::vector<QRect> taken;
+    for (const AngleLabel& a : angleLabels(layout))
+        taken.push_back(ePaint->textBox(a.x, a.y, kAngleLabelHeight, a.attachment, a.text));
+    height = fittedHeight(x, y, height, attachment, text, [&](const QRect& box) {
+        return std::none_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(box); });
+    });
+    ePaint->drawTextAt(x, y, height, attachment, text);
 }
 
 } // namespace
@@ -239,25 +313,8 @@ void TfmCd::drawCdRadials()
         lineAndMirror(p.x(), p.y(), e.x(), e.y(), mirror);
     }
     ePaint->setFontName(kCentury);
-    for (int t = 0; t <= 6; ++t) {
-        const double r = radius[static_cast<size_t>(t)];
-        if (!(r > 0))
-            continue;
-        const QString text = QString::number(t * 30) + kDegreeSign;
-        const double x = std::sin(30 * t * kDegree) * r;
-        const double y = -std::cos(30 * t * kDegree) * r;
-        ePaint->drawTextAt(x, y, 1.0, 5, text);
-        if (t >= 1 && t <= 5)
-            ePaint->drawTextAt(-x, y, 1.0, 5, text);
-    }
-    const QString ninety = QStringLiteral("90") + kDegreeSign;
-    if (cdLayout == 1) {
-        ePaint->drawTextAt(kHalfWidth, -0.2, 1.0, 3, ninety);
-        ePaint->drawTextAt(-kHalfWidth, -0.2, 1.0, 1, ninety);
-    } else if (cdLayout == 0) {
-        ePaint->drawTextAt(kHalfWidth, 0.2, 1.0, 9, ninety);
-        ePaint->drawTextAt(-kHalfWidth, 0.2, 1.0, 7, ninety);
-    }
+    for (const AngleLabel& a : angleLabels(cdLayout))
+        ePaint->drawTextAt(a.x, a.y, kAngleLabelHeight, a.attachment, a.text);
 }
 
 void TfmCd::drawCdScale()
@@ -315,8 +372,8 @@ void TfmCd::drawCdScale()
     }
     ePaint->setPenColourIndex(7);
     const int n = fullScale();
-    ePaint->drawTextAt(nAt.x(), nAt.y(), 1.18, nAttachment, QString::number(n));
-    ePaint->drawTextAt(halfAt.x(), halfAt.y(), 1.18, 5, QString::number(n / 2));
+    drawScaleLabel(nAt.x(), nAt.y(), 1.18, nAttachment, QString::number(n), cdLayout);
+    drawScaleLabel(halfAt.x(), halfAt.y(), 1.18, 5, QString::number(n / 2), cdLayout);
 }
 
 void TfmCd::drawCdTexts()
@@ -338,13 +395,30 @@ void TfmCd::drawCdTexts()
     QString lamp = p.lampNameEn;
     if (p.lampCount > 1)
         lamp += QStringLiteral(" (x") + QString::number(p.lampCount) + QStringLiteral(")");
-    ePaint->drawTextAt(-9.05, yt + 5.8, 1.15, 1, lamp);
+    // The lamp heading keeps inside the frame's width, clear of the unit at
+    // its right and of the beam-angle caption below it: a long one, or one
+    // in a tall font, is written smaller.
+    const QRect unitBox = ePaint->textBox(9.05, yt + 4.1, 0.7, 3, unit);
+    const bool caption = (cdHinban->getSymmetryType() < 3 || cdHinban->listKeep != 0) && !cdBeamAngleText().isEmpty();
+    QRect captionBox;
+    if (caption) {
+        const QString lampFont = ePaint->fontName;
+        ePaint->setFontName(kCentury); // the caption's font
+        captionBox = ePaint->textBox(beamCaptionX(), yt + kBeamCaptionAbove, kBeamCaptionHeight, 7, kBeamCaption);
+        ePaint->setFontName(lampFont);
+    }
+    const int frameRight = ePaint->toDeviceX(kHalfWidth);
+    const double height = fittedHeight(-9.05, yt + 5.8, 1.15, 1, lamp, [&](const QRect& box) {
+        return box.right() < frameRight && (!caption || box.bottom() < captionBox.top())
+            && (box.right() < unitBox.left() || box.bottom() < unitBox.top());
+    });
+    ePaint->drawTextAt(-9.05, yt + 5.8, height, 1, lamp);
 }
 
-void TfmCd::drawCdBeamAngle()
+QString TfmCd::cdBeamAngleText() const
 {
-    if (!eHaikou)
-        return;
+    if (!eHaikou || !cdHinban)
+        return {};
     QString text;
     const int average = eHaikou->getBeamAngleDegrees(-1);
     if (average > 0)
@@ -355,13 +429,25 @@ void TfmCd::drawCdBeamAngle()
         if (a0 > 0 && a90 > 0)
             text = QString::number(a0) + QStringLiteral("x") + QString::number(a90) + kDegreeSign;
     }
+    return text;
+}
+
+void TfmCd::drawCdBeamAngle()
+{
+    const QString text = cdBeamAngleText();
     if (text.isEmpty())
         return;
     const double yt = frameTop(cdLayout);
     ePaint->setPenColourIndex(7);
     ePaint->setFontName(kCentury);
-    ePaint->drawTextAt(-kHalfWidth * 0.95, yt + 2.3, 0.8, 7, QStringLiteral("1/2ビーム角"));
-    ePaint->drawTextAt(-kHalfWidth * 0.65, yt + 0.7, 1.1, 8, text);
+    ePaint->drawTextAt(beamCaptionX(), yt + kBeamCaptionAbove, kBeamCaptionHeight, 7, kBeamCaption);
+    // The angle stays below its caption.
+    const QRect captionBox
+        = ePaint->textBox(beamCaptionX(), yt + kBeamCaptionAbove, kBeamCaptionHeight, 7, kBeamCaption);
+    const double x = -kHalfWidth * 0.65;
+    const double height = fittedHeight(x, yt + kBeamTextAbove, kBeamTextHeight, 8, text,
+        [&](const QRect& box) { return box.top() > captionBox.bottom(); });
+    ePaint->drawTextAt(x, yt + kBeamTextAbove, height, 8, text);
 }
 
 void TfmCd::drawCdCurves()

@@ -60,6 +60,8 @@ public:
 
     /** The full-scale value N of the current step. */
     int fullScale() const;
+    /** The beam-angle text of the chart ("24°", "112x120°"), or "" when there is none. */
+    QString cdBeamAngleText() const;
 
     hinbanData* cdHinban = nullptr; ///< the product shown, not owned
     double chartScale = 0; ///< screen pixels per chart unit

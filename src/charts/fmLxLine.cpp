@@ -30,6 +30,18 @@ const QString kDegreeSign = QStringLiteral("°");
 constexpr double kTextTop = 7.7;
 constexpr double kLeftMargin = 17.3;
 
+/**
+ * A beam-width label right of the picture's left edge: a wide one (five
+ * digits in brackets) is written smaller rather than cut at the edge.
+ */
+void drawLeftLabel(double x, double y, double height, int attachment, const QString& text)
+{
+    const int edge = ePaint->toDeviceX(-kLeftMargin);
+    for (int i = 0; i < 60 && ePaint->textBox(x, y, height, attachment, text).left() < edge; ++i)
+        height *= 0.95;
+    ePaint->drawTextAt(x, y, height, attachment, text);
+}
+
 } // namespace
 
 TfmLxLine::TfmLxLine(QWidget* parent)
@@ -216,11 +228,11 @@ void TfmLxLine::drawLxAxis()
         int attachment = last ? 6 - 3 * d : 6;
         if (symmetry == 2) {
             const double w90 = roundLxLabel(std::tan(a90 / 2 * kDegree) * 2 * di * 1000);
-            ePaint->drawTextAt(-12.6, yi, 1.19, 3, kv::formatFloat(QStringLiteral("(0)"), w90));
+            drawLeftLabel(-12.6, yi, 1.19, 3, kv::formatFloat(QStringLiteral("(0)"), w90));
             attachment = 9;
         }
         const double w = roundLxLabel(std::tan(a0 / 2 * kDegree) * 2 * di * 1000);
-        ePaint->drawTextAt(-12.6, yi, 1.19, attachment, kv::formatFloat(QStringLiteral("0"), w));
+        drawLeftLabel(-12.6, yi, 1.19, attachment, kv::formatFloat(QStringLiteral("0"), w));
         ePaint->setTextOffset(1.0);
         const double e = roundLxLabel(eHaikou ? eHaikou->calcPointIlluminance(0, 0, di, f) : 0.0);
         const double xe = lxLabelX(w / 2, lxType);

@@ -8,6 +8,7 @@
 #include "sheet/sheetModel.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -122,7 +123,14 @@ void SheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         text.replace(QLatin1Char('\\'), QChar(0x00A5));
     const auto align = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
     const QRect r = (align & Qt::AlignLeft) ? option.rect.adjusted(3, 0, 0, 0) : option.rect.adjusted(0, 0, -4, 0);
-    painter->setFont(option.font);
+    QFont font = option.font;
+    if (col == SheetModel::ColNumber) {
+        // Row numbers from 1000 up are wider than their column: narrowed to fit.
+        const int wide = QFontMetrics(font).horizontalAdvance(text);
+        if (wide >= r.width() && wide > 0)
+            font.setStretch(std::max(50, 100 * (r.width() - 1) / wide));
+    }
+    painter->setFont(font);
     painter->setPen(ink);
     painter->drawText(r, int(align) | Qt::TextSingleLine, text);
     painter->restore();

@@ -240,7 +240,8 @@ TEST_F(CdDrawing, BeamAngleUnderItsHeadingAndCurveStyles)
         SCOPED_TRACE(c.product.hinban.toStdString());
         window.setCdHinban(c.product);
         window.setCdWidth(250);
-        kv::RecordingCanvas canvas;
+        // Measured in the screen's fonts: the angle fits under its caption at full size.
+        kv::RecordingCanvas canvas(96, kv::RecordingCanvas::TextMetrics::Font);
         window.drawCdOn(canvas);
         const double yt = cdchart::frameTop(window.cdLayout);
         const QString text = c.twoAngles ? QString::number(engine->getBeamAngleDegrees(0)) + QStringLiteral("x")

@@ -5,6 +5,7 @@
 #include "charts/chartPicture.h"
 #include "charts/chart_fixture.h"
 #include "charts/fmCd.h"
+#include "support/ezdxf_reader.h"
 #include "support/scripted_dialogs.h"
 
 #include "platform/core/codepage.h"
@@ -222,6 +223,50 @@ TEST_F(CdChart, BeamAngleTextBySymmetry)
     EXPECT_FALSE(all.contains(QStringLiteral("cd")));
 }
 
+TEST_F(CdChart, PrintedTextsNeverOverlap)
+{
+    // Measured in the fonts a printer uses, at a printer's resolution: the
+    // lamp heading of a luminaire with two lamps must not run into the unit
+    // at its right or the beam-angle caption below it.
+    hinbanData twoLamps = narrowDownlight();
+    twoLamps.lampNameEn = QStringLiteral("LED 20W");
+    twoLamps.lampCount = 2;
+    hinbanData longName = widePanel();
+    longName.lampNameEn = QStringLiteral("LED 40W 5000K High Output");
+    longName.lampCount = 4;
+    hinbanData kept = asymmetricUplight();
+    kept.lampCount = 2;
+    kept.listKeep = 1;
+    hinbanData products[] = { twoLamps, longName, asymmetricUplight(), kept };
+    for (hinbanData& p : products) {
+        for (const double width : { 40.0, 50.0, 80.0, 120.0 }) {
+            SCOPED_TRACE(p.hinban.toStdString() + " " + p.lampNameEn.toStdString() + " " + std::to_string(width));
+            window.setCdHinban(p);
+            kv::RecordingCanvas page(600, kv::RecordingCanvas::TextMetrics::Font);
+            ePaint->setCanvas(&page);
+            window.drawCdAt(15, 110, width);
+            ePaint->setCanvas(nullptr);
+            const auto records = page.recordsOf(Op::Text);
+            const QString lamp
+                = p.lampCount > 1 ? p.lampNameEn + QStringLiteral(" (x%1)").arg(p.lampCount) : p.lampNameEn;
+            ASSERT_NE(findText(page, lamp), nullptr) << texts(page).join(u'|').toStdString();
+            // The heading, the beam angle and the scale values clear every other text.
+            const QStringList checked = { lamp, window.cdBeamAngleText(), QString::number(window.fullScale()),
+                QString::number(window.fullScale() / 2) };
+            for (size_t i = 0; i < records.size(); ++i)
+                for (size_t j = 0; j < records.size(); ++j) {
+                    if (i == j || !checked.contains(records[i].text))
+                        continue;
+                    const QRect a(records[i].points[0], records[i].extent);
+                    const QRect b(records[j].points[0], records[j].extent);
+                    EXPECT_FALSE(a.intersects(b))
+                        << records[i].text.toStdString() << " and " << records[j].text.toStdString() << " overlap by "
+                        << a.intersected(b).width() << " x " << a.intersected(b).height() << " dots";
+                }
+        }
+    }
+}
+
 TEST_F(CdChart, PrintPlacesTheTopLeftCornerAndSetsItsOwnTextSize)
 {
     hinbanData p = narrowDownlight();
@@ -405,6 +450,17 @@ TEST_F(CdChart, DxfWrittenThroughTheDrawingContextAndReadBack)
         EXPECT_TRUE(mtexts.contains(QString::number(window.fullScale())));
         EXPECT_TRUE(mtexts.contains(QStringLiteral("光源光束1000lmあたり")));
         EXPECT_EQ(seed, lastHandle + 1);
+        // An independent reader accepts the file made on the program's template.
+        const kvtest::EzdxfReading r
+            = own ? kvtest::readWithEzdxf(work.file(QStringLiteral("test.dxf"))) : kvtest::EzdxfReading();
+        if (r.available) {
+            ASSERT_TRUE(r.read) << r.error.toStdString();
+            EXPECT_TRUE(r.auditErrors.isEmpty()) << r.auditErrors.join(u'|').toStdString();
+            EXPECT_TRUE(r.texts.contains(QStringLiteral("光源光束1000lmあたり"))) << r.texts.join(u'|').toStdString();
+            for (const QString& t : r.texts)
+                EXPECT_TRUE(mtexts.contains(t)) << t.toStdString();
+            EXPECT_TRUE(std::find(r.textHeights.begin(), r.textHeights.end(), 0.7) != r.textHeights.end());
+        }
         // The picture is drawn again for the screen afterwards.
         bool red = false;
         const QImage& img = window.imgCd->image();

@@ -341,3 +341,30 @@ TEST_F(LxDiagram, RecordedEssentialsForEveryProductAndType)
         }
     }
 }
+TEST_F(LxDiagram, TextsStayInsideThePicture)
+{
+    // Measured in the screen's fonts: no label is cut at the picture's edges.
+    hinbanData products[] = { narrowDownlight(), widePanel(), asymmetricUplight() };
+    for (hinbanData& p : products) {
+        for (const int width : { 250, 350, 500 }) {
+            window.setLxLineHinban(p);
+            window.setLxLineWidth(width);
+            for (int type = 0; type < 4; ++type) {
+                SCOPED_TRACE(p.hinban.toStdString() + " " + std::to_string(width) + " type " + std::to_string(type));
+                window.lxType = type;
+                window.drawLxLine(); // sizes the picture for the type
+                kv::RecordingCanvas canvas(96, kv::RecordingCanvas::TextMetrics::Font);
+                window.drawLxLineOn(canvas);
+                const QRect picture(QPoint(0, 0), window.imgLx->image().size());
+                const auto records = canvas.recordsOf(Op::Text);
+                ASSERT_FALSE(records.empty());
+                for (const Record& r : records) {
+                    const QRect box(r.points[0], r.extent);
+                    EXPECT_TRUE(picture.contains(box))
+                        << r.text.toStdString() << " at " << box.x() << "," << box.y() << " " << box.width() << "x"
+                        << box.height() << " in " << picture.width() << "x" << picture.height();
+                }
+            }
+        }
+    }
+}

@@ -124,6 +124,64 @@ TEST_F(Rendered, UtilisationFactorTableOfTheWidePanel)
     compareWithCommitted(window.imgRitu->image(), QStringLiteral("ritu_PNL30.png"));
 }
 
+TEST_F(Rendered, CandelaPrintOfATwoLampLuminaire)
+{
+    // The print's heading "LED 20W (x2)" beside the unit, at 300 dots per inch.
+    hinbanData p = narrowDownlight();
+    p.lampNameEn = QStringLiteral("LED 20W");
+    p.lampCount = 2;
+    TfmCd cd;
+    QImage page(int(70 / 25.4 * 300), int(70 / 25.4 * 300), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    page.setDotsPerMeterX(qRound(300 / 0.0254));
+    page.setDotsPerMeterY(qRound(300 / 0.0254));
+    {
+        kv::PainterCanvas canvas(page);
+        ePaint->setCanvas(&canvas);
+        cd.setCdHinban(p);
+        cd.drawCdAt(10, 5, 50);
+    }
+    compareWithCommitted(page, QStringLiteral("cd_print_NDL12_2lamps.png"));
+}
+
+TEST_F(Rendered, UtilisationFactorPrintKeepsEveryRowRule)
+{
+    // The table as the luminaire sheet prints it, 180 mm wide, at 300 dots
+    // per inch: the white boxes behind the numbers stay inside their rows,
+    // so every horizontal rule is unbroken from end to end.
+    hinbanData p = widePanel();
+    TfmRitu ritu;
+    ritu.setRituHinban(p);
+    const int dpi = 300;
+    QImage page(int(200 / 25.4 * dpi), int(90 / 25.4 * dpi), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    page.setDotsPerMeterX(qRound(dpi / 0.0254));
+    page.setDotsPerMeterY(qRound(dpi / 0.0254));
+    std::vector<int> rules;
+    int left = 0;
+    int right = 0;
+    {
+        kv::PainterCanvas canvas(page);
+        ePaint->setCanvas(&canvas);
+        ritu.drawRituAt(10, 10, 180);
+        for (int y = 0; y <= 280; y += 20)
+            rules.push_back(ePaint->toDeviceY(y));
+        rules.push_back(ePaint->toDeviceY(58));
+        left = ePaint->toDeviceX(0);
+        right = ePaint->toDeviceX(701);
+    }
+    ASSERT_GT(right - left, 1000);
+    for (const int y : rules) {
+        ASSERT_GE(y, 0);
+        ASSERT_LT(y, page.height());
+        int broken = 0;
+        for (int x = left; x < right; ++x)
+            broken += qGray(page.pixel(x, y)) > 128 ? 1 : 0;
+        EXPECT_EQ(broken, 0) << "rule at device row " << y;
+    }
+    compareWithCommitted(page, QStringLiteral("ritu_print_PNL30.png"));
+}
+
 TEST_F(Rendered, ThreeChartsAtTheirPagePlaces)
 {
     // A page picture at 100 dots per inch: the three charts where the
@@ -219,7 +277,7 @@ TEST_F(Rendered, ChartsPrintOnAPdfPrinter)
     printer.setPageSize(QPageSize(QPageSize::A4));
     const QString path = work.file(QStringLiteral("sheet.pdf"));
     printer.setOutputFileName(path);
-    kv::RecordingCanvas recording(printer.resolution());
+    kv::RecordingCanvas recording(printer.resolution(), kv::RecordingCanvas::TextMetrics::Font);
     ePaint->setCanvas(&recording);
     drawSheetCharts(p);
     ePaint->setCanvas(nullptr);
@@ -275,7 +333,9 @@ TEST_F(Rendered, ChartsPrintOnAPdfPrinter)
         EXPECT_NEAR(x, anchor.x(), 1.0) << "points across";
         const int row = (r.attachment - 1) / 3; // top, middle, bottom
         const double y = row == 0 ? w.box.top() : row == 1 ? w.box.center().y() : w.box.bottom();
-        EXPECT_NEAR(y, anchor.y(), 1.0) << "points down";
+        // The reader's word box follows the font's ascent and descent, which
+        // puts a bottom-anchored text up to about a point and a half off.
+        EXPECT_NEAR(y, anchor.y(), 1.5) << "points down";
         ++placed;
     }
     EXPECT_GE(placed, 5);

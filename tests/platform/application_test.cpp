@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPrinter>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,7 @@ TEST(MessageBox, RealBoxHasAnEmptyCaptionAndCountsItsButtons)
         GTEST_SKIP() << "an earlier test in this process ended the program";
     for (const auto &c : cases) {
         QString title = QStringLiteral("unset");
+        QString systemTitle;
         QString text;
         QMessageBox::StandardButtons shown;
         bool seen = false;
@@ -57,6 +59,7 @@ TEST(MessageBox, RealBoxHasAnEmptyCaptionAndCountsItsButtons)
                 return;
             seen = true;
             title = box->windowTitle();
+            systemTitle = box->windowHandle() ? box->windowHandle()->title() : QStringLiteral("no window");
             text = box->text();
             shown = box->standardButtons();
             if (c.press == QMessageBox::NoButton)
@@ -66,11 +69,29 @@ TEST(MessageBox, RealBoxHasAnEmptyCaptionAndCountsItsButtons)
         });
         const int result = kv::messageBox(QString::fromUtf8("保存しますか"), c.buttons);
         ASSERT_TRUE(seen);
-        EXPECT_TRUE(title.isEmpty());
+        EXPECT_TRUE(title.trimmed().isEmpty()) << title.toStdString();
+        // what the window system gets: no text, yet not empty (an empty title
+        // would be replaced by the program's name)
+        EXPECT_TRUE(systemTitle.trimmed().isEmpty()) << systemTitle.toStdString();
+        EXPECT_FALSE(systemTitle.isEmpty());
+        EXPECT_NE(systemTitle, QCoreApplication::applicationName());
         EXPECT_EQ(text, QString::fromUtf8("保存しますか"));
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(result, c.expected) << static_cast<int>(c.buttons) << " " << c.press;
     }
+}
+
+TEST(Application, QtsOwnDialogsSpeakJapanese)
+{
+    // The standard buttons, the file dialog and the print dialog take their
+    // texts from Qt's translations.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("キャンセル"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Open"), QString::fromUtf8("開く"));
+    EXPECT_NE(
+        QCoreApplication::translate("QPrintDialog", "Print to File (PDF)"), QStringLiteral("Print to File (PDF)"));
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QString::fromUtf8("キャンセル"));
 }
 
 class Throwing : public QObject {

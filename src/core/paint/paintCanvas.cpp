@@ -27,30 +27,6 @@ void PaintCanvas::unbind()
     boundTo_ = nullptr;
 }
 
-QString substituteFontFamily(const QString& name)
-{
-    static const QHash<QString, QString> table = {
-        { QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Noto Sans CJK JP") },
-        { QStringLiteral("ＭＳ ゴシック"), QStringLiteral("Noto Sans Mono CJK JP") },
-        { QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("Noto Serif CJK JP") },
-        { QStringLiteral("ＭＳ 明朝"), QStringLiteral("Noto Serif CJK JP") },
-        { QStringLiteral("MS PGothic"), QStringLiteral("Noto Sans CJK JP") },
-        { QStringLiteral("MS Gothic"), QStringLiteral("Noto Sans Mono CJK JP") },
-        { QStringLiteral("MS UI Gothic"), QStringLiteral("Noto Sans CJK JP") },
-        { QStringLiteral("MS PMincho"), QStringLiteral("Noto Serif CJK JP") },
-        { QStringLiteral("MS Mincho"), QStringLiteral("Noto Serif CJK JP") },
-        { QStringLiteral("Century Gothic"), QStringLiteral("Noto Sans CJK JP") },
-        { QStringLiteral("Arial"), QStringLiteral("Noto Sans CJK JP") },
-        { QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK JP") },
-        { QStringLiteral("Times New Roman"), QStringLiteral("Noto Serif CJK JP") },
-        { QStringLiteral("Courier New"), QStringLiteral("Noto Sans Mono CJK JP") },
-    };
-    const auto it = table.constFind(name.trimmed());
-    if (it != table.constEnd())
-        return it.value();
-    return name.isEmpty() ? QStringLiteral("Noto Sans CJK JP") : name;
-}
-
 namespace {
 
 /** GDI box (right and bottom excluded, corners in any order) as a QRect. */
@@ -120,7 +96,7 @@ void PainterCanvas::applyPen()
         return;
     }
     QPen pen(style().penColor);
-    pen.setWidth(std::max(1, style().penWidth));
+    pen.setWidth(std::max(minimumPenWidth(), style().penWidth));
     pen.setStyle(style().penStyle);
     pen.setCapStyle(Qt::FlatCap);
     painter_.setPen(pen);
@@ -191,7 +167,10 @@ void PainterCanvas::pixel(QPoint at, const QColor& colour)
 {
     if (!painter_.isActive())
         return;
-    painter_.setPen(QPen(colour, 1));
+    // A dot on paper is as wide as the narrowest printed line.
+    QPen pen(colour, minimumPenWidth());
+    pen.setCapStyle(Qt::SquareCap);
+    painter_.setPen(pen);
     painter_.drawPoint(at);
 }
 
@@ -217,7 +196,7 @@ void PainterCanvas::text(QPoint topLeft, const QString& text, QPoint, int)
         return;
     const QFont font = deviceFont();
     painter_.setFont(font);
-    painter_.setPen(style().fontColor);
+    painter_.setPen(QPen(style().fontColor, minimumPenWidth()));
     const QFontMetrics fm(font, device_);
     painter_.drawText(QPoint(topLeft.x(), topLeft.y() + fm.ascent()), text);
 }
@@ -275,6 +254,11 @@ PrinterCanvas::PrinterCanvas(QPagedPaintDevice& printer)
 {
 }
 
+int PrinterCanvas::minimumPenWidth() const
+{
+    return std::max(1, int(std::ceil(minimumLineMm * pixelsPerInch() / 25.4)));
+}
+
 bool PrinterCanvas::newPage()
 {
     return isActive() && printer_->newPage();
@@ -283,9 +267,16 @@ bool PrinterCanvas::newPage()
 // ---------------------------------------------------------------------------
 // RecordingCanvas
 
-RecordingCanvas::RecordingCanvas(int pixelsPerInch)
+RecordingCanvas::RecordingCanvas(int pixelsPerInch, TextMetrics metrics)
     : ppi_(pixelsPerInch)
+    , metrics_(metrics)
 {
+    if (metrics_ == TextMetrics::Font) {
+        measuringDevice_ = QImage(1, 1, QImage::Format_RGB32);
+        const int dotsPerMetre = int(std::lround(std::max(1, ppi_) / 0.0254));
+        measuringDevice_.setDotsPerMeterX(dotsPerMetre);
+        measuringDevice_.setDotsPerMeterY(dotsPerMetre);
+    }
 }
 
 std::vector<RecordingCanvas::Record> RecordingCanvas::recordsOf(Op op) const
@@ -298,6 +289,12 @@ std::vector<RecordingCanvas::Record> RecordingCanvas::recordsOf(Op op) const
 
 QSize RecordingCanvas::textExtent(const QString& text) const
 {
+    if (metrics_ == TextMetrics::Font) {
+        QFont font(substituteFontFamily(style().fontName));
+        font.setPointSize(std::clamp(style().fontSize, 1, 10'000));
+        const QFontMetrics fm(font, &measuringDevice_);
+        return QSize(fm.horizontalAdvance(text), fm.height());
+    }
     // Kept within the device range however large a size a caller computed.
     constexpr qint64 limit = 100'000'000;
     const qint64 size = std::clamp<qint64>(style().fontSize, -limit, limit);

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -164,6 +163,18 @@ double TePaint::measureTextWidth(const QString& text) const
     return canvas->textExtent(text).width() / scaleX;
 }
 
+QSize TePaint::textExtentAt(const QString& text, double height) const
+{
+    if (!canvas)
+        return {};
+    kv::CanvasStyle& st = canvas->style();
+    const int kept = st.fontSize;
+    st.fontSize = fontSizeFor(height);
+    const QSize extent = canvas->textExtent(text);
+    st.fontSize = kept;
+    return extent;
+}
+
 void TePaint::setDxfOutput(int mode)
 {
     dxfMode = mode;
@@ -262,7 +273,7 @@ void TePaint::drawLine(double x1, double y1, double x2, double y2)
             QStringLiteral("100\r\nAcDbEntity"),
             QStringLiteral("8\r\n") + layerName,
             QStringLiteral("330\r\nA"),
-            QString::asprintf("370\r\n%d", lineWeight),
+            QString::asprintf("370\r\n%d", dxfLineWeight(lineWeight)),
             QStringLiteral("6\r\n") + lineTypeName,
             QString::asprintf("62\r\n%d", aciColour),
             QStringLiteral("100\r\nAcDbLine"),
@@ -290,7 +301,7 @@ void TePaint::drawPolyline(std::span<const double> xs, std::span<const double> y
             QString::asprintf("  5\r\n%x", unsigned(++handleCounter)),
             QStringLiteral("  100\r\nAcDbEntity"),
             QStringLiteral("  8\r\n") + layerName,
-            QString::asprintf("  370\r\n%d", lineWeight),
+            QString::asprintf("  370\r\n%d", dxfLineWeight(lineWeight)),
             QStringLiteral("  6\r\n") + lineTypeName,
             QString::asprintf("  62\r\n%d", aciColour),
             QStringLiteral("  100\r\nAcDbPolyline"),
@@ -322,7 +333,7 @@ void TePaint::drawArc(double cx, double cy, double r, double a1, double a2, int 
             QStringLiteral("100\r\nAcDbEntity"),
             QStringLiteral("8\r\n") + layerName,
             QStringLiteral("330\r\nA"),
-            QString::asprintf("370\r\n%d", lineWeight),
+            QString::asprintf("370\r\n%d", dxfLineWeight(lineWeight)),
             QStringLiteral("6\r\nContinuous"),
             QString::asprintf("62\r\n%d", aciColour),
             QStringLiteral("100\r\nAcDbCircle"),
@@ -591,50 +602,55 @@ void TePaint::drawText(const QString& text, double x, double y, double height, i
     drawTextAt(x, y, height, attachment, text);
 }
 
+QPoint TePaint::textTopLeft(int ax, int ay, QSize extent, int attachment) const
+{
+    const int gx = 1;
+    const int gy = itrunc(textOffset);
+    const int tw = extent.width();
+    const int th = extent.height();
+    switch (attachment) {
+    case 1:
+        return QPoint(ax + gx, ay + gy);
+    case 2:
+        return QPoint(ax - tw / 2, ay + gy);
+    case 3:
+        return QPoint(ax - tw - gx, ay + gy);
+    case 4:
+        return QPoint(ax + gx, ay - th / 2);
+    case 5:
+        return QPoint(ax - tw / 2, ay - th / 2);
+    case 6:
+        return QPoint(ax - tw - gx, ay - th / 2);
+    case 7:
+        return QPoint(ax + gx, ay - th - gy);
+    case 8:
+        return QPoint(ax - tw / 2, ay - th - gy);
+    case 9:
+        return QPoint(ax - tw - gx, ay - th - gy);
+    default:
+        return QPoint(ax, ay);
+    }
+}
+
+QRect TePaint::textBox(double x, double y, double height, int attachment, const QString& text) const
+{
+    if (!canvas)
+        return {};
+    const QSize extent = textExtentAt(text, height);
+    return QRect(textTopLeft(devX(x), devY(y), extent, attachment), extent);
+}
+
 void TePaint::drawCanvasText(int box, double x, double y, int attachment, double height, const QString& text)
 {
     if (!canvas)
         return;
     const int ax = devX(x);
     const int ay = devY(y);
-    const int gx = 1;
-    const int gy = itrunc(textOffset);
     canvas->style().fontSize = fontSizeFor(height);
     const QSize extent = canvas->textExtent(text);
     const int tw = extent.width();
     const int th = extent.height();
-    QPoint topLeft(ax, ay);
-    switch (attachment) {
-    case 1:
-        topLeft = QPoint(ax + gx, ay + gy);
-        break;
-    case 2:
-        topLeft = QPoint(ax - tw / 2, ay + gy);
-        break;
-    case 3:
-        topLeft = QPoint(ax - tw - gx, ay + gy);
-        break;
-    case 4:
-        topLeft = QPoint(ax + gx, ay - th / 2);
-        break;
-    case 5:
-        topLeft = QPoint(ax - tw / 2, ay - th / 2);
-        break;
-    case 6:
-        topLeft = QPoint(ax - tw - gx, ay - th / 2);
-        break;
-    case 7:
-        topLeft = QPoint(ax + gx, ay - th - gy);
-        break;
-    case 8:
-        topLeft = QPoint(ax - tw / 2, ay - th - gy);
-        break;
-    case 9:
-        topLeft = QPoint(ax - tw - gx, ay - th - gy);
-        break;
-    default:
-        break;
-    }
+    const QPoint topLeft = textTopLeft(ax, ay, extent, attachment);
     kv::CanvasStyle& st = canvas->style();
     if (box == 1) {
         const QColor pen = st.penColor;
@@ -708,9 +724,8 @@ bool TePaint::saveJpeg(const QImage& picture, const QString& fileName)
     if (!picture.isNull() && !fileName.isEmpty()) {
         QSaveFile file(fileName);
         if (file.open(QIODevice::WriteOnly)) {
-            QImageWriter writer(&file, "jpeg");
-            writer.setQuality(100);
-            ok = writer.write(picture.convertToFormat(QImage::Format_RGB888)) && file.commit();
+            const QByteArray bytes = kv::encodeJpeg(picture, 100);
+            ok = !bytes.isEmpty() && file.write(bytes) == bytes.size() && file.commit();
             if (!ok)
                 file.cancelWriting();
         }

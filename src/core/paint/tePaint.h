@@ -5,6 +5,8 @@
 // backend (pictures and printer pages) and a recording backend for tests.
 #pragma once
 
+#include "platform/fonts/fonts.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -94,8 +96,11 @@ private:
     TePaint* boundTo_ = nullptr; ///< the context that bound it last
 };
 
-/** The installed font family that stands in for a font name of the programs. */
-QString substituteFontFamily(const QString& name);
+/**
+ * The picture as a baseline JPEG at @p quality (1..100) with every colour
+ * plane at full resolution (no chroma subsampling); empty on failure.
+ */
+QByteArray encodeJpeg(const QImage& picture, int quality);
 
 /**
  * A canvas over a QPainter on any paint device. Fonts take their point sizes
@@ -126,6 +131,8 @@ public:
     void image(QPoint corner1, QPoint corner2, const QImage& image) override;
 
 protected:
+    /** The narrowest pen the device shows, in device pixels. */
+    virtual int minimumPenWidth() const { return 1; }
     QFont deviceFont() const;
     void applyPen();
     void applyBrush();
@@ -149,6 +156,10 @@ public:
  * Printer pages (or a PDF file through the same path): the origin is the top
  * left of the printable area and the horizontal resolution is the printer's.
  * `finish` (or destruction) ends the print job and unbinds the canvas.
+ *
+ * A pen of one pixel, a hairline on the screen, would print a few hundredths
+ * of a millimetre wide: on paper no line is drawn narrower than
+ * `minimumLineMm`.
  */
 class PrinterCanvas : public PainterCanvas {
 public:
@@ -156,15 +167,22 @@ public:
     /** Starts a new page; false when the printer refused. */
     bool newPage();
 
+    static constexpr double minimumLineMm = 0.1;
+
+protected:
+    int minimumPenWidth() const override;
+
 private:
     QPagedPaintDevice* printer_;
 };
 
 /**
  * A canvas that logs every primitive with its device coordinates, text,
- * font, attachment and colours, for tests. Text extents are fixed so that
- * results do not depend on installed fonts: every character is as wide as
- * the font size in points and a line is twice the font size high.
+ * font, attachment and colours, for tests. By default text extents are
+ * fixed so that results do not depend on installed fonts: every character
+ * is as wide as the font size in points and a line is twice the font size
+ * high. With `TextMetrics::Font` they are measured in the stand-in font at
+ * the canvas's resolution, as a printer page would measure them.
  */
 class RecordingCanvas : public PaintCanvas {
 public:
@@ -191,7 +209,9 @@ public:
         QColor colour; ///< Pixel: its colour
     };
 
-    explicit RecordingCanvas(int pixelsPerInch = 96);
+    enum class TextMetrics { Fixed, Font };
+
+    explicit RecordingCanvas(int pixelsPerInch = 96, TextMetrics metrics = TextMetrics::Fixed);
 
     const std::vector<Record>& records() const { return records_; }
     /** The records of one kind, in order. */
@@ -214,6 +234,8 @@ public:
 private:
     Record& add(Op op, QList<QPoint> points);
     int ppi_;
+    TextMetrics metrics_;
+    QImage measuringDevice_; ///< Font metrics: a picture at the canvas's resolution
     std::vector<Record> records_;
 };
 
@@ -251,6 +273,18 @@ public:
     int toDeviceY(double y) const;
     /** Width of @p text in the current font on the bound canvas, in world units. */
     double measureTextWidth(const QString& text) const;
+    /**
+     * Extent in device pixels of @p text written at @p height world units in
+     * the current font, as drawTextAt would write it on the bound canvas;
+     * empty when no canvas is bound.
+     */
+    QSize textExtentAt(const QString& text, double height) const;
+    /**
+     * The device box drawTextAt gives @p text at the world point with
+     * @p height and @p attachment on the bound canvas (top left and
+     * extent); empty when no canvas is bound.
+     */
+    QRect textBox(double x, double y, double height, int attachment, const QString& text) const;
     void setDxfOutput(int mode);
     void setTextOffset(double v);
 
@@ -291,7 +325,8 @@ public:
     /** One of the symbol pictures "CD", "Lx1", "Lx2" (exact names; others draw nothing). */
     void drawSymbol(double x, double y, double width, const QString& name);
     /**
-     * Writes @p picture as a JPEG file at quality 100, overwriting. When the
+     * Writes @p picture as a JPEG file at quality 100 without chroma
+     * subsampling, overwriting. When the
      * file cannot be written the user is told, nothing is written and false
      * is returned.
      */
@@ -310,6 +345,11 @@ public:
      * context leaves DXF mode and false is returned.
      */
     bool endDxf(const QString& fileName);
+    /**
+     * The DXF lineweight written for the weight @p weight (hundredths of a
+     * millimetre): the nearest weight DXF knows, BYLAYER for a negative one.
+     */
+    static int dxfLineWeight(int weight);
     /** True between beginDxf and endDxf. */
     bool dxfOpen() const { return dxfLines.has_value(); }
 
@@ -347,6 +387,7 @@ private:
     int devX(double v) const;
     int devY(double v) const;
     int fontSizeFor(double height) const;
+    QPoint textTopLeft(int ax, int ay, QSize extent, int attachment) const;
     void appendEntity(const QString& item);
     void appendEntities(std::initializer_list<QString> items);
     void appendEntities(const QStringList& items);

@@ -10,6 +10,11 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
 void TePaint::appendEntity(const QString& item)
 {
     if (dxfLines)
@@ -50,9 +55,26 @@ QString oneLine(const QString& text)
 
 } // namespace
 
+int TePaint::dxfLineWeight(int weight)
+{
+    // The lineweights a DXF reader accepts, in hundredths of a millimetre.
+    static constexpr std::array<int, 24> valid
+        = { 0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211 };
+    // BYLAYER, BYBLOCK and DEFAULT stay; any other negative weight goes by the layer.
+    if (weight == -1 || weight == -2 || weight == -3)
+        return weight;
+    if (weight < 0)
+        return -1;
+    // The nearest valid weight, the thinner one on a tie.
+    return *std::min_element(
+        valid.begin(), valid.end(), [weight](int a, int b) { return std::abs(a - weight) < std::abs(b - weight); });
+}
+
 void TePaint::writeMText(double x, double y, double height, int attachment, const QString& text)
 {
-    const int h = kv::truncToInt(height);
+    // The height is written as the real it is: a whole number would make
+    // every text below one unit high vanish.
+    const double h = std::isfinite(height) ? height : 0.0;
     const float w = float(double(text.size()) * h * 0.8);
     appendEntities({
         QStringLiteral("  0\r\nMTEXT"),
@@ -64,7 +86,7 @@ void TePaint::writeMText(double x, double y, double height, int attachment, cons
         QString::asprintf("  10\r\n%f", x),
         QString::asprintf("  20\r\n%f", y),
         QStringLiteral("  30\r\n0.0"),
-        QString::asprintf("  40\r\n%f", double(h)),
+        QString::asprintf("  40\r\n%f", h),
         QString::asprintf("  41\r\n%f", double(w)),
         QString::asprintf("  71\r\n%d", attachment),
         QStringLiteral("  72\r\n1"),

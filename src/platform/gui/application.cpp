@@ -2,10 +2,13 @@
 #include "platform/gui/application.h"
 
 #include "platform/gui/dialogs.h"
+#include "platform/fonts/fonts.h"
 
 #include "platform/core/notice.h"
 
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 
 #include <exception>
 
@@ -15,11 +18,26 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     // What the code below the windows has to tell the user comes as a plain box.
     setUserNotice([](const QString &text) { messageBox(text, MsgButtons::Ok); });
+    // The windows are laid out for Tahoma 8 pt: every widget takes its stand-in.
+    setFont(windowFont());
+    loadQtTranslations();
 }
 
 TApplication::~TApplication()
 {
     setUserNotice({});
+}
+
+void TApplication::loadQtTranslations()
+{
+    // The programs speak Japanese whatever the desktop's language: Qt's own
+    // dialogs and buttons (file, print, colour, standard buttons) do too.
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto *translator = new QTranslator(this);
+    if (translator->load(QStringLiteral("qtbase_ja"), folder))
+        installTranslator(translator);
+    else
+        delete translator;
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application object both programs share: it shows an exception that
-// escapes an event handler and goes on, and it queues a request to end the
-// program made while the windows are still being created.
+// escapes an event handler and goes on, it queues a request to end the
+// program made while the windows are still being created, it gives every
+// window the programs' font, and it makes Qt's own dialogs speak Japanese.
 #pragma once
 
 #include <QApplication>
@@ -29,6 +30,9 @@ public:
     static void showException(const QString &text);
 
 private:
+    /** Installs Qt's Japanese translations (qt6-translations-l10n) when they are installed. */
+    void loadQtTranslations();
+
     bool terminating_ = false;
 };
 

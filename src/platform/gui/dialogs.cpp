@@ -40,7 +40,9 @@ public:
         if (ending())
             return closedAnswer(buttons);
         QMessageBox box(parent);
-        box.setWindowTitle(QString());
+        // An empty title would make the window system show the program's
+        // name; a blank is the nearest to no caption it allows.
+        box.setWindowTitle(QStringLiteral(" "));
         box.setText(text);
         switch (buttons) {
         case MsgButtons::Ok:

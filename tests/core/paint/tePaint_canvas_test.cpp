@@ -546,15 +546,40 @@ TEST_F(PaintCanvasTest, DestroyedCanvasUnbindsItself)
     EXPECT_EQ(paint.aciColour, 8);
 }
 
-TEST(FontSubstitution, WindowsNamesMapToInstalledFonts)
+TEST(FontSubstitution, WindowsNamesMapToTheMetricCompatibleIpaFaces)
 {
     const QStringList installed = QFontDatabase::families();
-    for (const char* name : { "ＭＳ Ｐゴシック", "ＭＳ ゴシック", "ＭＳ Ｐ明朝", "Century Gothic" }) {
-        const QString family = kv::substituteFontFamily(QString::fromUtf8(name));
-        EXPECT_TRUE(installed.contains(family)) << name << " -> " << family.toStdString();
+    const struct {
+        const char* name;
+        const char* family;
+    } cases[] = {
+        { "ＭＳ Ｐゴシック", "IPAPGothic" }, { "ＭＳ ゴシック", "IPAGothic" }, { "ＭＳ 明朝", "IPAMincho" },
+        { "ＭＳ Ｐ明朝", "IPAPMincho" }, { "MS PGothic", "IPAPGothic" }, { " ＭＳ Ｐゴシック ", "IPAPGothic" },
+        { "", "IPAPGothic" }, { "Century Gothic", "IPAPGothic" }, { "Tahoma", "IPAPGothic" },
+        { "Courier New", "IPAGothic" },
+        { "Noto Serif CJK JP", "Noto Serif CJK JP" }, // a name without a stand-in is used as it is
+    };
+    for (const auto& c : cases) {
+        const QString family = kv::substituteFontFamily(QString::fromUtf8(c.name));
+        EXPECT_EQ(family, QString::fromUtf8(c.family)) << c.name;
+        EXPECT_TRUE(installed.contains(family)) << c.name << " -> " << family.toStdString();
     }
-    EXPECT_EQ(kv::substituteFontFamily(QStringLiteral("ＭＳ Ｐゴシック")), QStringLiteral("Noto Sans CJK JP"));
-    EXPECT_EQ(kv::substituteFontFamily(QStringLiteral("ＭＳ Ｐ明朝")), QStringLiteral("Noto Serif CJK JP"));
-    // a name without a stand-in is used as it is
-    EXPECT_EQ(kv::substituteFontFamily(QStringLiteral("Noto Serif CJK JP")), QStringLiteral("Noto Serif CJK JP"));
+}
+
+TEST(FontSubstitution, GothicLinesAreOneEmHighAsTheLayoutsExpect)
+{
+    // The Windows faces are one em high (ascent plus descent); Noto CJK's
+    // lines are nearly one and a half, which clipped and overlapped texts.
+    QImage picture = kv::ImageCanvas::makePicture(QSize(200, 50));
+    kv::ImageCanvas canvas(picture);
+    for (const char* name : { "ＭＳ Ｐゴシック", "ＭＳ ゴシック", "ＭＳ 明朝" }) {
+        canvas.style().fontName = QString::fromUtf8(name);
+        for (const int points : { 9, 12, 24 }) {
+            canvas.style().fontSize = points;
+            const int em = points * 96 / 72;
+            const QSize extent = canvas.textExtent(QStringLiteral("照度１０００lx"));
+            EXPECT_GE(extent.height(), em) << name << " " << points;
+            EXPECT_LE(extent.height(), em * 11 / 10 + 1) << name << " " << points;
+        }
+    }
 }

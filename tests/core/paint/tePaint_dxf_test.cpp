@@ -6,6 +6,7 @@
 #include "paint_figure.h"
 
 #include "platform/core/codepage.h"
+#include "support/ezdxf_reader.h"
 #include "support/scripted_dialogs.h"
 #include "support/dxf_reader.h"
 #include "support/testdata.h"
@@ -92,7 +93,7 @@ TEST_F(DxfItemsTest, PolylineCountAndVertices)
         crlf("  5\r\n51"),
         crlf("  100\r\nAcDbEntity"),
         crlf("  8\r\n"),
-        crlf("  370\r\n10"),
+        crlf("  370\r\n9"),
         crlf("  6\r\nContinuous"),
         crlf("  62\r\n7"),
         crlf("  100\r\nAcDbPolyline"),
@@ -137,7 +138,7 @@ TEST_F(DxfItemsTest, ArcAnglesInDegrees)
     EXPECT_EQ(items(), expected);
 }
 
-TEST_F(DxfItemsTest, MTextHeightTruncatedAndWidthInSinglePrecision)
+TEST_F(DxfItemsTest, MTextHeightAsRealAndWidthInSinglePrecision)
 {
     paint.setPenColourIndex(7);
     paint.setFontName(QStringLiteral("Century Gothic"));
@@ -152,8 +153,8 @@ TEST_F(DxfItemsTest, MTextHeightTruncatedAndWidthInSinglePrecision)
         crlf("  10\r\n2.000000"),
         crlf("  20\r\n-3.500000"),
         crlf("  30\r\n0.0"),
-        crlf("  40\r\n3.000000"),
-        crlf("  41\r\n12.000000"),
+        crlf("  40\r\n3.700000"),
+        crlf("  41\r\n14.800000"),
         crlf("  71\r\n5"),
         crlf("  72\r\n1"),
         crlf("  1\r\n12345"),
@@ -166,6 +167,38 @@ TEST_F(DxfItemsTest, MTextHeightTruncatedAndWidthInSinglePrecision)
 
     paint.drawText(QStringLiteral("1234567"), 0, 0, 3, 1);
     EXPECT_EQ(items().value(expected.size() + 10), crlf("  41\r\n16.799999"));
+    // a text below one unit high keeps its height
+    paint.drawText(QStringLiteral("cd"), 0, 0, 0.7, 8);
+    EXPECT_EQ(items().value(2 * expected.size() + 9), crlf("  40\r\n0.700000"));
+    EXPECT_EQ(items().value(2 * expected.size() + 10), crlf("  41\r\n1.120000"));
+}
+
+TEST(DxfLineWeight, OnlyWeightsADxfReaderKnows)
+{
+    const struct {
+        int given;
+        int written;
+    } cases[] = {
+        { 0, 0 },
+        { 1, 0 },
+        { 5, 5 },
+        { 10, 9 },
+        { 11, 9 },
+        { 12, 13 },
+        { 15, 15 },
+        { 18, 18 },
+        { 20, 20 },
+        { 21, 20 },
+        { 52, 53 },
+        { 211, 211 },
+        { 500, 211 },
+        { -1, -1 },
+        { -2, -2 },
+        { -3, -3 },
+        { -7, -1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TePaint::dxfLineWeight(c.given), c.written) << c.given;
 }
 
 TEST_F(DxfItemsTest, LineBreaksInATextBecomeParagraphCodes)
@@ -646,7 +679,7 @@ TEST_F(DxfFileTest, ReaderSeesEveryEntityAsDrawn)
     EXPECT_EQ(c.texts[0].text, "150");
     EXPECT_EQ(c.texts[0].style, "Century Gothic");
     EXPECT_EQ(c.texts[0].attachmentPoint, 5);
-    EXPECT_DOUBLE_EQ(c.texts[0].height, 1);
+    EXPECT_DOUBLE_EQ(c.texts[0].height, 1.18);
     EXPECT_DOUBLE_EQ(c.texts[0].ipy, 7);
 
     ASSERT_EQ(c.inserts.size(), 1u);
@@ -682,6 +715,20 @@ TEST_F(DxfFileTest, TemplateHandlesStayBelowTheFirstEntityHandle)
             }
         }
         EXPECT_TRUE(anyHandle) << name;
+    }
+}
+
+TEST_F(DxfFileTest, TemplatesDeclareTheSystemCodePage)
+{
+    // Without it a reader decodes the texts in its own default code page.
+    for (const char* name : { "dxf/CD.dxf", "dxf/LX.dxf" }) {
+        const QByteArray bytes = kvtest::readBytes(work.file(QString::fromLatin1(name)));
+        const qsizetype header = bytes.indexOf("2\r\nHEADER\r\n");
+        const qsizetype end = bytes.indexOf("0\r\nENDSEC\r\n");
+        const qsizetype at = bytes.indexOf("9\r\n$DWGCODEPAGE\r\n3\r\nANSI_932\r\n");
+        ASSERT_GE(header, 0) << name;
+        EXPECT_GT(at, header) << name;
+        EXPECT_LT(at, end) << name;
     }
 }
 
@@ -768,4 +815,67 @@ TEST_F(DxfFileTest, TestFigureOfThePicturesReadBackAsDrawn)
     std::iota(expected.begin(), expected.end(), 0x51);
     EXPECT_EQ(sorted, expected);
     EXPECT_EQ(c.seed, 0x5b);
+}
+
+TEST_F(DxfFileTest, AnIndependentReaderAcceptsBothDrawingsAndReadsTheJapaneseTexts)
+{
+    struct Text {
+        QString text;
+        double height;
+        const char* font;
+    };
+    const Text texts[] = {
+        { QStringLiteral("光源光束1000lmあたり"), 0.7, "ＭＳ Ｐゴシック" },
+        { QStringLiteral("1/2ビーム角"), 0.8, "Century Gothic" },
+        { QStringLiteral("ダウンライト Ｐ－１０　～　￥１２０"), 1.48, "ＭＳ Ｐゴシック" },
+        { QStringLiteral("150"), 1.18, "Century Gothic" },
+        { QStringLiteral("lx"), 0.968, "ＭＳ Ｐゴシック" },
+    };
+    for (const char* kind : { "cd", "lx" }) {
+        SCOPED_TRACE(kind);
+        paint.setDxfOutput(1);
+        ASSERT_TRUE(paint.beginDxf(kind));
+        for (const int weight : { 10, 15, 18, 20 }) {
+            paint.setLineWeight(weight);
+            paint.drawLine(0, weight, 5, weight);
+            paint.drawArc(0, 0, weight, 0, 1, 0);
+            const double xs[] = { 0, 1, 2 };
+            const double ys[] = { 0, 1, 0 };
+            paint.drawPolyline(xs, ys, 2);
+        }
+        paint.drawFilledCircle(1, 1, 0.5);
+        paint.drawFilledSector(3, 3, 0.5, 0, 180);
+        const double sx[] = { 1, 2, 1, 2 };
+        const double sy[] = { -1, -1, -2, -2 };
+        paint.drawSolid(sx, sy, 0, 0);
+        paint.drawSymbol(4.625, 8.2, 3.571, QStringLiteral("CD"));
+        double y = 0;
+        for (const Text& t : texts) {
+            paint.setFontName(QString::fromUtf8(t.font));
+            paint.drawTextAt(0, y -= 2, t.height, 1, t.text);
+        }
+        const QString file = QString::fromLatin1(kind) + QStringLiteral(".dxf");
+        ASSERT_TRUE(paint.endDxf(file));
+        paint.setDxfOutput(0);
+        ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+
+        const kvtest::EzdxfReading r = kvtest::readWithEzdxf(work.file(file));
+        if (!r.available)
+            GTEST_SKIP() << "ezdxf is not installed";
+        ASSERT_TRUE(r.read) << r.error.toStdString();
+        EXPECT_EQ(r.encoding, QStringLiteral("cp932"));
+        EXPECT_TRUE(r.auditErrors.isEmpty()) << r.auditErrors.join(u'|').toStdString();
+        ASSERT_EQ(r.texts.size(), qsizetype(std::size(texts)));
+        ASSERT_EQ(r.textHeights.size(), std::size(texts));
+        for (size_t i = 0; i < std::size(texts); ++i) {
+            EXPECT_EQ(r.texts[qsizetype(i)], texts[i].text);
+            EXPECT_DOUBLE_EQ(r.textHeights[i], texts[i].height) << texts[i].text.toStdString();
+        }
+        const std::vector<int> valid = { -3, -2, -1, 0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90,
+            100, 106, 120, 140, 158, 200, 211 };
+        ASSERT_FALSE(r.lineWeights.empty());
+        for (const int w : r.lineWeights)
+            EXPECT_NE(std::find(valid.begin(), valid.end(), w), valid.end()) << w;
+        EXPECT_EQ(r.kinds.count(QStringLiteral("ARC")), 5);
+    }
 }

@@ -214,13 +214,22 @@ TEST(PaintRender, FigureOnAPdfPageThroughThePrintPath)
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 1);
     EXPECT_GT(pdf.size(), 2000);
     EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595"));
-    EXPECT_TRUE(pdf.contains("NotoSansCJKjp")) << "the stand-in font is embedded";
+    EXPECT_TRUE(pdf.contains("IPAPGothic")) << "the stand-in font is embedded";
 
     // the page draws in printer dots: the primitives arrive at the mapped device points
     const QByteArray content = pdfStreams(pdf);
     EXPECT_TRUE(content.contains(expectedLine)) << expectedLine.toStdString();
     EXPECT_TRUE(content.contains(expectedFill)) << expectedFill.toStdString();
     const QString page = QString::fromLatin1(content);
+    // the figure's one-pixel pens print at least 0.1 mm wide
+    const double tenthMm = 0.1 * printer.resolution() / 25.4;
+    int widths = 0;
+    for (const QRegularExpressionMatch& m :
+        QRegularExpression(QStringLiteral("\\n(\\d+(?:\\.\\d+)?) w ")).globalMatch(page)) {
+        EXPECT_GE(m.captured(1).toDouble(), tenthMm) << page.mid(m.capturedStart() - 100, 300).toStdString();
+        ++widths;
+    }
+    EXPECT_GT(widths, 0);
     EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("0\\.6\\d* 0 0 scn")))) << "dark red fill";
     EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("50 0 0 -36 0 36 cm /Im\\d+ +Do"))))
         << "the 50 x 36 symbol picture";
@@ -280,7 +289,12 @@ TEST(PaintJpeg, WrittenAtFullQualityAndDecodedAtItsSize)
         paint.setOrigin(0, 0, 0, 0);
         paint.setBrushColourIndex(21);
         paint.fillRect(0, 0, 60, 44);
+        // a one-pixel coloured line on white, as the charts draw their curves
+        paint.setPenColourIndex(21);
+        paint.setLineWeight(1);
+        paint.drawLine(91, 0, 91, 44);
     }
+    ASSERT_EQ(picture.pixelColor(91, 20), QColor(153, 0, 0));
     const QString path = work.file(QStringLiteral("cd.jpg"));
     ASSERT_TRUE(kvtest::writeBytes(path, "old contents"));
     ASSERT_TRUE(paint.saveJpeg(picture, path));
@@ -292,6 +306,7 @@ TEST(PaintJpeg, WrittenAtFullQualityAndDecodedAtItsSize)
     int tables = 0;
     bool baseline = false;
     int components = 0;
+    QList<int> sampling;
     for (qsizetype at = 2; at + 4 <= jpeg.size() && uchar(jpeg[at]) == 0xFF;) {
         const uchar marker = uchar(jpeg[at + 1]);
         const int length = (uchar(jpeg[at + 2]) << 8) | uchar(jpeg[at + 3]);
@@ -306,6 +321,8 @@ TEST(PaintJpeg, WrittenAtFullQualityAndDecodedAtItsSize)
         } else if (marker == 0xC0) {
             baseline = true;
             components = body.size() > 5 ? uchar(body[5]) : 0;
+            for (int c = 0; c < components && 7 + 3 * c < body.size(); ++c)
+                sampling << uchar(body[7 + 3 * c]);
         } else if (marker >= 0xC1 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
             ADD_FAILURE() << "frame marker " << int(marker) << " is not baseline";
         }
@@ -316,6 +333,7 @@ TEST(PaintJpeg, WrittenAtFullQualityAndDecodedAtItsSize)
     EXPECT_GE(tables, 1);
     EXPECT_TRUE(baseline);
     EXPECT_EQ(components, 3);
+    EXPECT_EQ(sampling, QList<int>({ 0x11, 0x11, 0x11 })) << "every colour plane at full resolution";
 
     QImageReader reader(path);
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));
@@ -324,6 +342,10 @@ TEST(PaintJpeg, WrittenAtFullQualityAndDecodedAtItsSize)
     EXPECT_EQ(back.size(), QSize(123, 45));
     EXPECT_TRUE(near(back.pixel(30, 20), QColor(153, 0, 0), 4));
     EXPECT_TRUE(near(back.pixel(100, 20), Qt::white, 4));
+    // the thin line keeps its colour and does not bleed into its neighbours
+    EXPECT_TRUE(near(back.pixel(91, 20), QColor(153, 0, 0), 8)) << QColor(back.pixel(91, 20)).name().toStdString();
+    EXPECT_TRUE(near(back.pixel(90, 20), Qt::white, 8)) << QColor(back.pixel(90, 20)).name().toStdString();
+    EXPECT_TRUE(near(back.pixel(92, 20), Qt::white, 8)) << QColor(back.pixel(92, 20)).name().toStdString();
 }
 
 TEST(PaintJpeg, UnwritablePathIsReportedAndWritesNothing)

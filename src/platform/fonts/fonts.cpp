@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One table maps the font names of the programs to installed fonts.
+#include "platform/fonts/fonts.h"
+
+#include <QFontDatabase>
+#include <QHash>
+#include <QStringList>
+
+namespace kv {
+
+namespace {
+
+/**
+ * The stand-ins of the font names the programs use, best first: the IPA
+ * faces share the advance widths and line metrics of the Windows faces the
+ * layouts were made for; Noto CJK (taller lines) serves when they are
+ * missing.
+ */
+struct FontStandIn {
+    const char16_t* name;
+    const char16_t* ipa;
+    const char16_t* noto;
+};
+
+constexpr FontStandIn fontStandIns[] = {
+    { u"ＭＳ Ｐゴシック", u"IPAPGothic", u"Noto Sans CJK JP" },
+    { u"ＭＳ ゴシック", u"IPAGothic", u"Noto Sans Mono CJK JP" },
+    { u"ＭＳ Ｐ明朝", u"IPAPMincho", u"Noto Serif CJK JP" },
+    { u"ＭＳ 明朝", u"IPAMincho", u"Noto Serif CJK JP" },
+    { u"MS PGothic", u"IPAPGothic", u"Noto Sans CJK JP" },
+    { u"MS Gothic", u"IPAGothic", u"Noto Sans Mono CJK JP" },
+    { u"MS UI Gothic", u"IPAPGothic", u"Noto Sans CJK JP" },
+    { u"MS PMincho", u"IPAPMincho", u"Noto Serif CJK JP" },
+    { u"MS Mincho", u"IPAMincho", u"Noto Serif CJK JP" },
+    { u"Century Gothic", u"IPAPGothic", u"Noto Sans CJK JP" },
+    { u"Arial", u"IPAPGothic", u"Noto Sans CJK JP" },
+    { u"Tahoma", u"IPAPGothic", u"Noto Sans CJK JP" },
+    { u"Times New Roman", u"IPAPMincho", u"Noto Serif CJK JP" },
+    { u"Courier New", u"IPAGothic", u"Noto Sans Mono CJK JP" },
+};
+
+} // namespace
+
+QString substituteFontFamily(const QString& name)
+{
+    // Looked up once: the installed families do not change while the program runs.
+    static const QHash<QString, QString> table = [] {
+        const QStringList installed = QFontDatabase::families();
+        QHash<QString, QString> t;
+        for (const FontStandIn& f : fontStandIns) {
+            const QString ipa = QString::fromUtf16(f.ipa);
+            t.insert(QString::fromUtf16(f.name), installed.contains(ipa) ? ipa : QString::fromUtf16(f.noto));
+        }
+        return t;
+    }();
+    const auto it = table.constFind(name.trimmed());
+    if (it != table.constEnd())
+        return it.value();
+    return name.isEmpty() ? table.value(QStringLiteral("ＭＳ Ｐゴシック")) : name;
+}
+
+QFont windowFont()
+{
+    QFont font(substituteFontFamily(QStringLiteral("Tahoma")));
+    font.setPointSize(8);
+    return font;
+}
+
+} // namespace kv
