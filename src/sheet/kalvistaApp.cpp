@@ -3,10 +3,12 @@
 #include "sheet/kalvistaApp.h"
 
 #include "catalogue/veskData.h"
+#include "charts/fmCECL.h"
 #include "charts/fmCd.h"
 #include "charts/fmLxLine.h"
 #include "charts/fmRitu.h"
 #include "charts/fmRoom.h"
+#include "charts/fmSetCecL.h"
 #include "core/haikouTool.h"
 #include "core/paint/paint.h"
 #include "core/paint/tePaint.h"
@@ -31,6 +33,8 @@ TKalvistaApp::TKalvistaApp()
     lxLine_ = std::make_unique<TfmLxLine>();
     room_ = std::make_unique<TfmRoom>(kalvista_.get());
     fmRoom = room_.get();
+    setCecL_ = std::make_unique<TfmSetCecL>(kalvista_.get());
+    cecl_ = std::make_unique<TfmCECL>();
     veskData_ = std::make_unique<TfmVeskData>();
     // Accepting a data update closes the main window, which ends the program.
     TfmKalvista* main = kalvista_.get();
@@ -53,6 +57,8 @@ TKalvistaApp::~TKalvistaApp()
     fmLuxStart = nullptr;
     luxStart_.reset();
     veskData_.reset();
+    cecl_.reset();
+    setCecL_.reset();
     fmRoom = nullptr;
     room_.reset();
     lxLine_.reset();

@@ -6,6 +6,7 @@
 
 class TeHaikou;
 class TePaint;
+class TfmCECL;
 class TfmCd;
 class TfmKalvista;
 class TfmLuxStart;
@@ -13,6 +14,7 @@ class TfmLxLine;
 class TfmPaint;
 class TfmRitu;
 class TfmRoom;
+class TfmSetCecL;
 class TfmTau2012;
 class TfmVeskData;
 
@@ -43,6 +45,8 @@ private:
     std::unique_ptr<TfmCd> cd_;
     std::unique_ptr<TfmLxLine> lxLine_;
     std::unique_ptr<TfmRoom> room_;
+    std::unique_ptr<TfmSetCecL> setCecL_;
+    std::unique_ptr<TfmCECL> cecl_;
     std::unique_ptr<TfmVeskData> veskData_;
     std::unique_ptr<TfmLuxStart> luxStart_;
 };
