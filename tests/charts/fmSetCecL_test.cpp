@@ -2,6 +2,8 @@
 // The CEC/L settings dialog: what it shows for a room, what it writes, what it refuses.
 #include "charts/fmSetCecL.h"
 
+#include "charts/fmRoom.h"
+
 #include "core/roomData.h"
 #include "support/scripted_dialogs.h"
 
@@ -11,6 +13,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +229,20 @@ TEST_F(SetCecLTest, FreeFButtonsRemovesTheCreatedControls)
     EXPECT_TRUE(radio.isNull());
     EXPECT_TRUE(label.isNull());
     EXPECT_TRUE(dialog.gboxF->findChildren<QRadioButton*>().isEmpty());
+}
+
+TEST_F(SetCecLTest, RoomDialogHandsItsRoomOverAndShowsTheResult)
+{
+    TfmRoom roomDialog;
+    roomData room;
+    roomDialog.loadRoomDialog(&room);
+    QTimer::singleShot(0, &dialog, [this] {
+        dialog.sgWs->setCurrentCell(3, 1);
+        dialog.btnTourokuClick();
+    });
+    roomDialog.Button1Click();
+    EXPECT_EQ(room.ws, 30);
+    EXPECT_EQ(roomDialog.labCEC_L->text(), QStringLiteral("Ws=30  F=1.0  Q1=1.0  Q2=1.0"));
 }
 
 } // namespace
