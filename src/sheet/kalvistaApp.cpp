@@ -5,6 +5,7 @@
 #include "catalogue/veskData.h"
 #include "charts/fmCECL.h"
 #include "charts/fmCd.h"
+#include "charts/fmLxCalc.h"
 #include "charts/fmLxLine.h"
 #include "charts/fmRitu.h"
 #include "charts/fmRoom.h"
@@ -23,6 +24,7 @@ TKalvistaApp::TKalvistaApp()
 {
     kalvista_ = std::make_unique<TfmKalvista>();
     fmKalvista = kalvista_.get();
+    lxCalc_ = std::make_unique<TfmLxCalc>();
     tau2012_ = std::make_unique<TfmTau2012>();
     fmTau2012 = tau2012_.get();
     haikou_ = std::make_unique<TeHaikou>();
@@ -69,6 +71,7 @@ TKalvistaApp::~TKalvistaApp()
     haikou_.reset();
     fmTau2012 = nullptr;
     tau2012_.reset();
+    lxCalc_.reset();
     fmKalvista = nullptr;
     kalvista_.reset();
 }

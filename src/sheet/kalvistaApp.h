@@ -10,6 +10,7 @@ class TfmCECL;
 class TfmCd;
 class TfmKalvista;
 class TfmLuxStart;
+class TfmLxCalc;
 class TfmLxLine;
 class TfmPaint;
 class TfmRitu;
@@ -37,6 +38,7 @@ public:
 private:
     // In creation order; windows of branches not yet joined take their place when they land.
     std::unique_ptr<TfmKalvista> kalvista_;
+    std::unique_ptr<TfmLxCalc> lxCalc_;
     std::unique_ptr<TfmTau2012> tau2012_;
     std::unique_ptr<TeHaikou> haikou_;
     std::unique_ptr<TfmRitu> ritu_;
