@@ -2,6 +2,8 @@
 // The room dialog "部屋の登録".
 #include "charts/fmRoom.h"
 
+#include "charts/fmSetCecL.h"
+
 #include "core/roomData.h"
 #include "core/tau2012.h"
 #include "platform/core/numbers.h"
@@ -335,5 +337,10 @@ void TfmRoom::reject()
 
 void TfmRoom::Button1Click()
 {
-    // The CEC/L settings dialog is not part of this program yet; the button stays hidden.
+    // The CEC/L settings dialog writes straight into the edited room, whatever this dialog's result.
+    if (!fmSetCecL || !room_)
+        return;
+    fmSetCecL->setCecLData(room_);
+    if (fmSetCecL->exec() == 1)
+        labCEC_L->setText(room_->formatCecLText());
 }

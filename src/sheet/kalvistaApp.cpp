@@ -3,10 +3,13 @@
 #include "sheet/kalvistaApp.h"
 
 #include "catalogue/veskData.h"
+#include "charts/fmCECL.h"
 #include "charts/fmCd.h"
+#include "charts/fmLxCalc.h"
 #include "charts/fmLxLine.h"
 #include "charts/fmRitu.h"
 #include "charts/fmRoom.h"
+#include "charts/fmSetCecL.h"
 #include "core/haikouTool.h"
 #include "sheet/paint.h"
 #include "core/paint/tePaint.h"
@@ -21,6 +24,7 @@ TKalvistaApp::TKalvistaApp()
 {
     kalvista_ = std::make_unique<TfmKalvista>();
     fmKalvista = kalvista_.get();
+    lxCalc_ = std::make_unique<TfmLxCalc>();
     tau2012_ = std::make_unique<TfmTau2012>();
     fmTau2012 = tau2012_.get();
     haikou_ = std::make_unique<TeHaikou>();
@@ -31,6 +35,8 @@ TKalvistaApp::TKalvistaApp()
     lxLine_ = std::make_unique<TfmLxLine>();
     room_ = std::make_unique<TfmRoom>(kalvista_.get());
     fmRoom = room_.get();
+    setCecL_ = std::make_unique<TfmSetCecL>(kalvista_.get());
+    cecl_ = std::make_unique<TfmCECL>();
     veskData_ = std::make_unique<TfmVeskData>();
     // Accepting a data update closes the main window, which ends the program.
     TfmKalvista* main = kalvista_.get();
@@ -53,6 +59,8 @@ TKalvistaApp::~TKalvistaApp()
     fmLuxStart = nullptr;
     luxStart_.reset();
     veskData_.reset();
+    cecl_.reset();
+    setCecL_.reset();
     fmRoom = nullptr;
     room_.reset();
     lxLine_.reset();
@@ -63,6 +71,7 @@ TKalvistaApp::~TKalvistaApp()
     haikou_.reset();
     fmTau2012 = nullptr;
     tau2012_.reset();
+    lxCalc_.reset();
     fmKalvista = nullptr;
     kalvista_.reset();
 }

@@ -6,13 +6,16 @@
 
 class TeHaikou;
 class TePaint;
+class TfmCECL;
 class TfmCd;
 class TfmKalvista;
 class TfmLuxStart;
+class TfmLxCalc;
 class TfmLxLine;
 class TfmPaint;
 class TfmRitu;
 class TfmRoom;
+class TfmSetCecL;
 class TfmTau2012;
 class TfmVeskData;
 
@@ -35,6 +38,7 @@ public:
 private:
     // In creation order; windows of branches not yet joined take their place when they land.
     std::unique_ptr<TfmKalvista> kalvista_;
+    std::unique_ptr<TfmLxCalc> lxCalc_;
     std::unique_ptr<TfmTau2012> tau2012_;
     std::unique_ptr<TeHaikou> haikou_;
     std::unique_ptr<TfmRitu> ritu_;
@@ -43,6 +47,8 @@ private:
     std::unique_ptr<TfmCd> cd_;
     std::unique_ptr<TfmLxLine> lxLine_;
     std::unique_ptr<TfmRoom> room_;
+    std::unique_ptr<TfmSetCecL> setCecL_;
+    std::unique_ptr<TfmCECL> cecl_;
     std::unique_ptr<TfmVeskData> veskData_;
     std::unique_ptr<TfmLuxStart> luxStart_;
 };

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One way to print: the print dialog, the page orientation of the print, a
+// printer canvas bound to the drawing context, and the printer given back.
+#pragma once
+
+#include <QPageLayout>
+
+#include <functional>
+
+class QWidget;
+
+namespace kv {
+
+/** Starts the next printer page; false when the printer refused. */
+using NewPage = std::function<bool()>;
+
+/**
+ * Prints on the program's printer. The print dialog comes first: when it is
+ * cancelled nothing is printed and the printer is unchanged. Otherwise the
+ * page orientation is set to @p orientation, a printer canvas is bound to
+ * `ePaint` while @p draw runs (it starts further pages through the function
+ * it is given), the job is ended, no canvas stays bound and the printer gets
+ * its orientation back. Returns true when a job ran.
+ */
+bool printPages(QWidget* parent, QPageLayout::Orientation orientation, const std::function<void(const NewPage&)>& draw);
+
+} // namespace kv

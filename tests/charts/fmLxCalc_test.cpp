@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lumen-method calculator: storing products, both modes, totals and its print.
+#include "charts/fmLxCalc.h"
+
+#include "chart_fixture.h"
+#include "platform/core/numbers.h"
+#include "platform/gui/printer.h"
+#include "support/scripted_dialogs.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+
+#include <cmath>
+
+namespace {
+
+using charttest::Op;
+
+class LxCalcTest : public charttest::ChartTest {
+protected:
+    TfmLxCalc calc;
+    kvtest::ScriptedDialogs boxes;
+
+    hinbanData product(const QString& number, int count = 0)
+    {
+        hinbanData p = charttest::narrowDownlight();
+        p.hinban = number;
+        p.daisuuOverride = count;
+        return p;
+    }
+    // Stores products into rows 1..n through the current row, as the selection window does.
+    void fillRows(int n)
+    {
+        for (int r = 1; r <= n; ++r) {
+            calc.setCurrentCell(1, r);
+            calc.putHinban(product(QStringLiteral("P%1").arg(r)));
+        }
+    }
+    double expectedLux(int row, int count)
+    {
+        return engine->calcAverageIlluminance(calc.room(), calc.record(row), count);
+    }
+};
+
+TEST_F(LxCalcTest, StoringAProductAsTheUserAnswers)
+{
+    struct Case {
+        const char* name;
+        int filledRows; // rows 1..filledRows hold products first
+        int currentRow;
+        int answer; // 0: no question expected
+        int storedRow; // -1: nothing stored
+        const char* message;
+    };
+    const Case cases[] = {
+        { "empty current row", 2, 5, 0, 5, nullptr },
+        { "filled row, yes", 3, 2, kv::mrYes, 2, nullptr },
+        { "filled row, no", 3, 2, kv::mrNo, 4, nullptr },
+        { "filled row, cancel", 3, 2, kv::mrCancel, -1, nullptr },
+        { "full list, no", 10, 4, kv::mrNo, -1, "空いている行がありません" },
+        { "row below the last record", 3, 11, 0, 4, nullptr },
+        { "row below the last record, full list", 10, 11, 0, -1, "空いている行がありません" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfmLxCalc window;
+        for (int r = 1; r <= c.filledRows; ++r) {
+            window.setCurrentCell(1, r);
+            window.putHinban(product(QStringLiteral("OLD%1").arg(r)));
+        }
+        window.refreshLxCalc();
+        ASSERT_EQ(window.sg->rowCount(), 12);
+        window.setCurrentCell(1, c.currentRow);
+        boxes.messages.clear();
+        if (c.answer)
+            boxes.answers = { c.answer };
+        window.putHinban(product(QStringLiteral("NEW"), 7));
+        QStringList expected;
+        if (c.answer)
+            expected.append(QStringLiteral("型番が登録されています\r\n上書きしますか？"));
+        if (c.message)
+            expected.append(QString::fromUtf8(c.message));
+        EXPECT_EQ(boxes.messages, expected);
+        int found = -1;
+        for (int r = 0; r < TfmLxCalc::kRecords; ++r)
+            if (window.record(r).hinban == QStringLiteral("NEW"))
+                found = r;
+        EXPECT_EQ(found, c.storedRow);
+        if (found > 0) {
+            EXPECT_EQ(window.record(found).daisuuOverride, 0) << "a product stored into a row keeps the row's count";
+        }
+        boxes.answers.clear();
+    }
+}
+
+TEST_F(LxCalcTest, IlluminanceModeFromTypedCounts)
+{
+    fillRows(2);
+    calc.refreshLxCalc();
+    EXPECT_EQ(calc.cell(1, 1), QStringLiteral("P1"));
+    EXPECT_EQ(calc.cell(8, 1), QStringLiteral("0"));
+    EXPECT_EQ(calc.cell(9, 1), QStringLiteral("0"));
+    EXPECT_EQ(calc.labGoukeiLx->text(), QStringLiteral("合計：0 lx"));
+
+    struct Case {
+        const char* typed;
+        int count;
+    };
+    for (const Case& c : { Case { "4", 4 }, Case { "2.5", 0 }, Case { "abc", 0 }, Case { "12", 12 } }) {
+        SCOPED_TRACE(c.typed);
+        calc.sgSetEditText(8, 1, QString::fromUtf8(c.typed));
+        EXPECT_EQ(calc.record(1).daisuuOverride, c.count);
+        EXPECT_EQ(calc.cell(9, 1), kv::formatFloat(QStringLiteral("0.#"), expectedLux(1, c.count)));
+        EXPECT_EQ(calc.cell(10, 1), QString());
+    }
+    ASSERT_GT(expectedLux(1, 12), 0);
+    calc.sgSetEditText(8, 2, QStringLiteral("3"));
+    const double total = kv::parseRealDef(calc.cell(9, 1), 0) + kv::parseRealDef(calc.cell(9, 2), 0);
+    EXPECT_EQ(calc.labGoukeiLx->text(), kv::formatFloat(QStringLiteral("合計：0.# lx"), total));
+    EXPECT_DOUBLE_EQ(calc.sumLxColumn(), total);
+}
+
+TEST_F(LxCalcTest, CountModeShowsTheCountAndTheIlluminanceOfItsWholePart)
+{
+    fillRows(1);
+    calc.refreshLxCalc();
+    calc.rbtnDaisuuClick();
+    EXPECT_EQ(calc.cell(8, 0), QStringLiteral("照度"));
+    EXPECT_EQ(calc.cell(9, 0), QStringLiteral("必要台数"));
+    calc.sgSetEditText(8, 1, QStringLiteral("500"));
+    const double n = engine->calcRequiredCount(calc.room(), calc.record(1), 500);
+    ASSERT_GT(n, 1);
+    ASSERT_NE(n, std::trunc(n));
+    EXPECT_EQ(calc.record(1).targetLux, 500);
+    EXPECT_EQ(calc.cell(9, 1), kv::formatFloat(QStringLiteral("0.##"), n));
+    EXPECT_EQ(calc.cell(10, 1), kv::formatFloat(QStringLiteral("0.#"), expectedLux(1, int(n))));
+    EXPECT_DOUBLE_EQ(calc.sumLxColumn(), kv::parseRealDef(calc.cell(10, 1), 0));
+
+    // Switching back shows the stored count and empties the results before recalculating.
+    calc.record(1).daisuuOverride = 6;
+    calc.rbtnLxClick();
+    EXPECT_EQ(calc.cell(8, 0), QStringLiteral("台数"));
+    EXPECT_EQ(calc.cell(8, 1), QStringLiteral("6"));
+    EXPECT_EQ(calc.cell(9, 1), kv::formatFloat(QStringLiteral("0.#"), expectedLux(1, 6)));
+    calc.rbtnDaisuuClick();
+    EXPECT_EQ(calc.cell(8, 1), QStringLiteral("500"));
+}
+
+TEST_F(LxCalcTest, RefreshInCountModeFillsTheCountColumns)
+{
+    fillRows(1);
+    calc.record(1).targetLux = 300;
+    calc.record(1).daisuuOverride = 9;
+    calc.rbtnDaisuuClick();
+    calc.refreshLxCalc();
+    const double n = engine->calcRequiredCount(calc.room(), calc.record(1), 300);
+    EXPECT_EQ(calc.cell(8, 1), QStringLiteral("300"));
+    EXPECT_EQ(calc.cell(9, 1), kv::formatFloat(QStringLiteral("0.##"), n));
+    EXPECT_EQ(calc.record(1).daisuuOverride, 9);
+}
+
+TEST_F(LxCalcTest, RoomBoxesAndRefreshKeepTheRoom)
+{
+    calc.room().width = 8;
+    calc.room().depth = 6.5;
+    calc.room().height = 2.7;
+    calc.room().workPlane = 0.8;
+    calc.room().ceilingReflectance = 50;
+    calc.room().wallReflectance = 30;
+    calc.room().floorReflectance = 10;
+    calc.room().condition = 2;
+    calc.refreshLxCalc();
+    EXPECT_EQ(calc.txtMaguchi->text(), QStringLiteral("8"));
+    EXPECT_EQ(calc.txtOkuyuki->text(), QStringLiteral("6.5"));
+    EXPECT_EQ(calc.txtTakasa->text(), QStringLiteral("2.7"));
+    EXPECT_EQ(calc.txtCalcH->text(), QStringLiteral("0.8"));
+    EXPECT_EQ(calc.room().depth, 6.5);
+    EXPECT_EQ(calc.room().workPlane, 0.8);
+    EXPECT_EQ(calc.room().ceilingReflectance, 50);
+    EXPECT_EQ(calc.room().condition, 2);
+    EXPECT_EQ(calc.cboxKankyou->currentIndex(), 2);
+
+    calc.cboxTen->setCurrentText(QStringLiteral("x"));
+    EXPECT_EQ(calc.room().ceilingReflectance, 70);
+    calc.txtTakasa->setText(QStringLiteral("abc"));
+    EXPECT_EQ(calc.room().height, 0);
+}
+
+TEST_F(LxCalcTest, ClearingARowResetsItsRecord)
+{
+    fillRows(2);
+    calc.refreshLxCalc();
+    calc.setCurrentCell(1, 2);
+    EXPECT_TRUE(calc.btnDelete->isEnabled());
+    calc.btnDeleteClick();
+    EXPECT_FALSE(calc.isFilled(2));
+    EXPECT_EQ(calc.cell(1, 2), QString());
+    calc.setCurrentCell(1, 11);
+    EXPECT_FALSE(calc.btnDelete->isEnabled());
+}
+
+class LxCalcPrintTest : public LxCalcTest {
+protected:
+    kv::RecordingCanvas canvas { 600 };
+    int mm(double v) const { return int(v * 600 / 25.4); }
+    const charttest::Record* text(const QString& t) const { return charttest::findText(canvas, t); }
+};
+
+TEST_F(LxCalcPrintTest, TenRowsEndAt260AndTheFactorsAreThoseOfThisRoom)
+{
+    fillRows(10);
+    calc.refreshLxCalc();
+    for (int r = 1; r <= 10; ++r)
+        calc.sgSetEditText(8, r, QStringLiteral("%1").arg(r));
+    calc.room().ceilingReflectance = 50;
+    calc.recalcLxCalc();
+    const QString u = kv::formatFloat(QStringLiteral("照明率：0.00"), kv::parseRealDef(calc.cell(6, 1), 0));
+    const QString m = kv::formatFloat(QStringLiteral("保守率：0.00"), kv::parseRealDef(calc.cell(7, 1), 0));
+
+    // Another window leaves the engine on another room.
+    roomData other;
+    other.width = 3;
+    other.depth = 40;
+    other.condition = 0;
+    engine->setRoom(other);
+
+    paint->setCanvas(&canvas);
+    paint->fixedFontSize = true;
+    calc.drawLxCalcPage();
+    const auto* title = text(QStringLiteral("照度計算書"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->fontSize, 18);
+    EXPECT_EQ(title->attachment, 8);
+    EXPECT_EQ(title->points[1], QPoint(mm(105), mm(22)));
+    ASSERT_NE(text(u), nullptr) << "printed " << charttest::texts(canvas).join(QLatin1Char('|')).toStdString();
+    ASSERT_NE(text(m), nullptr);
+    EXPECT_NE(text(QStringLiteral("(室指数：1.67)")), nullptr);
+    EXPECT_NE(text(QStringLiteral("50%")), nullptr);
+    EXPECT_NE(text(QStringLiteral("設置環境：普通")), nullptr);
+
+    const auto* total = text(QStringLiteral("合計"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->points[1].y(), mm(265));
+    const auto* maker = text(QStringLiteral("VESK RADAREDO CORP."));
+    ASSERT_NE(maker, nullptr);
+    EXPECT_EQ(maker->points[1].y(), mm(280));
+    // The last row's band ends at 260, the total band at 270.
+    bool band = false;
+    bool totalBand = false;
+    for (const auto& l : canvas.recordsOf(Op::Line)) {
+        if (l.points[0].y() == mm(260) && l.points[1].y() == mm(260))
+            band = true;
+        if (l.points[0].y() == mm(270) && l.points[1].y() == mm(270))
+            totalBand = true;
+    }
+    EXPECT_TRUE(band);
+    EXPECT_TRUE(totalBand);
+    EXPECT_EQ(text(QStringLiteral("P10"))->fontSize, 12);
+}
+
+TEST_F(LxCalcPrintTest, PrintsOnePortraitPage)
+{
+    kvtest::WorkDir out;
+    fillRows(2);
+    calc.refreshLxCalc();
+    QPrinter& printer = kv::printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    const QString path = out.file(QStringLiteral("calc.pdf"));
+    printer.setOutputFileName(path);
+    boxes.printAnswers = { true };
+    calc.btnInsatuClick();
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    printer.setOutputFileName(QString());
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString pdf = QString::fromLatin1(file.readAll());
+    EXPECT_EQ(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/MediaBox\\s*\\[0 0 595(\\.\\d+)? 842")).match(pdf).hasMatch());
+}
+
+} // namespace
