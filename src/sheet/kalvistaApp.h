@@ -10,9 +10,11 @@ class TfmCd;
 class TfmKalvista;
 class TfmLuxStart;
 class TfmLxLine;
+class TfmMsg;
 class TfmPaint;
 class TfmRitu;
 class TfmRoom;
+class TfmSelectHinban;
 class TfmTau2012;
 class TfmVeskData;
 
@@ -35,6 +37,7 @@ public:
 private:
     // In creation order; windows of branches not yet joined take their place when they land.
     std::unique_ptr<TfmKalvista> kalvista_;
+    std::unique_ptr<TfmSelectHinban> selectHinban_;
     std::unique_ptr<TfmTau2012> tau2012_;
     std::unique_ptr<TeHaikou> haikou_;
     std::unique_ptr<TfmRitu> ritu_;
@@ -45,4 +48,5 @@ private:
     std::unique_ptr<TfmRoom> room_;
     std::unique_ptr<TfmVeskData> veskData_;
     std::unique_ptr<TfmLuxStart> luxStart_;
+    std::unique_ptr<TfmMsg> msg_;
 };
