@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -31,6 +32,24 @@ using namespace selecthinban;
 namespace {
 
 const QString kIesFailed = QStringLiteral("ネットの接続されていない、またはIESファイルが見つかりません");
+
+// True when @p lines read as IES text whose head gives a lamp flux (lamps x lumens) above 0.
+bool isIesWithLampFlux(const QStringList& lines)
+{
+    iesData check;
+    if (check.parseIesLines(lines) != 1)
+        return false;
+    qsizetype tilt = 0;
+    while (tilt < lines.size() && !lines[tilt].contains(QStringLiteral("TILT=")))
+        ++tilt;
+    QStringList head;
+    for (qsizetype i = tilt + 1; i < lines.size() && head.size() < 2; ++i)
+        head += lines[i].split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    double lamps = 0;
+    double lumens = 0;
+    return head.size() >= 2 && kv::tryParseReal(head[0], lamps) && kv::tryParseReal(head[1], lumens)
+        && lamps * lumens > 0;
+}
 
 } // namespace
 
@@ -417,9 +436,7 @@ void TfmSelectHinban::btnIesClick()
     TfmWeb* web = cat ? cat->web() : fmWeb;
     QStringList lines;
     // Only a text that reads as IES with a lamp flux above 0 goes on.
-    iesData check;
-    if (!web || !web->downloadIes(c.haikouCode, lines) || check.parseIesLines(lines) != 1
-        || !(check.lumens * check.lampCount > 0)) {
+    if (!web || !web->downloadIes(c.haikouCode, lines) || !isIesWithLampFlux(lines)) {
         kv::messageBox(kIesFailed, kv::MsgButtons::Ok, this);
         return;
     }
