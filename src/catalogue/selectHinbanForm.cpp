@@ -192,10 +192,10 @@ void TfmSelectHinban::buildPage1()
     labKiguLm_ies = label(p, QString(), 290, 70, 140);
     labKiguLm_ies->hide();
     QFont note = labIesName_ies->font();
-    auto* l6 = label(p, QStringLiteral("ここにIESファイルをドラッグ、または"), 244, 96, 196, 18);
-    l6->setFont(note);
-    auto* l54 = label(p, QStringLiteral("\"ﾌｧｲﾙ読み込み\"ボタンを押してください"), 244, 114, 196, 18);
-    l54->setFont(note);
+    auto* l6 = label(p, QStringLiteral("ここにIESファイルをドラッグ、または"), 232, 96, 208, 18);
+    auto* l54 = label(p, QStringLiteral("\"ﾌｧｲﾙ読み込み\"ボタンを押してください"), 232, 114, 208, 18);
+    for (QLabel* l : { l6, l54 })
+        l->setFont(note);
     btnLoadIes = button(p, QStringLiteral("btnLoadIes"), QStringLiteral("ファイル読み込み"), 300, 138, 120);
     auto* l8 = label(p, QStringLiteral("※登録内容にカンマ(,)は使用できません"), 8, 178, 300);
     l8->setStyleSheet(QStringLiteral("color: #800000;"));
