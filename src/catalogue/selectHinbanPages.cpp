@@ -122,13 +122,13 @@ void TfmSelectHinban::showPageRecordOnIes(const hinbanData& given)
 void TfmSelectHinban::txtLampLm_iesChange()
 {
     setFontColour(txtLampLm_ies, Qt::black);
-    txtLampLm_ies->setToolTip(QString());
+    setShowHint(txtLampLm_ies, false);
     const QString text = txtLampLm_ies->text();
     if (text.isEmpty())
         return;
     if (text != kv::formatReal(currentRecord->catalogueLumens)) {
         setFontColour(txtLampLm_ies, Qt::red);
-        txtLampLm_ies->setToolTip(kv::formatFloat(QStringLiteral("登録値：0"), currentRecord->catalogueLumens));
+        setShowHint(txtLampLm_ies, true);
     }
     if (!gboxCalcLx->isHidden())
         calcLxSingle();

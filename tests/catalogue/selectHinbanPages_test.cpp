@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -119,10 +120,27 @@ TEST_F(PagesTest, IesImportByDropAndByDialog)
 TEST_F(PagesTest, DropsCountOnlyOnTheIesPage)
 {
     writeFile(dir.file(QStringLiteral("lamp_a.ies")), iesText());
+    QMimeData mime;
+    mime.setUrls(urls({ QStringLiteral("lamp_a.ies") }));
+    const auto drop = [&] {
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(window.get(), &enter);
+        QDropEvent dropped(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        if (enter.isAccepted())
+            QCoreApplication::sendEvent(window.get(), &dropped);
+        return enter.isAccepted();
+    };
     window->dropIesFile(urls({ QStringLiteral("lamp_a.ies") }));
+    EXPECT_FALSE(drop());
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(window->pageRecord(1).iesName, QString());
     EXPECT_FALSE(window->acceptDrops());
+
+    // On the IES page a drop from the desktop imports the file.
+    toPage(1);
+    EXPECT_TRUE(drop());
+    EXPECT_EQ(window->pageRecord(1).iesName, QStringLiteral("lamp_a"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(PagesTest, AFailedImportAfterAGoodOneKeepsThePageAsItWas)
