@@ -370,6 +370,19 @@ TEST_F(ProtocolTest, RegisteredSymbols)
     }
 }
 
+TEST_F(ProtocolTest, ClosingTheCatalogueReleasesThePageData)
+{
+    search(QStringLiteral("VD-1002"));
+    ASSERT_FALSE(window->lampRows(0).isEmpty());
+    window->txtMaguchi->setText(QStringLiteral("7"));
+    ASSERT_EQ(window->room().width, 7);
+    data->FormClose();
+    EXPECT_TRUE(window->lampRows(0).isEmpty());
+    EXPECT_EQ(window->pageRecord(0).hinban, QString());
+    EXPECT_EQ(window->pageRecord(0).dbIndex, -1);
+    EXPECT_EQ(window->room().width, 10);
+}
+
 TEST_F(ProtocolTest, CancelAndFrameCloseGive2)
 {
     search(QStringLiteral("PD-300"));

@@ -204,6 +204,10 @@ TEST_F(SelectWebTest, TheBrowserLoadsTheStandInProductPage)
 {
     if (!TProductPagePanel::browserBuiltIn())
         GTEST_SKIP() << "built without the browser";
+#ifdef __SANITIZE_ADDRESS__
+    // The browser library's own code frees objects with a size other than the one it allocated.
+    GTEST_SKIP() << "the browser library fails the address sanitizer's sized-delete check";
+#endif
     TProductPagePanel panel;
     panel.resize(145, 218);
     panel.show();
