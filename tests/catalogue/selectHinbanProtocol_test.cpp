@@ -4,6 +4,7 @@
 #include "selectHinban_fixture.h"
 
 #include "catalogue/msg.h"
+#include "charts/fmRoom.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -381,6 +383,37 @@ TEST_F(ProtocolTest, ClosingTheCatalogueReleasesThePageData)
     EXPECT_EQ(window->pageRecord(0).hinban, QString());
     EXPECT_EQ(window->pageRecord(0).dbIndex, -1);
     EXPECT_EQ(window->room().width, 10);
+}
+
+TEST_F(ProtocolTest, WithoutTheSymbolGroupTheCallerOwnsTheSymbol)
+{
+    search(QStringLiteral("PD-300"));
+    window->getHinbanData()->kigou = QStringLiteral("S9");
+    window->gboxKigou->hide();
+    window->txtKigou->clear();
+    QTest::mouseClick(window->btnKiguSet, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(window->result(), 1);
+    EXPECT_EQ(window->getHinbanData()->kigou, QStringLiteral("S9"));
+}
+
+TEST_F(ProtocolTest, TheRoomButtonEditsTheSelectionRoom)
+{
+    TfmRoom room;
+    fmRoom = &room;
+    QTimer::singleShot(0, &room, [&room] {
+        room.txtMaguchi->setText(QStringLiteral("6"));
+        room.txtOkuyuki->setText(QStringLiteral("8"));
+        QTest::mouseClick(room.btnTouroku, Qt::LeftButton);
+    });
+    window->btnRoomSet->click();
+    fmRoom = nullptr;
+    EXPECT_EQ(window->room().width, 6);
+    EXPECT_EQ(window->room().depth, 8);
+    EXPECT_EQ(window->labRoomData->text(), window->room().formatSizeText());
+    EXPECT_EQ(window->labKankyouData->text(), QStringLiteral("設置環境：") + window->room().formatConditionText());
+    EXPECT_FALSE(window->gboxCalcLx->isHidden());
+    EXPECT_EQ(window->gboxCalcLx->y(), 242);
 }
 
 TEST_F(ProtocolTest, CancelAndFrameCloseGive2)
