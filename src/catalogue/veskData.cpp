@@ -3,6 +3,7 @@
 #include "catalogue/veskData.h"
 
 #include "catalogue/chartWindows.h"
+#include "catalogue/selectHinban.h"
 #include "catalogue/web.h"
 #include "core/iesData.h"
 #include "core/tau2012.h"
@@ -118,6 +119,8 @@ void TfmVeskData::FormCreate()
 void TfmVeskData::FormClose()
 {
     clearIesList();
+    if (fmSelectHinban)
+        fmSelectHinban->freeData();
 }
 
 void TfmVeskData::loadHinbanFiles()

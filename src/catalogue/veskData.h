@@ -16,6 +16,8 @@
 #include <vector>
 
 class iesData;
+class QLabel;
+class QPainter;
 class QTreeWidget;
 class TfmWeb;
 class WebBrowserPanel;
@@ -151,6 +153,11 @@ public:
     bool isOnline() const;
     /** The product page of @p hinban in @p browser, when online. */
     void showHinbanPage(WebBrowserPanel& browser, const QString& hinban);
+    /** Draws the beam-angle sketch of @p halfAngles and @p kelvin into @p picture (its size) and shows it there. */
+    static void drawKakuPict(QLabel* picture, const std::array<int32_t, 4>& halfAngles, int32_t kelvin);
+    /** The beam-angle sketch itself, on a @p width x @p height pixel canvas. */
+    static void paintKakuPict(
+        QPainter& painter, int width, int height, const std::array<int32_t, 4>& halfAngles, int32_t kelvin);
 
     // ---- IES registry -----------------------------------------------------
 

@@ -2,6 +2,8 @@
 // The windows and services of kalvista2014 in their creation order.
 #include "sheet/kalvistaApp.h"
 
+#include "catalogue/msg.h"
+#include "catalogue/selectHinban.h"
 #include "catalogue/veskData.h"
 #include "charts/fmCECL.h"
 #include "charts/fmCd.h"
@@ -24,6 +26,7 @@ TKalvistaApp::TKalvistaApp()
 {
     kalvista_ = std::make_unique<TfmKalvista>();
     fmKalvista = kalvista_.get();
+    selectHinban_ = std::make_unique<TfmSelectHinban>(kalvista_.get());
     lxCalc_ = std::make_unique<TfmLxCalc>();
     tau2012_ = std::make_unique<TfmTau2012>();
     fmTau2012 = tau2012_.get();
@@ -52,10 +55,12 @@ TKalvistaApp::TKalvistaApp()
     luxStart_->btnInputList()->setEnabled(false);
     luxStart_->btnLoadList()->setEnabled(false);
     kalvista_->setDocumentIo(kalvista_->documentIo());
+    msg_ = std::make_unique<TfmMsg>(kalvista_.get());
 }
 
 TKalvistaApp::~TKalvistaApp()
 {
+    msg_.reset();
     fmLuxStart = nullptr;
     luxStart_.reset();
     veskData_.reset();
@@ -72,6 +77,7 @@ TKalvistaApp::~TKalvistaApp()
     fmTau2012 = nullptr;
     tau2012_.reset();
     lxCalc_.reset();
+    selectHinban_.reset();
     fmKalvista = nullptr;
     kalvista_.reset();
 }

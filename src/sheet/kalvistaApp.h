@@ -12,10 +12,12 @@ class TfmKalvista;
 class TfmLuxStart;
 class TfmLxCalc;
 class TfmLxLine;
+class TfmMsg;
 class TfmPaint;
 class TfmRitu;
 class TfmRoom;
 class TfmSetCecL;
+class TfmSelectHinban;
 class TfmTau2012;
 class TfmVeskData;
 
@@ -38,6 +40,7 @@ public:
 private:
     // In creation order; windows of branches not yet joined take their place when they land.
     std::unique_ptr<TfmKalvista> kalvista_;
+    std::unique_ptr<TfmSelectHinban> selectHinban_;
     std::unique_ptr<TfmLxCalc> lxCalc_;
     std::unique_ptr<TfmTau2012> tau2012_;
     std::unique_ptr<TeHaikou> haikou_;
@@ -51,4 +54,5 @@ private:
     std::unique_ptr<TfmCECL> cecl_;
     std::unique_ptr<TfmVeskData> veskData_;
     std::unique_ptr<TfmLuxStart> luxStart_;
+    std::unique_ptr<TfmMsg> msg_;
 };

@@ -1,0 +1,454 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The selection window: confirming a luminaire, the registered symbols, the
+// bare utilisation-factor page, the room inputs, the IES export and the
+// calling protocol of the sheet.
+#include "catalogue/selectHinban.h"
+
+#include "catalogue/productPagePanel.h"
+#include "catalogue/selectHinbanUtil.h"
+#include "catalogue/veskData.h"
+#include "catalogue/web.h"
+#include "charts/fmRoom.h"
+#include "core/haikouTool.h"
+#include "core/iesData.h"
+#include "platform/core/numbers.h"
+#include "platform/core/stringlist.h"
+#include "platform/gui/dialogs.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+using namespace selecthinban;
+
+namespace {
+
+const QString kIesFailed = QStringLiteral("ネットの接続されていない、またはIESファイルが見つかりません");
+
+// True when @p lines read as IES text whose head gives a lamp flux (lamps x lumens) above 0.
+bool isIesWithLampFlux(const QStringList& lines)
+{
+    iesData check;
+    if (check.parseIesLines(lines) != 1)
+        return false;
+    qsizetype tilt = 0;
+    while (tilt < lines.size() && !lines[tilt].contains(QStringLiteral("TILT=")))
+        ++tilt;
+    QStringList head;
+    for (qsizetype i = tilt + 1; i < lines.size() && head.size() < 2; ++i)
+        head += lines[i].split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    double lamps = 0;
+    double lumens = 0;
+    return head.size() >= 2 && kv::tryParseReal(head[0], lamps) && kv::tryParseReal(head[1], lumens)
+        && lamps * lumens > 0;
+}
+
+} // namespace
+
+// ---- Calling protocol ------------------------------------------------------
+
+void TfmSelectHinban::clearHinbanData()
+{
+    txtHinban->clear();
+    txtKigou->clear();
+    {
+        const QSignalBlocker block(lbHinban);
+        lbHinban->clear();
+    }
+    clearPage(PageHinban);
+    clearWebPage(false);
+    setPageEnabled(PageHinban, false);
+    txtSetLx->clear();
+    txtSetDaisuu->clear();
+    currentRecord->resetProduct();
+}
+
+void TfmSelectHinban::freeData()
+{
+    selectionList.clearHinban(0);
+    selectionRoom.resetRoom();
+    for (QStringList& rows : pageLampRows)
+        rows.clear();
+    lampItemRows.clear();
+    for (hinbanData& r : pageRecords)
+        r.resetProduct();
+}
+
+void TfmSelectHinban::showEvent(QShowEvent* event)
+{
+    chosenKigou_.clear();
+    setResult(0);
+    if (gboxCalcLx->isHidden())
+        resize(width(), btnKiguSet->y() + btnKiguSet->height() + gboxKigouTouroku->height() + 10);
+    QDialog::showEvent(event);
+}
+
+void TfmSelectHinban::reject()
+{
+    // Closing by the frame counts as cancel.
+    done(kv::mrCancel);
+}
+
+void TfmSelectHinban::btnCancelClick()
+{
+    done(kv::mrCancel);
+}
+
+// ---- Registered symbols ---------------------------------------------------
+
+void TfmSelectHinban::setKiguList(const QString& text)
+{
+    kigouListText = text;
+    cmbKiguList->clear();
+    QString t = text;
+    t.replace(u' ', QStringLiteral("/s/"));
+    t.replace(u',', QStringLiteral("/c/"));
+    t.replace(QStringLiteral("]/"), QStringLiteral(","));
+    if (text == QStringLiteral("/"))
+        return;
+    const QStringList fields = kv::splitCommaText(t);
+    for (const QString& field : fields) {
+        if (field.isEmpty())
+            continue;
+        QString plain = field;
+        plain.replace(QStringLiteral("/s/"), QStringLiteral(" "));
+        plain.replace(QStringLiteral("/c/"), QStringLiteral(","));
+        // The real symbol stands between the entry's first "/" and its last "/[".
+        QString symbol = plain.startsWith(u'/') ? plain.mid(1) : plain;
+        const qsizetype cut = symbol.lastIndexOf(QStringLiteral("/["));
+        if (cut >= 0)
+            symbol.truncate(cut);
+        QString shown = plain;
+        shown.remove(u'/');
+        shown.replace(u'[', QStringLiteral("  [ "));
+        shown += QStringLiteral(" ]");
+        cmbKiguList->addItem(shown, symbol);
+    }
+    if (cmbKiguList->count() > 0) {
+        gboxKigouTouroku->show();
+        cmbKiguList->setCurrentIndex(0);
+    }
+}
+
+QStringList TfmSelectHinban::kigouSet() const
+{
+    if (!liveKigou_.isEmpty())
+        return liveKigou_;
+    QStringList symbols;
+    const QStringList entries = kigouListText.split(QStringLiteral("]/"));
+    for (QString entry : entries) {
+        if (entry.startsWith(u'/'))
+            entry.remove(0, 1);
+        const qsizetype cut = entry.lastIndexOf(QStringLiteral("/["));
+        if (cut >= 0)
+            symbols << entry.left(cut);
+    }
+    return symbols;
+}
+
+void TfmSelectHinban::Button2Click()
+{
+    const QVariant data = cmbKiguList->currentData();
+    if (data.isValid()) {
+        chosenKigou_ = data.toString();
+    } else {
+        const QString text = cmbKiguList->currentText();
+        const qsizetype bracket = text.indexOf(u'[');
+        chosenKigou_ = bracket < 0 ? QString() : text.left(bracket).trimmed();
+    }
+    done(kv::mrOk);
+}
+
+// ---- Confirmation ----------------------------------------------------------
+
+void TfmSelectHinban::btnKiguSetClick()
+{
+    hinbanData& c = *currentRecord;
+    const int p = currentPage;
+    TfmVeskData* cat = catalogue();
+    if (!gboxKigou->isHidden()) {
+        const QString symbol = txtKigou->text();
+        if (symbol.isEmpty()) {
+            kv::messageBox(QStringLiteral("記号を登録してください"), kv::MsgButtons::Ok, this);
+            return;
+        }
+        // The entry's own symbol may stay; any other symbol in use refuses, whatever its letter case.
+        if (symbol.compare(c.kigou, Qt::CaseInsensitive) != 0) {
+            for (const QString& used : kigouSet()) {
+                if (used.compare(symbol, Qt::CaseInsensitive) == 0) {
+                    kv::messageBox(symbol + QStringLiteral("は既に登録されています"), kv::MsgButtons::Ok, this);
+                    return;
+                }
+            }
+        }
+    }
+    c.sourcePage = p;
+    c.daisuuOverride = kv::parseIntDef(txtDaisuu->text(), 0);
+    c.cgrNodeIndex = -1;
+    c.youtoCode = -1;
+    const auto readPrice = [](QLineEdit* edit) {
+        QString text = edit->text();
+        text.remove(u',');
+        edit->setText(text);
+        return kv::parseIntDef(text, 0);
+    };
+    switch (p) {
+    case PageHinban:
+        c.lumens = kv::parseRealDef(txtLm->text(), 0);
+        c.inputWatts = kv::parseRealDef(txtWatt->text(), 0);
+        break;
+    case PageIes:
+        c.hinban = txtKataban_ies->text();
+        c.lampName = txtLampName_ies->text();
+        c.lampCount = kv::parseIntDef(txtLampSuu_ies->text(), 1);
+        c.lumens = kv::parseRealDef(txtLampLm_ies->text(), 0);
+        c.inputWatts = kv::parseRealDef(txtWatt_ies->text(), 0);
+        c.teika = readPrice(txtTeika_ies);
+        c.lampFactor = kv::parseRealDef(txtHosyuritu_ies->text(), 1.0);
+        c.size = { kv::parseIntDef(txtW_ies->text(), 0), kv::parseIntDef(txtL_ies->text(), 0),
+            kv::parseIntDef(txtH_ies->text(), 0) };
+        if (cat && cat->addIesData(c.iesName, c.iesLines)) {
+            const QSignalBlocker block(cmbRireki);
+            cmbRireki->setCurrentIndex(insertSorted(cmbRireki, c.iesName));
+        }
+        break;
+    case PageTree:
+        c.lumens = kv::parseRealDef(txtLm_tv->text(), 0);
+        c.inputWatts = kv::parseRealDef(txtWatt_tv->text(), 0);
+        c.cgrNodeIndex = nodeIndex(tv->currentItem());
+        break;
+    case PageYouto:
+        c.lumens = kv::parseRealDef(txtLm_youto->text(), 0);
+        c.inputWatts = kv::parseRealDef(txtWatt_youto->text(), 0);
+        if (cat) {
+            c.targetLux = kv::parseIntDef(cat->youtoLux, 0);
+            // A usage key that is not a number reads as none.
+            c.youtoCode = kv::parseIntDef(cat->youtoKey, -1);
+        }
+        break;
+    case PageOther:
+        c.hinban = txtKataban_other->text();
+        c.lampName = txtLampName_other->text();
+        c.lampCount = kv::parseIntDef(txtLampSuu_other->text(), 1);
+        c.lumens = kv::parseRealDef(txtLampLm_other->text(), 0);
+        c.inputWatts = kv::parseRealDef(txtWatt_other->text(), 0);
+        c.teika = readPrice(txtTeika_other);
+        c.lampFactor = kv::parseRealDef(txtHosyuritu_other->text(), 1.0);
+        c.ownRitu = kv::parseRealDef(txtLxRitu_other->text(), 0);
+        c.catalogueLumens = c.lumens;
+        c.name = txtMeisyou_other->text();
+        break;
+    default:
+        break;
+    }
+    if (!gboxKigou->isHidden())
+        c.kigou = txtKigou->text();
+    if (p == PageHinban || p == PageTree || p == PageYouto) {
+        if (cat)
+            cat->setSpecData(c);
+        if (c.size[0] == 0)
+            c.size = { 100, 100, 100 };
+        c.lampName = englishChecked(p) ? c.lampNameEn : c.lampNameJp;
+    }
+    const QString field = c.findFieldWithComma();
+    if (!field.isEmpty()) {
+        kv::messageBox(field + QStringLiteral("にカンマ(,)は使用出来ません"), kv::MsgButtons::Ok, this);
+        return;
+    }
+    done(kv::mrOk);
+}
+
+// ---- Page 4 ---------------------------------------------------------------
+
+bool TfmSelectHinban::checkOtherInput()
+{
+    for (const QLineEdit* e : { txtLampLm_other, txtHosyuritu_other, txtLxRitu_other, txtLampSuu_other }) {
+        if (kv::parseRealDef(e->text(), -1) < 0)
+            return false;
+    }
+    return !txtKataban_other->text().isEmpty();
+}
+
+void TfmSelectHinban::otherInputChange()
+{
+    // Only page 4 derives the buttons from its inputs; other pages keep their remembered state.
+    if (currentPage != PageOther)
+        return;
+    const bool ok = checkOtherInput();
+    btnKiguSet->setEnabled(ok);
+    btnCancel->setEnabled(ok);
+}
+
+// ---- Single-type calculation group --------------------------------------
+
+void TfmSelectHinban::txtMaguchiChange()
+{
+    selectionRoom.width = kv::parseRealDef(txtMaguchi->text(), 0);
+    calcLxSingle();
+}
+
+void TfmSelectHinban::txtOkuyukiChange()
+{
+    selectionRoom.depth = kv::parseRealDef(txtOkuyuki->text(), 0);
+    calcLxSingle();
+}
+
+void TfmSelectHinban::txtTakasaChange()
+{
+    if (restoring_)
+        return;
+    const double h = kv::parseRealDef(txtTakasa->text(), 0);
+    const double w = kv::parseRealDef(txtCalcH->text(), 0);
+    if (h <= w) {
+        kv::messageBox(QStringLiteral("計算させる高さを正しく設定してください"), kv::MsgButtons::Ok, this);
+        restoring_ = true;
+        txtTakasa->setText(kv::formatReal(selectionRoom.height));
+        restoring_ = false;
+        return;
+    }
+    selectionRoom.height = h;
+    calcLxSingle();
+}
+
+void TfmSelectHinban::txtCalcHChange()
+{
+    if (restoring_)
+        return;
+    const double h = kv::parseRealDef(txtTakasa->text(), 0);
+    const double w = kv::parseRealDef(txtCalcH->text(), 0);
+    if (h <= w) {
+        kv::messageBox(QStringLiteral("計算させる高さを正しく設定してください"), kv::MsgButtons::Ok, this);
+        restoring_ = true;
+        txtCalcH->setText(kv::formatReal(selectionRoom.workPlane));
+        restoring_ = false;
+        return;
+    }
+    selectionRoom.workPlane = w;
+    calcLxSingle();
+}
+
+void TfmSelectHinban::cboxTenChange()
+{
+    selectionRoom.ceilingReflectance = kv::parseIntDef(cboxTen->currentText(), 70);
+    calcLxSingle();
+}
+
+void TfmSelectHinban::cboxKabeChange()
+{
+    selectionRoom.wallReflectance = kv::parseIntDef(cboxKabe->currentText(), 50);
+    calcLxSingle();
+}
+
+void TfmSelectHinban::cboxYukaChange()
+{
+    selectionRoom.floorReflectance = kv::parseIntDef(cboxYuka->currentText(), 10);
+    calcLxSingle();
+}
+
+void TfmSelectHinban::cboxKankyouChange()
+{
+    selectionRoom.condition = std::max(0, cboxKankyou->currentIndex());
+    calcLxSingle();
+}
+
+void TfmSelectHinban::txtDaisuuChange()
+{
+    if (!gboxCalcLx->isHidden())
+        calcLxSingle();
+}
+
+void TfmSelectHinban::switchCalcMode()
+{
+    if (rbtnLx->isChecked()) {
+        labCalc1->setText(QStringLiteral("台"));
+        labTanni->setText(QStringLiteral("lx"));
+        modeTexts[1] = txtDaisuu->text();
+        txtDaisuu->setText(modeTexts[0]);
+        calcMode = 0;
+    } else {
+        labCalc1->setText(QStringLiteral("lx"));
+        labTanni->setText(QStringLiteral("台"));
+        modeTexts[0] = txtDaisuu->text();
+        txtDaisuu->setText(modeTexts[1]);
+        calcMode = 1;
+    }
+    calcLxSingle();
+}
+
+void TfmSelectHinban::storeDaisuu()
+{
+    currentRecord->daisuuOverride = kv::parseIntDef(calcMode == 0 ? txtDaisuu->text() : labLx->text(), 0);
+}
+
+void TfmSelectHinban::btnTourokuClick()
+{
+    storeDaisuu();
+}
+
+void TfmSelectHinban::btnLxAveOutClick()
+{
+}
+
+void TfmSelectHinban::btnBunpuOutClick()
+{
+    storeDaisuu();
+    if (catalogue())
+        catalogue()->setSpecData(*currentRecord);
+    selectionList.clearHinban(0);
+    selectionList.setRoom(selectionRoom);
+    selectionList.addHinban(currentRecord);
+}
+
+void TfmSelectHinban::btnInsatuClick()
+{
+}
+
+void TfmSelectHinban::btnRoomSetClick()
+{
+    if (!fmRoom)
+        return;
+    fmRoom->loadRoomDialog(&selectionRoom);
+    if (fmRoom->exec() != kv::mrOk)
+        return;
+    labRoomData->setText(selectionRoom.formatSizeText());
+    labHansyaData->setText(selectionRoom.formatReflectanceText());
+    labKankyouData->setText(QStringLiteral("設置環境：") + selectionRoom.formatConditionText());
+    if (!gboxCalcLx->isHidden())
+        calcLxSingle();
+    gboxCalcLx->move(gboxCalcLx->x(), 242);
+    gboxCalcLx->show();
+}
+
+// ---- IES export ------------------------------------------------------------
+
+void TfmSelectHinban::btnIesClick()
+{
+    hinbanData& c = *currentRecord;
+    TfmVeskData* cat = catalogue();
+    TfmWeb* web = cat ? cat->web() : fmWeb;
+    QStringList lines;
+    // Only a text that reads as IES with a lamp flux above 0 goes on.
+    if (!web || !web->downloadIes(c.haikouCode, lines) || !isIesWithLampFlux(lines)) {
+        kv::messageBox(kIesFailed, kv::MsgButtons::Ok, this);
+        return;
+    }
+    c.iesLines = lines;
+    const QString path = kv::dialogs().saveFileName(this, iesFilter(), c.iesFileName + QStringLiteral(".ies"));
+    if (path.isEmpty())
+        return;
+    if (!eHaikou || !eHaikou->rewriteIesLm63(c)) {
+        kv::messageBox(kIesFailed, kv::MsgButtons::Ok, this);
+        return;
+    }
+    const kv::SaveResult saved = kv::saveLines(path, c.iesLines);
+    if (!saved.ok)
+        kv::messageBox(saved.message, kv::MsgButtons::Ok, this);
+}

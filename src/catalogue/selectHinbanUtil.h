@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Small helpers the selection window's source files share.
+#pragma once
+
+#include <QColor>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPalette>
+#include <QSignalBlocker>
+#include <QVariant>
+
+namespace selecthinban {
+
+inline void setText(QLabel* label, const QString& text)
+{
+    if (label)
+        label->setText(text);
+}
+
+inline void setText(QLineEdit* edit, const QString& text)
+{
+    if (edit)
+        edit->setText(text);
+}
+
+// The hint of an edit and whether it shows: the tooltip is the hint while
+// hints are shown, else empty.
+inline constexpr const char* kHint = "kvHint";
+inline constexpr const char* kShowHint = "kvShowHint";
+
+inline void applyHint(QWidget* w)
+{
+    w->setToolTip(w->property(kShowHint).toBool() ? w->property(kHint).toString() : QString());
+}
+
+inline void setHint(QWidget* w, const QString& hint)
+{
+    w->setProperty(kHint, hint);
+    applyHint(w);
+}
+
+inline void setShowHint(QWidget* w, bool on)
+{
+    w->setProperty(kShowHint, on);
+    applyHint(w);
+}
+
+inline void setFontColour(QWidget* w, const QColor& colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Text, colour);
+    w->setPalette(pal);
+}
+
+/** Selects @p row of @p list without running its click handler (-1: none). */
+inline void selectRow(QListWidget* list, int row)
+{
+    const QSignalBlocker block(list);
+    list->setCurrentRow(row);
+    if (row < 0)
+        list->clearSelection();
+}
+
+/** Inserts @p text into the combo's items in case-insensitive order; returns its index. */
+inline int insertSorted(QComboBox* combo, const QString& text, const QVariant& data = {})
+{
+    int i = 0;
+    while (i < combo->count() && combo->itemText(i).compare(text, Qt::CaseInsensitive) <= 0)
+        ++i;
+    combo->insertItem(i, text, data);
+    return i;
+}
+
+} // namespace selecthinban

@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The selection window's product-page panel and IES export against the
+// bundled stand-in server (an ordinary HTTP server on a copy of data/standin).
+#include "selectHinban_fixture.h"
+
+#include "catalogue/productPagePanel.h"
+#include "catalogue/web.h"
+#include "platform/core/stringlist.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <filesystem>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A port that was free a moment ago.
+int freePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// The stand-in's files plus an IES address that answers an HTML page and one
+// whose IES text has no lamp flux.
+class StandIn {
+public:
+    StandIn()
+    {
+        std::filesystem::copy((kvtest::dataDir() + QStringLiteral("/standin")).toStdString(),
+            root_.path().toStdString(), std::filesystem::copy_options::recursive);
+        const QString haikou = root_.path() + QStringLiteral("/data/vesk_haikou/");
+        kvtest::writeBytes(haikou + QStringLiteral("HTML1.IES"), "<html><body>not found</body></html>\r\n");
+        kvtest::writeBytes(haikou + QStringLiteral("ZERO1.IES"),
+            "IESNA:LM-63-2002\r\nTILT=NONE\r\n1 0 1 3 1 1 2 0 0 0\r\n1 1 10\r\n0 45 90\r\n0\r\n100 50 0\r\n");
+    }
+
+    bool start()
+    {
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (python.isEmpty())
+            return false;
+        const int port = freePort();
+        base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+        server_.setProgram(python);
+        // Python's server, with the product page's ".jsp" served as HTML as the maker's server does
+        // (a browser would otherwise download it).
+        server_.setArguments({ QStringLiteral("-c"),
+            QStringLiteral("import functools, http.server as h\n"
+                           "h.SimpleHTTPRequestHandler.extensions_map['.jsp'] = 'text/html; charset=utf-8'\n"
+                           "handler = functools.partial(h.SimpleHTTPRequestHandler, directory=%1)\n"
+                           "h.test(HandlerClass=handler, port=%2, bind='127.0.0.1')\n")
+                .arg(QStringLiteral("'") + root_.path() + QStringLiteral("'"))
+                .arg(port) });
+        server_.setStandardErrorFile(QProcess::nullDevice());
+        server_.setStandardOutputFile(QProcess::nullDevice());
+        server_.start();
+        if (!server_.waitForStarted(5000))
+            return false;
+        for (int i = 0; i < 100; ++i) {
+            if (TfmWeb(TfmWeb::Servers { base, base }, TfmWeb::Program::Kalvista).isOnline())
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    ~StandIn()
+    {
+        if (server_.state() != QProcess::NotRunning) {
+            server_.terminate();
+            if (!server_.waitForFinished(3000)) {
+                server_.kill();
+                server_.waitForFinished(3000);
+            }
+        }
+    }
+
+    QString base;
+
+private:
+    QTemporaryDir root_;
+    QProcess server_;
+};
+
+class SelectWebTest : public seltest::SelectTest {
+protected:
+    void SetUp() override
+    {
+        seltest::SelectTest::SetUp();
+        ASSERT_TRUE(standIn.start()) << "the stand-in server did not come up";
+        web = std::make_unique<TfmWeb>(TfmWeb::Servers { standIn.base, standIn.base }, TfmWeb::Program::Kalvista);
+        ASSERT_TRUE(web->isOnline());
+        data->setWeb(web.get());
+    }
+    void TearDown() override
+    {
+        seltest::SelectTest::TearDown();
+        web.reset();
+    }
+    void search(const QString& text)
+    {
+        window->txtHinban->setText(text);
+        QTest::mouseClick(window->btnSearch, Qt::LeftButton);
+    }
+
+    StandIn standIn;
+    std::unique_ptr<TfmWeb> web;
+};
+
+TEST_F(SelectWebTest, IesExport)
+{
+    struct Case {
+        QString name;
+        QString haikouCode;
+        QString savePath; ///< "" cancels the save dialog
+        bool saved;
+        QString message;
+    };
+    const QString failed = QStringLiteral("ネットの接続されていない、またはIESファイルが見つかりません");
+    const Case cases[] = {
+        { QStringLiteral("good file"), QStringLiteral("DLN10"), QStringLiteral("good.ies"), true, {} },
+        { QStringLiteral("cancelled save"), QStringLiteral("DLN10"), {}, false, {} },
+        { QStringLiteral("HTML instead of IES"), QStringLiteral("HTML1"), QStringLiteral("html.ies"), false, failed },
+        { QStringLiteral("no lamp flux"), QStringLiteral("ZERO1"), QStringLiteral("zero.ies"), false, failed },
+        { QStringLiteral("no file"), QStringLiteral("NOPE1"), QStringLiteral("nope.ies"), false, failed },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        search(QStringLiteral("PD-300"));
+        hinbanData& record = *window->getHinbanData();
+        record.haikouCode = c.haikouCode;
+        record.iesLines.clear();
+        dialogs.messages.clear();
+        dialogs.fileRequests.clear();
+        if (c.message.isEmpty())
+            dialogs.paths.push_back(c.savePath.isEmpty() ? QString() : dir.file(c.savePath));
+        window->btnIes->click();
+        EXPECT_EQ(dialogs.messages, c.message.isEmpty() ? QStringList() : QStringList { c.message });
+        EXPECT_EQ(dialogs.fileRequests.size(), c.message.isEmpty() ? 1 : 0);
+        if (!c.savePath.isEmpty()) {
+            EXPECT_EQ(QFile::exists(dir.file(c.savePath)), c.saved);
+        }
+        if (c.saved) {
+            EXPECT_EQ(dialogs.fileRequests.first(), TfmSelectHinban::iesFilter() + QStringLiteral("|dln10.ies"));
+            QStringList lines;
+            ASSERT_TRUE(kv::loadLines(dir.file(c.savePath), lines));
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_EQ(lines.first(), QStringLiteral("IESNA:LM-63-2002"));
+            EXPECT_EQ(kvtest::readBytes(dir.file(c.savePath)).right(2), QByteArray("\r\n"));
+        }
+        if (c.name == QStringLiteral("cancelled save")) {
+            // The downloaded lines stay in the record, not yet rewritten.
+            QStringList served;
+            ASSERT_TRUE(kv::loadLines(kvtest::dataDir() + QStringLiteral("/standin/data/vesk_haikou/DLN10.IES"), served));
+            EXPECT_EQ(record.iesLines, served);
+        }
+    }
+}
+
+TEST_F(SelectWebTest, TheProductPageFollowsTheChosenProduct)
+{
+    window->CppWebBrowser1->setBrowserAllowed(false);
+    search(QStringLiteral("PD-300"));
+    EXPECT_EQ(window->CppWebBrowser1->currentUrl(), web->productPageUrl(QStringLiteral("PD-300")));
+    EXPECT_EQ(window->CppWebBrowser1->fallbackText(), web->productPageUrl(QStringLiteral("PD-300")).toString());
+    // A search that finds nothing shows the page for an empty number.
+    search(QStringLiteral("NOPE"));
+    EXPECT_EQ(window->CppWebBrowser1->currentUrl(), web->productPageUrl(QString()));
+}
+
+TEST_F(SelectWebTest, OfflineThePanelKeepsItsPage)
+{
+    window->CppWebBrowser1->setBrowserAllowed(false);
+    search(QStringLiteral("PD-300"));
+    const QUrl shown = window->CppWebBrowser1->currentUrl();
+    TfmWeb offline(TfmWeb::Servers { QStringLiteral("http://127.0.0.1:9"), QStringLiteral("http://127.0.0.1:9") },
+        TfmWeb::Program::Kalvista);
+    data->setWeb(&offline);
+    search(QStringLiteral("VD-1002"));
+    EXPECT_EQ(window->CppWebBrowser1->currentUrl(), shown);
+    data->setWeb(web.get());
+}
+
+TEST_F(SelectWebTest, TheBrowserLoadsTheStandInProductPage)
+{
+    if (!TProductPagePanel::browserBuiltIn())
+        GTEST_SKIP() << "built without the browser";
+#ifdef __SANITIZE_ADDRESS__
+    // The browser library's own code frees objects with a size other than the one it allocated.
+    GTEST_SKIP() << "the browser library fails the address sanitizer's sized-delete check";
+#endif
+    TProductPagePanel panel;
+    panel.resize(145, 218);
+    panel.show();
+    QSignalSpy loaded(&panel, &TProductPagePanel::pageLoaded);
+    panel.navigate(web->productPageUrl(QStringLiteral("PD-300")));
+    ASSERT_TRUE(loaded.wait(60000)) << "the page did not load";
+    EXPECT_TRUE(panel.usesBrowser());
+    EXPECT_TRUE(loaded.first().first().toBool());
+    EXPECT_EQ(panel.pageTitle(), QStringLiteral("VESK 製品情報（スタンドイン）"));
+}
+
+TEST(ProductPagePanel, WithoutTheBrowserItShowsTheAddress)
+{
+    TProductPagePanel panel;
+    panel.setBrowserAllowed(false);
+    QSignalSpy loaded(&panel, &TProductPagePanel::pageLoaded);
+    const QUrl url(QStringLiteral("http://127.0.0.1:9/tool/fromC_search_02.jsp?hinban=PD-300"));
+    panel.navigate(url);
+    EXPECT_FALSE(panel.usesBrowser());
+    EXPECT_EQ(panel.fallbackText(), url.toString());
+    EXPECT_EQ(panel.pageTitle(), QString());
+    EXPECT_EQ(loaded.count(), 1);
+}
+
+} // namespace
