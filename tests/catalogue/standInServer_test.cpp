@@ -46,8 +46,8 @@ protected:
         const int port = freePort();
         base = QStringLiteral("http://127.0.0.1:%1").arg(port);
         server.setProgram(python);
-        server.setArguments({ QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
-            QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
+        // The stand-in as the README starts it.
+        server.setArguments({ QStringLiteral(KV_TEST_DIR "/../scripts/standin.py"), QString::number(port),
             kvtest::dataDir() + QStringLiteral("/standin") });
         server.setStandardErrorFile(QProcess::nullDevice());
         server.setStandardOutputFile(QProcess::nullDevice());
