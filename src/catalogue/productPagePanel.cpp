@@ -5,9 +5,19 @@
 #include <QStackedLayout>
 
 #ifdef KV_HAVE_WEBENGINE
+#include <QCoreApplication>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <unistd.h>
+
+namespace {
+// The browser shares its drawing contexts with the windows; Qt asks for this
+// before the application object exists, so it is set while the program loads.
+const bool kSharedContexts = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
+} // namespace
 #endif
 
 TProductPagePanel::TProductPagePanel(QWidget* parent)
