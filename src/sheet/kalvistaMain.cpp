@@ -4,6 +4,7 @@
 
 #include "catalogue/veskData.h"
 #include "catalogue/web.h"
+#include "charts/fmCECL.h"
 #include "charts/fmRoom.h"
 #include "core/eList.h"
 #include "core/tau2012.h"
@@ -191,6 +192,7 @@ void TfmKalvista::buildComponents()
     btnCecl_ = pushButton(client, QStringLiteral("CEC/L リスト表示"), 1010, 58, 120);
     btnCecl_->setObjectName(QStringLiteral("btnCECL"));
     btnCecl_->setVisible(false);
+    connect(btnCecl_, &QPushButton::clicked, this, &TfmKalvista::showCeclList);
     auto* btnOneRow = pushButton(client, QStringLiteral("部屋と器具を１行に調整"), 1010, 24, 140);
     btnOneRow->setObjectName(QStringLiteral("btnOneRow"));
     btnOneRow->setVisible(false);
@@ -674,4 +676,20 @@ void TfmKalvista::dropEvent(QDropEvent* event)
     raise();
     activateWindow();
     openDroppedFile(urls.first().toLocalFile().left(260));
+}
+
+void TfmKalvista::showCeclList()
+{
+    refreshSheet();
+    if (!fmCECL)
+        return;
+    fmCECL->show();
+    fmCECL->labKenmei->setText(QStringLiteral("件名：") + kenmei());
+    fmCECL->labTantou->setText(QStringLiteral("担当者名：") + tantou());
+    fmCECL->txtDate->setText(dateText());
+    std::vector<const luxData*> rows;
+    rows.reserve(size_t(sheet_->recordCount()));
+    for (int r = 0; r < sheet_->recordCount(); ++r)
+        rows.push_back(sheet_->record(r));
+    fmCECL->fillCecL(rows, sheet_->countUsedRows());
 }

@@ -106,6 +106,8 @@ public:
     /** A new empty sheet with the window state of a new document. */
     void newSheet();
     void refreshSheet();
+    /** Brings the sheet up to date and hands its rows to the CEC/L table, which it shows. */
+    void showCeclList();
     void recalcRoom(int row) { sheet_->recalcRoom(row); }
     int getEffectiveDaisuu(int row) const { return sheet_->getEffectiveDaisuu(row); }
     /** Fills the distribution layout with the block of @p row; returns the number of luminaire types. */

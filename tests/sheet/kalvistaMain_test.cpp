@@ -3,11 +3,16 @@
 // the grid, keys, mouse rows, the product box and the document commands.
 #include "catalogue/test_http_server.h"
 #include "catalogue/veskData.h"
+#include "catalogue/msg.h"
+#include "catalogue/selectHinban.h"
 #include "catalogue/web.h"
+#include "charts/fmCECL.h"
 #include "charts/fmCd.h"
+#include "charts/fmLxCalc.h"
 #include "charts/fmLxLine.h"
 #include "charts/fmRitu.h"
 #include "charts/fmRoom.h"
+#include "charts/fmSetCecL.h"
 #include "core/haikouTool.h"
 #include "sheet/paint.h"
 #include "core/paint/tePaint.h"
@@ -247,6 +252,11 @@ TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
         EXPECT_NE(fmCd, nullptr);
         EXPECT_NE(fmLxLine, nullptr);
         EXPECT_NE(fmRitu, nullptr);
+        EXPECT_NE(fmSelectHinban, nullptr);
+        EXPECT_NE(fmLxCalc, nullptr);
+        EXPECT_NE(fmSetCecL, nullptr);
+        EXPECT_NE(fmCECL, nullptr);
+        EXPECT_NE(fmMsg, nullptr);
         EXPECT_TRUE(app.shouldRun());
         EXPECT_TRUE(dialogs.messages.isEmpty());
         // Choices whose windows are not there yet cannot be made.
@@ -265,6 +275,34 @@ TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
     EXPECT_EQ(fmVeskData, nullptr);
     EXPECT_EQ(fmWeb, nullptr);
     EXPECT_EQ(fmCd, nullptr);
+    EXPECT_EQ(fmSelectHinban, nullptr);
+    EXPECT_EQ(fmLxCalc, nullptr);
+    EXPECT_EQ(fmSetCecL, nullptr);
+    EXPECT_EQ(fmCECL, nullptr);
+    EXPECT_EQ(fmMsg, nullptr);
+}
+
+TEST(StartUp, HiddenCeclButtonHandsTheSheetToTheCeclTable)
+{
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    TKalvistaApp app;
+    TfmKalvista& window = app.mainWindow();
+    window.txtKenmei()->setText(QStringLiteral("本社ビル"));
+    window.txtTantou()->setText(QStringLiteral("山田"));
+    window.txtDate()->setText(QStringLiteral("2026/12/12"));
+    auto* button = window.findChild<QPushButton*>(QStringLiteral("btnCECL"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isVisible());
+    window.showCeclList();
+    EXPECT_TRUE(fmCECL->isVisible());
+    EXPECT_EQ(fmCECL->labKenmei->text(), QStringLiteral("件名：本社ビル"));
+    EXPECT_EQ(fmCECL->labTantou->text(), QStringLiteral("担当者名：山田"));
+    EXPECT_EQ(fmCECL->txtDate->text(), QStringLiteral("2026/12/12"));
+    // An empty sheet: one subtotal block and the grand total.
+    EXPECT_EQ(fmCECL->cell(1, 2), QStringLiteral("--- 合計"));
+    EXPECT_EQ(fmCECL->cell(1, 4), QStringLiteral(" 合計"));
+    fmCECL->hide();
 }
 
 TEST(StartUp, LoadChoiceOpensADocumentAndNewIgnoresIt)
