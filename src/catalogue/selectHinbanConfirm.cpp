@@ -409,6 +409,8 @@ void TfmSelectHinban::btnBunpuOutClick()
 
 void TfmSelectHinban::btnInsatuClick()
 {
+    if (catalogue())
+        catalogue()->printSpecSheet(*currentRecord);
 }
 
 void TfmSelectHinban::btnRoomSetClick()
