@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -306,17 +307,43 @@ TEST_F(SpecSheetTest, IntensityTables)
     }
 }
 
+/** Two records draw the same: fonts matter for texts only, the pen where it draws. */
+bool sameDrawing(const Record& a, const Record& b)
+{
+    return a.op == b.op && a.points == b.points && a.text == b.text && a.attachment == b.attachment
+        && (a.op != Op::Text || (a.fontSize == b.fontSize && a.fontName == b.fontName)) && a.penStyle == b.penStyle
+        && (a.penStyle == Qt::NoPen || (a.penColor == b.penColor && a.penWidth == b.penWidth));
+}
+
 /** The records of @p part appear in @p whole as one unbroken run; returns where it starts (or -1). */
 long findRun(const std::vector<Record>& whole, const std::vector<Record>& part)
 {
-    // Fonts matter for texts only; the pen for everything.
-    const auto same = [](const Record& a, const Record& b) {
-        return a.op == b.op && a.points == b.points && a.text == b.text && a.attachment == b.attachment
-            && (a.op != Op::Text || (a.fontSize == b.fontSize && a.fontName == b.fontName))
-            && a.penColor == b.penColor && a.penWidth == b.penWidth && a.penStyle == b.penStyle;
-    };
-    const auto it = std::search(whole.begin(), whole.end(), part.begin(), part.end(), same);
+    const auto it = std::search(whole.begin(), whole.end(), part.begin(), part.end(), sameDrawing);
     return it == whole.end() ? -1 : long(it - whole.begin());
+}
+
+/** Where two recordings first part, for the failure message. */
+std::string firstDifference(const std::vector<Record>& a, const std::vector<Record>& b)
+{
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        if (sameDrawing(a[i], b[i]))
+            continue;
+        const auto describe = [](const Record& r) {
+            QString points;
+            for (const QPoint& p : r.points)
+                points += QStringLiteral(" (%1,%2)").arg(p.x()).arg(p.y());
+            return QStringLiteral("op %1%2 \"%3\" font %4 %5 pen %6 %7 style %8")
+                .arg(int(r.op))
+                .arg(points, r.text, r.fontName)
+                .arg(r.fontSize)
+                .arg(r.penColor.name())
+                .arg(r.penWidth)
+                .arg(int(r.penStyle))
+                .toStdString();
+        };
+        return "record " + std::to_string(i) + ": " + describe(a[i]) + " / " + describe(b[i]);
+    }
+    return "sizes " + std::to_string(a.size()) + " / " + std::to_string(b.size());
 }
 
 TEST_F(SpecSheetTest, ChartsAreDrawnByTheirOwnWindowsAtTheirPlaces)
@@ -412,7 +439,7 @@ TEST_F(SpecSheetTest, LeftOverDrawingStateChangesNothing)
     });
     const std::vector<Record>& dirty = canvas.records();
     ASSERT_EQ(dirty.size(), clean.size());
-    EXPECT_EQ(findRun(dirty, clean), 0);
+    EXPECT_EQ(findRun(dirty, clean), 0) << firstDifference(dirty, clean);
 
     // The charts' texts keep their printed sizes: the candela chart's
     // intensity labels and the isolux levels are not their world heights.
@@ -422,6 +449,52 @@ TEST_F(SpecSheetTest, LeftOverDrawingStateChangesNothing)
             EXPECT_LE(r.fontSize, 16) << r.text.toStdString();
         }
     EXPECT_FALSE(paint.fixedFontSize);
+}
+
+TEST_F(SpecSheetTest, EachChartPrintSetsItsOwnState)
+{
+    hinbanData p = product(QStringLiteral("KVW6003"), QStringLiteral("LP07"));
+    struct Chart {
+        const char* name;
+        std::function<void()> draw;
+    };
+    const Chart charts[] = {
+        { "candela chart", [&] { cd.setCdHinban(p); cd.drawCdAt(15, 110, 50); } },
+        { "isolux diagram", [&] { lx.setLxLineHinban(p); lx.drawLxLineAt(70, 110, 70, 1); } },
+        { "utilisation factors", [&] { ritu.setRituHinban(p); ritu.drawRituAt(14, 190, 180); } },
+    };
+    for (const Chart& c : charts) {
+        SCOPED_TRACE(c.name);
+        canvas.clear();
+        paint.setCanvas(&canvas);
+        data.drawSpecSheet(p); // leaves the notes' state
+        canvas.clear();
+        c.draw();
+        const std::vector<Record> clean = canvas.records();
+
+        // A distribution picture's state: fixed font sizes, screen scale, and the rest.
+        canvas.clear();
+        paint.fixedFontSize = true;
+        paint.setScale(0.04, 0.04);
+        paint.setTextScale(7);
+        paint.setTextOffset(-1);
+        paint.setOrigin(300, 500, 12, 34);
+        paint.setPenColourIndex(1);
+        paint.setBrushColourIndex(254);
+        paint.setFilled(1);
+        paint.setLineType(1);
+        paint.setLineWeight(20);
+        paint.setFontName(QStringLiteral("Century Gothic"));
+        c.draw();
+        const std::vector<Record>& dirty = canvas.records();
+        ASSERT_EQ(dirty.size(), clean.size());
+        EXPECT_EQ(findRun(dirty, clean), 0) << firstDifference(dirty, clean);
+        for (const Record& r : dirty) {
+            if (r.op == Op::Text) {
+                EXPECT_GT(r.fontSize, 3) << r.text.toStdString();
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
