@@ -97,6 +97,8 @@ public:
     virtual void calcLxSingle() { }
     bool checkOtherInput();
     void switchCalcMode();
+    /** Offers the window's room to the lumen-method calculator when the two differ; copies it on yes. */
+    void askRoomToLxList();
 
     // ---- IES, category and usage pages -----------------------------------
 

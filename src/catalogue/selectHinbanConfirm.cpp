@@ -8,7 +8,9 @@
 #include "catalogue/selectHinbanUtil.h"
 #include "catalogue/veskData.h"
 #include "catalogue/web.h"
+#include "charts/fmLxCalc.h"
 #include "charts/fmRoom.h"
+#include "charts/fmSetCecL.h"
 #include "core/haikouTool.h"
 #include "core/iesData.h"
 #include "platform/core/numbers.h"
@@ -73,6 +75,8 @@ void TfmSelectHinban::clearHinbanData()
 
 void TfmSelectHinban::freeData()
 {
+    if (fmSetCecL)
+        fmSetCecL->freeFButtons();
     selectionList.clearHinban(0);
     selectionRoom.resetRoom();
     for (QStringList& rows : pageLampRows)
@@ -391,10 +395,31 @@ void TfmSelectHinban::storeDaisuu()
 void TfmSelectHinban::btnTourokuClick()
 {
     storeDaisuu();
+    if (!fmLxCalc)
+        return;
+    fmLxCalc->putHinban(*currentRecord);
+    askRoomToLxList();
+    fmLxCalc->show();
+    fmLxCalc->refreshLxCalc();
 }
 
 void TfmSelectHinban::btnLxAveOutClick()
 {
+    if (!fmLxCalc)
+        return;
+    askRoomToLxList();
+    fmLxCalc->show();
+    fmLxCalc->refreshLxCalc();
+}
+
+void TfmSelectHinban::askRoomToLxList()
+{
+    if (!fmLxCalc || !fmLxCalc->room().differsFrom(selectionRoom))
+        return;
+    if (kv::messageBox(QStringLiteral("現在の部屋形状を\r\n平均照度リストページに登録しますか？"), kv::MsgButtons::YesNo,
+            this)
+        == kv::mrYes)
+        fmLxCalc->room().copyRoom(selectionRoom);
 }
 
 void TfmSelectHinban::btnBunpuOutClick()
@@ -409,6 +434,8 @@ void TfmSelectHinban::btnBunpuOutClick()
 
 void TfmSelectHinban::btnInsatuClick()
 {
+    if (catalogue())
+        catalogue()->printSpecSheet(*currentRecord);
 }
 
 void TfmSelectHinban::btnRoomSetClick()

@@ -153,6 +153,14 @@ public:
     bool isOnline() const;
     /** The product page of @p hinban in @p browser, when online. */
     void showHinbanPage(WebBrowserPanel& browser, const QString& hinban);
+    /**
+     * The spec sheet of @p product on one A4 portrait page: the print dialog
+     * first (cancelled: nothing printed, false), then the page. The chart
+     * windows are handed @p product, which must outlive them.
+     */
+    bool printSpecSheet(hinbanData& product);
+    /** Draws the spec sheet of @p product on the canvas bound to `ePaint`, setting every drawing state it uses. */
+    void drawSpecSheet(hinbanData& product);
     /** Draws the beam-angle sketch of @p halfAngles and @p kelvin into @p picture (its size) and shows it there. */
     static void drawKakuPict(QLabel* picture, const std::array<int32_t, 4>& halfAngles, int32_t kelvin);
     /** The beam-angle sketch itself, on a @p width x @p height pixel canvas. */
