@@ -458,6 +458,107 @@ double TeHaikou::calcPointIlluminance(double x, double y, double z, double flux)
     return std::isfinite(e) ? e : 0;
 }
 
+namespace {
+
+// Whole degrees from radians, the way TfmTau2012::radToDeg computes them.
+constexpr double kPiDeg = 3.141592653589793;
+
+inline double degreesOf(double radians)
+{
+    return radians * 180 / kPiDeg;
+}
+
+// The value at vertical angle gamma of one plane, as interpolateIntensity reads it.
+inline double verticalValue(const IntensityRow& r, double gamma, int& g, double& t)
+{
+    const double ag = std::min(std::abs(gamma), 180.0);
+    g = std::min(static_cast<int>(ag), kAngles - 2);
+    t = ag - g;
+    return r[g] + t * (r[g + 1] - r[g]);
+}
+
+} // namespace
+
+void TeHaikou::calcPointIlluminanceRow(
+    std::span<const double> xs, double y, double z, double flux, double rotation, std::span<double> out) const
+{
+    // The same operations in the same order as calcPointIlluminance over
+    // calcIntensityTowards and interpolateIntensity with no tilt, with the
+    // per-line parts (y², z², the flux factor, the plane rotation) taken once.
+    const size_t n = std::min(xs.size(), out.size());
+    if (!(z > 0)) {
+        std::fill_n(out.begin(), n, 0.0);
+        return;
+    }
+    const double yy = y * y;
+    const double zz = z * z;
+    const double fluxK = flux * 0.001;
+    const IntensityRow* const rows = table_.get();
+    if (scratchSymmetryType_ == 1) {
+        const IntensityRow& r = rows[0];
+        for (size_t i = 0; i < n; ++i) {
+            const double x = xs[i];
+            const double rr = x * x + yy;
+            const double d2 = rr + zz;
+            const double d = std::sqrt(d2);
+            double gamma = degreesOf(std::atan(std::sqrt(rr) / z));
+            if (gamma < 0)
+                gamma += 180;
+            double intensity = 0;
+            if (std::isfinite(gamma)) {
+                int g;
+                double t;
+                intensity = verticalValue(r, gamma, g, t);
+            }
+            const double e = intensity * z * fluxK / (d2 * d);
+            out[i] = std::isfinite(e) ? e : 0;
+        }
+        return;
+    }
+    const double rot = -rotation;
+    for (size_t i = 0; i < n; ++i) {
+        const double x = xs[i];
+        const double rr = x * x + yy;
+        const double d2 = rr + zz;
+        const double d = std::sqrt(d2);
+        double gamma = degreesOf(std::atan(std::sqrt(rr) / z));
+        if (gamma < 0)
+            gamma += 180;
+        double c = 0;
+        if (x != 0) {
+            c = degreesOf(std::atan(y / x));
+            if (x < 0)
+                c += 180;
+            else if (c < 0)
+                c += 360;
+        } else if (y > 0) {
+            c = 90;
+        } else if (y < 0) {
+            c = 270;
+        }
+        double intensity = 0;
+        if (std::isfinite(gamma) && std::isfinite(c)) {
+            double cc = c + rot;
+            if (cc < 0 || cc >= 360) {
+                cc = std::fmod(cc, 360.0);
+                if (cc < 0)
+                    cc += 360;
+                if (cc >= 360)
+                    cc -= 360;
+            }
+            const int ci = std::min(static_cast<int>(cc), kPlanes - 2);
+            int g;
+            double t;
+            const double va = verticalValue(rows[ci], gamma, g, t);
+            const IntensityRow& rb = rows[ci + 1];
+            const double vb = rb[g] + t * (rb[g + 1] - rb[g]);
+            intensity = va + (cc - ci) * (vb - va);
+        }
+        const double e = intensity * z * fluxK / (d2 * d);
+        out[i] = std::isfinite(e) ? e : 0;
+    }
+}
+
 std::pair<int32_t, int32_t> TeHaikou::calcGridArrangement(
     int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t n) const
 {
