@@ -62,6 +62,7 @@ TfmBunpu::TfmBunpu(QWidget* parent)
     sg->move(8, 498);
     sg->horizontalHeader()->hide();
     sg->verticalHeader()->hide();
+    sg->verticalHeader()->setMinimumSectionSize(1);
     sg->setSelectionBehavior(QAbstractItemView::SelectRows);
     sg->setSelectionMode(QAbstractItemView::SingleSelection);
     sg->setEditTriggers(QAbstractItemView::NoEditTriggers);
