@@ -513,6 +513,8 @@ TEST_F(BunpuPrintTest, ColourPageWithTableLegendPlanAndTitleBlock)
     const Record* width = findText(canvas, QStringLiteral("10m"));
     ASSERT_NE(width, nullptr);
     EXPECT_NEAR(width->points[1].x(), mm(98.5 + 50), 2);
+    // Plan texts are font sizes in points whatever the chart before left.
+    EXPECT_EQ(width->fontSize, 9);
 }
 
 TEST_F(BunpuPrintTest, IsoluxPageHasLinesAndNoLegend)
