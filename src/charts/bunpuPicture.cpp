@@ -37,6 +37,15 @@ void TeBunpu::drawBunpu()
     const double u = unitsPerPixel_;
     const double w = double(roomRect_.right) - roomRect_.left;
     const double d = double(roomRect_.bottom) - roomRect_.top;
+    // On the picture the pixels are collected in a layer laid over it in
+    // one go; the colours and positions are those drawPixel would set.
+    QImage layer;
+    if (canvas_ && ePaint->canvas == canvas_.get() && ePaint->dxfMode == 0 && picture_) {
+        layer = QImage(picture_->size(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+    }
+    const int layerWidth = layer.width();
+    const int layerHeight = layer.height();
     for (int bx = 0; bx < nx_ - kStep - 1; bx += kStep) {
         for (int by = 0; by < ny_ - kStep - 1; by += kStep) {
             const double p = cell(bx, by);
@@ -51,7 +60,14 @@ void TeBunpu::drawBunpu()
                     const double v = a + (b - a) / kStep * j;
                     const double y = (by + j) * u + 0.5;
                     if (w >= x && d >= y) {
-                        ePaint->drawPixel(x, y, levelColor(v));
+                        if (layer.isNull()) {
+                            ePaint->drawPixel(x, y, levelColor(v));
+                        } else {
+                            const int px = ePaint->toDeviceX(x);
+                            const int py = ePaint->toDeviceY(y);
+                            if (px >= 0 && py >= 0 && px < layerWidth && py < layerHeight)
+                                reinterpret_cast<QRgb*>(layer.scanLine(py))[px] = levelColor(v).rgba();
+                        }
                         cell(bx + i, by + j) = v;
                     } else {
                         cell(bx + i, by + j) = 0;
@@ -60,6 +76,8 @@ void TeBunpu::drawBunpu()
             }
         }
     }
+    if (!layer.isNull())
+        ePaint->canvas->image(QPoint(0, 0), QPoint(layerWidth, layerHeight), layer);
     drawBunpuLegend();
     drawIsolux();
 }
