@@ -593,6 +593,40 @@ TEST_F(BunpuWindowTest, ShowBunpuOpensTheWindowForALayout)
     window.hide();
 }
 
+TEST_F(BunpuWindowTest, SheetHandsOverItsRoomWithCopiesOfItsTypes)
+{
+    // As the sheet does: a layout owning copies of its rows' products, the
+    // texts, the layout, then the document path.
+    eList sheetLayout;
+    roomData room;
+    room.setSize(12, 8, 2.8);
+    room.workPlane = 0.75;
+    room.roomName = QStringLiteral("執務室");
+    sheetLayout.setRoom(room);
+    auto a = std::make_unique<hinbanData>(widePanel());
+    a->daisuuOverride = 12;
+    auto b = std::make_unique<hinbanData>(narrowDownlight());
+    b->daisuuOverride = 4;
+    sheetLayout.addHinban(std::move(a));
+    sheetLayout.addHinban(std::move(b));
+    window.projectName = QStringLiteral("本社");
+    window.personName = QStringLiteral("山田");
+    window.dateText = QStringLiteral("2026/12/12");
+    ASSERT_TRUE(window.showBunpu(&sheetLayout));
+    window.documentPath = work.file(QStringLiteral("本社.kvsd"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("照度分布  本社 執務室"));
+    EXPECT_EQ(window.rowCount(), 5);
+    EXPECT_EQ(window.cell(6, 1), QStringLiteral("12"));
+    EXPECT_EQ(window.cell(6, 2), QStringLiteral("4"));
+    EXPECT_EQ(sheetLayout.getKiguList().size(), 16u);
+    EXPECT_NEAR(engineBunpu.aveLx,
+        sheetLayout.getHinbanList()[0]->bunpuAverage + sheetLayout.getHinbanList()[1]->bunpuAverage, 1e-9);
+    dialogs.paths = { QString() };
+    window.Button1->click();
+    EXPECT_EQ(dialogs.fileRequests.value(0), QStringLiteral("ﾌﾟﾗﾝﾅｰﾌｧｲﾙ(*.OLE)|") + work.file(QStringLiteral("本社_執務室")));
+    window.hide();
+}
+
 TEST_F(BunpuWindowTest, HolderKeepsItsOwnLayout)
 {
     ASSERT_EQ(fmBasket, &basket);
