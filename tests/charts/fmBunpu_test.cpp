@@ -9,6 +9,7 @@
 #include "charts/fmBunpuPrint.h"
 #include "charts/fmCd.h"
 #include "charts/fmSetLxScale.h"
+#include "core/ies_text.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/printer.h"
 #include "support/scripted_dialogs.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 using namespace charttest;
@@ -140,6 +142,62 @@ TEST_F(BunpuWindowTest, MaintenanceColumnShowsTheEnginesFactor)
     window.recalc();
     engine->setRoom(*layout.getRoom());
     EXPECT_EQ(window.cell(4, 1), kv::formatFloat(QStringLiteral("0.##"), engine->calcMaintenanceFactor(t)));
+}
+
+TEST_F(BunpuWindowTest, TypeThatLightsNothingShowsMinimumZeroAndNoG2)
+{
+    addType(widePanel(), 4);
+    // A grazing light: all of it leaves between 86 and 89 degrees, which
+    // from 2 m up first meets the plane 28 m away, beyond the room.
+    iestest::Spec up;
+    up.v = iestest::wholeDegrees();
+    up.h = { 0 };
+    up.values = { iestest::row([](double g) { return g >= 86 && g <= 89 ? 2000.0 : 0.0; }) };
+    hinbanData uplight = iestest::product(iestest::lines(up));
+    uplight.hinban = QStringLiteral("UP-1");
+    uplight.lampCount = 1;
+    uplight.lumens = 1000;
+    uplight.lampFactor = 1;
+    // Zonal figures as a catalogue would give them, so that the lumen method finds an average.
+    const hinbanData panel = widePanel();
+    uplight.zonalFlux = panel.zonalFlux;
+    uplight.kiguKouritu = panel.kiguKouritu;
+    hinbanData& dark = addType(uplight, 4, QStringLiteral("B"));
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    EXPECT_EQ(dark.bunpuMinimum, 0);
+    EXPECT_EQ(dark.bunpuMaximum, 0);
+    EXPECT_EQ(window.cell(9, 2), QStringLiteral("0"));
+    // The lumen method still gives the type an average: G1 is 0 and G2 has no maximum to divide by.
+    ASSERT_GT(dark.bunpuAverage, 0);
+    EXPECT_EQ(window.cell(10, 2), QStringLiteral("0"));
+    EXPECT_EQ(window.cell(11, 2), QStringLiteral("---"));
+    EXPECT_TRUE(std::isfinite(engineBunpu.maxLx));
+    EXPECT_GT(engineBunpu.maxLx, 0);
+}
+
+TEST_F(BunpuWindowTest, ProductWithItsOwnIesTextKeepsIt)
+{
+    hinbanData& t = addType(narrowDownlight(), 4);
+    // A product from another page that carries an IES text of its own.
+    ASSERT_EQ(engine->loadDistribution(t), 1);
+    hinbanData ies = t;
+    ies.iesName = QStringLiteral("OWN.ies");
+    engine->buildIesFromCsv(ies);
+    t.iesLines = ies.iesLines;
+    t.iesName = QStringLiteral("OWN.ies");
+    t.sourcePage = 2;
+    ASSERT_FALSE(t.iesLines.isEmpty());
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    EXPECT_FALSE(t.iesLines.isEmpty());
+    const double first = t.bunpuMaximum;
+    ASSERT_TRUE(window.recalc());
+    EXPECT_EQ(t.bunpuMaximum, first);
+    // A product whose text is made from the distribution table keeps none.
+    hinbanData& plain = addType(narrowDownlight(), 1, QStringLiteral("B"));
+    plain.sourcePage = 2;
+    plain.iesLines = QStringList { QStringLiteral("left over") };
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    EXPECT_TRUE(plain.iesLines.isEmpty());
 }
 
 TEST_F(BunpuWindowTest, CircularTypeWithoutWidthGetsADefaultFootprint)
