@@ -220,11 +220,15 @@ void TfmBunpu::showResults()
     for (int r = 1; r < rows; ++r)
         sg->setRowHeight(r, defaultHeight);
     sg->setRowHeight(n + 1, 2);
+    // A short table gets a grid just tall enough for its rows.
     const int wanted = (defaultHeight + 2) * (rows - 2) + 32;
-    if (wanted < 130)
+    if (wanted < 130) {
         sg->setFixedHeight(wanted);
-    else
-        sg->setMinimumHeight(0), sg->setMaximumHeight(QWIDGETSIZE_MAX), FormResize();
+    } else {
+        sg->setMinimumHeight(0);
+        sg->setMaximumHeight(QWIDGETSIZE_MAX);
+        FormResize();
+    }
 
     for (int k = 0; k < n; ++k) {
         hinbanData& t = *types[size_t(k)];
