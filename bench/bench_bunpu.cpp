@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -171,18 +173,8 @@ BENCHMARK(BM_Recalc_ThreeTypes)->Unit(benchmark::kMillisecond)->UseRealTime();
 // plane, each turned its own way; 56 x 56 points, one thread.
 constexpr int kLuminaires = 100;
 constexpr int kSide = 56;
-
-struct Points {
-    std::vector<double> xs;
-    std::vector<double> ys;
-    Points()
-    {
-        for (int i = 0; i < kSide; ++i) {
-            xs.push_back(i * 10.0 / kSide);
-            ys.push_back(i * 10.0 / kSide);
-        }
-    }
-};
+constexpr double kHeight = 2.1;
+constexpr double kFlux = 3000;
 
 double luminaireX(int k)
 {
@@ -197,33 +189,6 @@ double luminaireRotation(int k)
     return (k % 4) * 90.0;
 }
 
-void runEngineRows(benchmark::State& state, double (*curve)(int, int), int planes)
-{
-    TeHaikou engine;
-    hinbanData p = product(curve, planes, QStringLiteral("KERNEL"));
-    if (engine.loadDistribution(p) != 1 || (planes == 1) != (p.symmetryClass == QStringLiteral("0S"))) {
-        state.SkipWithError("the distribution did not load as meant");
-        return;
-    }
-    const Points pts;
-    std::vector<double> dx(kSide), e(kSide), grid(size_t(kSide) * kSide);
-    for (auto _ : state) {
-        for (int k = 0; k < kLuminaires; ++k) {
-            for (int i = 0; i < kSide; ++i)
-                dx[size_t(i)] = pts.xs[size_t(i)] - luminaireX(k);
-            for (int j = 0; j < kSide; ++j) {
-                engine.calcPointIlluminanceRow(dx, pts.ys[size_t(j)] - luminaireY(k), 2.1, 3000, luminaireRotation(k), e);
-                double* row = grid.data() + size_t(j) * kSide;
-                for (int i = 0; i < kSide; ++i)
-                    row[i] += e[size_t(i)];
-            }
-        }
-        benchmark::DoNotOptimize(grid.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kLuminaires * kSide * kSide);
-}
-
 // The upper halves of the AVX registers cleared, as the engine does before its
 // loop, so that both loops run in the same state.
 void clearUpperVectorState()
@@ -234,34 +199,68 @@ void clearUpperVectorState()
 #endif
 }
 
-// The same arithmetic with nothing around it: no checks, no clamps, the table a plain array.
-template <bool Asymmetric>
-void runMinimalLoop(benchmark::State& state, double (*curve)(int, int), int planes)
-{
+/** One distribution loaded into the engine and copied into a plain table, and the points. */
+struct Kernel {
     TeHaikou engine;
-    hinbanData p = product(curve, planes, QStringLiteral("KERNEL"));
-    if (engine.loadDistribution(p) != 1) {
-        state.SkipWithError("the distribution did not load");
-        return;
+    bool ok = false;
+    bool asymmetric = false;
+    std::vector<double> table;
+    std::vector<double> xs;
+    std::vector<double> ys;
+    std::vector<double> grid;
+    std::vector<double> dx;
+    std::vector<double> e;
+
+    Kernel(double (*curve)(int, int), int planes)
+        : asymmetric(planes > 1)
+        , table(size_t(361) * 181)
+        , grid(size_t(kSide) * kSide)
+        , dx(kSide)
+        , e(kSide)
+    {
+        hinbanData p = product(curve, planes, QStringLiteral("KERNEL"));
+        ok = engine.loadDistribution(p) == 1 && asymmetric == (p.symmetryClass != QStringLiteral("0S"));
+        for (int c = 0; c <= 360; ++c) {
+            const auto row = engine.getIntensityRow(c);
+            std::copy(row.begin(), row.end(), table.begin() + ptrdiff_t(c) * 181);
+        }
+        for (int i = 0; i < kSide; ++i) {
+            xs.push_back(i * 10.0 / kSide);
+            ys.push_back(i * 10.0 / kSide);
+        }
     }
-    std::vector<double> table(size_t(361) * 181);
-    for (int c = 0; c <= 360; ++c) {
-        const auto row = engine.getIntensityRow(c);
-        std::copy(row.begin(), row.end(), table.begin() + ptrdiff_t(c) * 181);
+
+    // The engine's evaluation as the distribution uses it: a line of points per call.
+    void engineRows()
+    {
+        for (int k = 0; k < kLuminaires; ++k) {
+            for (int i = 0; i < kSide; ++i)
+                dx[size_t(i)] = xs[size_t(i)] - luminaireX(k);
+            for (int j = 0; j < kSide; ++j) {
+                engine.calcPointIlluminanceRow(dx, ys[size_t(j)] - luminaireY(k), kHeight, kFlux, luminaireRotation(k), e);
+                double* row = grid.data() + size_t(j) * kSide;
+                for (int i = 0; i < kSide; ++i)
+                    row[i] += e[size_t(i)];
+            }
+        }
+        benchmark::DoNotOptimize(grid.data());
+        benchmark::ClobberMemory();
     }
-    const Points pts;
-    std::vector<double> grid(size_t(kSide) * kSide);
-    const double z = 2.1;
-    const double f = 3000 * 0.001;
-    for (auto _ : state) {
+
+    // The same arithmetic with nothing around it: no checks, no clamps, the table a plain array.
+    template <bool Asymmetric>
+    void minimalLoop()
+    {
         clearUpperVectorState();
+        const double z = kHeight;
+        const double f = kFlux * 0.001;
         for (int k = 0; k < kLuminaires; ++k) {
             const double rot = -luminaireRotation(k);
             for (int j = 0; j < kSide; ++j) {
-                const double y = pts.ys[size_t(j)] - luminaireY(k);
+                const double y = ys[size_t(j)] - luminaireY(k);
                 double* row = grid.data() + size_t(j) * kSide;
                 for (int i = 0; i < kSide; ++i) {
-                    const double x = pts.xs[size_t(i)] - luminaireX(k);
+                    const double x = xs[size_t(i)] - luminaireX(k);
                     const double r2 = x * x + y * y;
                     const double d2 = r2 + z * z;
                     const double d = std::sqrt(d2);
@@ -297,32 +296,90 @@ void runMinimalLoop(benchmark::State& state, double (*curve)(int, int), int plan
         benchmark::DoNotOptimize(grid.data());
         benchmark::ClobberMemory();
     }
+
+    void minimal()
+    {
+        if (asymmetric)
+            minimalLoop<true>();
+        else
+            minimalLoop<false>();
+    }
+};
+
+void runKernel(benchmark::State& state, double (*curve)(int, int), int planes, bool engineSide)
+{
+    Kernel kernel(curve, planes);
+    if (!kernel.ok) {
+        state.SkipWithError("the distribution did not load as meant");
+        return;
+    }
+    for (auto _ : state) {
+        if (engineSide)
+            kernel.engineRows();
+        else
+            kernel.minimal();
+    }
     state.SetItemsProcessed(state.iterations() * kLuminaires * kSide * kSide);
+}
+
+// Both loops in turn in every iteration, so that both meet the same load on
+// the machine; "speed" is the median over the iterations of the minimal
+// loop's time divided by the engine's (above 1: the engine is faster).
+void runPaired(benchmark::State& state, double (*curve)(int, int), int planes)
+{
+    Kernel kernel(curve, planes);
+    if (!kernel.ok) {
+        state.SkipWithError("the distribution did not load as meant");
+        return;
+    }
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        kernel.engineRows();
+        const auto t1 = std::chrono::steady_clock::now();
+        kernel.minimal();
+        const auto t2 = std::chrono::steady_clock::now();
+        ratios.push_back(std::chrono::duration<double>(t2 - t1).count() / std::chrono::duration<double>(t1 - t0).count());
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + ptrdiff_t(ratios.size() / 2), ratios.end());
+    state.counters["speed"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
 }
 
 void BM_PointEngine_Asymmetric(benchmark::State& state)
 {
-    runEngineRows(state, asymmetric, 361);
+    runKernel(state, asymmetric, 361, true);
 }
 BENCHMARK(BM_PointEngine_Asymmetric)->Unit(benchmark::kMillisecond);
 
 void BM_PointMinimalLoop_Asymmetric(benchmark::State& state)
 {
-    runMinimalLoop<true>(state, asymmetric, 361);
+    runKernel(state, asymmetric, 361, false);
 }
 BENCHMARK(BM_PointMinimalLoop_Asymmetric)->Unit(benchmark::kMillisecond);
 
 void BM_PointEngine_Symmetric(benchmark::State& state)
 {
-    runEngineRows(state, symmetric, 1);
+    runKernel(state, symmetric, 1, true);
 }
 BENCHMARK(BM_PointEngine_Symmetric)->Unit(benchmark::kMillisecond);
 
 void BM_PointMinimalLoop_Symmetric(benchmark::State& state)
 {
-    runMinimalLoop<false>(state, symmetric, 1);
+    runKernel(state, symmetric, 1, false);
 }
 BENCHMARK(BM_PointMinimalLoop_Symmetric)->Unit(benchmark::kMillisecond);
+
+void BM_PointPaired_Asymmetric(benchmark::State& state)
+{
+    runPaired(state, asymmetric, 361);
+}
+BENCHMARK(BM_PointPaired_Asymmetric)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_PointPaired_Symmetric(benchmark::State& state)
+{
+    runPaired(state, symmetric, 1);
+}
+BENCHMARK(BM_PointPaired_Symmetric)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 
