@@ -285,7 +285,7 @@ TEST_F(BunpuTest, KeptLevelsSurviveARecalculation)
     EXPECT_GT(bunpu.levels[0], 900);
 }
 
-// ---- Mended behaviour ------------------------------------------------------------
+// ---- Rooms, luminaires and types that give nothing ---------------------------------
 
 TEST_F(BunpuTest, RoomWithoutAreaIsNotComputed)
 {
