@@ -67,17 +67,17 @@ TfmBunpu::TfmBunpu(QWidget* parent)
     sg->setSelectionMode(QAbstractItemView::SingleSelection);
     sg->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    const int bx = 752;
+    const int bx = 751;
     auto button = [this, bx](const char* caption, int y) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setGeometry(bx, y, 92, 25);
+        b->setGeometry(bx, y, 94, 25);
         return b;
     };
     btnPrint = button("印刷", 8);
     btnRangeSet = button("照度レンジの変更", 40);
     btnCalc = button("再計算", 72);
     cboxScaleKeep = new QCheckBox(QStringLiteral("照度レンジ固定"), this);
-    cboxScaleKeep->setGeometry(bx, 102, 96, 20);
+    cboxScaleKeep->setGeometry(bx, 102, 98, 20);
     Button1 = button("プランナー用出力", 128);
     gboxHinban = new QGroupBox(this);
     gboxHinban->setGeometry(bx, 170, 92, 170);
@@ -98,6 +98,11 @@ TfmBunpu::TfmBunpu(QWidget* parent)
     btnHenkou = new QPushButton(QStringLiteral("変更"), gboxHinban);
     btnHenkou->setGeometry(6, 136, 80, 25);
 
+    // The narrow column of buttons and the table take a smaller face so that their captions fit.
+    QFont small = font();
+    small.setPointSize(8);
+    for (QWidget* w : std::initializer_list<QWidget*> { btnPrint, btnRangeSet, btnCalc, cboxScaleKeep, Button1, sg })
+        w->setFont(small);
     connect(btnPrint, &QPushButton::clicked, this, &TfmBunpu::btnPrintClick);
     connect(btnRangeSet, &QPushButton::clicked, this, &TfmBunpu::btnRangeSetClick);
     connect(btnCalc, &QPushButton::clicked, this, &TfmBunpu::btnCalcClick);
