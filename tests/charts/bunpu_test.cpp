@@ -146,6 +146,34 @@ TEST_F(BunpuTest, PointSumsMatchAnInverseSquareComputation)
     EXPECT_LT(bunpu.minLx, minimum);
 }
 
+TEST_F(BunpuTest, ManyLuminairesGiveTheSingleThreadedSumsBitForBit)
+{
+    // 20 x 20 turned asymmetric luminaires: the rows are shared out among
+    // threads, and every cell still holds exactly the sum taken one
+    // luminaire after the other with the single-point evaluation.
+    setRoomMm(10000, 10000);
+    hinbanData& t = addType(asymmetricUplight(), 20, 20);
+    for (int a = 0; a < 20; ++a)
+        for (int b = 0; b < 20; ++b)
+            place(0, 250 + 500 * a, 250 + 500 * b, 2200, 2000, (a + b) % 4 * 90);
+    unitsPerPixel(25);
+    ASSERT_TRUE(bunpu.calcBunpu());
+    engine->setRoomRaised(*layout.getRoom(), t.hangDown);
+    const double m = engine->calcMaintenanceFactor(t);
+    for (int i = 0; i < bunpu.nx(); i += 7) {
+        for (int j = 0; j < bunpu.ny(); j += 7) {
+            double sum = 0;
+            for (const auto& k : layout.getKiguList()) {
+                engine->setLuminaireRotation(0, 0, k->rotation);
+                sum += engine->calcPointIlluminance(
+                           (i * 25.0) * 0.001 - k->x * 0.001, (j * 25.0) * 0.001 - k->y * 0.001, k->z * 0.001, k->flux)
+                    * m;
+            }
+            ASSERT_EQ(bunpu.grid(i, j), sum) << i << "," << j;
+        }
+    }
+}
+
 TEST_F(BunpuTest, SymmetricLayoutsGiveSymmetricGrids)
 {
     // 9800 x 7000 mm at 25 mm per pixel: 392 x 280 cells inside, the mirror of
