@@ -389,6 +389,46 @@ TEST_F(BunpuWindowTest, ChartDrawnBetweenTwoRecalculationsChangesNothing)
     EXPECT_EQ(chart.imgCd->image(), chartPicture);
 }
 
+TEST_F(BunpuWindowTest, ChartOrPrintBeforeARangeChangeChangesNothing)
+{
+    addType(asymmetricUplight(), 6);
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    auto setRange = [this] {
+        QTimer::singleShot(0, &range, [this] {
+            const QStringList values { "600", "400", "300", "200", "100", "50" };
+            for (int i = 0; i < 6; ++i)
+                range.edits[size_t(i)]->setText(values[i]);
+            range.btnSet->click();
+        });
+        window.btnRangeSet->click();
+    };
+    setRange();
+    const QImage picture = window.imgBunpu->image().copy();
+    ASSERT_TRUE(window.recalc());
+    const QImage recalculated = window.imgBunpu->image().copy();
+    setRange();
+    EXPECT_EQ(window.imgBunpu->image(), picture);
+
+    TfmCd chart;
+    hinbanData p = narrowDownlight();
+    chart.setCdHinban(p);
+    chart.drawCd();
+    setRange();
+    EXPECT_EQ(window.imgBunpu->image(), picture);
+
+    QPrinter& printer = kv::printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(work.file(QStringLiteral("between.pdf")));
+    dialogs.printAnswers = { true };
+    window.printBunpu(0);
+    printer.setOutputFileName(QString());
+    EXPECT_EQ(paint->canvas, nullptr);
+    setRange();
+    EXPECT_EQ(window.imgBunpu->image(), picture);
+    ASSERT_TRUE(window.recalc());
+    EXPECT_EQ(window.imgBunpu->image(), recalculated);
+}
+
 // ---- Planner file ----------------------------------------------------------------
 
 class PlannerTest : public BunpuWindowTest {
