@@ -470,6 +470,201 @@ double TeHaikou::calcPointIlluminance(double x, double y, double z, double flux)
     return std::isfinite(e) ? e : 0;
 }
 
+namespace {
+
+// Whole degrees from radians, the way TfmTau2012::radToDeg computes them.
+constexpr double kPiDeg = 3.141592653589793;
+
+/**
+ * Some library code in the program's main thread (measured after creating
+ * the application object) leaves the upper halves of the AVX registers in
+ * use; every math-library call made from plain SSE code then pays a
+ * transition cost that makes atan about ten times slower. Clearing them
+ * changes no value in any register this code uses.
+ */
+inline void clearUpperVectorState()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        __asm__ volatile("vzeroupper");
+#endif
+}
+
+/** A plane angle brought into 0..360 as interpolateIntensity does, without its fmod within one turn either way. */
+inline double foldPlane(double cc)
+{
+    if (cc < 0 || cc >= 360) {
+        // fmod by 360 is exact: within one turn either way it gives the angle
+        // itself or the angle less 360.
+        if (cc > -360 && cc < 720) {
+            if (cc >= 360)
+                cc -= 360;
+        } else {
+            cc = std::fmod(cc, 360.0);
+        }
+        if (cc < 0)
+            cc += 360;
+        if (cc >= 360)
+            cc -= 360;
+    }
+    return cc;
+}
+
+inline double degreesOf(double radians)
+{
+    return radians * 180 / kPiDeg;
+}
+
+} // namespace
+
+void TeHaikou::calcPointIlluminanceRow(
+    std::span<const double> xs, double y, double z, double flux, double rotation, std::span<double> out) const
+{
+    // The same operations in the same order as calcPointIlluminance over
+    // calcIntensityTowards and interpolateIntensity with no tilt, with the
+    // per-line parts (y², z², the flux factor, the plane rotation) taken once.
+    const size_t n = std::min(xs.size(), out.size());
+    clearUpperVectorState();
+    if (!(z > 0)) {
+        std::fill_n(out.begin(), n, 0.0);
+        return;
+    }
+    const double yy = y * y;
+    const double zz = z * z;
+    const double fluxK = flux * 0.001;
+    const double rot = -rotation;
+    const IntensityRow* const rows = table_.get();
+
+    // With finite offsets and z > 0 the vertical angle lies in 0..90 degrees
+    // and is a number, so its clamps and checks can be left out of the loop.
+    bool finite = std::isfinite(y);
+    for (size_t i = 0; i < n && finite; ++i)
+        finite = std::isfinite(xs[i]);
+
+    // The C angle of (x, y) in degrees, folded into 0..360 by the plane rotation.
+    const auto planeAngle = [rot, y](double x) {
+        double c = 0;
+        if (x != 0) {
+            c = degreesOf(std::atan(y / x));
+            if (x < 0)
+                c += 180;
+            else if (c < 0)
+                c += 360;
+        } else if (y > 0) {
+            c = 90;
+        } else if (y < 0) {
+            c = 270;
+        }
+        return foldPlane(c + rot);
+    };
+
+    // The arc tangents of a stretch of points first, then the arithmetic
+    // without calls, which the processor can overlap from point to point.
+    constexpr size_t kStretch = 64;
+    double vertical[kStretch];
+    double horizontal[kStretch];
+    if (finite && scratchSymmetryType_ == 1) {
+        const IntensityRow& r = rows[0];
+        for (size_t base = 0; base < n; base += kStretch) {
+            const size_t m = std::min(kStretch, n - base);
+            const double* const px = xs.data() + base;
+            for (size_t k = 0; k < m; ++k) {
+                const double x = px[k];
+                vertical[k] = std::atan(std::sqrt(x * x + yy) / z);
+            }
+            for (size_t k = 0; k < m; ++k) {
+                const double x = px[k];
+                const double rr = x * x + yy;
+                const double d2 = rr + zz;
+                const double d = std::sqrt(d2);
+                const double gamma = degreesOf(vertical[k]);
+                const int g = static_cast<int>(gamma);
+                const double t = gamma - g;
+                const double intensity = r[g] + t * (r[g + 1] - r[g]);
+                const double e = intensity * z * fluxK / (d2 * d);
+                out[base + k] = std::isfinite(e) ? e : 0;
+            }
+        }
+        return;
+    }
+    if (finite) {
+        for (size_t base = 0; base < n; base += kStretch) {
+            const size_t m = std::min(kStretch, n - base);
+            const double* const px = xs.data() + base;
+            for (size_t k = 0; k < m; ++k) {
+                const double x = px[k];
+                vertical[k] = std::atan(std::sqrt(x * x + yy) / z);
+                horizontal[k] = x != 0 ? std::atan(y / x) : 0.0;
+            }
+            for (size_t k = 0; k < m; ++k) {
+                const double x = px[k];
+                const double rr = x * x + yy;
+                const double d2 = rr + zz;
+                const double d = std::sqrt(d2);
+                const double gamma = degreesOf(vertical[k]);
+                const int g = static_cast<int>(gamma);
+                const double t = gamma - g;
+                double c = 0;
+                if (x != 0) {
+                    c = degreesOf(horizontal[k]);
+                    if (x < 0)
+                        c += 180;
+                    else if (c < 0)
+                        c += 360;
+                } else if (y > 0) {
+                    c = 90;
+                } else if (y < 0) {
+                    c = 270;
+                }
+                const double cc = foldPlane(c + rot);
+                const int ci = std::min(static_cast<int>(cc), kPlanes - 2);
+                const IntensityRow& ra = rows[ci];
+                const IntensityRow& rb = rows[ci + 1];
+                const double va = ra[g] + t * (ra[g + 1] - ra[g]);
+                const double vb = rb[g] + t * (rb[g + 1] - rb[g]);
+                const double intensity = va + (cc - ci) * (vb - va);
+                const double e = intensity * z * fluxK / (d2 * d);
+                out[base + k] = std::isfinite(e) ? e : 0;
+            }
+        }
+        return;
+    }
+
+    // Offsets that are not all finite: every check of the single-point path.
+    for (size_t i = 0; i < n; ++i) {
+        const double x = xs[i];
+        const double rr = x * x + yy;
+        const double d2 = rr + zz;
+        const double d = std::sqrt(d2);
+        double gamma = degreesOf(std::atan(std::sqrt(rr) / z));
+        if (gamma < 0)
+            gamma += 180;
+        double intensity = 0;
+        if (std::isfinite(gamma)) {
+            const double ag = std::min(std::abs(gamma), 180.0);
+            const int g = std::min(static_cast<int>(ag), kAngles - 2);
+            const double t = ag - g;
+            if (scratchSymmetryType_ == 1) {
+                const IntensityRow& r = rows[0];
+                intensity = r[g] + t * (r[g + 1] - r[g]);
+            } else {
+                const double cc = planeAngle(x);
+                if (std::isfinite(cc)) {
+                    const int ci = std::min(static_cast<int>(cc), kPlanes - 2);
+                    const IntensityRow& ra = rows[ci];
+                    const IntensityRow& rb = rows[ci + 1];
+                    const double va = ra[g] + t * (ra[g + 1] - ra[g]);
+                    const double vb = rb[g] + t * (rb[g + 1] - rb[g]);
+                    intensity = va + (cc - ci) * (vb - va);
+                }
+            }
+        }
+        const double e = intensity * z * fluxK / (d2 * d);
+        out[i] = std::isfinite(e) ? e : 0;
+    }
+}
+
 std::pair<int32_t, int32_t> TeHaikou::calcGridArrangement(
     int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t n) const
 {

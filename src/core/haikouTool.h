@@ -180,6 +180,16 @@ public:
      */
     double calcPointIlluminance(double x, double y, double z, double flux) const;
     /**
+     * The point illuminance of one luminaire at many points of one line:
+     * out[i] := what setLuminaireRotation(0, 0, @p rotation) followed by
+     * calcPointIlluminance(xs[i], @p y, @p z, @p flux) gives, to the last
+     * bit, for i below the smaller of the two sizes. The engine's own
+     * rotation stays as it is, so several threads may call this at once
+     * while no distribution is being loaded.
+     */
+    void calcPointIlluminanceRow(
+        std::span<const double> xs, double y, double z, double flux, double rotation, std::span<double> out) const;
+    /**
      * Arranges @p n luminaires in rows and columns over the rectangle (mm);
      * returns (across, along), each at least 1 for n >= 1.
      */

@@ -5,6 +5,10 @@
 #include "catalogue/msg.h"
 #include "catalogue/selectHinban.h"
 #include "catalogue/veskData.h"
+#include "charts/bunpu.h"
+#include "charts/bunpuBasket.h"
+#include "charts/fmBunpu.h"
+#include "charts/fmBunpuPrint.h"
 #include "charts/fmCECL.h"
 #include "charts/fmCd.h"
 #include "charts/fmLxCalc.h"
@@ -12,6 +16,7 @@
 #include "charts/fmRitu.h"
 #include "charts/fmRoom.h"
 #include "charts/fmSetCecL.h"
+#include "charts/fmSetLxScale.h"
 #include "core/haikouTool.h"
 #include "sheet/paint.h"
 #include "core/paint/tePaint.h"
@@ -27,6 +32,7 @@ TKalvistaApp::TKalvistaApp()
     kalvista_ = std::make_unique<TfmKalvista>();
     fmKalvista = kalvista_.get();
     selectHinban_ = std::make_unique<TfmSelectHinban>(kalvista_.get());
+    basket_ = std::make_unique<TfmBasket>();
     lxCalc_ = std::make_unique<TfmLxCalc>();
     tau2012_ = std::make_unique<TfmTau2012>();
     fmTau2012 = tau2012_.get();
@@ -38,8 +44,12 @@ TKalvistaApp::TKalvistaApp()
     lxLine_ = std::make_unique<TfmLxLine>();
     room_ = std::make_unique<TfmRoom>(kalvista_.get());
     fmRoom = room_.get();
+    bunpu_ = std::make_unique<TfmBunpu>();
     setCecL_ = std::make_unique<TfmSetCecL>(kalvista_.get());
     cecl_ = std::make_unique<TfmCECL>();
+    eBunpu_ = std::make_unique<TeBunpu>();
+    setLxScale_ = std::make_unique<TfmSetLxScale>(kalvista_.get());
+    bunpuPrint_ = std::make_unique<TfmBunpuPrint>(kalvista_.get());
     veskData_ = std::make_unique<TfmVeskData>();
     // Accepting a data update closes the main window, which ends the program.
     TfmKalvista* main = kalvista_.get();
@@ -64,8 +74,12 @@ TKalvistaApp::~TKalvistaApp()
     fmLuxStart = nullptr;
     luxStart_.reset();
     veskData_.reset();
+    bunpuPrint_.reset();
+    setLxScale_.reset();
+    eBunpu_.reset();
     cecl_.reset();
     setCecL_.reset();
+    bunpu_.reset();
     fmRoom = nullptr;
     room_.reset();
     lxLine_.reset();
@@ -77,6 +91,7 @@ TKalvistaApp::~TKalvistaApp()
     fmTau2012 = nullptr;
     tau2012_.reset();
     lxCalc_.reset();
+    basket_.reset();
     selectHinban_.reset();
     fmKalvista = nullptr;
     kalvista_.reset();

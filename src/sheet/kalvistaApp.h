@@ -4,7 +4,11 @@
 
 #include <memory>
 
+class TeBunpu;
 class TeHaikou;
+class TfmBasket;
+class TfmBunpu;
+class TfmBunpuPrint;
 class TePaint;
 class TfmCECL;
 class TfmCd;
@@ -18,6 +22,7 @@ class TfmRitu;
 class TfmRoom;
 class TfmSetCecL;
 class TfmSelectHinban;
+class TfmSetLxScale;
 class TfmTau2012;
 class TfmVeskData;
 
@@ -41,6 +46,7 @@ private:
     // In creation order; windows of branches not yet joined take their place when they land.
     std::unique_ptr<TfmKalvista> kalvista_;
     std::unique_ptr<TfmSelectHinban> selectHinban_;
+    std::unique_ptr<TfmBasket> basket_;
     std::unique_ptr<TfmLxCalc> lxCalc_;
     std::unique_ptr<TfmTau2012> tau2012_;
     std::unique_ptr<TeHaikou> haikou_;
@@ -50,8 +56,12 @@ private:
     std::unique_ptr<TfmCd> cd_;
     std::unique_ptr<TfmLxLine> lxLine_;
     std::unique_ptr<TfmRoom> room_;
+    std::unique_ptr<TfmBunpu> bunpu_;
     std::unique_ptr<TfmSetCecL> setCecL_;
     std::unique_ptr<TfmCECL> cecl_;
+    std::unique_ptr<TeBunpu> eBunpu_;
+    std::unique_ptr<TfmSetLxScale> setLxScale_;
+    std::unique_ptr<TfmBunpuPrint> bunpuPrint_;
     std::unique_ptr<TfmVeskData> veskData_;
     std::unique_ptr<TfmLuxStart> luxStart_;
     std::unique_ptr<TfmMsg> msg_;

@@ -1,0 +1,395 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Benchmarks of the illuminance distribution: a 10 m x 10 m room with one
+// asymmetric type at 10 x 10 and 32 x 32 luminaires and with three types
+// mixed, the calculation alone and the whole recalculation with the drawing;
+// and the engine's point illuminance against a minimal loop of the same
+// arithmetic written here, for an asymmetric and a rotationally symmetric
+// distribution.
+#include "charts/bunpu.h"
+#include "charts/bunpuBasket.h"
+#include "charts/fmBunpu.h"
+#include "core/haikouTool.h"
+#include "core/paint/tePaint.h"
+#include "platform/core/numbers.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr double kDeg = std::numbers::pi / 180;
+
+// cd per 1000 lm at C plane c and vertical angle g: forward-throwing, with a little light upward.
+double asymmetric(int c, int g)
+{
+    if (g > 90)
+        return 20 * std::abs(std::cos(g * kDeg));
+    const double cg = std::cos(g * kDeg);
+    const double rad = c * kDeg;
+    const double n = 2.5 + 1.5 * std::cos(rad) + 0.5 * std::sin(2 * rad);
+    return 300 * std::pow(cg, n) * (1 + 0.3 * std::cos(rad)) + 0.0137 * (c % 7);
+}
+
+double symmetric(int, int g)
+{
+    return g < 90 ? 320 * std::pow(std::cos(g * kDeg), 1.4) : 0.0;
+}
+
+// An IES text with every whole degree: 181 vertical angles and @p planes horizontal ones (1 or 361).
+QStringList iesText(double (*curve)(int, int), int planes)
+{
+    QStringList out { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("[TEST]BENCH"), QStringLiteral("[LAMP]LED"),
+        QStringLiteral("TILT=NONE"), QStringLiteral("1 3000 1 181 %1 1 2 0.6 0.6 0.1").arg(planes),
+        QStringLiteral("1 1 35") };
+    const auto wrap = [&out](const QStringList& items) {
+        for (qsizetype i = 0; i < items.size(); i += 10)
+            out << items.mid(i, 10).join(u' ');
+    };
+    QStringList angles;
+    for (int g = 0; g <= 180; ++g)
+        angles << QString::number(g);
+    wrap(angles);
+    angles.clear();
+    for (int c = 0; c < planes; ++c)
+        angles << QString::number(c);
+    wrap(angles);
+    for (int c = 0; c < planes; ++c) {
+        QStringList values;
+        for (int g = 0; g <= 180; ++g)
+            values << kv::formatFloat(QStringLiteral("0.###"), curve(c, g) * 3);
+        wrap(values);
+    }
+    return out;
+}
+
+hinbanData product(double (*curve)(int, int), int planes, const QString& name)
+{
+    hinbanData p;
+    p.hinban = name;
+    p.kigou = name.left(1);
+    p.iesName = name + QStringLiteral(".ies");
+    p.getIesLines() = iesText(curve, planes);
+    p.lampCount = 1;
+    p.lumens = 3000;
+    p.lampFactor = 1;
+    p.kiguType = 2;
+    p.hangDown = 0.1;
+    p.size = { 600, 600, 50 };
+    return p;
+}
+
+/** The program's services and the distribution window over one 10 m x 10 m room. */
+struct Scene {
+    TeHaikou haikou;
+    TePaint paint;
+    TfmBasket basket;
+    TeBunpu bunpu;
+    TfmBunpu window;
+    eList layout;
+    std::vector<std::unique_ptr<hinbanData>> types;
+
+    explicit Scene(const std::vector<std::pair<hinbanData, int>>& kinds)
+    {
+        roomData room;
+        room.setSize(10, 10, 3);
+        room.setWorkPlaneHeight(0.8);
+        room.roomName = QStringLiteral("bench");
+        layout.setRoom(room);
+        for (const auto& [p, side] : kinds) {
+            types.push_back(std::make_unique<hinbanData>(p));
+            types.back()->daisuuOverride = side * side;
+            layout.addHinban(types.back().get());
+        }
+        window.setBunpuData(&layout);
+    }
+};
+
+std::vector<std::pair<hinbanData, int>> oneAsymmetric(int side)
+{
+    return { { product(asymmetric, 361, QStringLiteral("ASYM")), side } };
+}
+
+std::vector<std::pair<hinbanData, int>> threeMixed()
+{
+    return { { product(asymmetric, 361, QStringLiteral("ASYM")), 10 },
+        { product(symmetric, 1, QStringLiteral("SYM")), 8 },
+        { product(asymmetric, 361, QStringLiteral("TURNED")), 6 } };
+}
+
+void runCalc(benchmark::State& state, const std::vector<std::pair<hinbanData, int>>& kinds)
+{
+    Scene scene(kinds);
+    for (auto _ : state) {
+        scene.bunpu.fitBunpuToRect(QRect(0, 0, 737, 465), 0.1);
+        benchmark::DoNotOptimize(scene.bunpu.calcBunpu());
+    }
+    state.counters["luminaires"] = double(scene.layout.getKiguList().size());
+}
+
+void runRecalc(benchmark::State& state, const std::vector<std::pair<hinbanData, int>>& kinds)
+{
+    Scene scene(kinds);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene.window.recalc());
+    state.counters["luminaires"] = double(scene.layout.getKiguList().size());
+}
+
+void BM_CalcBunpu_Asymmetric(benchmark::State& state)
+{
+    runCalc(state, oneAsymmetric(int(state.range(0))));
+}
+BENCHMARK(BM_CalcBunpu_Asymmetric)->Arg(10)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CalcBunpu_ThreeTypes(benchmark::State& state)
+{
+    runCalc(state, threeMixed());
+}
+BENCHMARK(BM_CalcBunpu_ThreeTypes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Recalc_Asymmetric(benchmark::State& state)
+{
+    runRecalc(state, oneAsymmetric(int(state.range(0))));
+}
+BENCHMARK(BM_Recalc_Asymmetric)->Arg(10)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Recalc_ThreeTypes(benchmark::State& state)
+{
+    runRecalc(state, threeMixed());
+}
+BENCHMARK(BM_Recalc_ThreeTypes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- The point evaluation against a minimal loop -----------------------------------
+
+// 100 luminaires on a 10 x 10 grid over a 10 m x 10 m room, 2.1 m above the
+// plane, each turned its own way; 56 x 56 points, one thread.
+constexpr int kLuminaires = 100;
+constexpr int kSide = 56;
+constexpr double kHeight = 2.1;
+constexpr double kFlux = 3000;
+
+double luminaireX(int k)
+{
+    return 0.5 + (k % 10);
+}
+double luminaireY(int k)
+{
+    return 0.5 + (k / 10);
+}
+double luminaireRotation(int k)
+{
+    return (k % 4) * 90.0;
+}
+
+// The upper halves of the AVX registers cleared, as the engine does before its
+// loop, so that both loops run in the same state.
+void clearUpperVectorState()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx"))
+        __asm__ volatile("vzeroupper");
+#endif
+}
+
+/** One distribution loaded into the engine and copied into a plain table, and the points. */
+struct Kernel {
+    TeHaikou engine;
+    bool ok = false;
+    bool asymmetric = false;
+    std::vector<double> table;
+    std::vector<double> xs;
+    std::vector<double> ys;
+    std::vector<double> grid;
+    std::vector<double> dx;
+    std::vector<double> e;
+
+    Kernel(double (*curve)(int, int), int planes)
+        : asymmetric(planes > 1)
+        , table(size_t(361) * 181)
+        , grid(size_t(kSide) * kSide)
+        , dx(kSide)
+        , e(kSide)
+    {
+        hinbanData p = product(curve, planes, QStringLiteral("KERNEL"));
+        ok = engine.loadDistribution(p) == 1 && asymmetric == (p.symmetryClass != QStringLiteral("0S"));
+        for (int c = 0; c <= 360; ++c) {
+            const auto row = engine.getIntensityRow(c);
+            std::copy(row.begin(), row.end(), table.begin() + ptrdiff_t(c) * 181);
+        }
+        for (int i = 0; i < kSide; ++i) {
+            xs.push_back(i * 10.0 / kSide);
+            ys.push_back(i * 10.0 / kSide);
+        }
+    }
+
+    // The engine's evaluation as the distribution uses it: a line of points per call.
+    void engineRows()
+    {
+        for (int k = 0; k < kLuminaires; ++k) {
+            for (int i = 0; i < kSide; ++i)
+                dx[size_t(i)] = xs[size_t(i)] - luminaireX(k);
+            for (int j = 0; j < kSide; ++j) {
+                engine.calcPointIlluminanceRow(dx, ys[size_t(j)] - luminaireY(k), kHeight, kFlux, luminaireRotation(k), e);
+                double* row = grid.data() + size_t(j) * kSide;
+                for (int i = 0; i < kSide; ++i)
+                    row[i] += e[size_t(i)];
+            }
+        }
+        benchmark::DoNotOptimize(grid.data());
+        benchmark::ClobberMemory();
+    }
+
+    // The same arithmetic with nothing around it: no checks, no clamps, the table a plain array.
+    template <bool Asymmetric>
+    void minimalLoop()
+    {
+        clearUpperVectorState();
+        const double z = kHeight;
+        const double f = kFlux * 0.001;
+        for (int k = 0; k < kLuminaires; ++k) {
+            const double rot = -luminaireRotation(k);
+            for (int j = 0; j < kSide; ++j) {
+                const double y = ys[size_t(j)] - luminaireY(k);
+                double* row = grid.data() + size_t(j) * kSide;
+                for (int i = 0; i < kSide; ++i) {
+                    const double x = xs[size_t(i)] - luminaireX(k);
+                    const double r2 = x * x + y * y;
+                    const double d2 = r2 + z * z;
+                    const double d = std::sqrt(d2);
+                    const double g = std::atan(std::sqrt(r2) / z) * 180 / std::numbers::pi;
+                    const int gi = int(g);
+                    const double t = g - gi;
+                    double intensity;
+                    if constexpr (Asymmetric) {
+                        double c = x != 0 ? std::atan(y / x) * 180 / std::numbers::pi : (y >= 0 ? 90 : 270);
+                        if (x < 0)
+                            c += 180;
+                        else if (c < 0)
+                            c += 360;
+                        double cc = c + rot;
+                        if (cc < 0)
+                            cc += 360;
+                        else if (cc >= 360)
+                            cc -= 360;
+                        const int ci = int(cc);
+                        const double* a = table.data() + size_t(ci) * 181;
+                        const double* b = a + 181;
+                        const double va = a[gi] + t * (a[gi + 1] - a[gi]);
+                        const double vb = b[gi] + t * (b[gi + 1] - b[gi]);
+                        intensity = va + (cc - ci) * (vb - va);
+                    } else {
+                        const double* a = table.data();
+                        intensity = a[gi] + t * (a[gi + 1] - a[gi]);
+                    }
+                    row[i] += intensity * z * f / (d2 * d);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(grid.data());
+        benchmark::ClobberMemory();
+    }
+
+    void minimal()
+    {
+        if (asymmetric)
+            minimalLoop<true>();
+        else
+            minimalLoop<false>();
+    }
+};
+
+void runKernel(benchmark::State& state, double (*curve)(int, int), int planes, bool engineSide)
+{
+    Kernel kernel(curve, planes);
+    if (!kernel.ok) {
+        state.SkipWithError("the distribution did not load as meant");
+        return;
+    }
+    for (auto _ : state) {
+        if (engineSide)
+            kernel.engineRows();
+        else
+            kernel.minimal();
+    }
+    state.SetItemsProcessed(state.iterations() * kLuminaires * kSide * kSide);
+}
+
+// Both loops in turn in every iteration, so that both meet the same load on
+// the machine; "speed" is the median over the iterations of the minimal
+// loop's time divided by the engine's (above 1: the engine is faster).
+void runPaired(benchmark::State& state, double (*curve)(int, int), int planes)
+{
+    Kernel kernel(curve, planes);
+    if (!kernel.ok) {
+        state.SkipWithError("the distribution did not load as meant");
+        return;
+    }
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        kernel.engineRows();
+        const auto t1 = std::chrono::steady_clock::now();
+        kernel.minimal();
+        const auto t2 = std::chrono::steady_clock::now();
+        ratios.push_back(std::chrono::duration<double>(t2 - t1).count() / std::chrono::duration<double>(t1 - t0).count());
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + ptrdiff_t(ratios.size() / 2), ratios.end());
+    state.counters["speed"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+}
+
+void BM_PointEngine_Asymmetric(benchmark::State& state)
+{
+    runKernel(state, asymmetric, 361, true);
+}
+BENCHMARK(BM_PointEngine_Asymmetric)->Unit(benchmark::kMillisecond);
+
+void BM_PointMinimalLoop_Asymmetric(benchmark::State& state)
+{
+    runKernel(state, asymmetric, 361, false);
+}
+BENCHMARK(BM_PointMinimalLoop_Asymmetric)->Unit(benchmark::kMillisecond);
+
+void BM_PointEngine_Symmetric(benchmark::State& state)
+{
+    runKernel(state, symmetric, 1, true);
+}
+BENCHMARK(BM_PointEngine_Symmetric)->Unit(benchmark::kMillisecond);
+
+void BM_PointMinimalLoop_Symmetric(benchmark::State& state)
+{
+    runKernel(state, symmetric, 1, false);
+}
+BENCHMARK(BM_PointMinimalLoop_Symmetric)->Unit(benchmark::kMillisecond);
+
+void BM_PointPaired_Asymmetric(benchmark::State& state)
+{
+    runPaired(state, asymmetric, 361);
+}
+BENCHMARK(BM_PointPaired_Asymmetric)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_PointPaired_Symmetric(benchmark::State& state)
+{
+    runPaired(state, symmetric, 1);
+}
+BENCHMARK(BM_PointPaired_Symmetric)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

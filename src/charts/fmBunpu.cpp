@@ -1,0 +1,507 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The distribution window: layout of the luminaires, the picture, the result
+// table and the count editor. The planner file and the print are in
+// fmBunpuOutput.cpp.
+#include "charts/fmBunpu.h"
+
+#include "charts/bunpu.h"
+#include "charts/bunpuBasket.h"
+#include "charts/chartPicture.h"
+#include "core/haikouTool.h"
+#include "core/paint/tePaint.h"
+#include "platform/core/numbers.h"
+#include "platform/gui/dialogs.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <cmath>
+
+TfmBunpu* fmBunpu = nullptr;
+
+namespace {
+
+const QString kBadRoom = QStringLiteral("部屋形状の登録が正しくありません");
+const QString kBadCount = QStringLiteral("台数を正しく設定してください");
+
+/** The six level colours, brightest first. */
+const std::array<QColor, 6> kLevelColours { QColor(255, 214, 255), QColor(255, 219, 219), QColor(255, 239, 224),
+    QColor(255, 255, 219), QColor(224, 255, 239), QColor(224, 255, 255) };
+
+QString twoPlaces(double v)
+{
+    return kv::formatFloat(QStringLiteral("0.##"), v);
+}
+
+/** A real raised to the next whole number, in the default real text. */
+QString raised(double v)
+{
+    return kv::formatReal(std::ceil(v));
+}
+
+} // namespace
+
+TfmBunpu::TfmBunpu(QWidget* parent)
+    : QWidget(parent)
+{
+    if (!fmBunpu)
+        fmBunpu = this;
+    resize(849, 692);
+    imgBunpu = new ChartPicture(this);
+    imgBunpu->move(8, 8);
+    imgBunpu->setPictureSize(737, 465);
+    labCalcData = new QLabel(this);
+    labCalcData->setGeometry(8, 476, 737, 18);
+    labCalcData->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sg = new QTableWidget(this);
+    sg->move(8, 498);
+    sg->horizontalHeader()->hide();
+    sg->verticalHeader()->hide();
+    sg->verticalHeader()->setMinimumSectionSize(1);
+    sg->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sg->setSelectionMode(QAbstractItemView::SingleSelection);
+    sg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    const int bx = 751;
+    auto button = [this, bx](const char* caption, int y) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setGeometry(bx, y, 94, 25);
+        return b;
+    };
+    btnPrint = button("印刷", 8);
+    btnRangeSet = button("照度レンジの変更", 40);
+    btnCalc = button("再計算", 72);
+    cboxScaleKeep = new QCheckBox(QStringLiteral("照度レンジ固定"), this);
+    cboxScaleKeep->setGeometry(bx, 102, 98, 20);
+    Button1 = button("プランナー用出力", 128);
+    gboxHinban = new QGroupBox(this);
+    gboxHinban->setGeometry(bx, 170, 92, 170);
+    Label3 = new QLabel(QStringLiteral("台数："), gboxHinban);
+    Label3->setGeometry(6, 20, 80, 16);
+    txtDaisuuX = new QLineEdit(gboxHinban);
+    txtDaisuuX->setGeometry(6, 38, 34, 21);
+    Label4 = new QLabel(QStringLiteral("×"), gboxHinban);
+    Label4->setGeometry(42, 40, 10, 16);
+    txtDaisuuY = new QLineEdit(gboxHinban);
+    txtDaisuuY->setGeometry(52, 38, 34, 21);
+    cbox90 = new QCheckBox(QStringLiteral("横向き"), gboxHinban);
+    cbox90->setGeometry(6, 66, 80, 20);
+    labHaikouMsg = new QLabel(gboxHinban);
+    labHaikouMsg->setGeometry(6, 88, 84, 40);
+    labHaikouMsg->setWordWrap(true);
+    labHaikouMsg->setStyleSheet(QStringLiteral("color: blue"));
+    btnHenkou = new QPushButton(QStringLiteral("変更"), gboxHinban);
+    btnHenkou->setGeometry(6, 136, 80, 25);
+
+    // The narrow column of buttons and the table take a smaller face so that their captions fit.
+    QFont small = font();
+    small.setPointSize(8);
+    for (QWidget* w : std::initializer_list<QWidget*> { btnPrint, btnRangeSet, btnCalc, cboxScaleKeep, Button1, sg })
+        w->setFont(small);
+    connect(btnPrint, &QPushButton::clicked, this, &TfmBunpu::btnPrintClick);
+    connect(btnRangeSet, &QPushButton::clicked, this, &TfmBunpu::btnRangeSetClick);
+    connect(btnCalc, &QPushButton::clicked, this, &TfmBunpu::btnCalcClick);
+    connect(cboxScaleKeep, &QCheckBox::clicked, this, &TfmBunpu::cboxScaleKeepClick);
+    connect(Button1, &QPushButton::clicked, this, &TfmBunpu::Button1Click);
+    connect(btnHenkou, &QPushButton::clicked, this, &TfmBunpu::btnHenkouClick);
+    connect(sg, &QTableWidget::cellPressed, this, &TfmBunpu::sgMouseDown);
+    FormCreate();
+}
+
+TfmBunpu::~TfmBunpu()
+{
+    if (fmBunpu == this)
+        fmBunpu = nullptr;
+}
+
+void TfmBunpu::FormCreate()
+{
+    initGrid();
+    FormResize();
+}
+
+void TfmBunpu::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TfmBunpu::FormResize()
+{
+    if (!sg)
+        return;
+    sg->resize(std::max(0, width() - 2 * sg->x()), std::max(0, height() - sg->y() - 30));
+}
+
+// ---- Table ------------------------------------------------------------------
+
+void TfmBunpu::initGrid()
+{
+    sg->setColumnCount(kColumns);
+    sg->setRowCount(1);
+    sg->setRowHeight(0, 30);
+    setGridColumn(0, 35, QStringLiteral("記号"));
+    setGridColumn(1, 60, QStringLiteral("品番"));
+    setGridColumn(2, 80, QStringLiteral("光源"));
+    setGridColumn(3, 60, QStringLiteral("光源光束#(lm)"));
+    setGridColumn(4, 40, QStringLiteral("保守率"));
+    setGridColumn(5, 40, QStringLiteral("取付高#(m)"));
+    setGridColumn(6, 40, QStringLiteral("台数"));
+    setGridColumn(7, 60, QStringLiteral("平均照度#(lx)"));
+    setGridColumn(8, 60, QStringLiteral("最大照度#(lx)"));
+    setGridColumn(9, 60, QStringLiteral("最小照度#(lx)"));
+    setGridColumn(10, 80, QStringLiteral("G1#(最小/平均)"));
+    setGridColumn(11, 80, QStringLiteral("G2#(最小/最大)"));
+}
+
+void TfmBunpu::setGridColumn(int column, int width, const QString& caption)
+{
+    captions_[size_t(column)] = caption;
+    sg->setColumnWidth(column, width);
+    // A "#" breaks the caption; such captions start at the top, others are centred.
+    auto* item = new QTableWidgetItem(QString(caption).replace(u'#', u'\n'));
+    item->setTextAlignment(caption.contains(u'#') ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignCenter);
+    item->setFlags(Qt::ItemIsEnabled);
+    sg->setItem(0, column, item);
+}
+
+void TfmBunpu::setCell(int column, int row, const QString& text)
+{
+    if (row <= 0 || row >= sg->rowCount() || column < 0 || column >= kColumns)
+        return;
+    QTableWidgetItem* item = sg->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setTextAlignment(column >= 3 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        sg->setItem(row, column, item);
+    }
+    item->setText(text);
+}
+
+QString TfmBunpu::cell(int column, int row) const
+{
+    if (column < 0 || column >= kColumns)
+        return {};
+    if (row == 0)
+        return captions_[size_t(column)];
+    const QTableWidgetItem* item = sg->item(row, column);
+    return item ? item->text() : QString();
+}
+
+int TfmBunpu::rowCount() const
+{
+    return sg->rowCount();
+}
+
+int TfmBunpu::rowHeight(int row) const
+{
+    return sg->rowHeight(row);
+}
+
+double TfmBunpu::maintenanceFactor(hinbanData& type) const
+{
+    // The factor the engine computes with: the product's own one when it has one.
+    if (!eHaikou || !room_)
+        return 0;
+    eHaikou->setRoomRaised(*room_, type.hangDown);
+    return eHaikou->calcMaintenanceFactor(type);
+}
+
+void TfmBunpu::showResults()
+{
+    if (!list_)
+        return;
+    const auto& types = list_->getHinbanList();
+    const int n = int(types.size());
+    const int rows = n + 3;
+    sg->setRowCount(1);
+    sg->setRowCount(rows);
+    const int defaultHeight = sg->verticalHeader()->defaultSectionSize();
+    for (int r = 1; r < rows; ++r)
+        sg->setRowHeight(r, defaultHeight);
+    sg->setRowHeight(n + 1, 2);
+    // A short table gets a grid just tall enough for its rows.
+    const int wanted = (defaultHeight + 2) * (rows - 2) + 32;
+    if (wanted < 130) {
+        sg->setFixedHeight(wanted);
+    } else {
+        sg->setMinimumHeight(0);
+        sg->setMaximumHeight(QWIDGETSIZE_MAX);
+        FormResize();
+    }
+
+    for (int k = 0; k < n; ++k) {
+        hinbanData& t = *types[size_t(k)];
+        const int r = k + 1;
+        setCell(0, r, t.kigou);
+        setCell(1, r, t.hinban);
+        setCell(2, r, t.lampName);
+        setCell(3, r, kv::formatFloat(QStringLiteral("0"), t.lampCount * t.lumens));
+        setCell(4, r, twoPlaces(maintenanceFactor(t)));
+        setCell(5, r, kv::formatReal(room_->height - room_->workPlane - t.hangDown));
+        setCell(6, r, QString::number(int64_t(t.gridCount[0]) * t.gridCount[1]));
+        setCell(7, r, raised(t.bunpuAverage));
+        setCell(8, r, twoPlaces(t.bunpuMaximum));
+        setCell(9, r, twoPlaces(t.bunpuMinimum));
+        if (t.bunpuAverage > 0) {
+            setCell(10, r, twoPlaces(t.bunpuMinimum / t.bunpuAverage));
+            setCell(11, r, t.bunpuMaximum != 0 ? twoPlaces(t.bunpuMinimum / t.bunpuMaximum) : QStringLiteral("---"));
+        }
+    }
+    const int last = n + 2;
+    setCell(1, last, QStringLiteral("部屋全体"));
+    if (eBunpu) {
+        setCell(7, last, raised(eBunpu->aveLx));
+        setCell(8, last, twoPlaces(eBunpu->maxLx));
+        setCell(9, last, twoPlaces(eBunpu->minLx));
+    }
+}
+
+void TfmBunpu::selectRow(int k)
+{
+    if (!list_ || k < 0 || k >= int(list_->getHinbanList().size()))
+        return;
+    selected_ = k;
+    const hinbanData& t = *list_->getHinbanList()[size_t(k)];
+    txtDaisuuX->setText(QString::number(t.gridCount[0]));
+    txtDaisuuY->setText(QString::number(t.gridCount[1]));
+    gboxHinban->setTitle(t.hinban);
+    cbox90->hide();
+    labHaikouMsg->clear();
+    if (t.getSymmetryType() > 1) {
+        cbox90->show();
+    } else if (t.getShapeKind() == 3) {
+        cbox90->show();
+        labHaikouMsg->setText(QStringLiteral("※配光は均一配光です"));
+    }
+}
+
+void TfmBunpu::sgMouseDown(int row, int /*column*/)
+{
+    if (list_ && row >= 1 && row <= int(list_->getHinbanList().size()))
+        selectRow(row - 1);
+}
+
+// ---- Layout -------------------------------------------------------------------
+
+bool TfmBunpu::roomHasArea() const
+{
+    return room_ && roomRect_.right > 0 && roomRect_.bottom > 0;
+}
+
+void TfmBunpu::addRoomKabe(const roomData& room)
+{
+    if (fmBasket)
+        fmBasket->clearKabe();
+    auto kabe = std::make_unique<eKabe>();
+    kabe->setRect(0, 0, room.width * 1000, room.depth * 1000);
+    kabe->height = room.height * 1000;
+    list_->getKabeList().push_back(std::move(kabe));
+}
+
+void TfmBunpu::addKigu(
+    int kind, int typeIndex, double x, double y, double z, double flux, double width, double length, int orientation)
+{
+    auto kigu = std::make_unique<eKigu>();
+    kigu->kind = kind;
+    kigu->typeIndex = typeIndex;
+    kigu->x = x;
+    kigu->y = y;
+    kigu->z = z * 1000;
+    kigu->flux = flux;
+    kigu->rotation = orientation;
+    kigu->sizeA = width;
+    kigu->sizeB = kind == 2 ? width : length;
+    if (kigu->sizeA == 0)
+        kigu->sizeA = 150;
+    if (kigu->sizeB == 0)
+        kigu->sizeB = 150;
+    list_->getKiguList().push_back(std::move(kigu));
+}
+
+void TfmBunpu::layoutKigu(int k, int nx, int ny, int orientation)
+{
+    hinbanData& t = *list_->getHinbanList()[size_t(k)];
+    t.gridCount = { nx, ny };
+    if (nx < 1 || ny < 1)
+        return;
+    const int cw = roomRect_.right / nx;
+    const int cd = roomRect_.bottom / ny;
+    const int kind = t.size[1] == 0 ? 2 : 1;
+    const double z = room_->height - room_->workPlane - t.hangDown;
+    const double flux = t.lampCount * t.lumens;
+    for (int a = 0; a < nx; ++a)
+        for (int b = 0; b < ny; ++b)
+            addKigu(kind, k, a * cw + cw * 0.5, b * cd + cd * 0.5, z, flux, t.size[0], t.size[1], orientation);
+}
+
+void TfmBunpu::bindPicture()
+{
+    eBunpu->setBunpuImage(&imgBunpu->image());
+    eBunpu->setBunpuList(list_);
+    eBunpu->setInterReflection(true);
+    eBunpu->setLevelColors(kLevelColours);
+    eBunpu->fitBunpuToRect(imgBunpu->image().rect(), 0.1);
+    if (ePaint) {
+        ePaint->fixedFontSize = true;
+        ePaint->setTextScale(1.0);
+        ePaint->setTextOffset(1.0);
+        ePaint->setFontName(QStringLiteral("ＭＳ Ｐゴシック"));
+        ePaint->setPenColour(Qt::black);
+        ePaint->setLineType(0);
+        ePaint->setLineWeight(1);
+    }
+}
+
+void TfmBunpu::finishPicture()
+{
+    if (eBunpu)
+        eBunpu->endDrawing();
+    imgBunpu->update();
+}
+
+bool TfmBunpu::setBunpuData(eList* layout)
+{
+    if (!layout)
+        return false;
+    list_ = layout;
+    room_ = layout->getRoom();
+    QString caption = QStringLiteral("照度分布  ") + projectName;
+    if (!room_->roomName.isEmpty())
+        caption += u' ' + room_->roomName;
+    if (!room_->floor.isEmpty())
+        caption += QStringLiteral(" 階数：") + room_->floor;
+    setWindowTitle(caption);
+
+    list_->clearKabe();
+    list_->clearKigu();
+    addRoomKabe(*room_);
+    roomRect_ = { 0, 0, kv::truncToInt(room_->width * 1000), kv::truncToInt(room_->depth * 1000) };
+
+    labCalcData->setText(QStringLiteral("設置環境：") + room_->formatConditionText() + QStringLiteral("  天井高さ：")
+        + kv::formatFloat(QStringLiteral("0.##m"), room_->height) + QStringLiteral("  計算高さ：")
+        + kv::formatFloat(QStringLiteral("0.##m"), room_->workPlane) + QStringLiteral("  [")
+        + room_->formatReflectanceText() + u']');
+
+    if (!roomHasArea()) {
+        imgBunpu->image().fill(Qt::white);
+        imgBunpu->update();
+        showResults();
+        kv::messageBox(kBadRoom, kv::MsgButtons::Ok, this);
+        return false;
+    }
+    const auto& types = list_->getHinbanList();
+    for (size_t k = 0; k < types.size(); ++k) {
+        hinbanData& t = *types[k];
+        if (t.useInBunpu != 1 || !t.hasPhotometry())
+            continue;
+        const auto [nx, ny] = eHaikou ? eHaikou->calcGridArrangement(
+                                            roomRect_.left, roomRect_.top, roomRect_.right, roomRect_.bottom,
+                                            t.daisuuOverride)
+                                      : std::pair<int32_t, int32_t> { 0, 0 };
+        layoutKigu(int(k), nx, ny, t.layoutRotation);
+    }
+
+    if (eBunpu) {
+        bindPicture();
+        eBunpu->drawRoomPlan();
+        eBunpu->calcBunpu();
+        eBunpu->drawBunpu();
+        eBunpu->drawRoomPlan();
+        eBunpu->drawRoomDimensions();
+        finishPicture();
+    }
+    showResults();
+    selectRow(0);
+    return true;
+}
+
+bool TfmBunpu::showBunpu(eList* layout)
+{
+    show();
+    raise();
+    return setBunpuData(layout);
+}
+
+bool TfmBunpu::recalc()
+{
+    if (!list_ || !eBunpu)
+        return false;
+    if (!roomHasArea()) {
+        kv::messageBox(kBadRoom, kv::MsgButtons::Ok, this);
+        return false;
+    }
+    list_->clearKigu();
+    const auto& types = list_->getHinbanList();
+    for (size_t k = 0; k < types.size(); ++k) {
+        const hinbanData& t = *types[k];
+        layoutKigu(int(k), t.gridCount[0], t.gridCount[1], t.layoutRotation);
+    }
+    // The picture and its mapping are bound again: a chart or a print may
+    // have used the drawing context since the last drawing.
+    bindPicture();
+    eBunpu->drawRoomPlan();
+    eBunpu->calcBunpu();
+    eBunpu->redrawBunpu();
+    eBunpu->drawRoomPlan();
+    finishPicture();
+    showResults();
+    return true;
+}
+
+// ---- Buttons --------------------------------------------------------------------
+
+void TfmBunpu::btnHenkouClick()
+{
+    if (!list_ || selected_ < 0 || selected_ >= int(list_->getHinbanList().size()))
+        return;
+    hinbanData& t = *list_->getHinbanList()[size_t(selected_)];
+    const int x = kv::parseIntDef(txtDaisuuX->text(), t.gridCount[0]);
+    const int y = kv::parseIntDef(txtDaisuuY->text(), t.gridCount[1]);
+    if (x < 1 || y < 1) {
+        kv::messageBox(kBadCount, kv::MsgButtons::Ok, this);
+        return;
+    }
+    t.gridCount = { x, y };
+    t.layoutRotation = cbox90->isChecked() ? 90 : 0;
+    const int row = selected_ + 1;
+    setCell(6, row, QString::number(int64_t(x) * y));
+    const int last = int(list_->getHinbanList().size()) + 2;
+    for (int c = 7; c <= 11; ++c) {
+        setCell(c, row, QString());
+        setCell(c, last, QString());
+    }
+}
+
+void TfmBunpu::btnCalcClick()
+{
+    const int x = kv::parseIntDef(txtDaisuuX->text(), 0);
+    const int y = kv::parseIntDef(txtDaisuuY->text(), 0);
+    if (x < 1 || y < 1) {
+        kv::messageBox(kBadCount, kv::MsgButtons::Ok, this);
+        return;
+    }
+    recalc();
+}
+
+void TfmBunpu::btnRangeSetClick()
+{
+    if (!eBunpu || !list_)
+        return;
+    if (eBunpu->editLxLevels()) {
+        cboxScaleKeep->setChecked(true);
+        eBunpu->keepLevels = true;
+    }
+    finishPicture();
+}
+
+void TfmBunpu::cboxScaleKeepClick()
+{
+    if (eBunpu)
+        eBunpu->keepLevels = cboxScaleKeep->isChecked();
+}
