@@ -17,6 +17,7 @@
 #include "platform/gui/application.h"
 #include "sheet/kalvistaMain.h"
 #include "sheet/luxStart.h"
+#include "sheet/print/insatuForm.h"
 
 #include <QPushButton>
 
@@ -46,6 +47,7 @@ TKalvistaApp::TKalvistaApp()
             kv::app()->requestTerminate();
     });
     veskData_->FormCreate();
+    insatu_ = std::make_unique<TfmInsatu>(kalvista_.get());
     luxStart_ = std::make_unique<TfmLuxStart>(kalvista_.get());
     fmLuxStart = luxStart_.get();
     // The luminaire list window is not in the program yet; loading waits for a document reader.
@@ -58,6 +60,7 @@ TKalvistaApp::~TKalvistaApp()
 {
     fmLuxStart = nullptr;
     luxStart_.reset();
+    insatu_.reset();
     veskData_.reset();
     cecl_.reset();
     setCecL_.reset();

@@ -8,6 +8,7 @@ class TeHaikou;
 class TePaint;
 class TfmCECL;
 class TfmCd;
+class TfmInsatu;
 class TfmKalvista;
 class TfmLuxStart;
 class TfmLxCalc;
@@ -50,5 +51,6 @@ private:
     std::unique_ptr<TfmSetCecL> setCecL_;
     std::unique_ptr<TfmCECL> cecl_;
     std::unique_ptr<TfmVeskData> veskData_;
+    std::unique_ptr<TfmInsatu> insatu_;
     std::unique_ptr<TfmLuxStart> luxStart_;
 };

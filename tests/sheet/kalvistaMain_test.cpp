@@ -378,8 +378,10 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndDocumentMenusFollowTheModifiedF
     EXPECT_TRUE(w.isModified());
     EXPECT_TRUE(save->isEnabled());
     EXPECT_TRUE(teika->isEnabled());
+    EXPECT_TRUE(w.menuAction(QStringLiteral("印刷(&P)..."))->isEnabled());
+    EXPECT_TRUE(w.menuAction(QStringLiteral("国交省フォーマット印刷 "))->isEnabled());
     // Commands of parts not in the program stay off.
-    EXPECT_FALSE(w.menuAction(QStringLiteral("印刷(&P)..."))->isEnabled());
+    EXPECT_FALSE(w.menuAction(QStringLiteral("登録品番をWEBで検索"))->isEnabled());
     EXPECT_FALSE(w.menuAction(QStringLiteral("行の貼り付け(&P)"))->isEnabled());
     // A new sheet disables them again; a recalculation enables them.
     fmLuxStart->btnLoad()->setVisible(true);
