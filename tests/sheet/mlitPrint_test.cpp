@@ -23,7 +23,8 @@ constexpr double kLinesTop = 40; // below the title (10..20) and the header (20.
 
 class MlitPrint : public kvtest::PrintFixture {
 public:
-    kv::SheetPrintTexts project { QStringLiteral("本社ビル"), QStringLiteral("山田"), QStringLiteral("2026/12/12"), true };
+    kv::SheetPrintTexts project { QStringLiteral("本社ビル"), QStringLiteral("山田"), QStringLiteral("2026/12/12"),
+        true };
 
     int print()
     {
@@ -39,7 +40,10 @@ public:
     static double mid(int c) { return kX0 + (P::edge(c) + P::edge(c + 1)) / 2; }
     static double lineText(int line) { return kLinesTop + 7 * line + 6; } // line 0..16
     /** The line (0..) a text anchored at device y sits on, from its text position y + 6. */
-    static int lineOf(const Record& r) { return int(std::lround((r.points[1].y() / (600 / 25.4) - kLinesTop - 6) / 7)); }
+    static int lineOf(const Record& r)
+    {
+        return int(std::lround((r.points[1].y() / (600 / 25.4) - kLinesTop - 6) / 7));
+    }
     /** The thin horizontal lines across the table (x0 or x0 + 0.5 to the right edge) below the header on page @p p. */
     int tableLines(int p) const
     {
@@ -55,10 +59,10 @@ public:
 
 TEST_F(MlitPrint, RoomIndexClassesAndTheirEdges)
 {
-    const std::pair<double, const char*> cases[] = { { 0, "J" }, { 0.7, "J" }, { 0.71, "I" }, { 0.9, "I" },
-        { 0.91, "H" }, { 1.12, "H" }, { 1.13, "G" }, { 1.38, "G" }, { 1.39, "F" }, { 1.75, "F" }, { 1.76, "E" },
-        { 2.25, "E" }, { 2.26, "D" }, { 2.75, "D" }, { 2.76, "C" }, { 3.5, "C" }, { 3.51, "B" }, { 4.5, "B" },
-        { 4.51, "A" }, { 12, "A" }, { -1, "J" } };
+    const std::pair<double, const char*> cases[]
+        = { { 0, "J" }, { 0.7, "J" }, { 0.71, "I" }, { 0.9, "I" }, { 0.91, "H" }, { 1.12, "H" }, { 1.13, "G" },
+              { 1.38, "G" }, { 1.39, "F" }, { 1.75, "F" }, { 1.76, "E" }, { 2.25, "E" }, { 2.26, "D" }, { 2.75, "D" },
+              { 2.76, "C" }, { 3.5, "C" }, { 3.51, "B" }, { 4.5, "B" }, { 4.51, "A" }, { 12, "A" }, { -1, "J" } };
     for (const auto& [k, letter] : cases)
         EXPECT_EQ(P::classifyRoomIndex(k), QString::fromUtf8(letter)) << k;
 }

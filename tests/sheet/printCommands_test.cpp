@@ -241,15 +241,18 @@ TEST_F(PrintCommands, BothPrintsOnAPdfPrinterLandscapeWithThePrinterGivenBack)
         const QByteArray pdf = kvtest::readBytes(path);
         ASSERT_TRUE(pdf.startsWith("%PDF"));
         EXPECT_EQ(pdfPages(pdf), c.pages);
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("/MediaBox\\s*\\[0 0 842(\\.\\d+)? 595")).match(QString::fromLatin1(pdf)).hasMatch());
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("/MediaBox\\s*\\[0 0 842(\\.\\d+)? 595"))
+                        .match(QString::fromLatin1(pdf))
+                        .hasMatch());
 
         // The file opens: its first page rendered, landscape and not blank.
         if (pdftoppm.isEmpty())
             GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
         const QString stem = dir.file(QStringLiteral("page_%1").arg(QString::fromUtf8(c.name)));
-        ASSERT_EQ(QProcess::execute(pdftoppm, { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
-                      QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                      QStringLiteral("-singlefile"), path, stem }),
+        ASSERT_EQ(QProcess::execute(pdftoppm,
+                      { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"),
+                          QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                          path, stem }),
             0);
         const QImage image(stem + QStringLiteral(".png"));
         ASSERT_FALSE(image.isNull());
@@ -260,7 +263,8 @@ TEST_F(PrintCommands, BothPrintsOnAPdfPrinterLandscapeWithThePrinterGivenBack)
                 dark += qGray(image.pixel(x, y)) < 128;
         EXPECT_GT(dark, 1000);
         if (qEnvironmentVariable("KV_RENDER_SHEET") == QLatin1String("1")) {
-            const QString committed = kvtest::testDir() + QStringLiteral("/sheet/rendered/print_%1.png").arg(QString::fromUtf8(c.name));
+            const QString committed
+                = kvtest::testDir() + QStringLiteral("/sheet/rendered/print_%1.png").arg(QString::fromUtf8(c.name));
             QFile::remove(committed);
             EXPECT_TRUE(QFile::copy(stem + QStringLiteral(".png"), committed));
         }

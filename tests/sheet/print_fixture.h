@@ -141,10 +141,10 @@ public:
 };
 
 /** The anchor of a text (the point it was placed at, device pixels) is (x, y) mm within a pixel. */
-#define EXPECT_ANCHOR(rec, atX, atY)                                                                                       \
+#define EXPECT_ANCHOR(rec, atX, atY)                                                                                   \
     do {                                                                                                               \
-        EXPECT_NEAR((rec).points.value(1).x(), kvtest::PrintFixture::mm(atX), 1) << (rec).text.toStdString();            \
-        EXPECT_NEAR((rec).points.value(1).y(), kvtest::PrintFixture::mm(atY), 1) << (rec).text.toStdString();            \
+        EXPECT_NEAR((rec).points.value(1).x(), kvtest::PrintFixture::mm(atX), 1) << (rec).text.toStdString();          \
+        EXPECT_NEAR((rec).points.value(1).y(), kvtest::PrintFixture::mm(atY), 1) << (rec).text.toStdString();          \
     } while (0)
 
 } // namespace kvtest

@@ -17,7 +17,8 @@ using P = kv::StandardSheetPrint;
 
 class StandardPrint : public kvtest::PrintFixture {
 public:
-    kv::SheetPrintTexts project { QStringLiteral("本社ビル"), QStringLiteral("山田"), QStringLiteral("2026/12/12"), true };
+    kv::SheetPrintTexts project { QStringLiteral("本社ビル"), QStringLiteral("山田"), QStringLiteral("2026/12/12"),
+        true };
 
     int print()
     {
@@ -113,9 +114,9 @@ TEST_F(StandardPrint, HeaderBandsGroupsAndCaptionLines)
     };
     for (const Caption& c : { Caption { C::ColLumens, "光源", 4 }, Caption { C::ColLumens, "光束", 7 },
              Caption { C::ColLumens, "F(lm)", 10 }, Caption { C::ColRitu, "照明率", 6.4 },
-             Caption { C::ColRitu, "U", 10 }, Caption { C::ColFloor, "階数", 10 },
-             Caption { C::ColWidth, "間口", 7 }, Caption { C::ColWidth, "X(m)", 10 },
-             Caption { C::ColCondition, "周囲", 6.4 }, Caption { C::ColNotes, "備考", 10 } }) {
+             Caption { C::ColRitu, "U", 10 }, Caption { C::ColFloor, "階数", 10 }, Caption { C::ColWidth, "間口", 7 },
+             Caption { C::ColWidth, "X(m)", 10 }, Caption { C::ColCondition, "周囲", 6.4 },
+             Caption { C::ColNotes, "備考", 10 } }) {
         SCOPED_TRACE(c.line);
         const auto r = textAt(QString::fromUtf8(c.line), (left(c.column) + right(c.column)) / 2, y + c.dy);
         ASSERT_TRUE(r.has_value());
@@ -166,26 +167,20 @@ TEST_F(StandardPrint, RowCellsSitInTheirColumns)
         int size;
     };
     const Cell cells[] = {
-        { "1F", left(C::ColFloor) + 1, b1, 7, 7 },
-        { "事務室", left(C::ColRoomName) + 1, b1, 7, 7 },
+        { "1F", left(C::ColFloor) + 1, b1, 7, 7 }, { "事務室", left(C::ColRoomName) + 1, b1, 7, 7 },
         { "A-12345", (left(C::ColKigou) + right(C::ColKigou)) / 2, b1, 8, 6 },
-        { "B", (left(C::ColKigou) + right(C::ColKigou)) / 2, b2, 8, 7 },
-        { "DL-100", left(C::ColHinban) + 1, b1, 7, 7 },
-        { "*2800", left(C::ColLumens) + 1, b1, 7, 7 },
-        { "3000", left(C::ColLumens) + 1, b2, 7, 7 },
-        { "500", right(C::ColTargetLux) - 1, b1, 9, 7 },
-        { "*0.7", right(C::ColHosyuritu) - 1, b1, 9, 7 },
-        { "0.85", right(C::ColHosyuritu) - 1, b2, 9, 7 },
-        { "初期", right(C::ColCondition) - 1, b3, 9, 7 },
-        { "2.27", right(C::ColRoomIndex) - 1, b1, 9, 7 },
-        { "メモ", left(C::ColNotes) + 1, b1, 7, 7 },
+        { "B", (left(C::ColKigou) + right(C::ColKigou)) / 2, b2, 8, 7 }, { "DL-100", left(C::ColHinban) + 1, b1, 7, 7 },
+        { "*2800", left(C::ColLumens) + 1, b1, 7, 7 }, { "3000", left(C::ColLumens) + 1, b2, 7, 7 },
+        { "500", right(C::ColTargetLux) - 1, b1, 9, 7 }, { "*0.7", right(C::ColHosyuritu) - 1, b1, 9, 7 },
+        { "0.85", right(C::ColHosyuritu) - 1, b2, 9, 7 }, { "初期", right(C::ColCondition) - 1, b3, 9, 7 },
+        { "2.27", right(C::ColRoomIndex) - 1, b1, 9, 7 }, { "メモ", left(C::ColNotes) + 1, b1, 7, 7 },
         { "LEDx2", left(C::ColLamp) + 1, b1, 7, 6 }, // one lamp line sits on the bottom line
     };
     for (const Cell& c : cells) {
         SCOPED_TRACE(c.text);
         const auto found = textsOf(QString::fromUtf8(c.text));
-        const auto it = std::find_if(found.begin(), found.end(),
-            [&](const Record& r) { return std::abs(r.points[1].y() - mm(c.y)) <= 1; });
+        const auto it = std::find_if(
+            found.begin(), found.end(), [&](const Record& r) { return std::abs(r.points[1].y() - mm(c.y)) <= 1; });
         ASSERT_NE(it, found.end());
         EXPECT_ANCHOR(*it, c.x, c.y);
         EXPECT_EQ(it->attachment, c.attachment);

@@ -264,7 +264,8 @@ double MlitSheetPrint::printMlitHeader(double x0, double y) const
     ePaint->setLineWeight(1);
     for (int c = 0; c < kColumns; ++c) {
         const double mid = x0 + (edge(c) + edge(c + 1)) / 2;
-        const QStringList parts = splitCommaText(TfmTau2012::replaceAll(caption(c), QStringLiteral("/"), QStringLiteral(",")));
+        const QStringList parts
+            = splitCommaText(TfmTau2012::replaceAll(caption(c), QStringLiteral("/"), QStringLiteral(",")));
         for (qsizetype k = 0; k < parts.size(); ++k) {
             if (parts[k].isEmpty())
                 continue;

@@ -143,7 +143,8 @@ double StandardSheetPrint::printStandardHeader(double x0, double y) const
 
     // Group lines: under the labels of the room size, maintenance factor and
     // design groups, and under the reflectance label.
-    const auto groupLine = [&](double at, int from, int to) { ePaint->drawLine(x0 + edge(from), at, x0 + edge(to), at); };
+    const auto groupLine
+        = [&](double at, int from, int to) { ePaint->drawLine(x0 + edge(from), at, x0 + edge(to), at); };
     groupLine(y + q, C::ColTargetLux, C::ColArea);
     groupLine(y + q, C::ColRitu, C::ColHosyuritu);
     groupLine(y + q, C::ColLampTotal, C::ColLux);
@@ -168,7 +169,8 @@ double StandardSheetPrint::printStandardHeader(double x0, double y) const
     groupLabel(y + 0.5 * q, C::ColLampTotal, C::ColLux, QStringLiteral("設計"));
 
     for (int c = 1; c <= kLastColumn; ++c) {
-        const QStringList lines = splitCommaText(TfmTau2012::replaceAll(caption(c), QStringLiteral("/"), QStringLiteral(",")));
+        const QStringList lines
+            = splitCommaText(TfmTau2012::replaceAll(caption(c), QStringLiteral("/"), QStringLiteral(",")));
         const qsizetype k = lines.size();
         if (k == 0)
             continue;
