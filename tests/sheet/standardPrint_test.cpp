@@ -334,6 +334,22 @@ TEST_F(StandardPrint, PagesCarryTheirNumberAndTheTitleOnlyOnTheFirst)
     EXPECT_ANCHOR(text(QStringLiteral("R62"), 3), left(C::ColRoomName) + 1, 40);
 }
 
+TEST_F(StandardPrint, BringsTheSheetUpToDateOnceTheTitleIsDrawn)
+{
+    rows(1);
+    room(1);
+    hinbanData p = printProduct();
+    p.hangDown = 2.5; // below the working plane: the recalculation says so
+    kigu(1, p);
+    sheet.setCell(C::ColLux, 1, QStringLiteral("999"));
+    std::vector<QStringList> drawnAtMessage;
+    sheet.setMessageHandler([&](const QString&) { drawnAtMessage.push_back(texts()); });
+    print();
+    ASSERT_EQ(drawnAtMessage.size(), 1u);
+    EXPECT_EQ(drawnAtMessage[0], QStringList { QStringLiteral("照度計算書") });
+    EXPECT_TRUE(textsOf(QStringLiteral("999")).empty());
+}
+
 TEST_F(StandardPrint, SetsItsDrawingContextWhateverWasDrawnBefore)
 {
     rows(1);
