@@ -24,6 +24,7 @@
 #include "platform/gui/application.h"
 #include "sheet/kalvistaMain.h"
 #include "sheet/luxStart.h"
+#include "sheet/print/insatuForm.h"
 
 #include <QPushButton>
 
@@ -59,6 +60,7 @@ TKalvistaApp::TKalvistaApp()
             kv::app()->requestTerminate();
     });
     veskData_->FormCreate();
+    insatu_ = std::make_unique<TfmInsatu>(kalvista_.get());
     luxStart_ = std::make_unique<TfmLuxStart>(kalvista_.get());
     fmLuxStart = luxStart_.get();
     // The luminaire list window is not in the program yet; loading waits for a document reader.
@@ -73,6 +75,7 @@ TKalvistaApp::~TKalvistaApp()
     msg_.reset();
     fmLuxStart = nullptr;
     luxStart_.reset();
+    insatu_.reset();
     veskData_.reset();
     bunpuPrint_.reset();
     setLxScale_.reset();

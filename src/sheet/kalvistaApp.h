@@ -12,6 +12,7 @@ class TfmBunpuPrint;
 class TePaint;
 class TfmCECL;
 class TfmCd;
+class TfmInsatu;
 class TfmKalvista;
 class TfmLuxStart;
 class TfmLxCalc;
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<TfmSetLxScale> setLxScale_;
     std::unique_ptr<TfmBunpuPrint> bunpuPrint_;
     std::unique_ptr<TfmVeskData> veskData_;
+    std::unique_ptr<TfmInsatu> insatu_;
     std::unique_ptr<TfmLuxStart> luxStart_;
     std::unique_ptr<TfmMsg> msg_;
 };

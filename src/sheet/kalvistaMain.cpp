@@ -134,7 +134,7 @@ void TfmKalvista::buildComponents()
     btnKigu->setEnabled(false); // registration through the selection window comes with the catalogue
     auto* btnPrint = pushButton(client, QStringLiteral("印刷"), 212, 58, 64);
     btnPrint->setObjectName(QStringLiteral("btnInsatu"));
-    btnPrint->setEnabled(false);
+    connect(btnPrint, &QPushButton::clicked, this, &TfmKalvista::btnInsatuClick);
 
     auto* gboxBunpu = new QGroupBox(QStringLiteral("均等配置での照度分作成"), client);
     gboxBunpu->setObjectName(QStringLiteral("gboxBunpu"));
@@ -248,6 +248,8 @@ void TfmKalvista::buildMenus()
     file->addSeparator();
     QAction* print = add(file, QStringLiteral("印刷(&P)..."));
     QAction* kokudo = add(file, QStringLiteral("国交省フォーマット印刷 "));
+    connect(print, &QAction::triggered, this, &TfmKalvista::Print1Click);
+    connect(kokudo, &QAction::triggered, this, &TfmKalvista::printKokudoClick);
     add(file, QStringLiteral("印刷設定(&R)..."))->setVisible(false);
     file->addSeparator()->setVisible(false);
     connect(add(file, QStringLiteral("終了(&X)")), &QAction::triggered, this, &TfmKalvista::Exit1Click);
@@ -539,7 +541,8 @@ void TfmKalvista::enableDocMenus(bool on)
         if (name == QStringLiteral("上書き保存(&S)") || name == QStringLiteral("名前を付けて保存(&A)...")
             || name == QStringLiteral("見積用ファイルの作成") || name == QStringLiteral("エクセル用csvファイルの作成"))
             enable = on && documentIo_;
-        else if (name != QStringLiteral("備考欄に定価表示") && name != QStringLiteral("備考を表示"))
+        else if (name != QStringLiteral("備考欄に定価表示") && name != QStringLiteral("備考を表示")
+            && name != QStringLiteral("印刷(&P)...") && name != QStringLiteral("国交省フォーマット印刷 "))
             enable = false;
         a->setEnabled(enable);
     }

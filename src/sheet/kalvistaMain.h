@@ -130,6 +130,14 @@ public:
     void openWithDialog();
     /** Opens a dropped file: the same as Open after the save question. */
     void openDroppedFile(const QString& path);
+
+    // ---- Prints (print/kalvistaPrint.cpp) -------------------------------
+    /** The print options dialog, then the print: mode 1 standard, 2 MLIT format, 0 as chosen there. */
+    void printSheet(int mode);
+    /** The standard print through the print dialog. */
+    void printStandard();
+    /** The MLIT-format print through the print dialog; an empty sheet only gets a message. */
+    void printMlit();
     // ---- Grid events ----------------------------------------------------
     /** A cell became current: the current record and the product box follow its row. */
     void sgSelectCell(int col, int row);
@@ -167,6 +175,9 @@ public slots:
     void menuClearBikouClick();
     void menuRedrawClick();
     void menuZenmenClick();
+    void Print1Click();
+    void printKokudoClick();
+    void btnInsatuClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -22,6 +22,7 @@
 #include "sheet/gui_support.h"
 #include "sheet/kalvistaApp.h"
 #include "sheet/kalvistaMain.h"
+#include "sheet/print/insatuForm.h"
 #include "sheet/luxStart.h"
 #include "sheet/sheetGrid.h"
 #include "support/scripted_dialogs.h"
@@ -243,8 +244,10 @@ TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
         EXPECT_FALSE(fmPaint->isVisible());
         ASSERT_NE(fmRoom, nullptr);
         ASSERT_NE(fmLuxStart, nullptr);
+        ASSERT_NE(fmInsatu, nullptr);
         // The dialogs belong to the main window.
         EXPECT_EQ(fmRoom->parentWidget(), &app.mainWindow());
+        EXPECT_EQ(fmInsatu->parentWidget(), &app.mainWindow());
         EXPECT_EQ(fmLuxStart->parentWidget(), &app.mainWindow());
         EXPECT_EQ(fmLuxStart->startChoice(), 0);
         EXPECT_NE(fmVeskData, nullptr);
@@ -266,6 +269,7 @@ TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
         EXPECT_TRUE(fmLuxStart->btnClose()->isEnabled());
     }
     EXPECT_EQ(fmKalvista, nullptr);
+    EXPECT_EQ(fmInsatu, nullptr);
     EXPECT_EQ(fmTau2012, nullptr);
     EXPECT_EQ(eHaikou, nullptr);
     EXPECT_EQ(ePaint, nullptr);
@@ -412,12 +416,16 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndDocumentMenusFollowTheModifiedF
     EXPECT_FALSE(w.isModified());
     EXPECT_FALSE(save->isEnabled());
     EXPECT_FALSE(teika->isEnabled());
+    EXPECT_FALSE(w.menuAction(QStringLiteral("印刷(&P)..."))->isEnabled());
+    EXPECT_TRUE(w.button(QStringLiteral("印刷"))->isEnabled()); // the button needs no document
     w.txtKenmei()->setText(QStringLiteral("新庁舎"));
     EXPECT_TRUE(w.isModified());
     EXPECT_TRUE(save->isEnabled());
     EXPECT_TRUE(teika->isEnabled());
+    EXPECT_TRUE(w.menuAction(QStringLiteral("印刷(&P)..."))->isEnabled());
+    EXPECT_TRUE(w.menuAction(QStringLiteral("国交省フォーマット印刷 "))->isEnabled());
     // Commands of parts not in the program stay off.
-    EXPECT_FALSE(w.menuAction(QStringLiteral("印刷(&P)..."))->isEnabled());
+    EXPECT_FALSE(w.menuAction(QStringLiteral("登録品番をWEBで検索"))->isEnabled());
     EXPECT_FALSE(w.menuAction(QStringLiteral("行の貼り付け(&P)"))->isEnabled());
     // A new sheet disables them again; a recalculation enables them.
     fmLuxStart->btnLoad()->setVisible(true);

@@ -78,6 +78,7 @@ QFont PainterCanvas::deviceFont() const
     // A size of zero or below has no glyphs to show; GDI falls back to a
     // small default, so does this canvas.
     font.setPointSize(std::max(1, style().fontSize));
+    font.setItalic(style().italic);
     return font;
 }
 
@@ -292,6 +293,7 @@ QSize RecordingCanvas::textExtent(const QString& text) const
     if (metrics_ == TextMetrics::Font) {
         QFont font(substituteFontFamily(style().fontName));
         font.setPointSize(std::clamp(style().fontSize, 1, 10'000));
+        font.setItalic(style().italic);
         const QFontMetrics fm(font, &measuringDevice_);
         return QSize(fm.horizontalAdvance(text), fm.height());
     }
@@ -308,6 +310,7 @@ RecordingCanvas::Record& RecordingCanvas::add(Op op, QList<QPoint> points)
     r.points = std::move(points);
     r.fontName = style().fontName;
     r.fontSize = style().fontSize;
+    r.italic = style().italic;
     r.penColor = style().penColor;
     r.penWidth = style().penWidth;
     r.penStyle = style().penStyle;

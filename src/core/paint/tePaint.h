@@ -41,6 +41,7 @@ struct CanvasStyle {
     QString fontName = QStringLiteral("ＭＳ Ｐゴシック");
     /** Font size in points. */
     int fontSize = 9;
+    bool italic = false;
     QColor fontColor = Qt::black;
 };
 
@@ -201,6 +202,7 @@ public:
         int attachment = 0; ///< Text: the attachment point used
         QString fontName;
         int fontSize = 0;
+        bool italic = false;
         QColor penColor;
         int penWidth = 0;
         Qt::PenStyle penStyle = Qt::SolidLine;
