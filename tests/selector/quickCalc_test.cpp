@@ -4,6 +4,7 @@
 // it off.
 #include "selector_fixture.h"
 
+#include "charts/fmRoom.h"
 #include "core/roomData.h"
 #include "platform/core/numbers.h"
 
@@ -13,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -145,6 +147,57 @@ TEST_F(MainWindowTest, EveryChangeThatAltersTheResultRecomputesIt)
     }
     EXPECT_EQ(w.labLx->text(), kv::formatFloat(QStringLiteral("0.#"),
                                      haikou.calcAverageIlluminance(w.room(), *w.getHinbanData(), 5)));
+}
+
+TEST_F(MainWindowTest, TheIesPageRecomputesOnImportAndOnItsEdits)
+{
+    const QStringList ies { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("[LUMCAT]IES-100"),
+        QStringLiteral("TILT=NONE"), QStringLiteral("2 1500 1 5 1 1 2 0.6 0.0125 0.1"), QStringLiteral("1 1 36.5"),
+        QStringLiteral("0 22.5 45 67.5 90"), QStringLiteral("0"), QStringLiteral("600 520 300 80 0") };
+    ASSERT_TRUE(kvtest::writeLines(dir.file(QStringLiteral("lamp_a.ies")), ies));
+    window->pCtrlData->setCurrentIndex(TfmSelectHinban::PageIes);
+    window->txtDaisuu->setText(QStringLiteral("4"));
+    TfmSelectHinban& w = *window;
+    const std::pair<const char*, std::function<void()>> places[] = {
+        { "imported", [&] { w.loadIesFile(dir.file(QStringLiteral("lamp_a.ies"))); } },
+        { "lumens", [&] { w.txtLampLm_ies->setText(QStringLiteral("1200")); } },
+        { "maintenance factor", [&] { w.txtHosyuritu_ies->setText(QStringLiteral("0.8")); } },
+    };
+    for (const auto& [what, change] : places) {
+        w.labLx->setText(QStringLiteral("stale"));
+        change();
+        EXPECT_NE(w.labLx->text(), "stale") << what;
+        EXPECT_NE(w.labLx->text(), "") << what;
+    }
+    EXPECT_EQ(w.getHinbanData()->iesName, "lamp_a");
+    EXPECT_EQ(w.labLx->text(), kv::formatFloat(QStringLiteral("0.#"),
+                                     haikou.calcAverageIlluminance(w.room(), *w.getHinbanData(), 4)));
+}
+
+TEST_F(MainWindowTest, TheRoomDialogSetsTheRoomAndRecomputes)
+{
+    choose(QStringLiteral("VD-1002"));
+    window->txtDaisuu->setText(QStringLiteral("4"));
+    TfmRoom dialog(window.get(), TfmRoom::Variant::Selection);
+    TfmRoom* const before = fmRoom;
+    fmRoom = &dialog;
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.txtMaguchi->setText(QStringLiteral("20"));
+        dialog.txtOkuyuki->setText(QStringLiteral("15"));
+        dialog.cmbTen->setEditText(QStringLiteral("85"));
+        dialog.cmbKankyou->setCurrentIndex(2);
+        dialog.btnTouroku->click();
+    });
+    window->labLx->setText(QStringLiteral("stale"));
+    QMetaObject::invokeMethod(window->btnRoomSet, &QPushButton::click);
+    fmRoom = before;
+    EXPECT_DOUBLE_EQ(window->room().width, 20);
+    EXPECT_DOUBLE_EQ(window->room().depth, 15);
+    EXPECT_EQ(window->room().ceilingReflectance, 85);
+    EXPECT_EQ(window->room().condition, 2);
+    EXPECT_EQ(window->labLx->text(), kv::formatFloat(QStringLiteral("0.#"),
+                                       haikou.calcAverageIlluminance(window->room(), *window->getHinbanData(), 4)));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
 }
 
 TEST_F(MainWindowTest, TheCalculatorOnScreenFollowsTheRoom)
