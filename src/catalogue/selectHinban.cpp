@@ -164,8 +164,8 @@ void TfmSelectHinban::FormCreateMain()
     txtCalcH->setText(kv::formatFloat(mask, selectionRoom.workPlane));
     resize(width(), 444);
     setWindowTitle(radaredoTitle());
-    for (QWidget* w : std::initializer_list<QWidget*> { btnCancel, btnKiguSet, cmbRireki, labIesRireki,
-             gboxKigouTouroku, gboxKigou, gboxSetLxDaisuu })
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             btnCancel, btnKiguSet, cmbRireki, labIesRireki, gboxKigouTouroku, gboxKigou, gboxSetLxDaisuu })
         w->hide();
     for (QWidget* w : { btnTouroku, btnLxAveOut, btnIes })
         w->show();

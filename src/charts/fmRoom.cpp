@@ -168,7 +168,6 @@ void TfmRoom::buildPresets()
         kankyou->addButton(r);
         x += 70;
     }
-
 }
 
 void TfmRoom::buildCombos()
@@ -183,11 +182,12 @@ void TfmRoom::buildCombos()
         int index;
         QComboBox* TfmRoom::*member;
     } rows[] = {
-        { "天井：", "cmbTen", { QStringLiteral("70"), QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("0") }, 0,
-            &TfmRoom::cmbTen },
-        { "壁：", "cmbKabe", { QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("10"), QStringLiteral("0") }, 0,
-            &TfmRoom::cmbKabe },
-        { "床：", "cmbYuka", { QStringLiteral("30"), QStringLiteral("10"), QStringLiteral("0") }, 0, &TfmRoom::cmbYuka },
+        { "天井：", "cmbTen", { QStringLiteral("70"), QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("0") },
+            0, &TfmRoom::cmbTen },
+        { "壁：", "cmbKabe", { QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("10"), QStringLiteral("0") },
+            0, &TfmRoom::cmbKabe },
+        { "床：", "cmbYuka", { QStringLiteral("30"), QStringLiteral("10"), QStringLiteral("0") }, 0,
+            &TfmRoom::cmbYuka },
         { "環境：", "cmbKankyou",
             { QStringLiteral("良い"), QStringLiteral("普通"), QStringLiteral("劣る"), QStringLiteral("初期値") }, 1,
             &TfmRoom::cmbKankyou },
@@ -411,7 +411,8 @@ void TfmRoom::btnTourokuClick()
     bool reflectancesOk = false;
     if (sheet) {
         getReflectances(ceiling, wall, floorPercent);
-        reflectancesOk = !(ceiling < 0 || wall < 0 || floorPercent < 0 || ceiling > 80 || wall > 60 || floorPercent > 60);
+        reflectancesOk
+            = !(ceiling < 0 || wall < 0 || floorPercent < 0 || ceiling > 80 || wall > 60 || floorPercent > 60);
     } else {
         reflectancesOk = comboReflectances(ceiling, wall, floorPercent);
     }

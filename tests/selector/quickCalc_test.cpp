@@ -56,8 +56,8 @@ TEST(QuickCalc, TextsOfBothModes)
     };
     for (const auto& c : cases) {
         const double one = c.one;
-        const QuickLxTexts t = TfmSelectHinban::quickLxTexts(
-            c.mode, QString::fromUtf8(c.input), [one](int32_t n) { return one * n; });
+        const QuickLxTexts t
+            = TfmSelectHinban::quickLxTexts(c.mode, QString::fromUtf8(c.input), [one](int32_t n) { return one * n; });
         EXPECT_EQ(t.lx, QString::fromUtf8(c.lx)) << c.what;
         EXPECT_EQ(t.lxDaisuu, QString::fromUtf8(c.lxDaisuu)) << c.what;
     }
@@ -145,8 +145,8 @@ TEST_F(MainWindowTest, EveryChangeThatAltersTheResultRecomputesIt)
         change();
         EXPECT_NE(w.labLx->text(), "stale") << what;
     }
-    EXPECT_EQ(w.labLx->text(), kv::formatFloat(QStringLiteral("0.#"),
-                                     haikou.calcAverageIlluminance(w.room(), *w.getHinbanData(), 5)));
+    EXPECT_EQ(w.labLx->text(),
+        kv::formatFloat(QStringLiteral("0.#"), haikou.calcAverageIlluminance(w.room(), *w.getHinbanData(), 5)));
 }
 
 TEST_F(MainWindowTest, TheIesPageRecomputesOnImportAndOnItsEdits)
@@ -170,8 +170,8 @@ TEST_F(MainWindowTest, TheIesPageRecomputesOnImportAndOnItsEdits)
         EXPECT_NE(w.labLx->text(), "") << what;
     }
     EXPECT_EQ(w.getHinbanData()->iesName, "lamp_a");
-    EXPECT_EQ(w.labLx->text(), kv::formatFloat(QStringLiteral("0.#"),
-                                     haikou.calcAverageIlluminance(w.room(), *w.getHinbanData(), 4)));
+    EXPECT_EQ(w.labLx->text(),
+        kv::formatFloat(QStringLiteral("0.#"), haikou.calcAverageIlluminance(w.room(), *w.getHinbanData(), 4)));
 }
 
 TEST_F(MainWindowTest, TheRoomDialogSetsTheRoomAndRecomputes)
@@ -195,8 +195,9 @@ TEST_F(MainWindowTest, TheRoomDialogSetsTheRoomAndRecomputes)
     EXPECT_DOUBLE_EQ(window->room().depth, 15);
     EXPECT_EQ(window->room().ceilingReflectance, 85);
     EXPECT_EQ(window->room().condition, 2);
-    EXPECT_EQ(window->labLx->text(), kv::formatFloat(QStringLiteral("0.#"),
-                                       haikou.calcAverageIlluminance(window->room(), *window->getHinbanData(), 4)));
+    EXPECT_EQ(window->labLx->text(),
+        kv::formatFloat(
+            QStringLiteral("0.#"), haikou.calcAverageIlluminance(window->room(), *window->getHinbanData(), 4)));
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
 }
 

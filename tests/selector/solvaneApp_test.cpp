@@ -118,8 +118,8 @@ TEST(SelectionProgram, CreatesItsWindowsAndServicesOnce)
     TfmSelectHinban& w = app.mainWindow();
     EXPECT_EQ(fmSelectHinban, &w);
     EXPECT_TRUE(w.isMainWindow());
-    for (const void* global : std::initializer_list<const void*> { fmLxCalc, fmVeskData, fmTau2012, eHaikou, fmRitu,
-             ePaint, fmCd, fmLxLine, fmRoom, fmCECL, fmSetCecL })
+    for (const void* global : std::initializer_list<const void*> {
+             fmLxCalc, fmVeskData, fmTau2012, eHaikou, fmRitu, ePaint, fmCd, fmLxLine, fmRoom, fmCECL, fmSetCecL })
         EXPECT_NE(global, nullptr);
     ASSERT_NE(fmRoom, nullptr);
     EXPECT_EQ(fmRoom->variant(), TfmRoom::Variant::Selection);
@@ -210,7 +210,8 @@ TEST(SelectionProgram, ChoosingTheDownloadPageEndsTheProgramWithoutAnythingModal
             kvtest::WorkDir dir(true);
             cattest::TestHttpServer server;
             // A newer catalogue too: its question must not come once the program is ending.
-            server.route("/download/ver.txt", "VESK Radaredo Ver.3.30\r\nVESK kalvista Ver.6.11\r\nnewer data\r\nx\r\n");
+            server.route(
+                "/download/ver.txt", "VESK Radaredo Ver.3.30\r\nVESK kalvista Ver.6.11\r\nnewer data\r\nx\r\n");
             const ServersAt at(server.base());
             BrowserStandIn browser;
             // The real boxes: the first is answered yes, any other is counted and closed.
