@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 TfmRoom* fmRoom = nullptr;
 
 namespace {
@@ -81,7 +83,7 @@ TfmRoom::TfmRoom(QWidget* parent, Variant variant)
     txtRoomName->setGeometry(190, 10, 200, 22);
     auto* label14 = new QLabel(QStringLiteral("※階数・部屋名にはカンマ(,)を使用しないでください"), this);
     label14->setObjectName(QStringLiteral("Label14"));
-    label14->setGeometry(10, 36, 440, 18);
+    label14->setGeometry(10, 36, std::min(440, width() - 20), 18);
     label14->setStyleSheet(QStringLiteral("color: blue;"));
 
     auto* groupBox1 = new QGroupBox(QStringLiteral("部屋形状"), this);
