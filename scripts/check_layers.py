@@ -27,7 +27,8 @@ LAYERS = {
     "sheet_document": (["core"], {"Core"}, {"Qt6::Core"}),
     "sheet": (["catalogue", "sheet_document"], None, {"Qt6::Widgets", "Qt6::PrintSupport"}),
     "kalvista2014": (["sheet"], None, set()),
-    "solvane2013": (["catalogue"], None, set()),
+    "selector": (["catalogue"], None, {"Qt6::Widgets", "Qt6::PrintSupport"}),
+    "solvane2013": (["selector"], None, set()),
 }
 QT_MODULES = ["Core", "Gui", "Widgets", "PrintSupport"]
 # The one unit that speaks HTTP.

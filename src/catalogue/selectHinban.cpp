@@ -9,6 +9,7 @@
 #include "core/haikouTool.h"
 #include "core/tau2012.h"
 #include "platform/core/numbers.h"
+#include "platform/gui/application.h"
 #include "platform/gui/dialogs.h"
 
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <initializer_list>
 
 TfmSelectHinban* fmSelectHinban = nullptr;
 
@@ -39,12 +41,15 @@ int rowNumber(const QString& text)
 
 } // namespace
 
-TfmSelectHinban::TfmSelectHinban(QWidget* parent)
+TfmSelectHinban::TfmSelectHinban(QWidget* parent, TfmWeb::Program program)
     : QDialog(parent)
+    , program_(program)
 {
     if (!fmSelectHinban)
         fmSelectHinban = this;
     FormCreate();
+    if (isMainWindow())
+        FormCreateMain();
 }
 
 TfmSelectHinban::~TfmSelectHinban()
@@ -139,6 +144,37 @@ void TfmSelectHinban::FormCreate()
         e->installEventFilter(this);
 }
 
+void TfmSelectHinban::FormCreateMain()
+{
+    {
+        const QSignalBlocker block(pCtrlData);
+        pCtrlData->setTabVisible(PageOther, false);
+    }
+    // The online window belongs to the main window; its creation fetches the
+    // version file. Choosing the download page ends the program as soon as
+    // its loop runs; the window is still made whole.
+    web_ = new TfmWeb(TfmWeb::Program::Radaredo, this);
+    if (web_->checkProgramUpdate(radaredoTitle()) == 1 && kv::app())
+        kv::app()->requestTerminate();
+    gboxCalcLx->show();
+    const QString mask = QStringLiteral("0.##");
+    txtMaguchi->setText(kv::formatFloat(mask, selectionRoom.width));
+    txtOkuyuki->setText(kv::formatFloat(mask, selectionRoom.depth));
+    txtTakasa->setText(kv::formatFloat(mask, selectionRoom.height));
+    txtCalcH->setText(kv::formatFloat(mask, selectionRoom.workPlane));
+    resize(width(), 444);
+    setWindowTitle(radaredoTitle());
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             btnCancel, btnKiguSet, cmbRireki, labIesRireki, gboxKigouTouroku, gboxKigou, gboxSetLxDaisuu })
+        w->hide();
+    for (QWidget* w : { btnTouroku, btnLxAveOut, btnIes })
+        w->show();
+    if (!web_->isOnline()) {
+        kv::messageBox(offlineNotice(), kv::MsgButtons::Ok, this);
+        btnIes->setEnabled(false);
+    }
+}
+
 TfmVeskData* TfmSelectHinban::catalogue() const
 {
     return fmVeskData;
@@ -215,6 +251,10 @@ void TfmSelectHinban::setPageEnabled(int page, bool on)
 {
     for (QPushButton* b : { btnKiguSet, btnCancel, btnCd, btnLx, btnRitu, btnInsatu, btnTouroku, btnBunpuOut })
         b->setEnabled(on);
+    // The main window's IES export goes with the page buttons: a successful
+    // search enables it again after the offline notice disabled it.
+    if (isMainWindow())
+        btnIes->setEnabled(on);
     labLx->setVisible(on);
     labLx_daisuu->setVisible(on);
     if (page >= 0 && page < kPageCount)
@@ -232,6 +272,8 @@ void TfmSelectHinban::changePage()
         btnIes->hide();
     } else {
         setAcceptFiles(false);
+        if (isMainWindow())
+            btnIes->show();
     }
     if (currentPage == PageTree)
         loadCgrTree();

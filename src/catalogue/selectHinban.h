@@ -4,6 +4,7 @@
 // result display, the confirmation and the calling protocol of the sheet.
 #pragma once
 
+#include "catalogue/web.h"
 #include "core/eList.h"
 #include "core/hinbanData.h"
 #include "core/roomData.h"
@@ -14,6 +15,8 @@
 #include <QUrl>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -29,6 +32,12 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TfmVeskData;
 class TProductPagePanel;
+
+/** What the quick calculation shows: the result and, in count mode, the illuminance reached. */
+struct QuickLxTexts {
+    QString lx;
+    QString lxDaisuu;
+};
 
 /**
  * The window `fmSelectHinban`. Each page keeps its own record and lamp rows,
@@ -48,8 +57,22 @@ public:
     /** The page numbers, counted over all five pages, hidden tabs included. */
     enum Page { PageHinban = 0, PageIes = 1, PageTree = 2, PageYouto = 3, PageOther = 4 };
 
-    /** Creates the window (FormCreate) with page 0 current. */
-    explicit TfmSelectHinban(QWidget* parent = nullptr);
+    /** The window title and version of the selection program. */
+    static QString radaredoTitle() { return QStringLiteral("VESK Radaredo Ver.3.21"); }
+    /** The offline notice of the selection program. */
+    static QString offlineNotice()
+    {
+        return QStringLiteral("ネットに接続できません。\r\nIESファイルの作成は使用できません。");
+    }
+
+    /**
+     * Creates the window (FormCreate) with page 0 current. In the sheet
+     * program it is a dialog the sheet shows modally; in the selection
+     * program it is the main window: it creates the online window, checks
+     * for a newer program, shows the quick one-room calculation and the
+     * calculator and IES buttons.
+     */
+    explicit TfmSelectHinban(QWidget* parent = nullptr, TfmWeb::Program program = TfmWeb::Program::Kalvista);
     ~TfmSelectHinban() override;
 
     // ---- Calling protocol -------------------------------------------------
@@ -93,8 +116,21 @@ public:
     void updateSubForms();
     void showWebPage();
     void clearWebPage(bool keep);
-    /** The single-type quick calculation; nothing in the sheet program. */
-    virtual void calcLxSingle() { }
+    /**
+     * The quick one-room calculation of the selection program: the average
+     * illuminance of the typed count, or the count for the typed target, of
+     * the current luminaire in the window's room. Nothing in the sheet program.
+     */
+    void calcLxSingle();
+    /**
+     * The texts of the quick calculation. Mode 0 reads @p input as a count n
+     * and shows the illuminance @p illuminance (n) with at most one decimal;
+     * mode 1 reads it as a target illuminance and shows the whole count that
+     * reaches it (a target that is an exact multiple needs no extra
+     * luminaire) and the illuminance of that count. "---" where there is no
+     * result, also for a count beyond the 32-bit range.
+     */
+    static QuickLxTexts quickLxTexts(int mode, const QString& input, const std::function<double(int32_t)>& illuminance);
     bool checkOtherInput();
     void switchCalcMode();
     /** Offers the window's room to the lumen-method calculator when the two differ; copies it on yes. */
@@ -119,6 +155,10 @@ public:
     bool pageEnabledFlag(int page) const { return pageEnabled.at(static_cast<size_t>(page)); }
     const roomData& room() const { return selectionRoom; }
     int calculationMode() const { return calcMode; }
+    /** True in the selection program, where the window is the main window. */
+    bool isMainWindow() const { return program_ == TfmWeb::Program::Radaredo; }
+    /** The online window the main window owns (nullptr in the sheet program). */
+    TfmWeb* ownWeb() const { return web_; }
     /** The absolute (pre-order) index of @p item in the tree, -1 for none. */
     int nodeIndex(const QTreeWidgetItem* item) const;
     /** The tree item of absolute index @p index, nullptr when there is none. */
@@ -156,6 +196,7 @@ public:
 
     // Page 1.
     QLabel* labIesName_ies = nullptr;
+    QLabel* labIesRireki = nullptr;
     QComboBox* cmbRireki = nullptr;
     QLineEdit* txtKataban_ies = nullptr;
     QLineEdit* txtLampName_ies = nullptr;
@@ -264,6 +305,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -322,6 +364,10 @@ private:
     void buildPage4();
     void buildCommon();
     void FormCreate();
+    /** The steps of the creation that make the window the selection program's main window. */
+    void FormCreateMain();
+    /** The main window closes: the calculator's rows and room are released. */
+    void FormClose();
     TfmVeskData* catalogue() const;
     QListWidget* lampListOf(int page) const;
     bool englishChecked(int page) const;
@@ -334,6 +380,8 @@ private:
     hinbanData& record(int page) { return pageRecords.at(static_cast<size_t>(page)); }
 
     // Members of the window besides its components.
+    TfmWeb::Program program_ = TfmWeb::Program::Kalvista;
+    TfmWeb* web_ = nullptr; ///< owned as a child; the main window's online window
     std::array<hinbanData, kPageCount> pageRecords;
     int currentPage = 0;
     hinbanData* currentRecord = nullptr; ///< borrowed: an entry of pageRecords

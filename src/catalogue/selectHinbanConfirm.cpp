@@ -19,15 +19,19 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
+
+#include <cmath>
+#include <limits>
 
 using namespace selecthinban;
 
@@ -97,8 +101,26 @@ void TfmSelectHinban::showEvent(QShowEvent* event)
 
 void TfmSelectHinban::reject()
 {
-    // Closing by the frame counts as cancel.
+    // Closing by the frame counts as cancel; the main window closes for good.
+    if (isMainWindow())
+        FormClose();
     done(kv::mrCancel);
+}
+
+void TfmSelectHinban::keyPressEvent(QKeyEvent* event)
+{
+    // Escape cancels the dialog, but does not close the main window.
+    if (isMainWindow() && event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfmSelectHinban::FormClose()
+{
+    if (fmLxCalc)
+        fmLxCalc->freeLxCalcData();
 }
 
 void TfmSelectHinban::btnCancelClick()
@@ -361,6 +383,45 @@ void TfmSelectHinban::cboxKankyouChange()
 {
     selectionRoom.condition = std::max(0, cboxKankyou->currentIndex());
     calcLxSingle();
+}
+
+QuickLxTexts TfmSelectHinban::quickLxTexts(
+    int mode, const QString& input, const std::function<double(int32_t)>& illuminance)
+{
+    const QString dash = QStringLiteral("---");
+    if (mode == 0) {
+        const double e = illuminance(kv::parseIntDef(input, 0));
+        return { e > 0 && std::isfinite(e) ? kv::formatFloat(QStringLiteral("0.#"), e) : dash, QString() };
+    }
+    const double target = kv::parseRealDef(input, 0);
+    const double e1 = illuminance(1);
+    double n = 0;
+    if (e1 > 0 && std::isfinite(e1)) {
+        const double q = target / e1;
+        // The quotient of an exact multiple may come out a hair above the
+        // whole number: that hair needs no extra luminaire.
+        n = std::isfinite(q) ? std::ceil(q - std::abs(q) * 1e-12) : 0;
+    }
+    if (!(n > 0) || n > std::numeric_limits<int32_t>::max())
+        return { dash, QString() };
+    return { kv::formatFloat(QStringLiteral("0"), n), kv::formatFloat(QStringLiteral("0.# lx"), n * e1) };
+}
+
+void TfmSelectHinban::calcLxSingle()
+{
+    if (!isMainWindow())
+        return;
+    labLx->clear();
+    if (currentRecord->hinban.isEmpty())
+        return;
+    const QuickLxTexts texts = quickLxTexts(calcMode, txtDaisuu->text(), [this](int32_t n) {
+        return eHaikou ? eHaikou->calcAverageIlluminance(selectionRoom, *currentRecord, n) : 0.0;
+    });
+    labLx->setText(texts.lx);
+    labLx_daisuu->setText(texts.lxDaisuu);
+    // A list of the calculator on screen follows the changed room or product.
+    if (fmLxCalc && fmLxCalc->isVisible())
+        fmLxCalc->refreshLxCalc();
 }
 
 void TfmSelectHinban::txtDaisuuChange()

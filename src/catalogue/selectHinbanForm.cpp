@@ -162,7 +162,8 @@ void TfmSelectHinban::buildPage1()
     QFont big = labIesName_ies->font();
     big.setPointSize(10);
     labIesName_ies->setFont(big);
-    label(p, QStringLiteral("登録済IES："), 262, 6, 64);
+    labIesRireki = label(p, QStringLiteral("登録済IES："), 262, 6, 64);
+    labIesRireki->setObjectName(QStringLiteral("labIesRireki"));
     cmbRireki = combo(p, QStringLiteral("cmbRireki"), 326, 3, 108);
     cmbRireki->setPlaceholderText(QStringLiteral("選択してください"));
     label(p, QStringLiteral("型　番："), 8, 30, 60);

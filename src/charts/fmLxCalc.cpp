@@ -266,6 +266,17 @@ TfmLxCalc::~TfmLxCalc()
         fmLxCalc = nullptr;
 }
 
+void TfmLxCalc::freeLxCalcData()
+{
+    std::vector<hinbanData> fresh(static_cast<size_t>(kRecords));
+    for (hinbanData& r : fresh)
+        r.resetProduct();
+    records_.swap(fresh);
+    fresh.clear();
+    room_ = roomData();
+    copySource_ = -1;
+}
+
 void TfmLxCalc::FormCreate()
 {
     labGoukeiLx->clear();

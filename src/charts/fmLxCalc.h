@@ -46,6 +46,12 @@ public:
     void recalcLxCalcRow(int row);
     /** The total illuminance: column 9 (illuminance mode) or 10 (count mode) over rows 1..11. */
     double sumLxColumn() const;
+    /**
+     * Releases every row record with what it owns, and the room, when the
+     * selection program closes. Empty records and a fresh room take their
+     * places, so a late refresh finds an empty list.
+     */
+    void freeLxCalcData();
     /** Empties grid row @p row and resets its record. */
     void clearLxRow(int row);
     void copyLxRow();

@@ -10,11 +10,14 @@
 #include "platform/gui/dialogs.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 TfmRoom* fmRoom = nullptr;
 
@@ -42,15 +45,29 @@ QString halfWidthOf(QLineEdit* edit)
     return t;
 }
 
+// Shows @p text in an editable combo box, selecting the item of that text when there is one.
+void setComboText(QComboBox* combo, const QString& text)
+{
+    const int i = combo->findText(text, Qt::MatchExactly);
+    if (i >= 0)
+        combo->setCurrentIndex(i);
+    combo->setEditText(text);
+}
+
 } // namespace
 
-TfmRoom::TfmRoom(QWidget* parent)
+TfmRoom::TfmRoom(QWidget* parent, Variant variant)
     : QDialog(parent)
+    , variant_(variant)
 {
+    const bool sheet = variant_ == Variant::Sheet;
     setObjectName(QStringLiteral("fmRoom"));
-    setWindowTitle(QStringLiteral("部屋の登録"));
+    setWindowTitle(sheet ? QStringLiteral("部屋の登録") : QStringLiteral("fmRoom"));
     setModal(true);
-    setFixedSize(468, 270);
+    if (sheet)
+        setFixedSize(468, 270);
+    else
+        setFixedSize(415, 234);
 
     auto* labFloor = new QLabel(QStringLiteral("階数："), this);
     labFloor->setObjectName(QStringLiteral("labFloor"));
@@ -66,7 +83,7 @@ TfmRoom::TfmRoom(QWidget* parent)
     txtRoomName->setGeometry(190, 10, 200, 22);
     auto* label14 = new QLabel(QStringLiteral("※階数・部屋名にはカンマ(,)を使用しないでください"), this);
     label14->setObjectName(QStringLiteral("Label14"));
-    label14->setGeometry(10, 36, 440, 18);
+    label14->setGeometry(10, 36, std::min(440, width() - 20), 18);
     label14->setStyleSheet(QStringLiteral("color: blue;"));
 
     auto* groupBox1 = new QGroupBox(QStringLiteral("部屋形状"), this);
@@ -77,6 +94,37 @@ TfmRoom::TfmRoom(QWidget* parent)
     txtTakasa = sizeEdit(groupBox1, QStringLiteral("txtTakasa"), QStringLiteral("高さ："), 70);
     txtCalcH = sizeEdit(groupBox1, QStringLiteral("txtCalcH"), QStringLiteral("作業面高さ："), 96);
 
+    if (sheet)
+        buildPresets();
+    else
+        buildCombos();
+
+    const int buttonTop = sheet ? 232 : 198;
+    const int right = width() - 8;
+    btnTouroku = new QPushButton(QStringLiteral("登録"), this);
+    btnTouroku->setObjectName(QStringLiteral("btnTouroku"));
+    btnTouroku->setGeometry(right - 184, buttonTop, 88, 28);
+    btnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setGeometry(right - 88, buttonTop, 88, 28);
+    Button1 = new QPushButton(QStringLiteral("CEC / L 算出用の値登録"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(10, buttonTop, 160, 28);
+    Button1->setVisible(false);
+    labCEC_L = new QLabel(this);
+    labCEC_L->setObjectName(QStringLiteral("labCEC_L"));
+    labCEC_L->setGeometry(10, buttonTop - 18, 250, 16);
+    labCEC_L->setVisible(false);
+
+    connect(btnTouroku, &QPushButton::clicked, this, &TfmRoom::btnTourokuClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfmRoom::btnCancelClick);
+    connect(Button1, &QPushButton::clicked, this, &TfmRoom::Button1Click);
+
+    resetRoomDialog();
+}
+
+void TfmRoom::buildPresets()
+{
     auto* groupBox2 = new QGroupBox(QStringLiteral("反射率"), this);
     groupBox2->setObjectName(QStringLiteral("GroupBox2"));
     groupBox2->setGeometry(206, 58, 254, 132);
@@ -122,27 +170,46 @@ TfmRoom::TfmRoom(QWidget* parent)
         kankyou->addButton(r);
         x += 70;
     }
+}
 
-    btnTouroku = new QPushButton(QStringLiteral("登録"), this);
-    btnTouroku->setObjectName(QStringLiteral("btnTouroku"));
-    btnTouroku->setGeometry(276, 232, 88, 28);
-    btnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setGeometry(372, 232, 88, 28);
-    Button1 = new QPushButton(QStringLiteral("CEC / L 算出用の値登録"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(10, 232, 160, 28);
-    Button1->setVisible(false);
-    labCEC_L = new QLabel(this);
-    labCEC_L->setObjectName(QStringLiteral("labCEC_L"));
-    labCEC_L->setGeometry(10, 214, 250, 16);
-    labCEC_L->setVisible(false);
-
-    connect(btnTouroku, &QPushButton::clicked, this, &TfmRoom::btnTourokuClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TfmRoom::btnCancelClick);
-    connect(Button1, &QPushButton::clicked, this, &TfmRoom::Button1Click);
-
-    resetRoomDialog();
+void TfmRoom::buildCombos()
+{
+    auto* groupBox2 = new QGroupBox(QStringLiteral("反射率・環境"), this);
+    groupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    groupBox2->setGeometry(206, 58, 200, 132);
+    const struct {
+        const char* label;
+        const char* name;
+        QStringList items;
+        int index;
+        QComboBox* TfmRoom::*member;
+    } rows[] = {
+        { "天井：", "cmbTen", { QStringLiteral("70"), QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("0") },
+            0, &TfmRoom::cmbTen },
+        { "壁：", "cmbKabe", { QStringLiteral("50"), QStringLiteral("30"), QStringLiteral("10"), QStringLiteral("0") },
+            0, &TfmRoom::cmbKabe },
+        { "床：", "cmbYuka", { QStringLiteral("30"), QStringLiteral("10"), QStringLiteral("0") }, 0,
+            &TfmRoom::cmbYuka },
+        { "環境：", "cmbKankyou",
+            { QStringLiteral("良い"), QStringLiteral("普通"), QStringLiteral("劣る"), QStringLiteral("初期値") }, 1,
+            &TfmRoom::cmbKankyou },
+    };
+    int y = 22;
+    for (const auto& row : rows) {
+        auto* lab = new QLabel(QString::fromUtf8(row.label), groupBox2);
+        lab->setGeometry(10, y + 3, 50, 18);
+        lab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* combo = new QComboBox(groupBox2);
+        combo->setObjectName(QString::fromLatin1(row.name));
+        combo->setGeometry(64, y, 90, 22);
+        combo->setEditable(true);
+        // Enter in the edit adds no item: the lists stay as they are.
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->addItems(row.items);
+        combo->setCurrentIndex(row.index);
+        this->*row.member = combo;
+        y += 26;
+    }
 }
 
 void TfmRoom::resetRoomDialog()
@@ -150,6 +217,14 @@ void TfmRoom::resetRoomDialog()
     for (QLineEdit* e : { txtFloor, txtRoomName, txtMaguchi, txtOkuyuki, txtTakasa })
         e->clear();
     txtCalcH->setText(QStringLiteral("0"));
+    if (variant_ == Variant::Selection) {
+        setComboText(cmbTen, QStringLiteral("70"));
+        setComboText(cmbKabe, QStringLiteral("50"));
+        setComboText(cmbYuka, QStringLiteral("30"));
+        setComboText(cmbKankyou, QStringLiteral("普通"));
+        labCEC_L->clear();
+        return;
+    }
     txtTen->setText(QStringLiteral("70"));
     txtKabe->setText(QStringLiteral("50"));
     txtYuka->setText(QStringLiteral("10"));
@@ -174,7 +249,14 @@ void TfmRoom::fillRoomDialog(const roomData& room)
     txtOkuyuki->setText(kv::formatReal(room.depth));
     txtTakasa->setText(kv::formatReal(room.height));
     txtCalcH->setText(kv::formatReal(room.workPlane));
-    if (room.registered == 1) {
+    if (variant_ == Variant::Selection) {
+        // Registered or not, the room's own values.
+        setComboText(cmbTen, QString::number(room.ceilingReflectance));
+        setComboText(cmbKabe, QString::number(room.wallReflectance));
+        setComboText(cmbYuka, QString::number(room.floorReflectance));
+        if (room.condition >= 0 && room.condition < cmbKankyou->count())
+            cmbKankyou->setCurrentIndex(room.condition);
+    } else if (room.registered == 1) {
         setReflectancePreset(room);
         setEnvironment(room.condition);
     }
@@ -183,6 +265,8 @@ void TfmRoom::fillRoomDialog(const roomData& room)
 
 void TfmRoom::setReflectancePreset(const roomData& room)
 {
+    if (variant_ != Variant::Sheet)
+        return;
     switch (room.reflectancePreset) {
     case 1:
         rbtnHansya1->setChecked(true);
@@ -207,6 +291,8 @@ void TfmRoom::setReflectancePreset(const roomData& room)
 
 void TfmRoom::setEnvironment(int condition)
 {
+    if (variant_ != Variant::Sheet)
+        return;
     switch (condition) {
     case 0:
         rbtnKankyouG->setChecked(true);
@@ -227,6 +313,8 @@ void TfmRoom::setEnvironment(int condition)
 
 void TfmRoom::enableCustomReflectances()
 {
+    if (variant_ != Variant::Sheet)
+        return;
     const bool on = rbtnHansya0->isChecked();
     for (QLineEdit* e : { txtTen, txtKabe, txtYuka }) {
         e->setEnabled(on);
@@ -238,6 +326,8 @@ void TfmRoom::enableCustomReflectances()
 
 int TfmRoom::getReflectancePreset() const
 {
+    if (variant_ != Variant::Sheet)
+        return 0;
     if (rbtnHansya1->isChecked())
         return 1;
     if (rbtnHansya2->isChecked())
@@ -249,6 +339,11 @@ int TfmRoom::getReflectancePreset() const
 
 void TfmRoom::getReflectances(int& ceiling, int& wall, int& floorPercent)
 {
+    if (variant_ != Variant::Sheet) {
+        if (!comboReflectances(ceiling, wall, floorPercent))
+            ceiling = wall = floorPercent = -1;
+        return;
+    }
     if (rbtnHansya1->isChecked()) {
         ceiling = 70, wall = 50, floorPercent = 10;
     } else if (rbtnHansya2->isChecked()) {
@@ -264,6 +359,8 @@ void TfmRoom::getReflectances(int& ceiling, int& wall, int& floorPercent)
 
 int TfmRoom::getEnvironment() const
 {
+    if (variant_ != Variant::Sheet)
+        return comboEnvironment();
     if (rbtnKankyouG->isChecked())
         return 0;
     if (rbtnKankyouN->isChecked())
@@ -278,8 +375,27 @@ void TfmRoom::refuse(const QString& text)
     kv::messageBox(text, kv::MsgButtons::Ok, this);
 }
 
+bool TfmRoom::comboReflectances(int& ceiling, int& wall, int& floorPercent) const
+{
+    // Typed as they are (no full-width conversion) and without a range: the
+    // room's validity test judges the values later.
+    return kv::tryParseInt(cmbTen->currentText(), ceiling) && kv::tryParseInt(cmbKabe->currentText(), wall)
+        && kv::tryParseInt(cmbYuka->currentText(), floorPercent);
+}
+
+int TfmRoom::comboEnvironment() const
+{
+    const int i = cmbKankyou->findText(cmbKankyou->currentText(), Qt::MatchExactly);
+    if (i >= 0)
+        return i;
+    // A text that names no environment must not become a condition outside 0..3.
+    const int kept = room_ ? room_->condition : 1;
+    return kept >= 0 && kept <= 3 ? kept : 1;
+}
+
 void TfmRoom::btnTourokuClick()
 {
+    const bool sheet = variant_ == Variant::Sheet;
     const QChar comma = QLatin1Char(',');
     if (txtFloor->text().contains(comma)) {
         refuse(QStringLiteral("階数登録にはカンマ(,)を使用しないでください"));
@@ -294,8 +410,15 @@ void TfmRoom::btnTourokuClick()
     const double height = kv::parseRealDef(halfWidthOf(txtTakasa), 0);
     const double workPlane = kv::parseRealDef(halfWidthOf(txtCalcH), -1);
     int ceiling = 0, wall = 0, floorPercent = 0;
-    getReflectances(ceiling, wall, floorPercent);
-    if (ceiling < 0 || wall < 0 || floorPercent < 0 || ceiling > 80 || wall > 60 || floorPercent > 60) {
+    bool reflectancesOk = false;
+    if (sheet) {
+        getReflectances(ceiling, wall, floorPercent);
+        reflectancesOk
+            = !(ceiling < 0 || wall < 0 || floorPercent < 0 || ceiling > 80 || wall > 60 || floorPercent > 60);
+    } else {
+        reflectancesOk = comboReflectances(ceiling, wall, floorPercent);
+    }
+    if (!reflectancesOk) {
         refuse(QStringLiteral("反射率を正しく入力してください"));
         return;
     }
@@ -313,14 +436,17 @@ void TfmRoom::btnTourokuClick()
         return;
     }
     if (room_) {
+        const int condition = sheet ? getEnvironment() : comboEnvironment();
         room_->setSize(width, depth, height);
         room_->setWorkPlaneHeight(workPlane);
         room_->setReflectances(ceiling, wall, floorPercent);
-        room_->setMaintenanceCondition(getEnvironment());
+        room_->setMaintenanceCondition(condition);
         room_->floor = txtFloor->text();
         room_->roomName = txtRoomName->text();
-        room_->reflectancePreset = getReflectancePreset();
-        room_->registered = 1;
+        if (sheet) {
+            room_->reflectancePreset = getReflectancePreset();
+            room_->registered = 1;
+        }
     }
     done(1);
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QButtonGroup;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -18,11 +19,20 @@ class roomData;
  * freed), the caller shows the dialog modally, and only a confirmation that
  * passes every check writes into it. The dialog keeps its choices between
  * uses.
+ *
+ * The sheet's dialog chooses the reflectances from presets and marks the
+ * room registered. The selection program's dialog chooses the reflectances
+ * and the environment from editable combo boxes, stores any whole
+ * reflectance, and leaves the preset and the registered mark alone.
  */
 class TfmRoom : public QDialog {
     Q_OBJECT
 public:
-    explicit TfmRoom(QWidget* parent = nullptr);
+    enum class Variant { Sheet, Selection };
+
+    explicit TfmRoom(QWidget* parent = nullptr, Variant variant = Variant::Sheet);
+
+    Variant variant() const { return variant_; }
 
     /** Remembers @p room and shows its values. */
     void loadRoomDialog(roomData* room);
@@ -45,11 +55,18 @@ public:
     QRadioButton* rbtnKankyouN = nullptr;
     QRadioButton* rbtnKankyouB = nullptr;
     QRadioButton* rbtnKankyouS = nullptr;
+    // The selection program's dialog instead of the radios and custom edits.
+    QComboBox* cmbTen = nullptr;
+    QComboBox* cmbKabe = nullptr;
+    QComboBox* cmbYuka = nullptr;
+    QComboBox* cmbKankyou = nullptr;
     QPushButton* btnTouroku = nullptr;
     QPushButton* btnCancel = nullptr;
     QPushButton* Button1 = nullptr;
     QLabel* labCEC_L = nullptr;
 
+    // The presets and radios below belong to the sheet's dialog; the selection
+    // program's dialog has no preset (0) and reads its combo boxes.
     /** 1, 2 or 3 for the presets, 0 for the custom reflectances. */
     int getReflectancePreset() const;
     /** Ceiling, wall and floor percent; a custom text that is not an integer gives -1. */
@@ -69,10 +86,17 @@ protected:
     void reject() override;
 
 private:
+    void buildPresets();
+    void buildCombos();
     void resetRoomDialog();
     void fillRoomDialog(const roomData& room);
     void refuse(const QString& text);
+    /** The whole reflectances typed into the combo boxes; false when one is not a whole number. */
+    bool comboReflectances(int& ceiling, int& wall, int& floorPercent) const;
+    /** The chosen environment; a typed text that names none keeps the room's condition. */
+    int comboEnvironment() const;
 
+    Variant variant_;
     roomData* room_ = nullptr;
 };
 

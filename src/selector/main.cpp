@@ -1,12 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Entry of solvane2013, the selection program.
+#include "catalogue/selectHinban.h"
 #include "platform/gui/application.h"
+#include "selector/solvaneApp.h"
 
-#include <cstdio>
+#include <exception>
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     kv::TApplication app(argc, argv);
-    std::fputs("solvane2013: the selection program is not there yet.\n", stderr);
+    try {
+        TSolvaneApp windows;
+        if (windows.shouldRun())
+            windows.mainWindow().show();
+        app.exec();
+    } catch (const std::exception& e) {
+        kv::TApplication::showException(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        kv::TApplication::showException(QString());
+    }
     return 0;
 }

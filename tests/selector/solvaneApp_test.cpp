@@ -1,0 +1,437 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The selection program's start-up: its windows in their order, the main
+// window's layout, the program update check against a local server, the
+// offline notice, page switching, and closing.
+#include "selector/solvaneApp.h"
+
+#include "catalogue/selectHinban.h"
+#include "catalogue/test_http_server.h"
+#include "catalogue/veskData.h"
+#include "catalogue/web.h"
+#include "charts/fmCECL.h"
+#include "charts/fmCd.h"
+#include "charts/fmLxCalc.h"
+#include "charts/fmLxLine.h"
+#include "charts/fmRitu.h"
+#include "charts/fmRoom.h"
+#include "charts/fmSetCecL.h"
+#include "core/haikouTool.h"
+#include "core/paint/tePaint.h"
+#include "core/tau2012.h"
+#include "platform/gui/application.h"
+#include "support/print_qstring.h"
+#include "support/scripted_dialogs.h"
+#include "support/testdata.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kTitle = QStringLiteral("VESK Radaredo Ver.3.21");
+const QString kQuestion = QStringLiteral("radaredoが更新されています\r\nダウンロードページを表示しますか？");
+const QString kOffline = QStringLiteral("ネットに接続できません。\r\nIESファイルの作成は使用できません。");
+// The third line matches the sample catalogue, so the data check asks nothing.
+const QByteArray kDataLine = "VESK SAMPLE DATA 2026/12/01";
+
+/** Points both server addresses of the programs at @p base for its lifetime. */
+class ServersAt {
+public:
+    explicit ServersAt(const QString& base)
+        : data_(qgetenv("VESK_DATA_SERVER"))
+        , web_(qgetenv("VESK_WEB_SERVER"))
+    {
+        qputenv("VESK_DATA_SERVER", base.toUtf8());
+        qputenv("VESK_WEB_SERVER", base.toUtf8());
+    }
+    ~ServersAt()
+    {
+        qputenv("VESK_DATA_SERVER", data_);
+        qputenv("VESK_WEB_SERVER", web_);
+    }
+    ServersAt(const ServersAt&) = delete;
+    ServersAt& operator=(const ServersAt&) = delete;
+
+private:
+    QByteArray data_;
+    QByteArray web_;
+};
+
+/** A version file with @p first as the selection program's line. */
+QByteArray versionFile(const QByteArray& first)
+{
+    return first + "\r\nVESK kalvista Ver.6.11\r\n" + kDataLine + "\r\nsample\r\n";
+}
+
+/** Takes the addresses the desktop would open in a browser. */
+class BrowserStandIn : public QObject {
+    Q_OBJECT
+public:
+    BrowserStandIn()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+    }
+    ~BrowserStandIn() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+bool visibleTab(const TfmSelectHinban& w, int page)
+{
+    return w.pCtrlData->isTabVisible(page);
+}
+
+TEST(SelectionProgram, CreatesItsWindowsAndServicesOnce)
+{
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    TSolvaneApp app;
+    TfmSelectHinban& w = app.mainWindow();
+    EXPECT_EQ(fmSelectHinban, &w);
+    EXPECT_TRUE(w.isMainWindow());
+    for (const void* global : std::initializer_list<const void*> {
+             fmLxCalc, fmVeskData, fmTau2012, eHaikou, fmRitu, ePaint, fmCd, fmLxLine, fmRoom, fmCECL, fmSetCecL })
+        EXPECT_NE(global, nullptr);
+    ASSERT_NE(fmRoom, nullptr);
+    EXPECT_EQ(fmRoom->variant(), TfmRoom::Variant::Selection);
+    // The online window belongs to the main window.
+    ASSERT_NE(w.ownWeb(), nullptr);
+    EXPECT_EQ(fmWeb, w.ownWeb());
+    EXPECT_EQ(w.ownWeb()->parent(), &w);
+    // The catalogue was read: a search finds the sample product.
+    EXPECT_FALSE(fmVeskData->findLampRows(QStringLiteral("KVD1010")).isEmpty());
+    EXPECT_TRUE(app.shouldRun());
+}
+
+TEST(SelectionProgram, MainWindowLayout)
+{
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    TSolvaneApp app;
+    TfmSelectHinban& w = app.mainWindow();
+    w.show();
+    EXPECT_EQ(w.windowTitle(), kTitle);
+    EXPECT_EQ(w.height(), 444);
+    EXPECT_EQ(w.page(), TfmSelectHinban::PageHinban);
+    EXPECT_TRUE(visibleTab(w, TfmSelectHinban::PageHinban));
+    EXPECT_TRUE(visibleTab(w, TfmSelectHinban::PageIes));
+    EXPECT_FALSE(visibleTab(w, TfmSelectHinban::PageTree));
+    EXPECT_FALSE(visibleTab(w, TfmSelectHinban::PageYouto));
+    EXPECT_FALSE(visibleTab(w, TfmSelectHinban::PageOther));
+    EXPECT_TRUE(w.gboxCalcLx->isVisible());
+    EXPECT_EQ(w.txtMaguchi->text(), "10");
+    EXPECT_EQ(w.txtOkuyuki->text(), "10");
+    EXPECT_EQ(w.txtTakasa->text(), "3");
+    EXPECT_EQ(w.txtCalcH->text(), "0");
+    EXPECT_EQ(w.cboxTen->currentText(), "70");
+    EXPECT_EQ(w.cboxKabe->currentText(), "50");
+    EXPECT_EQ(w.cboxYuka->currentText(), "10");
+    EXPECT_EQ(w.cboxKankyou->currentText(), "普通");
+    EXPECT_EQ(w.labLx->text(), "");
+    for (QWidget* hidden : std::initializer_list<QWidget*> { w.btnCancel, w.btnKiguSet, w.cmbRireki, w.labIesRireki,
+             w.gboxKigouTouroku, w.gboxKigou, w.gboxSetLxDaisuu })
+        EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+    for (QWidget* shown : std::initializer_list<QWidget*> { w.btnTouroku, w.btnLxAveOut, w.btnIes })
+        EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
+    EXPECT_EQ(w.cbR->text(), "RAD");
+    EXPECT_EQ(w.cbF->text(), "FAD");
+    EXPECT_EQ(w.cbS->text(), "SAD");
+}
+
+TEST(SelectionProgram, ProgramUpdateCheckAgainstTheFirstVersionLine)
+{
+    const struct {
+        const char* what;
+        QByteArray first;
+        int answer;
+        bool asked;
+    } cases[] = {
+        { "same version", kTitle.toUtf8(), kv::mrYes, false },
+        { "other version, no", "VESK Radaredo Ver.3.30", kv::mrNo, true },
+        { "the sheet program's line does not count", "VESK kalvista Ver.6.11", kv::mrNo, true },
+    };
+    for (const auto& c : cases) {
+        kvtest::WorkDir dir(true);
+        cattest::TestHttpServer server;
+        server.route("/download/ver.txt", versionFile(c.first));
+        const ServersAt at(server.base());
+        kvtest::ScriptedDialogs dialogs;
+        dialogs.answers = { c.answer };
+        BrowserStandIn browser;
+        TSolvaneApp app;
+        EXPECT_TRUE(app.mainWindow().ownWeb()->isOnline()) << c.what;
+        EXPECT_EQ(dialogs.messages, c.asked ? QStringList { kQuestion } : QStringList {}) << c.what;
+        if (c.asked) {
+            EXPECT_EQ(dialogs.buttons.front(), kv::MsgButtons::YesNo) << c.what;
+        }
+        EXPECT_TRUE(browser.urls.isEmpty()) << c.what;
+        EXPECT_TRUE(app.shouldRun()) << c.what;
+        // Online: no notice, and the program goes on normally.
+        EXPECT_EQ(app.mainWindow().windowTitle(), kTitle) << c.what;
+        EXPECT_TRUE(app.mainWindow().gboxCalcLx->isVisibleTo(&app.mainWindow())) << c.what;
+    }
+}
+
+TEST(SelectionProgram, ChoosingTheDownloadPageEndsTheProgramWithoutAnythingModal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Runs in a child process: the request to end stays with the application object.
+    EXPECT_EXIT(
+        {
+            kvtest::WorkDir dir(true);
+            cattest::TestHttpServer server;
+            // A newer catalogue too: its question must not come once the program is ending.
+            server.route(
+                "/download/ver.txt", "VESK Radaredo Ver.3.30\r\nVESK kalvista Ver.6.11\r\nnewer data\r\nx\r\n");
+            const ServersAt at(server.base());
+            BrowserStandIn browser;
+            // The real boxes: the first is answered yes, any other is counted and closed.
+            QStringList boxes;
+            QTimer answer;
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                boxes << box->text();
+                QAbstractButton* yes = box->button(QMessageBox::Yes);
+                if (boxes.size() == 1 && yes)
+                    yes->click();
+                else
+                    box->close();
+            });
+            answer.start(10);
+            TSolvaneApp app;
+            int code = 0;
+            if (boxes != QStringList { kQuestion })
+                code |= 1;
+            if (browser.urls != QList<QUrl> { QUrl(server.base() + QStringLiteral("/app/down.htm")) })
+                code |= 2;
+            if (app.shouldRun())
+                code |= 4;
+            // The loop ends by itself, before any window or box appears.
+            bool modalSeen = false;
+            QTimer probe;
+            QObject::connect(&probe, &QTimer::timeout, [&] {
+                if (QApplication::activeModalWidget())
+                    modalSeen = true;
+            });
+            probe.start(1);
+            QTimer::singleShot(3000, [] { std::_Exit(9); });
+            QApplication::exec();
+            if (modalSeen || boxes.size() != 1 || app.mainWindow().isVisible())
+                code |= 8;
+            std::_Exit(code);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(SelectionProgram, OfflineShowsTheNoticeAndTurnsTheIesExportOff)
+{
+    kvtest::WorkDir dir(true);
+    // Nothing listens on port 9 of the loopback.
+    const ServersAt at(QStringLiteral("http://127.0.0.1:9"));
+    kvtest::ScriptedDialogs dialogs;
+    TSolvaneApp app;
+    TfmSelectHinban& w = app.mainWindow();
+    EXPECT_FALSE(w.ownWeb()->isOnline());
+    EXPECT_EQ(dialogs.messages, QStringList { kOffline });
+    EXPECT_EQ(dialogs.buttons, std::vector<kv::MsgButtons> { kv::MsgButtons::Ok });
+    EXPECT_FALSE(w.btnIes->isEnabled());
+    EXPECT_TRUE(app.shouldRun());
+    // A successful search enables it again with the other page buttons.
+    w.show();
+    w.txtHinban->setText(QStringLiteral("KVD1010"));
+    w.btnSearch->click();
+    EXPECT_TRUE(w.btnIes->isEnabled());
+    EXPECT_TRUE(w.btnCd->isEnabled());
+    // Pressed offline, it ends in the download failure message.
+    dialogs.messages.clear();
+    w.btnIes->click();
+    EXPECT_EQ(dialogs.messages, QStringList { "ネットの接続されていない、またはIESファイルが見つかりません" });
+}
+
+// The bundled stand-in server, as `python3 -m http.server` serves data/standin.
+class StandInServer {
+public:
+    StandInServer()
+    {
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (python.isEmpty())
+            return;
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr {};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        ::close(fd);
+        const int port = ntohs(addr.sin_port);
+        base = QStringLiteral("http://127.0.0.1:%1").arg(port);
+        process.setProgram(python);
+        process.setArguments({ QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
+            QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
+            kvtest::dataDir() + QStringLiteral("/standin") });
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start();
+        if (!process.waitForStarted(5000))
+            return;
+        for (int i = 0; i < 100; ++i) {
+            if (TfmWeb(TfmWeb::Servers { base, base }, TfmWeb::Program::Radaredo).isOnline()) {
+                up = true;
+                return;
+            }
+            QThread::msleep(50);
+        }
+    }
+    ~StandInServer()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            if (!process.waitForFinished(3000)) {
+                process.kill();
+                process.waitForFinished(3000);
+            }
+        }
+    }
+    StandInServer(const StandInServer&) = delete;
+    StandInServer& operator=(const StandInServer&) = delete;
+
+    QString base;
+    QProcess process;
+    bool up = false;
+};
+
+TEST(SelectionProgram, WithTheStandInServerItStartsWithoutAQuestionOrNotice)
+{
+    StandInServer server;
+    if (server.base.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_TRUE(server.up) << "the stand-in server did not come up";
+    kvtest::WorkDir dir(true);
+    const ServersAt at(server.base);
+    kvtest::ScriptedDialogs dialogs;
+    TSolvaneApp app;
+    EXPECT_TRUE(app.mainWindow().ownWeb()->isOnline());
+    EXPECT_EQ(app.mainWindow().ownWeb()->versionLines()[0], kTitle);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    EXPECT_TRUE(app.shouldRun());
+}
+
+TEST(SelectionProgram, DropsAreTakenOnTheIesPageAlone)
+{
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    TSolvaneApp app;
+    TfmSelectHinban& w = app.mainWindow();
+    w.show();
+    EXPECT_FALSE(w.acceptDrops());
+    w.pCtrlData->setCurrentIndex(TfmSelectHinban::PageIes);
+    EXPECT_TRUE(w.acceptDrops());
+    EXPECT_FALSE(w.btnIes->isVisible());
+    // The IES page has no registered-IES combo here.
+    EXPECT_FALSE(w.cmbRireki->isVisible());
+    EXPECT_FALSE(w.labIesRireki->isVisible());
+    w.pCtrlData->setCurrentIndex(TfmSelectHinban::PageHinban);
+    EXPECT_FALSE(w.acceptDrops());
+    EXPECT_TRUE(w.btnIes->isVisible());
+}
+
+TEST(SelectionProgram, ClosingTheMainWindowReleasesTheCalculatorsData)
+{
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    TSolvaneApp app;
+    TfmSelectHinban& w = app.mainWindow();
+    w.show();
+    w.txtHinban->setText(QStringLiteral("KVD1010"));
+    w.btnSearch->click();
+    ASSERT_FALSE(w.getHinbanData()->hinban.isEmpty());
+    fmLxCalc->putHinban(*w.getHinbanData());
+    fmLxCalc->room().setSize(7, 5, 2.5);
+    ASSERT_TRUE(fmLxCalc->isFilled(1));
+    // Escape does not close the main window.
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(fmLxCalc->isFilled(1));
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    for (int r = 0; r < TfmLxCalc::kRecords; ++r)
+        EXPECT_FALSE(fmLxCalc->isFilled(r)) << r;
+    EXPECT_DOUBLE_EQ(fmLxCalc->room().width, roomData().width);
+    // A late refresh finds an empty list.
+    fmLxCalc->refreshLxCalc();
+    EXPECT_EQ(fmLxCalc->cell(1, 1), "");
+}
+
+TEST(SelectionProgram, ClosingTheMainWindowEndsTheLoopWithOtherWindowsOpen)
+{
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    TSolvaneApp app;
+    app.mainWindow().show();
+    fmLxCalc->show();
+    QTimer::singleShot(0, &app.mainWindow(), [&app] { app.mainWindow().close(); });
+    // Ends by itself; a loop that went on would be stopped by the guard and fail.
+    bool guardFired = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        guardFired = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(guardFired);
+    fmLxCalc->hide();
+}
+
+TEST(SheetProgramSelection, KeepsItsDialogForm)
+{
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    TfmSelectHinban w;
+    w.show();
+    EXPECT_TRUE(w.pCtrlData->isTabVisible(TfmSelectHinban::PageOther));
+    EXPECT_TRUE(w.gboxCalcLx->isHidden());
+    EXPECT_TRUE(w.btnIes->isHidden());
+    EXPECT_FALSE(w.cmbRireki->isHidden());
+    w.pCtrlData->setCurrentIndex(TfmSelectHinban::PageIes);
+    w.pCtrlData->setCurrentIndex(TfmSelectHinban::PageHinban);
+    EXPECT_TRUE(w.btnIes->isHidden());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+} // namespace
+
+#include "solvaneApp_test.moc"
