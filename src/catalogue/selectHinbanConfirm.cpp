@@ -8,6 +8,8 @@
 #include "catalogue/selectHinbanUtil.h"
 #include "catalogue/veskData.h"
 #include "catalogue/web.h"
+#include "charts/bunpuBasket.h"
+#include "charts/fmBunpu.h"
 #include "charts/fmLxCalc.h"
 #include "charts/fmRoom.h"
 #include "charts/fmSetCecL.h"
@@ -491,6 +493,8 @@ void TfmSelectHinban::btnBunpuOutClick()
     selectionList.clearHinban(0);
     selectionList.setRoom(selectionRoom);
     selectionList.addHinban(currentRecord);
+    if (fmBunpu)
+        fmBunpu->showBunpu(&selectionList);
 }
 
 void TfmSelectHinban::btnInsatuClick()
@@ -513,6 +517,8 @@ void TfmSelectHinban::btnRoomSetClick()
         calcLxSingle();
     gboxCalcLx->move(gboxCalcLx->x(), 242);
     gboxCalcLx->show();
+    if (fmBasket)
+        fmBasket->setRoom(selectionRoom);
 }
 
 // ---- IES export ------------------------------------------------------------

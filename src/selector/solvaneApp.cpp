@@ -5,6 +5,10 @@
 #include "catalogue/selectHinban.h"
 #include "catalogue/veskData.h"
 #include "catalogue/web.h"
+#include "charts/bunpu.h"
+#include "charts/bunpuBasket.h"
+#include "charts/fmBunpu.h"
+#include "charts/fmBunpuPrint.h"
 #include "charts/fmCECL.h"
 #include "charts/fmCd.h"
 #include "charts/fmLxCalc.h"
@@ -12,6 +16,7 @@
 #include "charts/fmRitu.h"
 #include "charts/fmRoom.h"
 #include "charts/fmSetCecL.h"
+#include "charts/fmSetLxScale.h"
 #include "core/haikouTool.h"
 #include "core/paint/tePaint.h"
 #include "core/tau2012.h"
@@ -27,7 +32,7 @@ TSolvaneApp::TSolvaneApp()
     // Closing the main window ends the program, even with the calculator or a chart still open.
     QObject::connect(main, &QDialog::finished, QCoreApplication::instance(),
         [] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection); });
-    // DISTRIBUTION: the basket `fmBasket` is created here.
+    basket_ = std::make_unique<TfmBasket>();
     lxCalc_ = std::make_unique<TfmLxCalc>();
     veskData_ = std::make_unique<TfmVeskData>();
     // Accepting a data update closes the main window, which ends the program.
@@ -46,18 +51,22 @@ TSolvaneApp::TSolvaneApp()
     lxLine_ = std::make_unique<TfmLxLine>();
     room_ = std::make_unique<TfmRoom>(main, TfmRoom::Variant::Selection);
     fmRoom = room_.get();
-    // DISTRIBUTION: the distribution window `fmBunpu` is created here.
+    bunpu_ = std::make_unique<TfmBunpu>();
     cecl_ = std::make_unique<TfmCECL>();
-    // DISTRIBUTION: the distribution engine `eBunpu`, the level dialog
-    // `fmSetLxScale` and the distribution print choice `fmBunpuPrint` are
-    // created here, in this order.
+    eBunpu_ = std::make_unique<TeBunpu>();
+    setLxScale_ = std::make_unique<TfmSetLxScale>(main);
+    bunpuPrint_ = std::make_unique<TfmBunpuPrint>(main);
     setCecL_ = std::make_unique<TfmSetCecL>(main);
 }
 
 TSolvaneApp::~TSolvaneApp()
 {
     setCecL_.reset();
+    bunpuPrint_.reset();
+    setLxScale_.reset();
+    eBunpu_.reset();
     cecl_.reset();
+    bunpu_.reset();
     fmRoom = nullptr;
     room_.reset();
     lxLine_.reset();
@@ -69,6 +78,7 @@ TSolvaneApp::~TSolvaneApp()
     tau2012_.reset();
     veskData_.reset();
     lxCalc_.reset();
+    basket_.reset();
     selectHinban_.reset();
 }
 

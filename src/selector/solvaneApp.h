@@ -4,8 +4,12 @@
 
 #include <memory>
 
+class TeBunpu;
 class TeHaikou;
 class TePaint;
+class TfmBasket;
+class TfmBunpu;
+class TfmBunpuPrint;
 class TfmCECL;
 class TfmCd;
 class TfmLxCalc;
@@ -14,6 +18,7 @@ class TfmRitu;
 class TfmRoom;
 class TfmSelectHinban;
 class TfmSetCecL;
+class TfmSetLxScale;
 class TfmTau2012;
 class TfmVeskData;
 
@@ -40,6 +45,7 @@ private:
     // distribution window, distribution engine, level dialog, distribution
     // print choice) take their marked places when they land.
     std::unique_ptr<TfmSelectHinban> selectHinban_;
+    std::unique_ptr<TfmBasket> basket_;
     std::unique_ptr<TfmLxCalc> lxCalc_;
     std::unique_ptr<TfmVeskData> veskData_;
     std::unique_ptr<TfmTau2012> tau2012_;
@@ -49,6 +55,10 @@ private:
     std::unique_ptr<TfmCd> cd_;
     std::unique_ptr<TfmLxLine> lxLine_;
     std::unique_ptr<TfmRoom> room_;
+    std::unique_ptr<TfmBunpu> bunpu_;
     std::unique_ptr<TfmCECL> cecl_;
+    std::unique_ptr<TeBunpu> eBunpu_;
+    std::unique_ptr<TfmSetLxScale> setLxScale_;
+    std::unique_ptr<TfmBunpuPrint> bunpuPrint_;
     std::unique_ptr<TfmSetCecL> setCecL_;
 };

@@ -5,6 +5,7 @@
 #include "selector/solvaneApp.h"
 
 #include "catalogue/selectHinban.h"
+#include "charts/fmBunpu.h"
 #include "core/haikouTool.h"
 #include "core/roomData.h"
 #include "platform/core/numbers.h"
@@ -97,6 +98,31 @@ TEST(EndToEnd, TheSelectionProgramAndTheSheetGiveTheSameFigures)
     EXPECT_EQ(sheet.cell(SheetModel::ColLux, 1), QString::number(static_cast<int>(std::ceil(e - 1e-9))));
     EXPECT_LE(std::abs(shown - e), 0.05);
     EXPECT_TRUE(sheetMessages.isEmpty()) << sheetMessages.join('|').toStdString();
+}
+
+TEST(EndToEnd, TheChosenProductOpensItsDistribution)
+{
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    TSolvaneApp app;
+    TfmSelectHinban& w = app.mainWindow();
+    w.show();
+    typeOver(w.txtHinban, QStringLiteral("KVD1010"));
+    QTest::keyClick(w.txtHinban, Qt::Key_Return);
+    ASSERT_GT(w.lbLamp->count(), 0);
+    w.lbLamp->setCurrentRow(0);
+    typeOver(w.txtDaisuu, QStringLiteral("6"));
+    ASSERT_NE(fmBunpu, nullptr);
+    EXPECT_FALSE(fmBunpu->isVisible());
+    ASSERT_TRUE(w.btnBunpuOut->isEnabled());
+    QTest::mouseClick(w.btnBunpuOut, Qt::LeftButton);
+    EXPECT_TRUE(fmBunpu->isVisible());
+    const eList* layout = fmBunpu->layout();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_EQ(layout->getHinbanList().size(), 1u);
+    EXPECT_EQ(layout->getHinbanList()[0]->hinban, QStringLiteral("KVD1010"));
+    EXPECT_EQ(layout->getHinbanList()[0]->daisuuOverride, 6);
+    fmBunpu->hide();
 }
 
 } // namespace

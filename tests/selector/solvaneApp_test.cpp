@@ -8,7 +8,12 @@
 #include "catalogue/test_http_server.h"
 #include "catalogue/veskData.h"
 #include "catalogue/web.h"
+#include "charts/bunpu.h"
+#include "charts/bunpuBasket.h"
+#include "charts/fmBunpu.h"
+#include "charts/fmBunpuPrint.h"
 #include "charts/fmCECL.h"
+#include "charts/fmSetLxScale.h"
 #include "charts/fmCd.h"
 #include "charts/fmLxCalc.h"
 #include "charts/fmLxLine.h"
@@ -119,7 +124,8 @@ TEST(SelectionProgram, CreatesItsWindowsAndServicesOnce)
     EXPECT_EQ(fmSelectHinban, &w);
     EXPECT_TRUE(w.isMainWindow());
     for (const void* global : std::initializer_list<const void*> {
-             fmLxCalc, fmVeskData, fmTau2012, eHaikou, fmRitu, ePaint, fmCd, fmLxLine, fmRoom, fmCECL, fmSetCecL })
+             fmBasket, fmLxCalc, fmVeskData, fmTau2012, eHaikou, fmRitu, ePaint, fmCd, fmLxLine, fmRoom, fmBunpu,
+             fmCECL, eBunpu, fmSetLxScale, fmBunpuPrint, fmSetCecL })
         EXPECT_NE(global, nullptr);
     ASSERT_NE(fmRoom, nullptr);
     EXPECT_EQ(fmRoom->variant(), TfmRoom::Variant::Selection);
