@@ -18,6 +18,8 @@
 #include "core/tau2012.h"
 #include "platform/gui/application.h"
 #include "sheet/kalvistaMain.h"
+#include "sheet/list/changeHinbanData.h"
+#include "sheet/list/luxList.h"
 #include "sheet/luxStart.h"
 
 #include <QPushButton>
@@ -49,11 +51,12 @@ TKalvistaApp::TKalvistaApp()
             kv::app()->requestTerminate();
     });
     veskData_->FormCreate();
+    luxList_ = std::make_unique<TfmLuxList>();
+    fmLuxList = luxList_.get();
+    changeHinbanData_ = std::make_unique<TfmChangeHinbanData>(luxList_.get());
+    fmChangeHinbanData = changeHinbanData_.get();
     luxStart_ = std::make_unique<TfmLuxStart>(kalvista_.get());
     fmLuxStart = luxStart_.get();
-    // The luminaire list window is not in the program yet; loading waits for a document reader.
-    luxStart_->btnInputList()->setEnabled(false);
-    luxStart_->btnLoadList()->setEnabled(false);
     kalvista_->setDocumentIo(kalvista_->documentIo());
     msg_ = std::make_unique<TfmMsg>(kalvista_.get());
 }
@@ -63,6 +66,12 @@ TKalvistaApp::~TKalvistaApp()
     msg_.reset();
     fmLuxStart = nullptr;
     luxStart_.reset();
+    fmChangeHinbanData = nullptr;
+    changeHinbanData_.reset();
+    if (luxList_)
+        luxList_->releaseList();
+    fmLuxList = nullptr;
+    luxList_.reset();
     veskData_.reset();
     cecl_.reset();
     setCecL_.reset();

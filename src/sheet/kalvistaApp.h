@@ -9,6 +9,8 @@ class TePaint;
 class TfmCECL;
 class TfmCd;
 class TfmKalvista;
+class TfmChangeHinbanData;
+class TfmLuxList;
 class TfmLuxStart;
 class TfmLxCalc;
 class TfmLxLine;
@@ -53,6 +55,8 @@ private:
     std::unique_ptr<TfmSetCecL> setCecL_;
     std::unique_ptr<TfmCECL> cecl_;
     std::unique_ptr<TfmVeskData> veskData_;
+    std::unique_ptr<TfmLuxList> luxList_;
+    std::unique_ptr<TfmChangeHinbanData> changeHinbanData_;
     std::unique_ptr<TfmLuxStart> luxStart_;
     std::unique_ptr<TfmMsg> msg_;
 };

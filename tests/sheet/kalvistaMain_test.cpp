@@ -2,6 +2,7 @@
 // The main window of kalvista2014: start-up, captions and menus, typing into
 // the grid, keys, mouse rows, the product box and the document commands.
 #include "catalogue/test_http_server.h"
+#include "catalogue/selectHinban.h"
 #include "catalogue/veskData.h"
 #include "catalogue/web.h"
 #include "charts/fmCd.h"
@@ -17,6 +18,8 @@
 #include "sheet/gui_support.h"
 #include "sheet/kalvistaApp.h"
 #include "sheet/kalvistaMain.h"
+#include "sheet/list/changeHinbanData.h"
+#include "sheet/list/luxList.h"
 #include "sheet/luxStart.h"
 #include "sheet/sheetGrid.h"
 #include "support/scripted_dialogs.h"
@@ -249,9 +252,12 @@ TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
         EXPECT_NE(fmRitu, nullptr);
         EXPECT_TRUE(app.shouldRun());
         EXPECT_TRUE(dialogs.messages.isEmpty());
-        // Choices whose windows are not there yet cannot be made.
-        EXPECT_FALSE(fmLuxStart->btnInputList()->isEnabled());
-        EXPECT_FALSE(fmLuxStart->btnLoadList()->isEnabled());
+        // The list choices work; loading a document waits for a document reader.
+        ASSERT_NE(fmLuxList, nullptr);
+        ASSERT_NE(fmChangeHinbanData, nullptr);
+        EXPECT_FALSE(fmLuxList->isVisible());
+        EXPECT_TRUE(fmLuxStart->btnInputList()->isEnabled());
+        EXPECT_TRUE(fmLuxStart->btnLoadList()->isEnabled());
         EXPECT_FALSE(fmLuxStart->btnLoad()->isEnabled());
         EXPECT_TRUE(fmLuxStart->btnClose()->isEnabled());
     }
@@ -265,6 +271,8 @@ TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
     EXPECT_EQ(fmVeskData, nullptr);
     EXPECT_EQ(fmWeb, nullptr);
     EXPECT_EQ(fmCd, nullptr);
+    EXPECT_EQ(fmLuxList, nullptr);
+    EXPECT_EQ(fmChangeHinbanData, nullptr);
 }
 
 TEST(StartUp, LoadChoiceOpensADocumentAndNewIgnoresIt)
@@ -919,9 +927,12 @@ TEST_F(MainWindowTest, RoomButtonRegistersTheCurrentRowsRoom)
         room->txtCalcH->setText(QStringLiteral("0.8"));
         room->btnTouroku->click();
     });
+    // The new room is offered its luminaires at once: none is chosen.
+    answer.push([](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
     dialogs.answers = { kv::mrNo }; // no further room
     w.button(QStringLiteral("部屋の登録"))->click();
-    EXPECT_EQ(answer.answered(), 1);
+    EXPECT_EQ(answer.answered(), 2);
+    EXPECT_EQ(answer.titles.at(1), fmSelectHinban->windowTitle());
     EXPECT_EQ(dialogs.messages, QStringList { "続けて部屋登録しますか？" });
     const roomData& r = *sheet.record(3)->getRoom();
     EXPECT_EQ(r.registered, 1);
@@ -934,7 +945,7 @@ TEST_F(MainWindowTest, RoomButtonRegistersTheCurrentRowsRoom)
     answer.push([](QWidget* d) { static_cast<TfmRoom*>(d)->btnCancel->click(); });
     w.selectCell(C::ColHinban, 6);
     w.button(QStringLiteral("部屋の登録"))->click();
-    EXPECT_EQ(answer.answered(), 2);
+    EXPECT_EQ(answer.answered(), 3);
     EXPECT_FALSE(sheet.record(6)->hasRoom());
 }
 
@@ -955,11 +966,14 @@ TEST_F(MainWindowTest, RoomButtonContinuesIntoTheNextRowInsertingWhenItIsTaken)
             room->btnTouroku->click();
         };
     };
+    const auto noLuminaire = [](QWidget* d) { static_cast<QDialog*>(d)->reject(); };
     answer.push(fill("A"));
+    answer.push(noLuminaire);
     answer.push(fill("B"));
+    answer.push(noLuminaire);
     dialogs.answers = { kv::mrYes, kv::mrOk, kv::mrNo };
     w.button(QStringLiteral("部屋の登録"))->click();
-    EXPECT_EQ(answer.answered(), 2);
+    EXPECT_EQ(answer.answered(), 4);
     EXPECT_EQ(dialogs.messages,
         (QStringList { "続けて部屋登録しますか？", "次の行にデータが登録されていますので\r\n１行挿入します",
             "続けて部屋登録しますか？" }));
