@@ -48,6 +48,7 @@ inline hinbanData sheetProduct(const QString& number, double lumens = 3000)
     p.ownRitu = 0.6;
     p.teika = 10000;
     p.name = QStringLiteral("ダウンライト");
+    p.sourcePage = TfmSelectHinban::PageOther;
     return p;
 }
 
@@ -135,9 +136,12 @@ protected:
         QApplication::setActiveWindow(&w);
         grid.setFocus();
         grid.setCurrentCell(C::ColKigou, row);
-        typeText(&grid, text.left(1));
+        // An empty text is typed as a character taken back.
+        typeText(&grid, text.isEmpty() ? QStringLiteral("x") : text.left(1));
         SheetEditor* e = grid.inplaceEditor();
         ASSERT_NE(e, nullptr);
+        if (text.isEmpty())
+            pressKey(e, Qt::Key_Backspace);
         typeText(e, text.mid(1));
         pressKey(e, Qt::Key_Return);
         QApplication::processEvents();
