@@ -4,6 +4,10 @@
 // and the details of an entry.
 #include "sheet/sheetApp_fixture.h"
 
+#include "platform/core/stringlist.h"
+#include "sheet/document/listFile.h"
+
+#include <QComboBox>
 #include <QGroupBox>
 #include <QTableWidget>
 
@@ -236,6 +240,60 @@ TEST_F(LuxListTest, OverwriteSaveNeverWritesTheDocument)
     EXPECT_EQ(readBytes(doc), before);
     EXPECT_EQ(dialogs.fileRequests.size(), 1);
     EXPECT_TRUE(dialogs.fileRequests.last().endsWith(QStringLiteral("plan_器具リスト")));
+}
+
+TEST_F(LuxListTest, StartChoicesShowTheListAndLoadAFile)
+{
+    hinbanData p = sheetProduct(QStringLiteral("P1"));
+    p.kigou = QStringLiteral("A");
+    std::vector<hinbanData> entries { p };
+    const QString file = dir.file(QStringLiteral("saved.kvls"));
+    ASSERT_TRUE(kv::saveListFile(file, entries, cat).ok);
+
+    ModalAnswerer answer;
+    answer.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnInputList()->click(); });
+    w.New1Click();
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_EQ(list.entryCount(), 0);
+    list.hide();
+
+    answer.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnLoadList()->click(); });
+    dialogs.paths = { file };
+    w.New1Click();
+    EXPECT_EQ(answer.answered(), 2);
+    EXPECT_TRUE(list.isVisible());
+    ASSERT_EQ(list.entryCount(), 1);
+    EXPECT_EQ(list.entry(0)->kigou, "A");
+    EXPECT_EQ(dialogs.fileRequests.last(), QStringLiteral("品番ファイル(*.kvls)|"));
+
+    // A new sheet empties the list again.
+    answer.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnClose()->click(); });
+    w.New1Click();
+    EXPECT_EQ(list.entryCount(), 0);
+}
+
+TEST_F(LuxListTest, OpenAndNewFollowTheSelectionWindowsIesHistory)
+{
+    // The program's own catalogue keeps the registry the selection window shows.
+    kv::installDocumentIo(w);
+    QStringList ies;
+    ASSERT_TRUE(kv::loadLines(testFile(QStringLiteral("core/fixtures/ies/full.ies")), ies));
+    const QString doc = dir.file(QStringLiteral("ies.kvsd"));
+    ASSERT_TRUE(writeLines(doc,
+        QStringList { QStringLiteral("VESK kalvistaFile Ver 3.0"), QStringLiteral("件名"), QString(),
+            QStringLiteral("2026/01/01"), QStringLiteral("---END LIST---"), QStringLiteral("---IES---"),
+            QStringLiteral("own.ies") }
+            + ies));
+    dialogs.paths = { doc };
+    w.Open1Click();
+    EXPECT_EQ(w.kenmei(), "件名");
+    ASSERT_EQ(fmSelectHinban->cmbRireki->count(), 1);
+    EXPECT_EQ(fmSelectHinban->cmbRireki->itemText(0), "own.ies");
+    w.setModified(false);
+    ModalAnswerer answer;
+    answer.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnClose()->click(); });
+    w.New1Click();
+    EXPECT_EQ(fmSelectHinban->cmbRireki->count(), 0);
 }
 
 // ---- Adding and changing entries through the selection window ------------------------

@@ -205,6 +205,23 @@ TEST_F(RegistrationTest, TypedSymbolTakesTheListedProductAndKeepsTheRowsOwnValue
     EXPECT_EQ(sheet.record(3)->getHinban()->hinban, "P1");
 }
 
+TEST_F(RegistrationTest, LeavingTheSymbolColumnAppliesTheSymbolAsEnterDoes)
+{
+    hinbanData listed = sheetProduct(QStringLiteral("P1"));
+    listed.kigou = QStringLiteral("A");
+    list.addHinban(listed, 1);
+    QApplication::setActiveWindow(&w);
+    grid.setFocus();
+    grid.setCurrentCell(C::ColKigou, 5);
+    typeText(&grid, QStringLiteral("A"));
+    ASSERT_NE(grid.inplaceEditor(), nullptr);
+    EXPECT_EQ(sheet.record(5)->getHinban()->hinban, "") << "not applied while typing";
+    grid.setCurrentCell(C::ColHinban, 6);
+    QApplication::processEvents();
+    EXPECT_EQ(sheet.record(5)->getHinban()->hinban, "P1");
+    EXPECT_EQ(list.cellText(TfmLuxList::ColCount, 1), "1");
+}
+
 TEST_F(RegistrationTest, SymbolTypedOutsideTheGridIsNotApplied)
 {
     hinbanData listed = sheetProduct(QStringLiteral("P1"));

@@ -318,7 +318,8 @@ void TfmLuxList::recountList()
         if (QTableWidgetItem* item = sg->item(i, ColCount))
             item->setText(QString::number(count));
     }
-    if (removed)
+    // Entries added without a redraw get their rows now.
+    if (removed || sg->rowCount() != entryCount() + 1)
         showList();
 }
 
