@@ -179,6 +179,14 @@ TEST_F(LuxListTest, TopMostFlagFollowsTheMenuItem)
     EXPECT_FALSE(list.isTopMost());
 }
 
+TEST_F(LuxListTest, TypedCommaOnlyShowsItsMessage)
+{
+    list.show();
+    pressKey(list.sg, Qt::Key_Comma, QStringLiteral(","));
+    EXPECT_EQ(dialogs.messages, QStringList { "カンマ(,)は使用できません\r\n他の文字を使用してください" });
+    EXPECT_EQ(list.entryCount(), 0);
+}
+
 TEST_F(LuxListTest, RefusedFileKeepsTheListWithAMessage)
 {
     hinbanData p = sheetProduct(QStringLiteral("P1"));
