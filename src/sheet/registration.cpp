@@ -30,8 +30,8 @@ using C = SheetColumns;
 /** The name of the product field a comparison code reports. */
 QString changedFieldName(int code)
 {
-    static const char16_t* const names[] = { u"", u"品番", u"ランプ", u"登録ランプ", u"配光", u"消費電力", u"ランプ光束",
-        u"保守率", u"定価", u"照明率" };
+    static const char16_t* const names[] = { u"", u"品番", u"ランプ", u"登録ランプ", u"配光", u"消費電力",
+        u"ランプ光束", u"保守率", u"定価", u"照明率" };
     if (code < 0 || code >= static_cast<int>(std::size(names)))
         return {};
     return QString::fromUtf16(names[code]);
@@ -115,8 +115,7 @@ bool TfmKalvista::nextRegistrationRow(int& row, const QString& question, bool ye
     } else {
         const int kind = sheet_->getRowKind(row + 1);
         if (kind != C::RowEmpty && kind != C::RowBeyond) {
-            const int answer
-                = kv::messageBox(question, yesNo ? kv::MsgButtons::YesNo : kv::MsgButtons::OkCancel, this);
+            const int answer = kv::messageBox(question, yesNo ? kv::MsgButtons::YesNo : kv::MsgButtons::OkCancel, this);
             if (answer != (yesNo ? kv::mrYes : kv::mrOk))
                 return false;
             sheet_->insertGridRows(row + 1, 1);

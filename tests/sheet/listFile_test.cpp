@@ -29,7 +29,8 @@ hinbanData downlight()
     return p;
 }
 
-const QString kDownlightLine = QStringLiteral("1,XL123,L1,DLN10,,40,0,0,0,,1,1,A,LED 4000lm,4000,1,1,12000,,ダウンライト,-1,-1,1");
+const QString kDownlightLine
+    = QStringLiteral("1,XL123,L1,DLN10,,40,0,0,0,,1,1,A,LED 4000lm,4000,1,1,12000,,ダウンライト,-1,-1,1");
 
 hinbanData iesProduct()
 {
@@ -144,11 +145,10 @@ TEST_P(ListFileRefused, SaysSoAndRegistersNothing)
 
 INSTANTIATE_TEST_SUITE_P(Files, ListFileRefused,
     ::testing::Values(Refused { "OtherExtension", "list.kvsd", { kDownlightLine } },
-        Refused { "ExtensionInCapitals", "list.KVLS", { kDownlightLine } },
-        Refused { "Missing", "none.kvls", {} },
+        Refused { "ExtensionInCapitals", "list.KVLS", { kDownlightLine } }, Refused { "Missing", "none.kvls", {} },
         Refused { "ShortLine", "short.kvls",
-            { kDownlightLine, QStringLiteral("1,XL123,L1"), QStringLiteral("---END LIST---"), QStringLiteral("---IES---"),
-                QStringLiteral("my.ies"), QStringLiteral("TILT=NONE") } }),
+            { kDownlightLine, QStringLiteral("1,XL123,L1"), QStringLiteral("---END LIST---"),
+                QStringLiteral("---IES---"), QStringLiteral("my.ies"), QStringLiteral("TILT=NONE") } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Proposal {

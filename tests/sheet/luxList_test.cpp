@@ -470,8 +470,7 @@ TEST_F(LuxListTest, DetailsChangeTheEntryAndTheSheetRowsOnOk)
     dialogs.answers = { kv::mrOk };
     list.btnChange->click();
     EXPECT_EQ(answer.titles, std::vector<QString> { QStringLiteral("P1詳細設定") });
-    EXPECT_EQ(dialogs.messages,
-        QStringList { "記号が同じものが 2 箇所あります。\r\n全て置き換えますか？" });
+    EXPECT_EQ(dialogs.messages, QStringList { "記号が同じものが 2 箇所あります。\r\n全て置き換えますか？" });
     EXPECT_EQ(dialogs.buttons.back(), kv::MsgButtons::OkCancel);
     EXPECT_DOUBLE_EQ(list.entry(0)->lumens, 3500);
     EXPECT_DOUBLE_EQ(sheet.record(1)->getHinban()->lumens, 3500);

@@ -10,8 +10,8 @@ namespace {
 
 using namespace kvtest;
 
-hinbanData catalogueProduct(const QString& number, const QString& lamp, const QString& haikou, double lumens,
-    int teika, const QString& name)
+hinbanData catalogueProduct(
+    const QString& number, const QString& lamp, const QString& haikou, double lumens, int teika, const QString& name)
 {
     hinbanData p = sheetProduct(number, lumens);
     p.lampCode = lamp;
@@ -36,7 +36,8 @@ protected:
     {
         QStringList all;
         for (int i = 0; i < list.entryCount(); ++i)
-            all << list.entry(i)->kigou + u'/' + list.entry(i)->hinban + u'/' + list.cellText(TfmLuxList::ColCount, i + 1);
+            all << list.entry(i)->kigou + u'/' + list.entry(i)->hinban + u'/'
+                    + list.cellText(TfmLuxList::ColCount, i + 1);
         return all;
     }
     QStringList registered()

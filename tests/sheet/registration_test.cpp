@@ -114,14 +114,14 @@ std::string joined(std::initializer_list<const char*> parts)
 INSTANTIATE_TEST_SUITE_P(Rows, RegistrationLoop,
     ::testing::Values(
         // No at a taken row ends the luminaire loop; the taken row keeps its luminaire.
-        Loop { "NoAtTakenRow", 5, true, { kv::mrYes, kv::mrNo, kv::mrNo }, 2, joined({ kMore, kInsert, kRoomMore }), 201,
-            "OLD", "" },
+        Loop { "NoAtTakenRow", 5, true, { kv::mrYes, kv::mrNo, kv::mrNo }, 2, joined({ kMore, kInsert, kRoomMore }),
+            201, "OLD", "" },
         // Yes inserts an empty row for the next luminaire.
         Loop { "YesAtTakenRow", 5, true, { kv::mrYes, kv::mrYes, kv::mrNo, kv::mrNo }, 3,
             joined({ kMore, kInsert, kMore, kRoomMore }), 202, "P2", "OLD" },
         // A free row below takes the next luminaire without a question.
-        Loop { "FreeRow", 5, false, { kv::mrYes, kv::mrNo, kv::mrNo }, 3, joined({ kMore, kMore, kRoomMore }), 201, "P2",
-            "" },
+        Loop { "FreeRow", 5, false, { kv::mrYes, kv::mrNo, kv::mrNo }, 3, joined({ kMore, kMore, kRoomMore }), 201,
+            "P2", "" },
         // At the last row a row is added below.
         Loop { "LastRow", 200, false, { kv::mrYes, kv::mrNo, kv::mrNo }, 3, joined({ kMore, kMore, kRoomMore }), 202,
             "P2", "" }),
@@ -369,8 +369,7 @@ TEST_P(RegistrationStars, FlaggedProductNumbers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, RegistrationStars,
-    ::testing::Values(StarRule { "Replace", true, "A", "P1", false },
-        StarRule { "Delete", false, "*A", "*Q1", true }),
+    ::testing::Values(StarRule { "Replace", true, "A", "P1", false }, StarRule { "Delete", false, "*A", "*Q1", true }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Clearing, the room combo, the web list, rebuilding the list ---------------------
@@ -409,8 +408,8 @@ TEST_F(RegistrationTest, RoomComboAndDistributionChecks)
     w.btnBunpuClick();
     cmb->setCurrentIndex(1);
     w.btnBunpuClick();
-    EXPECT_EQ(dialogs.messages,
-        (QStringList { "部屋を選択してください", "この部屋には分布計算可能な器具がありません" }));
+    EXPECT_EQ(
+        dialogs.messages, (QStringList { "部屋を選択してください", "この部屋には分布計算可能な器具がありません" }));
 }
 
 TEST_F(RegistrationTest, WebListHoldsEachProductNumberOnce)

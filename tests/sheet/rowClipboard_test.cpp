@@ -242,7 +242,8 @@ TEST_F(RowClipboardTest, PopUpRefusesTheWrongKindOfClipboard)
     w.copyRows(1, 1);
     w.selectCell(C::ColTargetLux, 2);
     mouse(grid.viewport(), QEvent::MouseButtonPress, grid.visualRect(grid.model()->index(1, C::ColTargetLux)).center());
-    mouse(grid.viewport(), QEvent::MouseButtonRelease, grid.visualRect(grid.model()->index(1, C::ColTargetLux)).center());
+    mouse(
+        grid.viewport(), QEvent::MouseButtonRelease, grid.visualRect(grid.model()->index(1, C::ColTargetLux)).center());
     ASSERT_FALSE(w.rowMode());
     popupAction("貼り付け")->trigger();
     EXPECT_EQ(dialogs.messages,

@@ -107,8 +107,8 @@ bool TfmChangeHinbanData::saveHinbanData()
     };
     for (const auto& [edit, caption] : texts) {
         if (edit->text().contains(u',')) {
-            kv::messageBox(QString::fromUtf16(caption) + QStringLiteral("にカンマ(,)は使用出来ません"), kv::MsgButtons::Ok,
-                this);
+            kv::messageBox(
+                QString::fromUtf16(caption) + QStringLiteral("にカンマ(,)は使用出来ません"), kv::MsgButtons::Ok, this);
             return false;
         }
     }

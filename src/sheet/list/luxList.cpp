@@ -397,8 +397,8 @@ bool TfmLuxList::loadListFileFrom(const QString& path)
     if (!cat)
         return false;
     // The file is read into a list of its own; the list shown changes only when it was read.
-    kv::ListLoadResult loaded = kv::loadListFile(
-        path, *cat, [this](const QString& text) { kv::messageBox(text, kv::MsgButtons::Ok, this); });
+    kv::ListLoadResult loaded
+        = kv::loadListFile(path, *cat, [this](const QString& text) { kv::messageBox(text, kv::MsgButtons::Ok, this); });
     if (!loaded.ok)
         return false;
     swapIn(loaded.entries);

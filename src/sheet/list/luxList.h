@@ -30,8 +30,18 @@ class TfmLuxList : public QMainWindow {
     Q_OBJECT
 public:
     /** Grid columns. */
-    enum Column { ColNumber = 0, ColKigou, ColCount, ColHinban, ColLamp, ColLumens, ColHosyuritu, ColName, ColTeika,
-        ColumnCount };
+    enum Column {
+        ColNumber = 0,
+        ColKigou,
+        ColCount,
+        ColHinban,
+        ColLamp,
+        ColLumens,
+        ColHosyuritu,
+        ColName,
+        ColTeika,
+        ColumnCount
+    };
 
     explicit TfmLuxList(QWidget* parent = nullptr);
     ~TfmLuxList() override;
