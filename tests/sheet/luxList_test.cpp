@@ -179,6 +179,33 @@ TEST_F(LuxListTest, TopMostFlagFollowsTheMenuItem)
     EXPECT_FALSE(list.isTopMost());
 }
 
+TEST_F(LuxListTest, DraggingInColumnZeroHighlightsRows)
+{
+    for (const char* k : { "A", "B", "C", "D" }) {
+        hinbanData p = sheetProduct(QStringLiteral("P1"));
+        p.kigou = QString::fromUtf8(k);
+        list.addHinban(p, 1);
+    }
+    list.show();
+    list.showList();
+    const auto centre
+        = [&](int row, int col) { return list.sg->visualRect(list.sg->model()->index(row, col)).center(); };
+    mouse(list.sg->viewport(), QEvent::MouseButtonPress, centre(1, 0));
+    mouse(list.sg->viewport(), QEvent::MouseMove, centre(3, 0));
+    mouse(list.sg->viewport(), QEvent::MouseButtonRelease, centre(3, 0));
+    EXPECT_EQ(list.rowRange(), std::make_pair(2, 4));
+    const QColor range(251, 240, 245);
+    const QColor plain(250, 250, 250);
+    EXPECT_EQ(list.sg->item(0, 3)->background().color(), plain);
+    EXPECT_EQ(list.sg->item(1, 3)->background().color(), range);
+    EXPECT_EQ(list.sg->item(3, 8)->background().color(), range);
+    // A press elsewhere than column 0 marks its row alone and drags nothing.
+    mouse(list.sg->viewport(), QEvent::MouseButtonPress, centre(0, 3));
+    mouse(list.sg->viewport(), QEvent::MouseMove, centre(2, 3));
+    EXPECT_EQ(list.rowRange(), std::make_pair(1, 1));
+    EXPECT_EQ(list.sg->item(1, 3)->background().color(), plain);
+}
+
 TEST_F(LuxListTest, TypedCommaOnlyShowsItsMessage)
 {
     list.show();

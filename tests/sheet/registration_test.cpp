@@ -3,6 +3,8 @@
 // dialog and the selection window, the symbol rules and the continue loops.
 #include "sheet/sheetApp_fixture.h"
 
+#include "catalogue/web.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -421,6 +423,25 @@ TEST_F(RegistrationTest, WebListHoldsEachProductNumberOnce)
     sheet.record(4)->setRoom(sheetRoom(QStringLiteral("室")));
     sheet.refreshSheet();
     EXPECT_EQ(w.makeHinbanListText(), "A-10,b-20,");
+
+    // The menu item hands the list to the toolbox page.
+    struct Opener final : ShellOpener {
+        std::vector<QUrl> urls;
+        bool openUrl(const QUrl& url) override
+        {
+            urls.push_back(url);
+            return true;
+        }
+    } opener;
+    ASSERT_NE(fmWeb, nullptr);
+    fmWeb->setShellOpener(&opener);
+    w.setModified(true);
+    QAction* item = w.menuAction(QStringLiteral("登録品番をWEBで検索"));
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    fmWeb->setShellOpener(nullptr);
+    ASSERT_EQ(opener.urls.size(), 1u);
+    EXPECT_EQ(opener.urls[0], fmWeb->toolboxUrl(QStringLiteral("A-10,b-20,")));
 }
 
 TEST_F(RegistrationTest, RebuildKeepsOneEntryPerSymbolAndSkipsFlaggedProducts)

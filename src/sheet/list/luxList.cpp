@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -48,6 +49,7 @@ constexpr int kGridLeft = 8;
 constexpr int kGridTop = 72;
 
 const QColor kCellFill(250, 250, 250);
+const QColor kRangeFill(251, 240, 245);
 
 bool sameKigou(const QString& a, const QString& b)
 {
@@ -122,6 +124,7 @@ TfmLuxList::TfmLuxList(QWidget* parent)
     sg->move(kGridLeft, kGridTop);
     initListGrid();
     sg->installEventFilter(this);
+    sg->viewport()->installEventFilter(this);
     connect(sg, &QTableWidget::currentCellChanged, this, [this](int row) { sgSelectCell(row + 1); });
     connect(sg, &QTableWidget::cellDoubleClicked, this, [this](int row) {
         if (row < entryCount())
@@ -208,6 +211,7 @@ void TfmLuxList::showList()
         showListRow(n);
     if (current >= 0)
         sg->setCurrentCell(std::min(current, sg->rowCount() - 1), std::max(sg->currentColumn(), 0));
+    paintRowRange();
     sgSelectCell(currentGridRow());
 }
 
@@ -470,6 +474,8 @@ void TfmLuxList::selectCell(int col, int row)
     if (!isVisible())
         return;
     sg->setCurrentCell(std::clamp(row - 1, 0, sg->rowCount() - 1), col);
+    rangeTop_ = rangeBottom_ = currentGridRow();
+    paintRowRange();
     sg->setFocus();
 }
 
@@ -495,8 +501,53 @@ void TfmLuxList::resizeEvent(QResizeEvent* event)
     sg->resize(std::max(client.width() - 2 * kGridLeft, 50), std::max(client.height() - kGridTop - 30, 50));
 }
 
+void TfmLuxList::paintRowRange()
+{
+    const int top = std::min(rangeTop_, rangeBottom_);
+    const int bottom = std::max(rangeTop_, rangeBottom_);
+    for (int r = 0; r < sg->rowCount(); ++r) {
+        const bool in = r + 1 >= top && r + 1 <= bottom;
+        for (int c = 0; c < ColumnCount; ++c) {
+            if (QTableWidgetItem* item = sg->item(r, c))
+                item->setBackground(in ? kRangeFill : kCellFill);
+        }
+    }
+}
+
+bool TfmLuxList::gridMouse(QEvent* event)
+{
+    // The highlight only marks rows; every command acts on the current row.
+    const auto* me = static_cast<QMouseEvent*>(event);
+    const QModelIndex at = sg->indexAt(me->position().toPoint());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (at.isValid()) {
+            dragging_ = at.column() == ColNumber;
+            rangeTop_ = rangeBottom_ = at.row() + 1;
+            paintRowRange();
+        }
+        break;
+    case QEvent::MouseMove:
+        if (dragging_ && at.isValid() && at.row() + 1 != rangeBottom_) {
+            rangeBottom_ = at.row() + 1;
+            paintRowRange();
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        dragging_ = false;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
 bool TfmLuxList::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == sg->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
+            || event->type() == QEvent::MouseButtonRelease))
+        gridMouse(event);
     if (watched == sg && event->type() == QEvent::KeyPress) {
         if (static_cast<QKeyEvent*>(event)->text() == QStringLiteral(",")) {
             kv::messageBox(commaMessage(), kv::MsgButtons::Ok, this);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -110,6 +111,9 @@ public:
     /** Grid rows, the caption row included. */
     int gridRowCount() const;
 
+    /** The rows highlighted with the mouse (top and bottom, either order). */
+    std::pair<int, int> rowRange() const { return { rangeTop_, rangeBottom_ }; }
+
     /** The message of a deletion. */
     static QString deleteQuestion(const hinbanData& entry);
 
@@ -137,10 +141,16 @@ private:
     void sgSelectCell(int row);
     kv::DocumentCatalogue* catalogue() const;
     void swapIn(std::vector<hinbanData>& entries);
+    /** Fills the cells of the highlighted rows in their own colour, the others plainly. */
+    void paintRowRange();
+    bool gridMouse(QEvent* event);
 
     std::vector<hinbanData> entries_;
     QString listPath_;
     kv::DocumentCatalogue* catalogue_ = nullptr;
+    int rangeTop_ = 1;
+    int rangeBottom_ = 1;
+    bool dragging_ = false;
 };
 
 /** The program's luminaire list window (nullptr before it is created). */
