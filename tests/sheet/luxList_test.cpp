@@ -268,13 +268,17 @@ TEST_F(LuxListTest, OverwriteSaveNeverWritesTheDocument)
     p.kigou = QStringLiteral("A");
     list.addHinban(p, 1);
     list.setListPath(doc);
-    dialogs.paths = { QString() }; // the name proposed instead is not taken
+    dialogs.paths = { QString(), doc }; // the name proposed instead, then the document's own name
     QAction* save = list.findChild<QAction*>(QStringLiteral("Save1"));
     ASSERT_NE(save, nullptr);
     save->trigger();
     EXPECT_EQ(readBytes(doc), before);
     EXPECT_EQ(dialogs.fileRequests.size(), 1);
     EXPECT_TRUE(dialogs.fileRequests.last().endsWith(QStringLiteral("plan_器具リスト")));
+    save->trigger();
+    EXPECT_EQ(readBytes(doc), before);
+    EXPECT_EQ(list.listPath(), doc + QStringLiteral(".kvls"));
+    EXPECT_FALSE(readBytes(doc + QStringLiteral(".kvls")).isEmpty());
 }
 
 TEST_F(LuxListTest, StartChoicesShowTheListAndLoadAFile)

@@ -438,10 +438,9 @@ bool TfmLuxList::saveListAs(bool alwaysAppend)
     QString chosen = kv::dialogs().saveFileName(this, QStringLiteral("品番リストファイル(*.kvls)"), proposal);
     if (chosen.isEmpty())
         return false;
-    if (QFileInfo(chosen).suffix().isEmpty())
-        chosen += QString::fromUtf16(kv::kListFileExtension);
+    // The list never replaces a file of another kind: the extension is added when missing.
     if (!kv::isListFilePath(chosen))
-        return false;
+        chosen += QString::fromUtf16(kv::kListFileExtension);
     listPath_ = chosen;
     return saveListFile();
 }
