@@ -243,7 +243,10 @@ void TfmKalvista::btnInputKiguClick()
         return;
     }
     const QString old = sheet_->cell(C::ColKigou, r);
-    const hinbanData result = *sel->getHinbanData();
+    // The symbol group is hidden: the product is registered under the row's symbol, whichever
+    // page of the window it came from.
+    hinbanData result = *sel->getHinbanData();
+    result.kigou = old;
     hinbanData& mine = *rec->getHinban();
     mine.size = result.size;
     mine.inputWatts = result.inputWatts;

@@ -174,6 +174,24 @@ TEST_F(RegistrationTest, LuminaireUnderASymbolEntersTheList)
     EXPECT_EQ(list.cellText(TfmLuxList::ColCount, 1), "1");
 }
 
+TEST_F(RegistrationTest, ProductFromAnotherPageIsRegisteredUnderTheRowsSymbol)
+{
+    typeKigou(4, QStringLiteral("K"));
+    w.selectCell(C::ColKigou, 4);
+    ModalAnswerer answer;
+    answer.push([](QWidget* d) {
+        // Another page's record, which never held the row's symbol.
+        auto* sel = static_cast<TfmSelectHinban*>(d);
+        *sel->getHinbanData() = sheetProduct(QStringLiteral("P5"));
+        sel->done(kv::mrOk);
+    });
+    button("器具の登録")->click();
+    EXPECT_EQ(sheet.record(4)->getHinban()->kigou, "K");
+    ASSERT_EQ(list.entryCount(), 1);
+    EXPECT_EQ(list.entry(0)->kigou, "K");
+    EXPECT_EQ(list.entry(0)->hinban, "P5");
+}
+
 TEST_F(RegistrationTest, TypedSymbolTakesTheListedProductAndKeepsTheRowsOwnValues)
 {
     hinbanData listed = sheetProduct(QStringLiteral("P1"), 4000);
