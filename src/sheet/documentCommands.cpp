@@ -2,9 +2,11 @@
 // The document commands of the sheet window.
 #include "sheet/documentCommands.h"
 
+#include "catalogue/selectHinban.h"
 #include "catalogue/veskData.h"
 #include "core/iesData.h"
 #include "platform/gui/dialogs.h"
+#include "sheet/list/luxList.h"
 #include "sheet/luxStart.h"
 #include "sheet/sheetGrid.h"
 #include "sheet/sheetModel.h"
@@ -99,14 +101,10 @@ void VeskDocumentCatalogue::clearIesData()
     data_.clearIesList();
 }
 
-namespace {
-
 QString lostCharactersMessage(const QString& lost)
 {
     return QStringLiteral("次の文字は保存できないため「?」に置き換えました\r\n") + lost;
 }
-
-} // namespace
 
 KalvistaDocumentIo::KalvistaDocumentIo(TfmKalvista& window, DocumentCatalogue* catalogue)
     : QObject(&window)
@@ -142,7 +140,14 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
     };
     // The file is checked before anything of the open document goes: only a
     // readable document empties the registry of the one before.
-    OpenResult opened = kv::openSheetFile(path, cat, hold, [&cat] { cat.clearIesData(); });
+    // The registry, the selection window's IES history and the list belong to the document before.
+    OpenResult opened = kv::openSheetFile(path, cat, hold, [&cat] {
+        cat.clearIesData();
+        if (fmSelectHinban)
+            fmSelectHinban->clearIesRireki();
+        if (fmLuxList)
+            fmLuxList->clearList();
+    });
     if (!opened.ok) {
         tell();
         return false;
@@ -158,6 +163,9 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
     window.setModified(false);
     window.refreshSheet();
     window.enableDocMenus(true);
+    window.rebuildListFromSheet();
+    if (fmSelectHinban)
+        fmSelectHinban->setIesRireki();
     window.grid()->viewport()->update();
     tell();
     return true;
@@ -270,17 +278,21 @@ void TfmKalvista::New1Click()
         return;
     if (documentIo_)
         documentIo_->newDocument(*this);
+    if (fmSelectHinban)
+        fmSelectHinban->clearIesRireki();
     documentPath_ = defaultDocumentPath();
     newSheet();
     enableDocMenus(false);
     selectCell(SheetModel::ColHinban, 1);
     showFileTitle();
     sg_->viewport()->update();
+    if (fmLuxList)
+        fmLuxList->clearList();
     if (!fmLuxStart)
         return;
     fmLuxStart->btnLoad()->setVisible(false);
     fmLuxStart->exec();
-    // Choices 1 and 2 open the luminaire list window, which is not in the program yet.
+    showListForChoice(fmLuxStart->startChoice());
 }
 
 void TfmKalvista::Open1Click()

@@ -87,6 +87,9 @@ private:
     std::unique_ptr<DocumentCatalogue> own_;
 };
 
+/** The message of characters a save could not keep. */
+QString lostCharactersMessage(const QString& lost);
+
 /**
  * Installs the document files into the window: Open, Save, Save As, a
  * dropped file and the two CSV export commands.

@@ -23,6 +23,8 @@
 #include "core/tau2012.h"
 #include "platform/gui/application.h"
 #include "sheet/kalvistaMain.h"
+#include "sheet/list/changeHinbanData.h"
+#include "sheet/list/luxList.h"
 #include "sheet/luxStart.h"
 #include "sheet/print/insatuForm.h"
 
@@ -60,12 +62,13 @@ TKalvistaApp::TKalvistaApp()
             kv::app()->requestTerminate();
     });
     veskData_->FormCreate();
+    luxList_ = std::make_unique<TfmLuxList>();
+    fmLuxList = luxList_.get();
     insatu_ = std::make_unique<TfmInsatu>(kalvista_.get());
+    changeHinbanData_ = std::make_unique<TfmChangeHinbanData>(luxList_.get());
+    fmChangeHinbanData = changeHinbanData_.get();
     luxStart_ = std::make_unique<TfmLuxStart>(kalvista_.get());
     fmLuxStart = luxStart_.get();
-    // The luminaire list window is not in the program yet; loading waits for a document reader.
-    luxStart_->btnInputList()->setEnabled(false);
-    luxStart_->btnLoadList()->setEnabled(false);
     kalvista_->setDocumentIo(kalvista_->documentIo());
     msg_ = std::make_unique<TfmMsg>(kalvista_.get());
 }
@@ -75,7 +78,13 @@ TKalvistaApp::~TKalvistaApp()
     msg_.reset();
     fmLuxStart = nullptr;
     luxStart_.reset();
+    fmChangeHinbanData = nullptr;
+    changeHinbanData_.reset();
     insatu_.reset();
+    if (luxList_)
+        luxList_->releaseList();
+    fmLuxList = nullptr;
+    luxList_.reset();
     veskData_.reset();
     bunpuPrint_.reset();
     setLxScale_.reset();

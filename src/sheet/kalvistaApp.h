@@ -14,6 +14,8 @@ class TfmCECL;
 class TfmCd;
 class TfmInsatu;
 class TfmKalvista;
+class TfmChangeHinbanData;
+class TfmLuxList;
 class TfmLuxStart;
 class TfmLxCalc;
 class TfmLxLine;
@@ -64,7 +66,9 @@ private:
     std::unique_ptr<TfmSetLxScale> setLxScale_;
     std::unique_ptr<TfmBunpuPrint> bunpuPrint_;
     std::unique_ptr<TfmVeskData> veskData_;
+    std::unique_ptr<TfmLuxList> luxList_;
     std::unique_ptr<TfmInsatu> insatu_;
+    std::unique_ptr<TfmChangeHinbanData> changeHinbanData_;
     std::unique_ptr<TfmLuxStart> luxStart_;
     std::unique_ptr<TfmMsg> msg_;
 };

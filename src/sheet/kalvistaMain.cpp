@@ -12,6 +12,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/dialogs.h"
 #include "sheet/document/documentFile.h"
+#include "sheet/list/luxList.h"
 #include "sheet/luxStart.h"
 #include "sheet/sheetGrid.h"
 
@@ -79,6 +80,8 @@ TfmKalvista::TfmKalvista(QWidget* parent)
     buildComponents();
     buildMenus();
     initSheetGrid();
+    wireRegistration();
+    wireRowClipboard();
     setModified(false);
     enablePasteMenus(false, false);
     setDocumentIo(nullptr);
@@ -398,8 +401,15 @@ bool TfmKalvista::gridFocused() const
     return sg_->hasInputFocus();
 }
 
-void TfmKalvista::sgSelectCell(int, int row)
+void TfmKalvista::sgSelectCell(int col, int row)
 {
+    // Leaving the symbol column applies the symbol typed there.
+    const int leftCol = lastCol_;
+    const int leftRow = lastRow_;
+    lastCol_ = col;
+    lastRow_ = row;
+    if (leftCol == SheetModel::ColKigou && (leftRow != row || col != leftCol) && !kigouHeld_)
+        setKigouFromCell(leftRow, sheet_->cell(SheetModel::ColKigou, leftRow));
     if (luxData* rec = sheet_->record(row)) {
         currentRecord_ = rec;
         showHinbanBox(row, *rec->getHinban());
@@ -468,61 +478,6 @@ void TfmKalvista::menuRedrawClick()
     refreshSheet();
 }
 
-void TfmKalvista::menuZenmenClick()
-{
-    // The luminaire list window comes with its own branch; without it the tick
-    // only brings the main window forward when it is removed.
-    if (!menuZenmen_->isChecked()) {
-        raise();
-        activateWindow();
-    }
-}
-
-// ---- Room registration ------------------------------------------------------
-
-void TfmKalvista::btnInputRoomClick()
-{
-    if (!fmRoom)
-        return;
-    sheet_->syncRowList();
-    int row = std::max(sg_->currentRow(), 1);
-    for (;;) {
-        luxData* rec = sheet_->record(row);
-        if (!rec)
-            break;
-        scratchRoom_->copyRoom(*rec->getRoom());
-        fmRoom->loadRoomDialog(scratchRoom_.get());
-        const bool hadRoom = rec->hasRoom();
-        if (fmRoom->exec() != 1)
-            break;
-        rec->setRoom(*scratchRoom_);
-        sheet_->showRoomCells(row);
-        if (row > 1)
-            sheet_->recalcRoom(row - 1);
-        if (hadRoom) {
-            sheet_->recalcRoom(row);
-            break;
-        }
-        if (rec->hasKigu())
-            break;
-        if (kv::messageBox(QStringLiteral("続けて部屋登録しますか？"), kv::MsgButtons::YesNo, this) != kv::mrYes)
-            break;
-        if (row + 1 >= sheet_->gridRowCount())
-            break;
-        if (sheet_->getRowKind(row + 1) != -1 && sheet_->getRowKind(row + 1) != 2) {
-            if (kv::messageBox(QStringLiteral("次の行にデータが登録されていますので\r\n１行挿入します"),
-                    kv::MsgButtons::OkCancel, this)
-                != kv::mrOk)
-                break;
-            sheet_->insertGridRows(row + 1, 1);
-            sheet_->numberRows();
-        }
-        ++row;
-        selectCell(SheetModel::ColHinban, row);
-    }
-    sheet_->recalcRoom(row);
-}
-
 // ---- Modified flag, menus, caption -----------------------------------------
 
 void TfmKalvista::setModified(bool value)
@@ -542,7 +497,8 @@ void TfmKalvista::enableDocMenus(bool on)
             || name == QStringLiteral("見積用ファイルの作成") || name == QStringLiteral("エクセル用csvファイルの作成"))
             enable = on && documentIo_;
         else if (name != QStringLiteral("備考欄に定価表示") && name != QStringLiteral("備考を表示")
-            && name != QStringLiteral("印刷(&P)...") && name != QStringLiteral("国交省フォーマット印刷 "))
+            && name != QStringLiteral("印刷(&P)...") && name != QStringLiteral("国交省フォーマット印刷 ")
+            && name != QStringLiteral("登録品番をWEBで検索"))
             enable = false;
         a->setEnabled(enable);
     }
@@ -633,7 +589,8 @@ void TfmKalvista::runStartChoice(int choice)
 {
     if (choice == TfmLuxStart::LoadDocument)
         openWithDialog();
-    // Choices 1 and 2 open the luminaire list window, which is not in the program yet.
+    else
+        showListForChoice(choice);
 }
 
 void TfmKalvista::showEvent(QShowEvent* event)
@@ -661,6 +618,9 @@ void TfmKalvista::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    // The list window goes with the sheet.
+    if (fmLuxList)
+        fmLuxList->close();
     QMainWindow::closeEvent(event);
 }
 

@@ -23,7 +23,9 @@ class SheetGrid;
 class TfmKalvista;
 class TfmWeb;
 class eList;
+class hinbanData;
 class roomData;
+class TfmSelectHinban;
 
 /**
  * Reading and writing the document files. The window runs the commands
@@ -119,6 +121,44 @@ public:
     /** Fills the product box from a product. */
     void showHinbanBox(int row, const hinbanData& product);
 
+    // ---- Registration and symbols (registration.cpp) -------------------
+    /** Registers further luminaires into the rows below the current one, in the same room. */
+    void continueKiguInput();
+    /** Applies a symbol typed into the symbol column of @p row (only while the grid has the focus). */
+    void setKigouFromCell(int row, const QString& text);
+    /** The number of grid rows whose symbol cell equals @p text exactly; 0 for "". */
+    int countKigou(const QString& text) const;
+    /**
+     * Puts @p p into every row with the symbol of @p o after a question
+     * (Yes/No/Cancel when @p ask is 1, else OK/Cancel) naming the field of
+     * @p code; returns the answer (6 without asking when nothing is to do).
+     */
+    int replaceKigu(hinbanData& o, const hinbanData& p, int ask, int code);
+    /** Removes the luminaire of list entry @p e from every row with its symbol, after a question. */
+    void deleteKigu(const hinbanData& e);
+    /** Fills the luminaire list again from the symbols of the sheet. */
+    void rebuildListFromSheet();
+    /** The distinct product numbers of the sheet, sorted, each followed by ",". */
+    QString makeHinbanListText() const;
+    /** Refills the room combo box with the rooms of the sheet. */
+    void cmbBunpuEnter();
+    QComboBox* cmbBunpu() const { return cmbBunpu_; }
+
+    // ---- Row clipboard (rowClipboard.cpp) ------------------------------
+    void clearRowList(std::vector<std::unique_ptr<luxData>>& list);
+    void copyRows(int a, int b);
+    void cutRows(int a, int b);
+    void pasteRows(int a);
+    void insertCopiedRows(int a);
+    void deleteRows(int a, int b);
+    void insertRows(int row, int count);
+    /** The pop-up's copy, cut and paste: whole rows in row mode, else the current cell. */
+    void popupCopyClick();
+    void popupCutClick();
+    void popupPasteClick();
+    /** The pop-up menu of the grid. */
+    QMenu* popupMenu() const { return popup_; }
+
     // ---- Document commands ---------------------------------------------
     /**
      * Asks the save question when modified. False when the user cancels, and
@@ -178,6 +218,16 @@ public slots:
     void Print1Click();
     void printKokudoClick();
     void btnInsatuClick();
+    void btnInputKiguClick();
+    void menuRoomDelClick();
+    void menuKiguDelClick();
+    void btnBunpuClick();
+    void menuWebSearchClick();
+    void menuShowHinbanListClick();
+
+signals:
+    /** The distribution of the room block of @p row was asked for and its layout is ready. */
+    void bunpuRequested(int row);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -193,6 +243,20 @@ private:
     bool saveTo(const QString& path);
     bool saveAsDialog();
     void runStartChoice(int choice);
+    /** Shows the list window for start choices 1 and 2 (2 also loads a list file). */
+    void showListForChoice(int choice);
+    /** Connects and enables the registration, symbol and list commands. */
+    void wireRegistration();
+    /** Connects and enables the row clipboard commands. */
+    void wireRowClipboard();
+    /** Prepares the selection window for a registration from the sheet. */
+    void prepareSelection(TfmSelectHinban& selection, bool withKigouList);
+    /** Steps a registration loop to the row below; false when the user ends the loop there. */
+    bool nextRegistrationRow(int& row, const QString& question, bool yesNo);
+    void applyKigou(int row, const QString& text);
+    void cellCopy();
+    void cellCut();
+    void cellPaste();
 
     SheetModel* sheet_ = nullptr;
     SheetGrid* sg_ = nullptr;
@@ -204,6 +268,10 @@ private:
     std::unique_ptr<roomData> scratchRoom_;
     std::unique_ptr<TfmWeb> web_;
     luxData* currentRecord_ = nullptr;
+    bool kigouForced_ = false; ///< a registration applies a symbol as if the grid had the focus
+    bool kigouHeld_ = false; ///< a registration moves the cursor out of the symbol column
+    int lastCol_ = -1; ///< the cell selected before the current one
+    int lastRow_ = -1;
     bool modified_ = false;
     bool printHinban_ = true;
     QString documentPath_;

@@ -337,6 +337,11 @@ bool SheetGrid::handleKey(QKeyEvent* event)
     case Qt::Key_Shift:
         shiftHeld_ = true;
         return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (currentGridColumn() == SheetModel::ColKigou && row >= 1)
+            emit kigouEntered(row);
+        return false;
     default:
         break;
     }

@@ -102,6 +102,8 @@ signals:
     void cellSelected(int col, int row);
     /** The in-place editor's text of a cell changed (after every keystroke). */
     void editTextChanged(int col, int row, const QString& text);
+    /** Enter was pressed in the symbol column of @p row. */
+    void kigouEntered(int row);
 
 protected:
     /**

@@ -2,6 +2,7 @@
 // The main window of kalvista2014: start-up, captions and menus, typing into
 // the grid, keys, mouse rows, the product box and the document commands.
 #include "catalogue/test_http_server.h"
+#include "catalogue/selectHinban.h"
 #include "catalogue/veskData.h"
 #include "catalogue/msg.h"
 #include "catalogue/selectHinban.h"
@@ -23,6 +24,8 @@
 #include "sheet/kalvistaApp.h"
 #include "sheet/kalvistaMain.h"
 #include "sheet/print/insatuForm.h"
+#include "sheet/list/changeHinbanData.h"
+#include "sheet/list/luxList.h"
 #include "sheet/luxStart.h"
 #include "sheet/sheetGrid.h"
 #include "support/scripted_dialogs.h"
@@ -262,9 +265,12 @@ TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
         EXPECT_NE(fmMsg, nullptr);
         EXPECT_TRUE(app.shouldRun());
         EXPECT_TRUE(dialogs.messages.isEmpty());
-        // Choices whose windows are not there yet cannot be made.
-        EXPECT_FALSE(fmLuxStart->btnInputList()->isEnabled());
-        EXPECT_FALSE(fmLuxStart->btnLoadList()->isEnabled());
+        // The list choices work; loading a document waits for a document reader.
+        ASSERT_NE(fmLuxList, nullptr);
+        ASSERT_NE(fmChangeHinbanData, nullptr);
+        EXPECT_FALSE(fmLuxList->isVisible());
+        EXPECT_TRUE(fmLuxStart->btnInputList()->isEnabled());
+        EXPECT_TRUE(fmLuxStart->btnLoadList()->isEnabled());
         EXPECT_FALSE(fmLuxStart->btnLoad()->isEnabled());
         EXPECT_TRUE(fmLuxStart->btnClose()->isEnabled());
     }
@@ -284,6 +290,8 @@ TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
     EXPECT_EQ(fmSetCecL, nullptr);
     EXPECT_EQ(fmCECL, nullptr);
     EXPECT_EQ(fmMsg, nullptr);
+    EXPECT_EQ(fmLuxList, nullptr);
+    EXPECT_EQ(fmChangeHinbanData, nullptr);
 }
 
 TEST(StartUp, HiddenCeclButtonHandsTheSheetToTheCeclTable)
@@ -424,8 +432,8 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndDocumentMenusFollowTheModifiedF
     EXPECT_TRUE(teika->isEnabled());
     EXPECT_TRUE(w.menuAction(QStringLiteral("印刷(&P)..."))->isEnabled());
     EXPECT_TRUE(w.menuAction(QStringLiteral("国交省フォーマット印刷 "))->isEnabled());
-    // Commands of parts not in the program stay off.
-    EXPECT_FALSE(w.menuAction(QStringLiteral("登録品番をWEBで検索"))->isEnabled());
+    EXPECT_TRUE(w.menuAction(QStringLiteral("登録品番をWEBで検索"))->isEnabled());
+    // Pasting rows waits for a copy.
     EXPECT_FALSE(w.menuAction(QStringLiteral("行の貼り付け(&P)"))->isEnabled());
     // A new sheet disables them again; a recalculation enables them.
     fmLuxStart->btnLoad()->setVisible(true);
@@ -965,9 +973,12 @@ TEST_F(MainWindowTest, RoomButtonRegistersTheCurrentRowsRoom)
         room->txtCalcH->setText(QStringLiteral("0.8"));
         room->btnTouroku->click();
     });
+    // The new room is offered its luminaires at once: none is chosen.
+    answer.push([](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
     dialogs.answers = { kv::mrNo }; // no further room
     w.button(QStringLiteral("部屋の登録"))->click();
-    EXPECT_EQ(answer.answered(), 1);
+    EXPECT_EQ(answer.answered(), 2);
+    EXPECT_EQ(answer.titles.at(1), fmSelectHinban->windowTitle());
     EXPECT_EQ(dialogs.messages, QStringList { "続けて部屋登録しますか？" });
     const roomData& r = *sheet.record(3)->getRoom();
     EXPECT_EQ(r.registered, 1);
@@ -980,7 +991,7 @@ TEST_F(MainWindowTest, RoomButtonRegistersTheCurrentRowsRoom)
     answer.push([](QWidget* d) { static_cast<TfmRoom*>(d)->btnCancel->click(); });
     w.selectCell(C::ColHinban, 6);
     w.button(QStringLiteral("部屋の登録"))->click();
-    EXPECT_EQ(answer.answered(), 2);
+    EXPECT_EQ(answer.answered(), 3);
     EXPECT_FALSE(sheet.record(6)->hasRoom());
 }
 
@@ -1001,11 +1012,14 @@ TEST_F(MainWindowTest, RoomButtonContinuesIntoTheNextRowInsertingWhenItIsTaken)
             room->btnTouroku->click();
         };
     };
+    const auto noLuminaire = [](QWidget* d) { static_cast<QDialog*>(d)->reject(); };
     answer.push(fill("A"));
+    answer.push(noLuminaire);
     answer.push(fill("B"));
+    answer.push(noLuminaire);
     dialogs.answers = { kv::mrYes, kv::mrOk, kv::mrNo };
     w.button(QStringLiteral("部屋の登録"))->click();
-    EXPECT_EQ(answer.answered(), 2);
+    EXPECT_EQ(answer.answered(), 4);
     EXPECT_EQ(dialogs.messages,
         (QStringList { "続けて部屋登録しますか？", "次の行にデータが登録されていますので\r\n１行挿入します",
             "続けて部屋登録しますか？" }));

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The luminaire list file.
+#include "sheet/document/listFile.h"
+
+#include <QFileInfo>
+
+namespace kv {
+
+namespace {
+
+/** Fields a record line needs before it can be read field by field. */
+constexpr qsizetype kMinRecordFields = 17;
+
+} // namespace
+
+QStringList makeListFileLines(std::vector<hinbanData>& entries, const DocumentCatalogue& catalogue)
+{
+    QStringList lines;
+    for (hinbanData& entry : entries)
+        lines.append(makeHinbanRecordText(1, entry));
+    lines.append(QString::fromUtf16(kEndListMarker));
+    writeIesBlocks(lines, catalogue);
+    return lines;
+}
+
+SaveResult saveListFile(const QString& path, std::vector<hinbanData>& entries, const DocumentCatalogue& catalogue)
+{
+    return saveLines(path, makeListFileLines(entries, catalogue));
+}
+
+ListLoadResult readListFileLines(const QStringList& lines, DocumentCatalogue& catalogue, const MessageSink& message)
+{
+    qsizetype k = indexOfLine(lines, QString::fromUtf16(kEndListMarker));
+    if (k < 0)
+        k = lines.size();
+    // Every entry line is checked before anything is registered.
+    std::vector<QStringList> records;
+    for (qsizetype i = 0; i < k; ++i) {
+        if (lines.at(i).trimmed().isEmpty())
+            continue;
+        QStringList fields = splitRecordFields(lines.at(i));
+        if (fields.size() < kMinRecordFields)
+            return {};
+        records.push_back(std::move(fields));
+    }
+    readIesBlocks(lines, catalogue);
+    ListLoadResult result;
+    result.ok = true;
+    for (const QStringList& fields : records) {
+        hinbanData entry;
+        parseHinbanRecord(entry, fields, catalogue, message);
+        entry.listKeep = 1;
+        result.entries.push_back(std::move(entry));
+    }
+    return result;
+}
+
+bool isListFilePath(const QString& path)
+{
+    return path.endsWith(QString::fromUtf16(kListFileExtension), Qt::CaseSensitive);
+}
+
+ListLoadResult loadListFile(const QString& path, DocumentCatalogue& catalogue, const MessageSink& message)
+{
+    const auto refuse = [&] {
+        if (message)
+            message(path + QString::fromUtf16(kNotListFileMessage));
+        return ListLoadResult {};
+    };
+    if (!isListFilePath(path))
+        return refuse();
+    QStringList lines;
+    if (!loadLines(path, lines))
+        return refuse();
+    ListLoadResult result = readListFileLines(lines, catalogue, message);
+    if (!result.ok)
+        return refuse();
+    return result;
+}
+
+QString proposeListName(const QString& listPath, bool alwaysAppend)
+{
+    const QFileInfo info(listPath);
+    QString base = info.fileName();
+    const QString suffix = info.suffix();
+    if (!suffix.isEmpty())
+        base.remove(u'.' + suffix);
+    const QString mark = QString::fromUtf16(kListNameSuffix);
+    if (alwaysAppend || !base.contains(mark))
+        base += mark;
+    return base;
+}
+
+} // namespace kv

@@ -1,0 +1,522 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The luminaire list window and the entry editor: what a row shows, the
+// letter-case rules of the symbol operations, the list file from the window
+// and the details of an entry.
+#include "sheet/sheetApp_fixture.h"
+
+#include "platform/core/stringlist.h"
+#include "sheet/document/listFile.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QTableWidget>
+
+namespace {
+
+using namespace kvtest;
+
+class LuxListTest : public SheetAppTest { };
+
+struct Mask {
+    const char* name;
+    double lumens;
+    double ownHosyuritu;
+    int teika;
+    const char* lumensText;
+    const char* hosyurituText;
+    const char* teikaText;
+};
+
+class LuxListMasks : public LuxListTest, public ::testing::WithParamInterface<Mask> { };
+
+TEST_P(LuxListMasks, RowShowsTheEntryThroughItsMasks)
+{
+    const Mask& m = GetParam();
+    hinbanData p = sheetProduct(QStringLiteral("XL1"), m.lumens);
+    p.kigou = QStringLiteral("A");
+    p.ownHosyuritu = m.ownHosyuritu;
+    p.teika = m.teika;
+    list.addHinban(p, 1);
+    list.showList();
+    EXPECT_EQ(list.gridRowCount(), 3) << "captions, the entry and the empty row";
+    EXPECT_EQ(list.cellText(0, 1), "1");
+    EXPECT_EQ(list.cellText(1, 1), "A");
+    EXPECT_EQ(list.cellText(2, 1), "0");
+    EXPECT_EQ(list.cellText(3, 1), "XL1");
+    EXPECT_EQ(list.cellText(5, 1), QString::fromUtf8(m.lumensText));
+    EXPECT_EQ(list.cellText(6, 1), QString::fromUtf8(m.hosyurituText));
+    EXPECT_EQ(list.cellText(8, 1), QString::fromUtf8(m.teikaText));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, LuxListMasks,
+    ::testing::Values(Mask { "Plain", 3000, -1, 12500, "3000", "規定値", "12,500" },
+        Mask { "NoPrice", 2999.6, 0.7, 0, "3000", "0.7", "---" },
+        Mask { "NegativePrice", 800.4, 0.81256, -5, "800", "0.813", "---" },
+        Mask { "SmallPrice", 100, 0.8, 980, "100", "0.8", "980" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LuxListTest, EntryWithoutPhotometryShowsOnlyItsNumber)
+{
+    hinbanData bare;
+    bare.kigou = QStringLiteral("X");
+    bare.hinban = QStringLiteral("NONE");
+    list.addHinban(bare, 1);
+    list.showList();
+    EXPECT_EQ(list.cellText(0, 1), "1");
+    for (int c = 1; c < TfmLuxList::ColumnCount; ++c)
+        EXPECT_EQ(list.cellText(c, 1), "") << c;
+    EXPECT_FALSE(list.isKigouRegistered(QStringLiteral("X")));
+}
+
+TEST_F(LuxListTest, SymbolTextForTheSelectionWindow)
+{
+    EXPECT_EQ(list.makeKigouListText(), "/");
+    hinbanData a = sheetProduct(QStringLiteral("P1"));
+    a.kigou = QStringLiteral("A");
+    hinbanData none = sheetProduct(QStringLiteral("P0"));
+    hinbanData b = sheetProduct(QStringLiteral("P2"));
+    b.kigou = QStringLiteral("B");
+    list.addHinban(a, 1);
+    list.addHinban(none, 1);
+    list.addHinban(b, 1);
+    EXPECT_EQ(list.makeKigouListText(), "/A/[P1]/B/[P2]/");
+}
+
+// Finding and the registered test ignore letter case; removing and the conflict test do not.
+struct CaseRule {
+    const char* name;
+    const char* listed;
+    const char* asked;
+    bool found;
+    bool removed;
+    bool conflict;
+};
+
+class LuxListCase : public LuxListTest, public ::testing::WithParamInterface<CaseRule> { };
+
+TEST_P(LuxListCase, SymbolOperationsFollowTheirLetterCaseRule)
+{
+    const CaseRule& c = GetParam();
+    hinbanData p = sheetProduct(QStringLiteral("P1"));
+    p.kigou = QString::fromUtf8(c.listed);
+    list.addHinban(p, 0);
+    list.showList();
+    const QString asked = QString::fromUtf8(c.asked);
+    EXPECT_EQ(list.findKigou(asked) != nullptr, c.found);
+    EXPECT_EQ(list.isKigouRegistered(asked), c.found);
+    hinbanData same = p;
+    same.kigou = asked;
+    EXPECT_EQ(list.hasKigouConflict(same), c.conflict);
+    list.removeKigou(asked);
+    EXPECT_EQ(list.entryCount(), c.removed ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbols, LuxListCase,
+    ::testing::Values(CaseRule { "Same", "A", "A", true, true, true },
+        CaseRule { "OtherCase", "a", "A", true, false, false }, CaseRule { "Other", "A", "B", false, false, false },
+        CaseRule { "Empty", "A", "", false, false, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LuxListTest, RemoveTakesOnlyAnAutomaticEntry)
+{
+    hinbanData p = sheetProduct(QStringLiteral("P1"));
+    p.kigou = QStringLiteral("A");
+    list.addHinban(p, 1);
+    list.removeKigou(QStringLiteral("A"));
+    EXPECT_EQ(list.entryCount(), 1);
+}
+
+TEST_F(LuxListTest, RecountDropsUnusedAutomaticEntriesAndCountsTheRows)
+{
+    hinbanData a = sheetProduct(QStringLiteral("P1"));
+    a.kigou = QStringLiteral("A");
+    hinbanData b = sheetProduct(QStringLiteral("P2"));
+    b.kigou = QStringLiteral("B");
+    hinbanData c = sheetProduct(QStringLiteral("P3"));
+    c.kigou = QStringLiteral("C");
+    list.addHinban(a, 0);
+    list.addHinban(b, 1);
+    list.addHinban(c, 0);
+    putKigu(1, c, QStringLiteral("C"));
+    putKigu(2, c, QStringLiteral("C"));
+    sheet.refreshSheet();
+    list.showList();
+    list.recountList();
+    ASSERT_EQ(list.entryCount(), 2);
+    EXPECT_EQ(list.cellText(1, 1), "B");
+    EXPECT_EQ(list.cellText(2, 1), "0");
+    EXPECT_EQ(list.cellText(1, 2), "C");
+    EXPECT_EQ(list.cellText(2, 2), "2");
+}
+
+TEST_F(LuxListTest, SortsBySymbolAndByProductNumber)
+{
+    const char* rows[][2] = { { "C", "P1" }, { "A", "P3" }, { "B", "P2" } };
+    for (const auto& r : rows) {
+        hinbanData p = sheetProduct(QString::fromUtf8(r[1]));
+        p.kigou = QString::fromUtf8(r[0]);
+        list.addHinban(p, 1);
+    }
+    list.btnSortKigou->click();
+    EXPECT_EQ((QStringList { list.cellText(1, 1), list.cellText(1, 2), list.cellText(1, 3) }),
+        (QStringList { "A", "B", "C" }));
+    list.btnSortHinban->click();
+    EXPECT_EQ((QStringList { list.cellText(3, 1), list.cellText(3, 2), list.cellText(3, 3) }),
+        (QStringList { "P1", "P2", "P3" }));
+}
+
+TEST_F(LuxListTest, TopMostFlagFollowsTheMenuItem)
+{
+    QAction* item = w.menuAction(QStringLiteral("品番リストを常に最前面に表示"));
+    ASSERT_TRUE(item->isEnabled());
+    w.menuAction(QStringLiteral("品番リストを表示"))->trigger();
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_FALSE(list.isTopMost());
+    item->trigger();
+    EXPECT_TRUE(list.isTopMost());
+    EXPECT_TRUE(list.isVisible()) << "the window stays shown";
+    item->trigger();
+    EXPECT_FALSE(list.isTopMost());
+}
+
+TEST_F(LuxListTest, DraggingInColumnZeroHighlightsRows)
+{
+    for (const char* k : { "A", "B", "C", "D" }) {
+        hinbanData p = sheetProduct(QStringLiteral("P1"));
+        p.kigou = QString::fromUtf8(k);
+        list.addHinban(p, 1);
+    }
+    list.show();
+    list.showList();
+    const auto centre
+        = [&](int row, int col) { return list.sg->visualRect(list.sg->model()->index(row, col)).center(); };
+    mouse(list.sg->viewport(), QEvent::MouseButtonPress, centre(1, 0));
+    mouse(list.sg->viewport(), QEvent::MouseMove, centre(3, 0));
+    mouse(list.sg->viewport(), QEvent::MouseButtonRelease, centre(3, 0));
+    EXPECT_EQ(list.rowRange(), std::make_pair(2, 4));
+    const QColor range(251, 240, 245);
+    const QColor plain(250, 250, 250);
+    EXPECT_EQ(list.sg->item(0, 3)->background().color(), plain);
+    EXPECT_EQ(list.sg->item(1, 3)->background().color(), range);
+    EXPECT_EQ(list.sg->item(3, 8)->background().color(), range);
+    // A press elsewhere than column 0 marks its row alone and drags nothing.
+    mouse(list.sg->viewport(), QEvent::MouseButtonPress, centre(0, 3));
+    mouse(list.sg->viewport(), QEvent::MouseMove, centre(2, 3));
+    EXPECT_EQ(list.rowRange(), std::make_pair(1, 1));
+    EXPECT_EQ(list.sg->item(1, 3)->background().color(), plain);
+}
+
+TEST_F(LuxListTest, TypedCommaOnlyShowsItsMessage)
+{
+    list.show();
+    pressKey(list.sg, Qt::Key_Comma, QStringLiteral(","));
+    EXPECT_EQ(dialogs.messages, QStringList { "カンマ(,)は使用できません\r\n他の文字を使用してください" });
+    EXPECT_EQ(list.entryCount(), 0);
+}
+
+TEST_F(LuxListTest, RefusedFileKeepsTheListWithAMessage)
+{
+    hinbanData p = sheetProduct(QStringLiteral("P1"));
+    p.kigou = QStringLiteral("A");
+    list.addHinban(p, 1);
+    list.showList();
+    const QString bad = dir.file(QStringLiteral("bad.kvls"));
+    ASSERT_TRUE(writeLines(bad, { QStringLiteral("1,XL123") }));
+    dialogs.paths = { bad };
+    EXPECT_FALSE(list.loadListFile());
+    EXPECT_EQ(dialogs.messages, QStringList { bad + QStringLiteral("は品番リストファイルではありません") });
+    ASSERT_EQ(list.entryCount(), 1);
+    EXPECT_EQ(list.cellText(1, 1), "A");
+}
+
+TEST_F(LuxListTest, SaveButtonProposesAndLoadBringsTheListBack)
+{
+    for (const char* k : { "A", "B" }) {
+        hinbanData p = sheetProduct(QStringLiteral("XL123"));
+        p.lampCode = QStringLiteral("L1");
+        p.haikouCode = QStringLiteral("DLN10");
+        p.kigou = QString::fromUtf8(k);
+        list.addHinban(p, 1);
+    }
+    list.setListPath(dir.file(QStringLiteral("Office.kvsd")));
+    const QString chosen = dir.file(QStringLiteral("Office_器具リスト"));
+    dialogs.paths = { chosen };
+    list.btnSave->click();
+    EXPECT_EQ(dialogs.fileRequests.last(), QStringLiteral("品番リストファイル(*.kvls)|") + chosen);
+    const QString written = chosen + QStringLiteral(".kvls");
+    EXPECT_EQ(list.listPath(), written);
+    ASSERT_FALSE(readBytes(written).isEmpty());
+    EXPECT_TRUE(readBytes(dir.file(QStringLiteral("Office.kvsd"))).isEmpty());
+
+    list.clearList();
+    EXPECT_EQ(list.gridRowCount(), 2);
+    dialogs.paths = { written };
+    ASSERT_TRUE(list.loadListFile());
+    ASSERT_EQ(list.entryCount(), 2);
+    EXPECT_EQ(list.cellText(1, 2), "B");
+    EXPECT_EQ(list.entry(0)->listKeep, 1);
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("Office_器具リスト.kvls"));
+}
+
+TEST_F(LuxListTest, OverwriteSaveNeverWritesTheDocument)
+{
+    // After a document was opened the list path names the document.
+    const QString doc = dir.file(QStringLiteral("plan.kvsd"));
+    ASSERT_TRUE(writeLines(doc, { QStringLiteral("VESK kalvistaFile Ver 3.0") }));
+    const QByteArray before = readBytes(doc);
+    hinbanData p = sheetProduct(QStringLiteral("P1"));
+    p.kigou = QStringLiteral("A");
+    list.addHinban(p, 1);
+    list.setListPath(doc);
+    dialogs.paths = { QString(), doc }; // the name proposed instead, then the document's own name
+    QAction* save = list.findChild<QAction*>(QStringLiteral("Save1"));
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+    EXPECT_EQ(readBytes(doc), before);
+    EXPECT_EQ(dialogs.fileRequests.size(), 1);
+    EXPECT_TRUE(dialogs.fileRequests.last().endsWith(QStringLiteral("plan_器具リスト")));
+    save->trigger();
+    EXPECT_EQ(readBytes(doc), before);
+    EXPECT_EQ(list.listPath(), doc + QStringLiteral(".kvls"));
+    EXPECT_FALSE(readBytes(doc + QStringLiteral(".kvls")).isEmpty());
+}
+
+TEST_F(LuxListTest, StartChoicesShowTheListAndLoadAFile)
+{
+    hinbanData p = sheetProduct(QStringLiteral("P1"));
+    p.kigou = QStringLiteral("A");
+    std::vector<hinbanData> entries { p };
+    const QString file = dir.file(QStringLiteral("saved.kvls"));
+    ASSERT_TRUE(kv::saveListFile(file, entries, cat).ok);
+
+    ModalAnswerer answer;
+    answer.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnInputList()->click(); });
+    w.New1Click();
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_EQ(list.entryCount(), 0);
+    list.hide();
+
+    answer.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnLoadList()->click(); });
+    dialogs.paths = { file };
+    w.New1Click();
+    EXPECT_EQ(answer.answered(), 2);
+    EXPECT_TRUE(list.isVisible());
+    ASSERT_EQ(list.entryCount(), 1);
+    EXPECT_EQ(list.entry(0)->kigou, "A");
+    EXPECT_EQ(dialogs.fileRequests.last(), QStringLiteral("品番ファイル(*.kvls)|"));
+
+    // A new sheet empties the list again.
+    answer.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnClose()->click(); });
+    w.New1Click();
+    EXPECT_EQ(list.entryCount(), 0);
+}
+
+TEST_F(LuxListTest, OpenAndNewFollowTheSelectionWindowsIesHistory)
+{
+    // The program's own catalogue keeps the registry the selection window shows.
+    kv::installDocumentIo(w);
+    QStringList ies;
+    ASSERT_TRUE(kv::loadLines(testFile(QStringLiteral("core/fixtures/ies/full.ies")), ies));
+    const QString doc = dir.file(QStringLiteral("ies.kvsd"));
+    ASSERT_TRUE(writeLines(doc,
+        QStringList { QStringLiteral("VESK kalvistaFile Ver 3.0"), QStringLiteral("件名"), QString(),
+            QStringLiteral("2026/01/01"), QStringLiteral("---END LIST---"), QStringLiteral("---IES---"),
+            QStringLiteral("own.ies") }
+            + ies));
+    dialogs.paths = { doc };
+    w.Open1Click();
+    EXPECT_EQ(w.kenmei(), "件名");
+    ASSERT_EQ(fmSelectHinban->cmbRireki->count(), 1);
+    EXPECT_EQ(fmSelectHinban->cmbRireki->itemText(0), "own.ies");
+    w.setModified(false);
+    ModalAnswerer answer;
+    answer.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnClose()->click(); });
+    w.New1Click();
+    EXPECT_EQ(fmSelectHinban->cmbRireki->count(), 0);
+}
+
+// ---- Adding and changing entries through the selection window ------------------------
+
+TEST_F(LuxListTest, AddPathChecksNewSymbolsAgainstTheListInAnyCase)
+{
+    hinbanData a = sheetProduct(QStringLiteral("P1"));
+    a.kigou = QStringLiteral("A");
+    list.addHinban(a, 1);
+    list.show();
+    list.showList();
+    list.sg->setCurrentCell(1, 0); // the empty row
+    ModalAnswerer answer;
+    answer.push([](QWidget* d) {
+        auto* sel = static_cast<TfmSelectHinban*>(d);
+        *sel->getHinbanData() = sheetProduct(QStringLiteral("P9"));
+        sel->txtKigou->setText(QStringLiteral("a"));
+        sel->btnKiguSet->setEnabled(true);
+        sel->btnKiguSet->click();
+        if (sel->isVisible())
+            sel->reject();
+    });
+    list.btnTouroku->click();
+    EXPECT_EQ(answer.answered(), 1);
+    EXPECT_TRUE(fmSelectHinban->gboxKigou->isVisibleTo(fmSelectHinban));
+    EXPECT_EQ(dialogs.messages, QStringList { "aは既に登録されています" });
+    EXPECT_EQ(list.entryCount(), 1);
+
+    // A new symbol is taken as a kept entry.
+    answer.push([](QWidget* d) {
+        auto* sel = static_cast<TfmSelectHinban*>(d);
+        *sel->getHinbanData() = sheetProduct(QStringLiteral("P9"));
+        sel->txtKigou->setText(QStringLiteral("B"));
+        sel->btnKiguSet->setEnabled(true);
+        sel->btnKiguSet->click();
+    });
+    list.sg->setCurrentCell(1, 0);
+    list.btnTouroku->click();
+    ASSERT_EQ(list.entryCount(), 2);
+    EXPECT_EQ(list.entry(1)->kigou, "B");
+    EXPECT_EQ(list.entry(1)->hinban, "P9");
+    EXPECT_EQ(list.entry(1)->listKeep, 1);
+}
+
+TEST_F(LuxListTest, DeleteAsksAndTakesTheLuminaireOffTheSheet)
+{
+    hinbanData p = sheetProduct(QStringLiteral("P1"));
+    p.kigou = QStringLiteral("A");
+    list.addHinban(p, 1);
+    sheet.record(1)->setRoom(sheetRoom(QStringLiteral("R")));
+    putKigu(1, p, QStringLiteral("A"));
+    putKigu(2, p, QStringLiteral("A"));
+    sheet.refreshSheet();
+    list.showList();
+    list.sg->setCurrentCell(0, 1);
+    dialogs.answers = { kv::mrOk, kv::mrYes };
+    list.btnDelete->click();
+    EXPECT_EQ(dialogs.messages,
+        (QStringList { "(A)P1\r\nすべての登録が削除されますがよろしいですが？",
+            "記号が同じものが 2 箇所あります。\r\n全て削除しますか？" }));
+    EXPECT_EQ(list.entryCount(), 0);
+    EXPECT_TRUE(sheet.record(1)->hasRoom());
+    EXPECT_FALSE(sheet.record(1)->hasKigu());
+    EXPECT_EQ(sheet.getRowKind(2), C::RowEmpty) << "the luminaire-only row is deleted";
+    EXPECT_EQ(sheet.gridRowCount(), 201);
+}
+
+// ---- Entry editor ------------------------------------------------------------------
+
+struct EditorInput {
+    const char* name;
+    const char* lumens;
+    const char* hosyuritu;
+    const char* teika;
+    double lumensResult;
+    double hosyurituResult;
+    int teikaResult;
+};
+
+class EntryEditorParse : public LuxListTest, public ::testing::WithParamInterface<EditorInput> { };
+
+TEST_P(EntryEditorParse, NumbersThatDoNotParseTakeTheirDefaults)
+{
+    const EditorInput& c = GetParam();
+    hinbanData p = sheetProduct(QStringLiteral("P1"), 2500);
+    p.kigou = QStringLiteral("A");
+    p.ownHosyuritu = 0.7;
+    TfmChangeHinbanData& ed = *fmChangeHinbanData;
+    ed.setHinbanData(p);
+    EXPECT_EQ(ed.txtHosyuritu->text(), "0.7");
+    EXPECT_EQ(ed.txtTeika->text(), "10000");
+    ed.txtLm->setText(QString::fromUtf8(c.lumens));
+    ed.txtHosyuritu->setText(QString::fromUtf8(c.hosyuritu));
+    ed.txtTeika->setText(QString::fromUtf8(c.teika));
+    ASSERT_TRUE(ed.saveHinbanData());
+    EXPECT_DOUBLE_EQ(ed.workData()->lumens, c.lumensResult);
+    EXPECT_DOUBLE_EQ(ed.workData()->ownHosyuritu, c.hosyurituResult);
+    EXPECT_EQ(ed.workData()->teika, c.teikaResult);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, EntryEditorParse,
+    ::testing::Values(EditorInput { "Numbers", "3200", "0.8", "15000", 3200, 0.8, 15000 },
+        EditorInput { "Unparsable", "abc", "規定値", "---", 2500, -1, 0 },
+        EditorInput { "Empty", "", "", "", 2500, -1, 0 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SymbolEdit {
+    const char* name;
+    const char* field; // "kigou", "lamp" or "name"
+    const char* text;
+    bool accepted;
+    const char* message;
+};
+
+class EntryEditorSymbol : public LuxListTest, public ::testing::WithParamInterface<SymbolEdit> { };
+
+TEST_P(EntryEditorSymbol, SymbolAndTextsAreChecked)
+{
+    const SymbolEdit& c = GetParam();
+    for (const char* k : { "a", "B" }) {
+        hinbanData p = sheetProduct(QStringLiteral("P1"));
+        p.kigou = QString::fromUtf8(k);
+        list.addHinban(p, 1);
+    }
+    list.showList();
+    TfmChangeHinbanData& ed = *fmChangeHinbanData;
+    ed.setHinbanData(*list.entry(0));
+    const QString field = QString::fromUtf8(c.field);
+    QLineEdit* edit = field == "kigou" ? ed.txtKigou : field == "lamp" ? ed.txtLampName : ed.txtMeisyou;
+    edit->setText(QString::fromUtf8(c.text));
+    EXPECT_EQ(ed.saveHinbanData(), c.accepted);
+    if (c.message[0])
+        EXPECT_EQ(dialogs.messages, QStringList { QString::fromUtf8(c.message) });
+    else
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, EntryEditorSymbol,
+    ::testing::Values(SymbolEdit { "Unchanged", "kigou", "a", true, "" },
+        SymbolEdit { "OnlyTheCase", "kigou", "A", false, "Aは既に登録されています\r\n他の記号を設定してください" },
+        SymbolEdit { "Taken", "kigou", "b", false, "bは既に登録されています\r\n他の記号を設定してください" },
+        SymbolEdit { "Empty", "kigou", "", true, "" }, SymbolEdit { "New", "kigou", "C", true, "" },
+        SymbolEdit { "CommaInSymbol", "kigou", "C,D", false, "記号にカンマ(,)は使用出来ません" },
+        SymbolEdit { "CommaInLamp", "lamp", "LED,2", false, "ランプ名にカンマ(,)は使用出来ません" },
+        SymbolEdit { "CommaInName", "name", "down,light", false, "名称にカンマ(,)は使用出来ません" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LuxListTest, DetailsChangeTheEntryAndTheSheetRowsOnOk)
+{
+    hinbanData p = sheetProduct(QStringLiteral("P1"), 3000);
+    p.kigou = QStringLiteral("A");
+    list.addHinban(p, 1);
+    sheet.record(1)->setRoom(sheetRoom(QStringLiteral("R")));
+    putKigu(1, p, QStringLiteral("A"));
+    putKigu(2, p, QStringLiteral("A"));
+    sheet.refreshSheet();
+    list.show();
+    list.showList();
+    list.sg->setCurrentCell(0, 3);
+    ModalAnswerer answer;
+    answer.push([](QWidget* d) {
+        auto* ed = static_cast<TfmChangeHinbanData*>(d);
+        ed->txtLm->setText(QStringLiteral("3500"));
+        ed->btnTouroku->click();
+    });
+    dialogs.answers = { kv::mrOk };
+    list.btnChange->click();
+    EXPECT_EQ(answer.titles, std::vector<QString> { QStringLiteral("P1詳細設定") });
+    EXPECT_EQ(dialogs.messages, QStringList { "記号が同じものが 2 箇所あります。\r\n全て置き換えますか？" });
+    EXPECT_EQ(dialogs.buttons.back(), kv::MsgButtons::OkCancel);
+    EXPECT_DOUBLE_EQ(list.entry(0)->lumens, 3500);
+    EXPECT_DOUBLE_EQ(sheet.record(1)->getHinban()->lumens, 3500);
+    EXPECT_DOUBLE_EQ(sheet.record(2)->getHinban()->lumens, 3500);
+
+    // Cancel in the sheet's question: the entry still takes the edit, the rows keep theirs.
+    answer.push([](QWidget* d) {
+        auto* ed = static_cast<TfmChangeHinbanData*>(d);
+        ed->txtLm->setText(QStringLiteral("4000"));
+        ed->btnTouroku->click();
+    });
+    dialogs.answers = { kv::mrCancel };
+    list.btnChange->click();
+    EXPECT_DOUBLE_EQ(list.entry(0)->lumens, 4000);
+    EXPECT_DOUBLE_EQ(sheet.record(1)->getHinban()->lumens, 3500);
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The row clipboard of the sheet window and the cell commands of its pop-up.
+#include "sheet/sheetApp_fixture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+
+namespace {
+
+using namespace kvtest;
+
+class RowClipboardTest : public SheetAppTest {
+protected:
+    /** Rows 1 .. @p last: a room in row 1, luminaires named by their row below it. */
+    void fillRows(int last)
+    {
+        sheet.record(1)->setRoom(sheetRoom(QStringLiteral("室")));
+        for (int r = 1; r <= last; ++r)
+            sheet.record(r)->setHinban(sheetProduct(QStringLiteral("P%1").arg(r)));
+        sheet.refreshSheet();
+    }
+    QString number(int row) { return sheet.record(row)->getHinban()->hinban; }
+    QAction* popupAction(const char* caption)
+    {
+        for (QAction* a : w.popupMenu()->actions())
+            if (a->objectName() == QString::fromUtf8(caption))
+                return a;
+        return nullptr;
+    }
+};
+
+TEST_F(RowClipboardTest, CopiedRowsAreIndependentCopiesThatPasteAgain)
+{
+    fillRows(5);
+    w.copyRows(5, 3);
+    ASSERT_EQ(w.rowClipboard().size(), 3u);
+    EXPECT_TRUE(w.menuAction(QStringLiteral("行の貼り付け(&P)"))->isEnabled());
+    w.pasteRows(10);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << "empty rows are not asked about";
+    EXPECT_EQ(number(10), "P3");
+    EXPECT_EQ(number(12), "P5");
+    sheet.record(10)->getHinban()->hinban = QStringLiteral("EDITED");
+    EXPECT_EQ(number(3), "P3");
+    EXPECT_EQ(w.rowClipboard()[0]->getHinban()->hinban, "P3");
+    w.pasteRows(20);
+    EXPECT_EQ(number(20), "P3");
+}
+
+TEST_F(RowClipboardTest, PasteAtRow199GrowsTheGrid)
+{
+    fillRows(4);
+    w.copyRows(1, 4);
+    EXPECT_EQ(sheet.gridRowCount(), 201);
+    w.pasteRows(199);
+    EXPECT_EQ(sheet.gridRowCount(), 203);
+    EXPECT_EQ(sheet.recordCount(), 203);
+    EXPECT_EQ(number(202), "P4");
+    EXPECT_EQ(sheet.cell(C::ColHinban, 202), "P4");
+}
+
+struct Target {
+    const char* name;
+    bool room;
+    bool kigu;
+    bool asks;
+};
+
+class RowPasteTarget : public RowClipboardTest, public ::testing::WithParamInterface<Target> { };
+
+TEST_P(RowPasteTarget, AsksOnlyWhenATargetHoldsData)
+{
+    const Target& c = GetParam();
+    fillRows(2);
+    if (c.room)
+        sheet.record(11)->setRoom(sheetRoom(QStringLiteral("先")));
+    if (c.kigu)
+        sheet.record(11)->setHinban(sheetProduct(QStringLiteral("THERE")));
+    sheet.refreshSheet();
+    w.copyRows(1, 2);
+    dialogs.answers = { kv::mrCancel };
+    w.pasteRows(10);
+    EXPECT_EQ(dialogs.messages.size(), c.asks ? 1 : 0);
+    if (c.asks) {
+        EXPECT_EQ(dialogs.messages.at(0), QStringLiteral("貼り付け先にデータが登録されています。\n上書きしますか？"));
+        EXPECT_EQ(dialogs.buttons.at(0), kv::MsgButtons::OkCancel);
+        EXPECT_EQ(number(10), "") << "Cancel changes nothing";
+        dialogs.answers = { kv::mrOk };
+        w.pasteRows(10);
+    }
+    EXPECT_EQ(number(10), "P1");
+    EXPECT_EQ(number(11), "P2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RowPasteTarget,
+    ::testing::Values(Target { "Empty", false, false, false }, Target { "Room", true, false, true },
+        Target { "Luminaire", false, true, true }, Target { "Both", true, true, true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RowClipboardTest, DeleteRowsKeepsTheRowCount)
+{
+    fillRows(10);
+    w.deleteRows(4, 2);
+    EXPECT_EQ(sheet.gridRowCount(), 201);
+    EXPECT_EQ(sheet.recordCount(), 201);
+    EXPECT_EQ(number(2), "P5");
+    EXPECT_EQ(number(7), "P10");
+    for (int r : { 8, 9, 10 }) {
+        EXPECT_EQ(sheet.getRowKind(r), C::RowEmpty) << r;
+        EXPECT_EQ(sheet.cell(C::ColHinban, r), "") << r;
+    }
+    EXPECT_EQ(sheet.cell(C::ColNumber, 7), "7");
+}
+
+TEST_F(RowClipboardTest, RangeReachingTheHeaderStartsAtRowOne)
+{
+    fillRows(5);
+    w.deleteRows(3, 0);
+    EXPECT_EQ(number(1), "P4");
+    EXPECT_EQ(sheet.cell(C::ColKigou, 0), "") << "the header stays";
+    w.deleteRows(0, 0);
+    EXPECT_EQ(number(1), "P4");
+}
+
+TEST_F(RowClipboardTest, InsertRowsAndCopiedRows)
+{
+    fillRows(3);
+    w.selectCell(C::ColHinban, 1);
+    w.menuAction(QStringLiteral("1行挿入（選択行上側）"))->trigger();
+    EXPECT_EQ(sheet.gridRowCount(), 202);
+    EXPECT_EQ(number(2), "P1");
+    EXPECT_EQ(sheet.cell(C::ColNumber, 2), "2");
+    w.copyRows(2, 3);
+    w.selectCell(C::ColHinban, 1);
+    w.menuAction(QStringLiteral("コピーした行の挿入"))->trigger();
+    EXPECT_EQ(sheet.gridRowCount(), 204);
+    EXPECT_EQ(number(1), "P1");
+    EXPECT_EQ(number(2), "P2");
+    EXPECT_EQ(number(4), "P1");
+}
+
+TEST_F(RowClipboardTest, CutMovesTheRows)
+{
+    fillRows(4);
+    w.cutRows(3, 4);
+    EXPECT_EQ(number(3), "");
+    w.pasteRows(8);
+    EXPECT_EQ(number(8), "P3");
+    EXPECT_EQ(number(9), "P4");
+    EXPECT_EQ(sheet.gridRowCount(), 201);
+}
+
+TEST_F(RowClipboardTest, CopyBeyondTheRowsIsRefused)
+{
+    w.copyRows(5, 250);
+    EXPECT_EQ(dialogs.messages, QStringList { "選択した範囲にはデータが入っていません" });
+    EXPECT_TRUE(w.rowClipboard().empty());
+}
+
+TEST_F(RowClipboardTest, CellCopyLeavesTheMenuPasteItemsOff)
+{
+    fillRows(2);
+    w.copyRows(1, 1);
+    sheet.record(3)->setRoom(sheetRoom(QStringLiteral("室")));
+    sheet.refreshSheet();
+    w.selectCell(C::ColWidth, 3);
+    popupAction("コピー")->trigger();
+    EXPECT_TRUE(w.rowClipboard().empty());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "10");
+    EXPECT_FALSE(w.menuAction(QStringLiteral("行の貼り付け(&P)"))->isEnabled());
+    EXPECT_TRUE(popupAction("貼り付け")->isEnabled());
+}
+
+struct CellPaste {
+    const char* name;
+    int col;
+    const char* text;
+    const char* cell;
+    double width; ///< the room's width afterwards
+    bool refused;
+};
+
+class RowCellPaste : public RowClipboardTest, public ::testing::WithParamInterface<CellPaste> { };
+
+TEST_P(RowCellPaste, PasteGoesThroughTheTypingPath)
+{
+    const CellPaste& c = GetParam();
+    sheet.record(3)->setRoom(sheetRoom(QStringLiteral("室")));
+    sheet.record(3)->setHinban(sheetProduct(QStringLiteral("P1")));
+    sheet.refreshSheet();
+    const QString before = sheet.cell(c.col, 3);
+    w.selectCell(c.col, 3);
+    // A cell copy turns the pop-up's paste on; the clipboard then gets the text from elsewhere.
+    popupAction("コピー")->trigger();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.text));
+    popupAction("貼り付け")->trigger();
+    EXPECT_EQ(dialogs.messages.size(), c.refused ? 1 : 0);
+    EXPECT_EQ(sheet.cell(c.col, 3), c.refused ? before : QString::fromUtf8(c.cell));
+    EXPECT_DOUBLE_EQ(sheet.record(3)->getRoom()->width, c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RowCellPaste,
+    ::testing::Values(CellPaste { "RoomWidth", C::ColWidth, "12", "12", 12, false },
+        CellPaste { "LineEndOfASpreadsheet", C::ColWidth, "15\r\n", "15", 15, false },
+        CellPaste { "Comma", C::ColDaisuuOverride, "1,2", "", 10, true },
+        CellPaste { "Tab", C::ColRoomName, "A\tB", "", 10, true },
+        CellPaste { "LineBreak", C::ColRoomName, "A\nB", "", 10, true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RowClipboardTest, PastedCommaNeverReachesTheFile)
+{
+    sheet.record(1)->setRoom(sheetRoom(QStringLiteral("室")));
+    sheet.record(1)->setHinban(sheetProduct(QStringLiteral("P1")));
+    sheet.refreshSheet();
+    w.selectCell(C::ColDaisuuOverride, 1);
+    popupAction("コピー")->trigger();
+    QGuiApplication::clipboard()->setText(QStringLiteral("1,2"));
+    popupAction("貼り付け")->trigger();
+    EXPECT_EQ(dialogs.messages, QStringList { SheetGrid::commaMessage() });
+    const QString path = dir.file(QStringLiteral("paste.kvsd"));
+    dialogs.paths = { path };
+    w.SaveAs1Click();
+    const QByteArray bytes = readBytes(path);
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_FALSE(bytes.contains("1,2")) << bytes.constData();
+}
+
+TEST_F(RowClipboardTest, PopUpRefusesTheWrongKindOfClipboard)
+{
+    fillRows(2);
+    // A cell text in row mode.
+    w.selectCell(C::ColTargetLux, 2);
+    popupAction("コピー")->trigger();
+    QGuiApplication::clipboard()->setText(QStringLiteral("5"));
+    grid.setCurrentCell(C::ColNumber, 2);
+    mouse(grid.viewport(), QEvent::MouseButtonPress, grid.visualRect(grid.model()->index(1, C::ColNumber)).center());
+    mouse(grid.viewport(), QEvent::MouseButtonRelease, grid.visualRect(grid.model()->index(1, C::ColNumber)).center());
+    ASSERT_TRUE(w.rowMode());
+    popupAction("貼り付け")->trigger();
+    // Rows in cell mode.
+    w.copyRows(1, 1);
+    w.selectCell(C::ColTargetLux, 2);
+    mouse(grid.viewport(), QEvent::MouseButtonPress, grid.visualRect(grid.model()->index(1, C::ColTargetLux)).center());
+    mouse(
+        grid.viewport(), QEvent::MouseButtonRelease, grid.visualRect(grid.model()->index(1, C::ColTargetLux)).center());
+    ASSERT_FALSE(w.rowMode());
+    popupAction("貼り付け")->trigger();
+    EXPECT_EQ(dialogs.messages,
+        (QStringList { "セルデータは行には貼り付けできません", "行データはセルには貼り付けできません" }));
+    EXPECT_EQ(number(2), "P2");
+}
+
+} // namespace
