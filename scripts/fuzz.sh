@@ -49,9 +49,10 @@ seeds() {
 }
 
 jobs=${KV_FUZZ_JOBS:-4}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+# KV_FUZZ_NO_BUILD=1 runs the targets as built (two runs side by side share one build).
+[ "${KV_FUZZ_NO_BUILD:-0}" = 1 ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DKV_BUILD_FUZZ=ON -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
+[ "${KV_FUZZ_NO_BUILD:-0}" = 1 ] || cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -60,6 +61,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 limits=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024)
 
 status=0
+passed=0
+failed=0
 for t in "${targets[@]}"; do
   exe="$build/fuzz/fuzz_$t"
   mkdir -p "$corpus/$t"
@@ -81,9 +84,11 @@ for t in "${targets[@]}"; do
     fi
     if "$exe" "${limits[@]}" "${inputs[@]}" >"$build/replay_$t.log" 2>&1; then
       echo "fuzz replay $t: ${#inputs[@]} inputs passed"
+      passed=$((passed + 1))
     else
       echo "fuzz replay $t: FAILED (log follows)"
       tail -n 60 "$build/replay_$t.log"
+      failed=$((failed + 1))
       status=1
     fi
     continue
@@ -98,12 +103,18 @@ for t in "${targets[@]}"; do
     fi
   done
   echo "fuzz $t: ${seconds}s"
-  if ! "$exe" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 \
-      -artifact_prefix="$corpus/$t/" "$work/$t" "$corpus/$t" >"$work/$t.log" 2>&1; then
-    echo "fuzz $t: FAILED, input kept in fuzz/corpus/$t/ (log: $work/$t.log)"
-    grep -E "ERROR|SUMMARY|runtime error|Test unit written" "$work/$t.log" | head -n 10 || true
+  before=$(find "$corpus/$t" -type f | wc -l)
+  # One child process at a time that is restarted after a failure, so the run
+  # lasts its full time and keeps every failing input it meets.
+  "$exe" "${limits[@]}" -max_total_time="$seconds" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 \
+    -ignore_ooms=1 -artifact_prefix="$corpus/$t/" "$work/$t" "$corpus/$t" >"$work/$t.log" 2>&1 || true
+  found=$(( $(find "$corpus/$t" -type f | wc -l) - before ))
+  execs=$(grep -oE '^#[0-9]+' "$work/$t.log" | tail -n 1 | tr -d '#')
+  echo "  $t: ${execs:-0} executions, $found failing inputs kept (log: $work/$t.log)"
+  if [ "$found" -gt 0 ]; then
+    grep -E "ERROR: |runtime error|Test unit written" "$work/$t.log" | sort | uniq -c | head -n 20 || true
     status=1
   fi
-  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$work/$t.log" | sed "s/^/  $t /" || true
 done
+[ $replay -eq 1 ] && echo "fuzz: $passed passed, $failed failed"
 exit $status
