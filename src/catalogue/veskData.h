@@ -213,6 +213,7 @@ private:
     std::unique_ptr<iesData> scratchIes_;
     std::vector<std::unique_ptr<iesData>> iesList_;
     QStringList iesNames_;
+    QHash<QString, int> iesIndex_; ///< case-folded registered name -> its index
 
     std::vector<bool> productRow_; ///< per product line: a product (enough fields, not line 0)
     QHash<QString, std::vector<int>> rowsByHinban_; ///< field 0 as written -> rows
