@@ -71,4 +71,35 @@ TEST(HostileFile, NulBytesInsideLinesAreFieldTextAndTheFileOpens)
     }
 }
 
+TEST(HostileFile, ProductMarksFollowTheRowsAsTheyChange)
+{
+    // Products the catalogue no longer has; a number that is already marked
+    // in the file is marked once more, the room row of a product on its own.
+    const char* numbers[] = { "GONE1", "*GONE1", "GONE1", "GONE1", "GONE1" };
+    kv::SheetDocument doc;
+    for (int r = 1; r <= 5; ++r) {
+        hinbanData p;
+        p.hinban = QString::fromUtf8(numbers[r - 1]);
+        p.dbIndex = -3;
+        p.name = QStringLiteral("n");
+        if (r == 4) {
+            roomData room;
+            room.registered = 1;
+            doc.rows[4].setRoom(room);
+        }
+        doc.rows[static_cast<size_t>(r)].setHinban(p);
+    }
+    FakeCatalogue cat;
+    QStringList messages;
+    kv::checkHinbanUpdates(doc, cat, [&](const QString& m) { messages.append(m); });
+    const char* marked[] = { "*GONE1", "**GONE1", "**GONE1", "*GONE1", "**GONE1" };
+    for (int r = 1; r <= 5; ++r)
+        EXPECT_EQ(doc.rows[static_cast<size_t>(r)].getHinban()->hinban, QString::fromUtf8(marked[r - 1])) << r;
+    const QString deleted = QStringLiteral("のデーターは\r\n削除されました。\r\n再設定してください");
+    EXPECT_EQ(messages,
+        (QStringList { QStringLiteral("1  GONE1") + deleted, QStringLiteral("2  *GONE1") + deleted,
+            QStringLiteral("4  GONE1") + deleted,
+            QStringLiteral("型版の前に*マークがついているものは\r\n再登録をしてください）") }));
+}
+
 } // namespace
