@@ -14,9 +14,10 @@ namespace {
 void check(const QString& mask, double value)
 {
     const QString text = kv::formatFloat(mask, value);
-    // A formatted number is the mask's text and digits: never more than a
-    // few hundred characters (309 digits of 1e308 and their separators) beyond the mask.
-    if (text.size() > mask.size() + 600)
+    // A formatted number is the mask's literal text and at most the 310
+    // integer digits of the largest double, the mask's own placeholders and
+    // a separator for every three digits: its length follows the mask's.
+    if (text.size() > 3 * mask.size() + 420)
         std::abort();
     const QString real = kv::formatReal(value);
     double back = 0;
