@@ -112,7 +112,9 @@ for t in "${targets[@]}"; do
   execs=$(grep -oE '^#[0-9]+' "$work/$t.log" | tail -n 1 | tr -d '#')
   echo "  $t: ${execs:-0} executions, $found failing inputs kept (log: $work/$t.log)"
   if [ "$found" -gt 0 ]; then
-    grep -E "ERROR: |runtime error|Test unit written" "$work/$t.log" | sort | uniq -c | head -n 20 || true
+    # What failed, once per kind and place.
+    grep -E "ERROR: |runtime error|^ +#[0-9]+ 0x[0-9a-f]+ in (kv::|[A-Za-z_]+::|LLVMFuzzer)" "$work/$t.log" \
+      | sed -E 's/==[0-9]+==//; s/0x[0-9a-f]+//g' | sort | uniq -c | sort -rn | head -n 20 || true
     status=1
   fi
 done
