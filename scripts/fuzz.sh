@@ -59,6 +59,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # A single input gets 10 s and 2 GiB: a reader that loops or allocates
 # without bound fails instead of stalling the run.
 limits=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024)
+# Inputs that only ran slowly on a busy machine are not kept (the timeout above catches the slow ones).
+slow=(-report_slow_units=100000)
 
 status=0
 passed=0
@@ -103,12 +105,13 @@ for t in "${targets[@]}"; do
     fi
   done
   echo "fuzz $t: ${seconds}s"
-  before=$(find "$corpus/$t" -type f | wc -l)
+  failures() { find "$corpus/$t" -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'leak-*' \) | wc -l; }
+  before=$(failures)
   # One child process at a time that is restarted after a failure, so the run
   # lasts its full time and keeps every failing input it meets.
-  "$exe" "${limits[@]}" -max_total_time="$seconds" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 \
+  "$exe" "${limits[@]}" "${slow[@]}" -max_total_time="$seconds" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 \
     -ignore_ooms=1 -artifact_prefix="$corpus/$t/" "$work/$t" "$corpus/$t" >"$work/$t.log" 2>&1 || true
-  found=$(( $(find "$corpus/$t" -type f | wc -l) - before ))
+  found=$(( $(failures) - before ))
   execs=$(grep -oE '^#[0-9]+' "$work/$t.log" | tail -n 1 | tr -d '#')
   echo "  $t: ${execs:-0} executions, $found failing inputs kept (log: $work/$t.log)"
   if [ "$found" -gt 0 ]; then
