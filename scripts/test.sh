@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test, then runs the suite again
-# built with AddressSanitizer and UndefinedBehaviorSanitizer. A test that runs
-# longer than 120 s is stopped and named as failed.
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, and replays the
+# fuzz corpora once. A test that runs longer than 120 s is stopped and named as
+# failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -14,3 +15,4 @@ cmake -S "$root" -B "$root/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKV_WA
 cmake --build "$root/build/asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build/asan" -j "$jobs" --timeout 120 --output-on-failure
+KV_FUZZ_JOBS="$jobs" "$root/scripts/fuzz.sh" --replay

@@ -236,6 +236,7 @@ private:
     std::unique_ptr<iesData> scratchIes_;
     std::vector<std::unique_ptr<iesData>> iesList_;
     QStringList iesNames_;
+    QHash<QString, int> iesIndex_; ///< case-folded registered name -> its index
 
     std::vector<bool> productRow_; ///< per product line: a product (enough fields, not line 0)
     QHash<QString, RowChain> rowsByCleanHinban_; ///< field 0 without markers -> its product rows

@@ -9,10 +9,9 @@
 
 int TfmVeskData::indexOfIes(const QString& name) const
 {
-    for (int i = 0; i < iesNames_.size(); ++i)
-        if (iesNames_[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    // A look-up by the folded name: a document may register tens of
+    // thousands of entries, each checked against all before it.
+    return iesIndex_.value(name.toCaseFolded(), -1);
 }
 
 bool TfmVeskData::loadIesFile(const QString& path, hinbanData& product)
@@ -111,6 +110,7 @@ bool TfmVeskData::addIesData(const QString& name, const QStringList& lines)
     entry->baseName = name;
     if (entry->hinban.isEmpty())
         entry->hinban = name;
+    iesIndex_.insert(name.toCaseFolded(), static_cast<int>(iesNames_.size()));
     iesNames_.append(name);
     iesList_.push_back(std::move(entry));
     return true;
@@ -128,4 +128,5 @@ void TfmVeskData::clearIesList()
 {
     iesList_.clear();
     iesNames_.clear();
+    iesIndex_.clear();
 }

@@ -6,16 +6,13 @@
 #include "platform/core/stringlist.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTreeWidget>
 
 namespace {
 
 const QString kTreeBlank = QStringLiteral("/r/");
 
-bool containsIgnoringCase(const QStringList& items, const QString& text)
-{
-    return items.contains(text, Qt::CaseInsensitive);
-}
 
 QTreeWidgetItem* addTopLevelAfter(QTreeWidget* tv, QTreeWidgetItem* after, const QString& text)
 {
@@ -89,6 +86,7 @@ void TfmVeskData::loadCgrTree(QTreeWidget* tv)
 void TfmVeskData::setCgrList(QStringList& items, const QString& c1, const QString& c2)
 {
     items.clear();
+    QSet<QString> seen; // the items case-folded: a long list is not searched per line
     std::array<QString, 4> prev;
     for (qsizetype i = 1; i < youtoLines_.size(); ++i) {
         const QStringList f = youtoLines_[i].split(u',');
@@ -104,8 +102,10 @@ void TfmVeskData::setCgrList(QStringList& items, const QString& c1, const QStrin
             } else if (f[1] == c1 && f[2] == c2) {
                 candidate = f[3];
             }
-            if (!candidate.isEmpty() && !containsIgnoringCase(items, candidate))
+            if (!candidate.isEmpty() && !seen.contains(candidate.toCaseFolded())) {
+                seen.insert(candidate.toCaseFolded());
                 items.append(candidate);
+            }
         }
         for (size_t k = 0; k < 4; ++k)
             prev[k] = f[static_cast<qsizetype>(k)];

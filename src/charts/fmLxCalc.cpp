@@ -228,8 +228,9 @@ TfmLxCalc::TfmLxCalc(QWidget* parent)
 
     const std::pair<QLineEdit*, double roomData::*> boxes[] = { { txtMaguchi, &roomData::width },
         { txtOkuyuki, &roomData::depth }, { txtTakasa, &roomData::height }, { txtCalcH, &roomData::workPlane } };
-    for (const auto& [box, field] : boxes) {
-        connect(box, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+    for (const auto& entry : boxes) {
+        double roomData::*field = entry.second;
+        connect(entry.first, &QLineEdit::textChanged, this, [this, field](const QString& text) {
             room_.*field = kv::parseRealDef(text, 0);
             recalcLxCalc();
         });

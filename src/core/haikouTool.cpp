@@ -296,10 +296,12 @@ int TeHaikou::buildIesFromCsv(hinbanData& product)
         if (!readDistributionLine(line, d))
             continue;
         planeCount = d.planeCount;
-        int next = 0;
-        for (int g = d.first; g <= d.last; g += d.step) {
+        // Counted, not stepped past 180: a huge step must not overflow the angle.
+        const int count = d.last >= d.first ? (d.last - d.first) / d.step + 1 : 0;
+        for (int next = 0; next < count; ++next) {
+            const int g = d.first + next * d.step;
             used[g] = true;
-            local[d.slot][g] = d.values[next++];
+            local[d.slot][g] = d.values[next];
         }
     }
 

@@ -152,6 +152,32 @@ TEST_F(IesRegistryTest, RegistrationNeedsIesTextAndAFreeName)
     EXPECT_TRUE(data.addIesData(QStringLiteral("one"), iesLines()));
 }
 
+TEST_F(IesRegistryTest, NamesAreFoundIgnoringCaseBeyondAscii)
+{
+    // Registered name, name looked up: found exactly when the two compare
+    // equal ignoring case.
+    const std::pair<const char*, const char*> cases[] = {
+        { "Lamp-A", "lamp-a" },
+        { "ＤＬ１０", "ｄｌ１０" }, // full-width letters
+        { "Straße", "STRASSE" }, // no one-to-one folding: different names
+        { "ΣΟΦΙΑ", "σοφια" },
+        { "ǅ", "ǆ" }, // title case
+        { "a", "a " },
+    };
+    for (const auto& [registered, asked] : cases) {
+        data.clearIesList();
+        const QString name = QString::fromUtf8(registered);
+        const QString other = QString::fromUtf8(asked);
+        for (int i = 0; i < 50; ++i)
+            ASSERT_TRUE(data.addIesData(QStringLiteral("pad%1").arg(i), iesLines()));
+        ASSERT_TRUE(data.addIesData(name, iesLines()));
+        const bool same = name.compare(other, Qt::CaseInsensitive) == 0;
+        EXPECT_EQ(data.indexOfIes(other), same ? 50 : -1) << registered << " / " << asked;
+        EXPECT_EQ(data.indexOfIes(name), 50) << registered;
+        EXPECT_EQ(data.addIesData(other, iesLines()), !same) << registered << " / " << asked;
+    }
+}
+
 TEST(IesText, TiltLineAtTheFirstCharacter)
 {
     EXPECT_TRUE(TfmVeskData::isIesText({ QStringLiteral("a"), QStringLiteral("TILT=NONE") }));

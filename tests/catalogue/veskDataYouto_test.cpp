@@ -179,6 +179,28 @@ TEST_F(UsageTest, CategoriesOfAKey)
     EXPECT_EQ(items2, QStringList { QStringLiteral("kept") });
 }
 
+TEST(UsageList, CategoriesDifferingInLetterCaseOnlyAreListedOnce)
+{
+    kvtest::WorkDir dir;
+    kvtest::ScriptedDialogs dialogs;
+    writeData(QStringLiteral("t_hinban2013S.csv"), { QStringLiteral("v1") });
+    writeData(QStringLiteral("vesk_youto_list.csv"),
+        {
+            QStringLiteral("key,div,area,detail,x,lux,hinban"),
+            QStringLiteral("1,Office,a,b,x,500,P1"),
+            QStringLiteral("2,OFFICE,a,b,x,500,P1"),
+            QStringLiteral("3,ＳＨＯＰ,a,b,x,500,P1"),
+            QStringLiteral("4,office,a,c,x,500,P1"),
+            QStringLiteral("5,ｓｈｏｐ,a,b,x,500,P1"),
+            QStringLiteral("6,Offices,a,b,x,500,P1"),
+        });
+    TfmVeskData data;
+    data.FormCreate();
+    QStringList items;
+    data.setCgrList(items, QString(), QString());
+    EXPECT_EQ(items, (QStringList { QStringLiteral("Office"), QStringLiteral("ＳＨＯＰ"), QStringLiteral("Offices") }));
+}
+
 TEST(UsageList, MissingFileDisablesTheUsagePage)
 {
     kvtest::WorkDir dir;

@@ -601,6 +601,22 @@ TEST(HaikouSynthesis, UnusableLinesAreSkipped)
     }
 }
 
+TEST(HaikouSynthesis, StepsBeyondTheLastAngleGiveOneAngle)
+{
+    // A step no angle can take twice: only the first angle is measured, and
+    // stepping past it must not run over the integer range.
+    for (const int step : { 181, 2147483647 }) {
+        for (const int first : { 0, 90, 180 }) {
+            TableFolder folder({ csvLine(QStringLiteral("S"), 1, 0, first, 180, step, { 250 }) });
+            TeHaikou engine;
+            hinbanData p = catalogueProduct(QStringLiteral("S"));
+            ASSERT_EQ(engine.buildIesFromCsv(p), 1) << first << " " << step;
+            ASSERT_GE(p.getIesLines().size(), 10);
+            EXPECT_EQ(p.getIesLines()[9], QString::number(first)) << step;
+        }
+    }
+}
+
 TEST(HaikouSynthesis, MissingCodeOrFileGivesTheEmptyTable)
 {
     TableFolder folder({ csvLine(QStringLiteral("A"), 1, 0, 0, 90, 90, { 400, 0 }) });

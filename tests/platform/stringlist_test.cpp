@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdlib>
+#include <optional>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +52,47 @@ TEST(CommaText, JoinQuotesWhatWouldSplitAndRoundTrips)
     EXPECT_EQ(joined, QStringLiteral("a,\"b c\",\"d,e\",,\"q\"\"x\""));
     EXPECT_EQ(kv::splitCommaText(joined), fields);
     EXPECT_EQ(kv::joinCommaText(QStringList{""}), QStringLiteral("\"\""));
+}
+
+// Splits in a child process that is stopped after two seconds, so a split
+// that never ends fails the test instead of hanging the suite; the split is
+// repeated here only when the child finished.
+std::optional<QStringList> splitWithin(const QString &text)
+{
+    const auto *result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    const int parts = result->total_part_count();
+    EXPECT_EXIT(
+        {
+            alarm(2);
+            const QStringList fields = kv::splitCommaText(text);
+            std::exit(fields.size() < 64 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "split of " << text.size() << " characters did not finish";
+    if (result->total_part_count() != parts)
+        return std::nullopt;
+    return kv::splitCommaText(text);
+}
+
+TEST(CommaText, AnyCharacterIsSplitAndTheNulCharacterIsFieldText)
+{
+    const QChar nul(u'\0');
+    const std::pair<QString, QStringList> cases[] = {
+        {QString(nul), {QString(nul)}},
+        {QStringLiteral("1,a") + nul + QStringLiteral("b,2"), {"1", QStringLiteral("a") + nul + "b", "2"}},
+        {QStringLiteral("1,") + nul + QStringLiteral(",2"), {"1", QString(nul), "2"}},
+        {QStringLiteral("a ") + nul + nul, {"a", QString(2, nul)}},
+        {QStringLiteral("\"x") + nul + QStringLiteral("\",y"), {QStringLiteral("x") + nul, "y"}},
+        {QStringLiteral("\"") + nul, {QString(nul)}},
+        {QString(QChar(0xFFFF)) + QChar(0xD800) + QChar(0x7F), {QString(QChar(0xFFFF)) + QChar(0xD800) + QChar(0x7F)}},
+    };
+    for (const auto &[text, expected] : cases) {
+        const std::optional<QStringList> fields = splitWithin(text);
+        ASSERT_TRUE(fields.has_value()) << text.toUtf8().toHex().constData();
+        EXPECT_EQ(*fields, expected) << text.toUtf8().toHex().constData();
+        // A field holding the character is quoted and reads back the same.
+        EXPECT_EQ(kv::splitCommaText(kv::joinCommaText(expected)), expected);
+    }
 }
 
 TEST(LineFields, MissingOrBadFieldsTakeTheFallback)

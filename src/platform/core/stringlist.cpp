@@ -13,6 +13,8 @@
 namespace kv {
 namespace {
 
+// Blanks separate fields. U+0000 is no blank: a field may hold it like any
+// other character, so it neither ends the text nor stops the split.
 bool isBlank(QChar c)
 {
     return c.unicode() >= 1 && c.unicode() <= 0x20;
@@ -47,8 +49,9 @@ QStringList splitCommaText(const QString& text)
                 field += *p++;
             }
         } else {
+            // Ends where the blank skip below goes on, so every round moves on.
             const QChar* start = p;
-            while (p < end && p->unicode() > 0x20 && *p != u',')
+            while (p < end && !isBlank(*p) && *p != u',')
                 ++p;
             field = QString(start, p - start);
         }

@@ -8,8 +8,11 @@
 #include "sheet/document/oldSheetImport.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
+#include <iterator>
+#include <stdexcept>
 
 namespace kv {
 
@@ -439,6 +442,14 @@ void checkHinbanUpdates(SheetSource& sheet, DocumentCatalogue& catalogue, const 
     if (n <= 1)
         return;
     std::vector<bool> done(static_cast<size_t>(n), false);
+    // The luminaire-only rows by their current product number, in row order,
+    // so a row finds the later rows of its product without a look at every row.
+    QHash<QString, std::vector<int>> laterRows;
+    for (int r = 1; r < n; ++r) {
+        const luxData& row = sheet.rowRecord(r);
+        if (row.getKind() == SheetColumns::RowKigu)
+            laterRows[row.getHinban()->hinban].push_back(r);
+    }
     bool anyInvalid = false;
     for (int r = 1; r < n; ++r) {
         if (done[static_cast<size_t>(r)])
@@ -469,15 +480,30 @@ void checkHinbanUpdates(SheetSource& sheet, DocumentCatalogue& catalogue, const 
                 p.hinban + QStringLiteral("の価格が更新されています\r\n") + QString::number(p.teika)
                     + QStringLiteral("<--") + QString::number(oldPrice));
         if (invalid || priceChanged) {
-            for (int r2 = r + 1; r2 < n; ++r2) {
+            std::vector<int> same = laterRows.take(p.hinban);
+            std::vector<int> kept; // rows below this one keep the number
+            for (int r2 : same) {
+                if (r2 <= r)
+                    continue; // never looked at again
                 luxData& other = sheet.rowRecord(r2);
-                if (other.getKind() != SheetColumns::RowKigu || other.getHinban()->hinban != p.hinban)
-                    continue;
                 done[static_cast<size_t>(r2)] = true;
                 if (priceChanged)
                     other.getHinban()->teika = p.teika;
                 if (invalid)
                     other.getHinban()->hinban = QStringLiteral("*") + p.hinban;
+                else
+                    kept.push_back(r2);
+            }
+            if (invalid) {
+                // The marked rows now go by the marked number, after any row
+                // that had that number already.
+                std::vector<int>& marked = laterRows[QStringLiteral("*") + p.hinban];
+                std::vector<int> merged;
+                std::merge(marked.begin(), marked.end(), same.begin(), same.end(), std::back_inserter(merged));
+                std::erase_if(merged, [r](int x) { return x <= r; });
+                marked = std::move(merged);
+            } else if (!kept.empty()) {
+                laterRows.insert(p.hinban, std::move(kept));
             }
         }
         if (invalid)
