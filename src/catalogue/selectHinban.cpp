@@ -76,6 +76,8 @@ void TfmSelectHinban::FormCreate()
     pal.setColor(QPalette::WindowText, QColor(153, 0, 0));
     labLx->setPalette(pal);
     loadCgrTree();
+    if (catalogue() && !catalogue()->isYoutoAvailable())
+        showYoutoUnavailable();
     {
         const QSignalBlocker block(pCtrlData);
         pCtrlData->setTabVisible(PageYouto, false);
