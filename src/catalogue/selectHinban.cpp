@@ -144,6 +144,10 @@ void TfmSelectHinban::FormCreate()
         txtHosyuritu_other, txtLxRitu_other, txtWatt_other, txtTeika_other };
     for (QLineEdit* e : leaveConverted_)
         e->installEventFilter(this);
+    // A file dropped on the window goes to the IES import also over an edit
+    // box: the boxes take no dropped text of their own.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->setAcceptDrops(false);
 }
 
 void TfmSelectHinban::FormCreateMain()

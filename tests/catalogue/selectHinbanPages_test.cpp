@@ -145,6 +145,24 @@ TEST_F(PagesTest, DropsCountOnlyOnTheIesPage)
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
+TEST_F(PagesTest, AFileDroppedOnAnyControlReachesTheWindow)
+{
+    // A drop goes to the innermost widget under the cursor that takes drops:
+    // on the IES page that must be the window, also over an edit box, where a
+    // file would otherwise end up as text or be refused.
+    toPage(1);
+    const auto target = [&](QWidget* w) {
+        while (w && !w->acceptDrops() && !w->isWindow())
+            w = w->parentWidget();
+        return w;
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window.get())
+            continue;
+        EXPECT_EQ(target(w), window.get()) << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+}
+
 TEST_F(PagesTest, AFailedImportAfterAGoodOneKeepsThePageAsItWas)
 {
     writeFile(dir.file(QStringLiteral("lamp_a.ies")), iesText());
