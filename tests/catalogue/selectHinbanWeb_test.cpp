@@ -227,6 +227,9 @@ TEST_F(SelectWebTest, TheBrowserLoadsTheStandInProductPage)
     EXPECT_TRUE(panel.usesBrowser());
     EXPECT_TRUE(loaded.first().first().toBool());
     EXPECT_EQ(panel.pageTitle(), QStringLiteral("VESK 製品情報（スタンドイン）"));
+    // A file dropped on the page goes to the window around it, not into the browser.
+    for (const QWidget* w : panel.findChildren<QWidget*>())
+        EXPECT_FALSE(w->acceptDrops()) << w->metaObject()->className();
 }
 
 TEST(ProductPagePanel, WithoutTheBrowserItShowsTheAddress)
