@@ -85,8 +85,8 @@ TEST_F(ProtocolTest, TheGroupTheSheetReadsAfterTheDialog)
     for (const QLabel* l : window->gboxSetLxDaisuu->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         texts << l->text();
     EXPECT_EQ(texts,
-        (QStringList { QStringLiteral("設定照度："), QStringLiteral("lx"), QStringLiteral("計算台数："),
-            QStringLiteral("台") }));
+        (QStringList {
+            QStringLiteral("設定照度："), QStringLiteral("lx"), QStringLiteral("計算台数："), QStringLiteral("台") }));
 }
 
 TEST_F(ProtocolTest, HandingInARecordSelectsItsPageWithoutTheChangeSignal)

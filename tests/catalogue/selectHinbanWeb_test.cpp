@@ -150,7 +150,8 @@ TEST_F(SelectWebTest, IesExport)
         { QStringLiteral("no lamp flux"), QStringLiteral("ZERO1"), QStringLiteral("zero.ies"), false, failed },
         { QStringLiteral("tilt data, then no lamp flux"), QStringLiteral("TILT0"), QStringLiteral("tilt0.ies"), false,
             failed },
-        { QStringLiteral("tilt data, then a lamp flux"), QStringLiteral("TILT1"), QStringLiteral("tilt1.ies"), true, {} },
+        { QStringLiteral("tilt data, then a lamp flux"), QStringLiteral("TILT1"), QStringLiteral("tilt1.ies"), true,
+            {} },
         { QStringLiteral("no file"), QStringLiteral("NOPE1"), QStringLiteral("nope.ies"), false, failed },
     };
     for (const Case& c : cases) {
