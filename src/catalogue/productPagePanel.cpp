@@ -58,6 +58,17 @@ bool TProductPagePanel::startBrowser()
     view_ = view;
     stack_->addWidget(view);
     stack_->setCurrentWidget(view);
+    // A file dropped on the page goes to the window around it (the IES
+    // import), not into the browser; the browser makes its drawing widget
+    // when it loads.
+    const auto refuseDrops = [view] {
+        view->setAcceptDrops(false);
+        for (QWidget* w : view->findChildren<QWidget*>())
+            w->setAcceptDrops(false);
+    };
+    refuseDrops();
+    connect(view, &QWebEngineView::loadStarted, this, refuseDrops);
+    connect(view, &QWebEngineView::loadFinished, this, refuseDrops);
     connect(view, &QWebEngineView::loadFinished, this, &TProductPagePanel::pageLoaded);
     connect(view->page(), &QWebEnginePage::renderProcessTerminated, this,
         [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {

@@ -76,6 +76,8 @@ void TfmSelectHinban::FormCreate()
     pal.setColor(QPalette::WindowText, QColor(153, 0, 0));
     labLx->setPalette(pal);
     loadCgrTree();
+    if (catalogue() && !catalogue()->isYoutoAvailable())
+        showYoutoUnavailable();
     {
         const QSignalBlocker block(pCtrlData);
         pCtrlData->setTabVisible(PageYouto, false);
@@ -142,6 +144,10 @@ void TfmSelectHinban::FormCreate()
         txtHosyuritu_other, txtLxRitu_other, txtWatt_other, txtTeika_other };
     for (QLineEdit* e : leaveConverted_)
         e->installEventFilter(this);
+    // A file dropped on the window goes to the IES import also over an edit
+    // box: the boxes take no dropped text of their own.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->setAcceptDrops(false);
 }
 
 void TfmSelectHinban::FormCreateMain()

@@ -144,6 +144,8 @@ public:
     void showLampListTree(const QString& key, QListWidget* list);
     void showYoutoHinban(const QString& hinban);
     void setYoutoPage(const hinbanData& r);
+    /** Without a usage list the usage page is off and says so. */
+    void showYoutoUnavailable();
     /** Fills the tree from the catalogue once it is there (done on first use). */
     void loadCgrTree();
 

@@ -15,6 +15,7 @@
 #include "charts/fmSetCecL.h"
 #include "core/haikouTool.h"
 #include "core/iesData.h"
+#include "core/photometry.h"
 #include "platform/core/numbers.h"
 #include "platform/core/stringlist.h"
 #include "platform/gui/dialogs.h"
@@ -27,7 +28,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -48,15 +48,15 @@ bool isIesWithLampFlux(const QStringList& lines)
     if (check.parseIesLines(lines) != 1)
         return false;
     qsizetype tilt = 0;
-    while (tilt < lines.size() && !lines[tilt].contains(QStringLiteral("TILT=")))
+    while (tilt < lines.size() && !haikou::trimBlanks(lines[tilt]).startsWith(u"TILT="))
         ++tilt;
-    QStringList head;
-    for (qsizetype i = tilt + 1; i < lines.size() && head.size() < 2; ++i)
-        head += lines[i].split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    // The head as the photometric reader takes it: after any tilt data of TILT=INCLUDE.
+    haikou::IesTokens tokens;
+    haikou::IesBlock block;
+    if (!haikou::readIesHead(lines, tilt, tokens, block).isEmpty())
+        return false;
     double lamps = 0;
-    double lumens = 0;
-    return head.size() >= 2 && kv::tryParseReal(head[0], lamps) && kv::tryParseReal(head[1], lumens)
-        && lamps * lumens > 0;
+    return kv::tryParseReal(tokens.at(block.index(1)), lamps) && lamps * block.lumens > 0;
 }
 
 } // namespace

@@ -367,12 +367,13 @@ void TfmSelectHinban::buildCommon()
         l->hide();
 
     gboxSetLxDaisuu = new QGroupBox(QStringLiteral("同時に登録"), this);
-    gboxSetLxDaisuu->setGeometry(200, 276, 200, 45);
+    gboxSetLxDaisuu->setGeometry(200, 276, 216, 45);
     label(gboxSetLxDaisuu, QStringLiteral("設定照度："), 6, 20, 56);
     txtSetLx = edit(gboxSetLxDaisuu, QStringLiteral("txtSetLx"), 60, 17, 40);
     label(gboxSetLxDaisuu, QStringLiteral("lx"), 102, 20, 14);
     label(gboxSetLxDaisuu, QStringLiteral("計算台数："), 116, 20, 56);
     txtSetDaisuu = edit(gboxSetLxDaisuu, QStringLiteral("txtSetDaisuu"), 170, 17, 26);
+    label(gboxSetLxDaisuu, QStringLiteral("台"), 198, 20, 14);
     gboxSetLxDaisuu->hide();
 
     gboxKigouTouroku = new QGroupBox(QStringLiteral("登録リストから選ぶ"), this);

@@ -319,6 +319,13 @@ void TfmSelectHinban::showYoutoHinban(const QString& hinban)
     labLx_youto->setText(QStringLiteral("推奨照度：") + lux + QStringLiteral(" lx"));
 }
 
+void TfmSelectHinban::showYoutoUnavailable()
+{
+    TabSheet2->setEnabled(false);
+    labLx_youto->setText(QStringLiteral("現在ご利用いただけません"));
+    labLx_youto->show();
+}
+
 void TfmSelectHinban::setYoutoPage(const hinbanData& r)
 {
     TfmVeskData* cat = catalogue();

@@ -109,6 +109,8 @@ void TfmVeskData::FormCreate()
     createLists();
     loadHinbanFiles();
     youtoAvailable_ = loadYoutoList();
+    if (!youtoAvailable_ && fmSelectHinban)
+        fmSelectHinban->showYoutoUnavailable();
     specLines_.clear();
     const QString specPath = QString::fromLatin1(kSpecFile);
     if (QFile::exists(specPath))

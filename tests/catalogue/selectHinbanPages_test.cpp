@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,6 +143,24 @@ TEST_F(PagesTest, DropsCountOnlyOnTheIesPage)
     EXPECT_TRUE(drop());
     EXPECT_EQ(window->pageRecord(1).iesName, QStringLiteral("lamp_a"));
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(PagesTest, AFileDroppedOnAnyControlReachesTheWindow)
+{
+    // A drop goes to the innermost widget under the cursor that takes drops:
+    // on the IES page that must be the window, also over an edit box, where a
+    // file would otherwise end up as text or be refused.
+    toPage(1);
+    const auto target = [&](QWidget* w) {
+        while (w && !w->acceptDrops() && !w->isWindow())
+            w = w->parentWidget();
+        return w;
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window.get())
+            continue;
+        EXPECT_EQ(target(w), window.get()) << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
 }
 
 TEST_F(PagesTest, AFailedImportAfterAGoodOneKeepsThePageAsItWas)
@@ -313,6 +332,30 @@ TEST_F(PagesTest, ARecordForTheUsagePageRestoresItsCategories)
         ASSERT_NE(window->lbHinban_youto->currentItem(), nullptr);
         EXPECT_EQ(window->lbHinban_youto->currentItem()->text(), c.chosen);
         EXPECT_EQ(window->getHinbanData()->hinban, c.chosen);
+    }
+}
+
+TEST_F(PagesTest, WithoutTheUsageListTheUsagePageIsOff)
+{
+    ASSERT_TRUE(QFile::remove(QString::fromLatin1(TfmVeskData::kYoutoFile)));
+    // The catalogue read before the window, and the window there before the catalogue.
+    for (const bool catalogueFirst : { true, false }) {
+        SCOPED_TRACE(catalogueFirst);
+        window.reset();
+        data.reset();
+        if (catalogueFirst) {
+            data = std::make_unique<TfmVeskData>();
+            data->FormCreate();
+            window = std::make_unique<TfmSelectHinban>();
+        } else {
+            window = std::make_unique<TfmSelectHinban>();
+            data = std::make_unique<TfmVeskData>();
+            data->FormCreate();
+        }
+        EXPECT_FALSE(window->TabSheet2->isEnabled());
+        EXPECT_FALSE(window->labLx_youto->isHidden());
+        EXPECT_EQ(window->labLx_youto->text(), QStringLiteral("現在ご利用いただけません"));
+        EXPECT_TRUE(window->TabSheet1->isEnabled());
     }
 }
 

@@ -77,6 +77,18 @@ TEST_F(ProtocolTest, TabsAndPageNumbers)
     EXPECT_TRUE(window->btnCancel->isEnabled());
 }
 
+TEST_F(ProtocolTest, TheGroupTheSheetReadsAfterTheDialog)
+{
+    // Target illuminance in lx and the count in luminaires, each with its unit.
+    EXPECT_EQ(window->gboxSetLxDaisuu->title(), QStringLiteral("同時に登録"));
+    QStringList texts;
+    for (const QLabel* l : window->gboxSetLxDaisuu->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        texts << l->text();
+    EXPECT_EQ(texts,
+        (QStringList {
+            QStringLiteral("設定照度："), QStringLiteral("lx"), QStringLiteral("計算台数："), QStringLiteral("台") }));
+}
+
 TEST_F(ProtocolTest, HandingInARecordSelectsItsPageWithoutTheChangeSignal)
 {
     struct Case {

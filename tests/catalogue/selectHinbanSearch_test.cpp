@@ -42,6 +42,8 @@ TEST_F(SearchTest, SearchByPartOfTheNumberAndByMark)
             { QStringLiteral("FAD32"), QStringLiteral("LDRA9"), QStringLiteral("SAD20") }, seltest::RowVd10021Fad, {} },
         { QStringLiteral("(FAD)"), { QStringLiteral("KD2200(FAD)") }, { QStringLiteral("FAD32") },
             seltest::RowKd2200Fad, {} },
+        { QStringLiteral("(SAD)"), { QStringLiteral("SD-50(SAD)") }, { QStringLiteral("SAD20") }, seltest::kRowSd50Sad,
+            {} },
         { QStringLiteral("NOPE"), {}, {}, -1, QStringLiteral("該当する品番が見つかりません") },
     };
     for (const Case& c : cases) {

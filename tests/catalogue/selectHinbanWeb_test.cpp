@@ -51,6 +51,13 @@ public:
         kvtest::writeBytes(haikou + QStringLiteral("HTML1.IES"), "<html><body>not found</body></html>\r\n");
         kvtest::writeBytes(haikou + QStringLiteral("ZERO1.IES"),
             "IESNA:LM-63-2002\r\nTILT=NONE\r\n1 0 1 3 1 1 2 0 0 0\r\n1 1 10\r\n0 45 90\r\n0\r\n100 50 0\r\n");
+        // Tilt data before the lamps: geometry 1, two angle and factor pairs.
+        kvtest::writeBytes(haikou + QStringLiteral("TILT0.IES"),
+            "IESNA:LM-63-2002\r\nTILT=INCLUDE\r\n1\r\n2\r\n0 90\r\n1 1\r\n"
+            "1 0 1 3 1 1 2 0 0 0\r\n1 1 10\r\n0 45 90\r\n0\r\n100 50 0\r\n");
+        kvtest::writeBytes(haikou + QStringLiteral("TILT1.IES"),
+            "IESNA:LM-63-2002\r\nTILT=INCLUDE\r\n1\r\n2\r\n0 90\r\n1 1\r\n"
+            "2 1500 1 3 1 1 2 0 0 0\r\n1 1 10\r\n0 45 90\r\n0\r\n100 50 0\r\n");
     }
 
     bool start()
@@ -141,6 +148,10 @@ TEST_F(SelectWebTest, IesExport)
         { QStringLiteral("cancelled save"), QStringLiteral("DLN10"), {}, false, {} },
         { QStringLiteral("HTML instead of IES"), QStringLiteral("HTML1"), QStringLiteral("html.ies"), false, failed },
         { QStringLiteral("no lamp flux"), QStringLiteral("ZERO1"), QStringLiteral("zero.ies"), false, failed },
+        { QStringLiteral("tilt data, then no lamp flux"), QStringLiteral("TILT0"), QStringLiteral("tilt0.ies"), false,
+            failed },
+        { QStringLiteral("tilt data, then a lamp flux"), QStringLiteral("TILT1"), QStringLiteral("tilt1.ies"), true,
+            {} },
         { QStringLiteral("no file"), QStringLiteral("NOPE1"), QStringLiteral("nope.ies"), false, failed },
     };
     for (const Case& c : cases) {
@@ -217,6 +228,9 @@ TEST_F(SelectWebTest, TheBrowserLoadsTheStandInProductPage)
     EXPECT_TRUE(panel.usesBrowser());
     EXPECT_TRUE(loaded.first().first().toBool());
     EXPECT_EQ(panel.pageTitle(), QStringLiteral("VESK 製品情報（スタンドイン）"));
+    // A file dropped on the page goes to the window around it, not into the browser.
+    for (const QWidget* w : panel.findChildren<QWidget*>())
+        EXPECT_FALSE(w->acceptDrops()) << w->metaObject()->className();
 }
 
 TEST(ProductPagePanel, WithoutTheBrowserItShowsTheAddress)

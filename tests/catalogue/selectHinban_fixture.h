@@ -48,6 +48,8 @@ enum Row {
 };
 
 inline constexpr int kManyRows = 250;
+/** The row of "SD-50(SAD)", after the many rows. */
+inline constexpr int kRowSd50Sad = RowMany + kManyRows;
 
 /** Writes the fixture catalogue into the working folder. */
 inline void writeCatalogue()
@@ -70,6 +72,7 @@ inline void writeCatalogue()
     };
     for (int i = 0; i < kManyRows; ++i)
         products << line(product(QStringLiteral("MANY-1"), QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0'))));
+    products << line(product(QStringLiteral("SD-50(SAD)"), QStringLiteral("L4")));
     cattest::writeData(QStringLiteral("t_hinban2013S.csv"), products);
 
     QStringList lamps {
