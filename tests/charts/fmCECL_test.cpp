@@ -391,6 +391,25 @@ TEST_F(CeclPrintTest, BlockLongerThanAPageIsSplitAndEnds)
     EXPECT_FALSE(pageTexts(1).filter(QStringLiteral("K0")).isEmpty());
 }
 
+TEST_F(CeclPrintTest, MoreThanAHundredPagesGrowThePageList)
+{
+    Sheet sheet;
+    for (int room = 0; room < 320; ++room) {
+        sheet.room(QStringLiteral("1F"), QStringLiteral("R%1").arg(room));
+        for (int i = 0; i < 5; ++i)
+            sheet.kigu(QStringLiteral("K%1").arg(i), 10, 1);
+    }
+    fill(sheet);
+    const int k = table.findCecLPageBreaks(139.5);
+    ASSERT_GT(k - 1, 100);
+    const std::vector<int>& starts = table.pageStarts();
+    ASSERT_GE(int(starts.size()), k + 1);
+    EXPECT_EQ(starts[1], 1);
+    for (int p = 1; p < k; ++p)
+        EXPECT_LT(starts[size_t(p)], starts[size_t(p) + 1]) << p;
+    EXPECT_EQ(starts[size_t(k)], table.rowCount());
+}
+
 TEST_F(CeclPrintTest, PrintsLandscapeToPdfAndGivesThePrinterBack)
 {
     kvtest::WorkDir work;

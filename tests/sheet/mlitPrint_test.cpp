@@ -324,6 +324,18 @@ TEST_F(MlitPrint, PageBreaksAlwaysMoveOn)
     }
 }
 
+TEST_F(MlitPrint, MoreThanAHundredPagesGrowThePageList)
+{
+    rows(1800);
+    for (int r = 1; r <= 1800; ++r)
+        room(r);
+    const std::vector<int> starts = breaks();
+    ASSERT_GT(starts.size(), 101u);
+    for (size_t i = 1; i < starts.size(); ++i)
+        EXPECT_GT(starts[i], starts[i - 1]);
+    EXPECT_EQ(starts.back(), 1801);
+}
+
 TEST_F(MlitPrint, LongBlockGoesOnPointingUpAndNothingSitsAboveTheLines)
 {
     rows(41);
