@@ -548,8 +548,10 @@ int TfmCECL::drawCecLPages(const kv::NewPage& newPage)
 {
     buildEdges();
     const double x0 = kLeft;
+    ePaint->setDxfOutput(0);
     ePaint->setPrinterScale(1.0, 0);
     ePaint->setTextScale(1.0);
+    ePaint->setTextOffset(1.0);
     ePaint->setOrigin(0, 0, 0, 0);
     ePaint->fixedFontSize = false;
     ePaint->setPenColourIndex(7);
