@@ -7,9 +7,10 @@
 #include "platform/gui/printer.h"
 #include "support/scripted_dialogs.h"
 
+#include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,6 +251,33 @@ TEST_F(LxCalcTest, ClearingARowResetsItsRecord)
     EXPECT_EQ(calc.cell(1, 2), QString());
     calc.setCurrentCell(1, 11);
     EXPECT_FALSE(calc.btnDelete->isEnabled());
+}
+
+TEST_F(LxCalcTest, HiddenCopyAndPasteTakeTheRowWithItsRecord)
+{
+    EXPECT_TRUE(calc.btnCopy->isHidden());
+    EXPECT_TRUE(calc.btnPast->isHidden());
+    fillRows(2);
+    calc.refreshLxCalc();
+    calc.sgSetEditText(0, 1, QStringLiteral("A1"));
+    calc.sgSetEditText(8, 1, QStringLiteral("4"));
+    QStringList row1;
+    for (int c = 0; c < TfmLxCalc::kColumns; ++c)
+        row1 << calc.cell(c, 1);
+
+    calc.setCurrentCell(1, 1);
+    calc.btnCopy->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n")).mid(0, TfmLxCalc::kColumns), row1);
+
+    calc.setCurrentCell(1, 4);
+    calc.btnPast->click();
+    for (int c = 0; c < TfmLxCalc::kColumns; ++c)
+        EXPECT_EQ(calc.cell(c, 4), row1[c]) << c;
+    EXPECT_EQ(calc.record(4).hinban, QStringLiteral("P1"));
+    EXPECT_EQ(calc.record(4).daisuuOverride, 4);
+    const double total = kv::parseRealDef(calc.cell(9, 1), 0) * 2 + kv::parseRealDef(calc.cell(9, 2), 0);
+    ASSERT_GT(total, 0);
+    EXPECT_EQ(calc.labGoukeiLx->text(), kv::formatFloat(QStringLiteral("合計：0 lx"), total));
 }
 
 class LxCalcPrintTest : public LxCalcTest {
