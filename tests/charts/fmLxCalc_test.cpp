@@ -380,6 +380,9 @@ TEST_F(LxCalcPrintTest, PrintsOnePortraitPage)
     printer.setPageOrientation(QPageLayout::Landscape);
     const QString path = out.file(QStringLiteral("calc.pdf"));
     printer.setOutputFileName(path);
+    boxes.printAnswers = { false };
+    calc.btnInsatuClick();
+    EXPECT_FALSE(QFile::exists(path)); // a cancelled print dialog prints nothing
     boxes.printAnswers = { true };
     calc.btnInsatuClick();
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
