@@ -368,6 +368,46 @@ TEST_F(MlitPrint, DesignCountsAreTheSheetsCurrentOnes)
     EXPECT_TRUE(textAt(QString::number(2 * count), kX0 + P::edge(22) - 1, lineText(0)).has_value());
 }
 
+TEST_F(MlitPrint, SetsItsDrawingContextWhateverWasDrawnBefore)
+{
+    rows(2);
+    room(1);
+    kigu(2);
+    print();
+    const std::vector<Record> clean = canvas.records();
+    // What another figure may leave behind.
+    paint.setPrinterScale(3.0, 1);
+    paint.setTextScale(2.5);
+    paint.setOrigin(40, 40, 0, 0);
+    paint.fixedFontSize = true;
+    paint.setTextOffset(-1);
+    paint.setPenColourIndex(21);
+    paint.setLineWeight(20);
+    paint.setLineType(1);
+    paint.setFilled(1);
+    paint.setFontName(QStringLiteral("ＭＳ 明朝"));
+    canvas.style().italic = true;
+    paint.setDxfOutput(1);
+    print();
+    const std::vector<Record>& dirty = canvas.records();
+    ASSERT_EQ(dirty.size(), clean.size());
+    for (size_t i = 0; i < clean.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Record& a = clean[i];
+        const Record& b = dirty[i];
+        EXPECT_EQ(b.op, a.op);
+        EXPECT_EQ(b.points, a.points);
+        EXPECT_EQ(b.text, a.text);
+        EXPECT_EQ(b.fontSize, a.fontSize);
+        EXPECT_EQ(b.fontName, a.fontName);
+        EXPECT_EQ(b.italic, a.italic);
+        EXPECT_EQ(b.penColor, a.penColor);
+        EXPECT_EQ(b.penWidth, a.penWidth);
+        EXPECT_EQ(b.penStyle, a.penStyle);
+        EXPECT_EQ(b.brushStyle, a.brushStyle);
+    }
+}
+
 TEST_F(MlitPrint, EmptySheetHasNoPage)
 {
     EXPECT_EQ(P(sheet, project).pageCount(), 0);
