@@ -459,7 +459,31 @@ int TfmCECL::findCecLPageBreaks(double limit)
     }
     ++k;
     setStart(k, rowCount());
-    return k;
+
+    // The estimate takes a floor subtotal (three short rows) for one row and
+    // leaves the grand total out, so a page of many floors can be taller than
+    // the limit. Such a page is cut before its first row that does not fit,
+    // so that nothing falls off the paper; pages that fit stay as they are.
+    std::vector<int> fitted { 0, pageStarts_[1] };
+    for (int p = 1; p < k; ++p) {
+        double used = 0;
+        for (int row = pageStarts_[size_t(p)]; row < pageStarts_[size_t(p) + 1]; ++row) {
+            const double h = printedRowHeight(row);
+            if (used + h > limit && row > fitted.back()) {
+                fitted.push_back(row);
+                used = 0;
+            }
+            used += h;
+        }
+        fitted.push_back(pageStarts_[size_t(p) + 1]);
+    }
+    pageStarts_ = std::move(fitted);
+    return int(pageStarts_.size()) - 1;
+}
+
+double TfmCECL::printedRowHeight(int row) const
+{
+    return rowHeight(row) < defaultRowHeight_ ? 3.5 : 7;
 }
 
 void TfmCECL::buildEdges()
@@ -507,7 +531,7 @@ double TfmCECL::printCecLBand(double x0, double y, int lines, const Band& texts)
 
 double TfmCECL::printCecLRow(double x0, double y, int row)
 {
-    const double h = rowHeight(row) < defaultRowHeight_ ? 3.5 : 7;
+    const double h = printedRowHeight(row);
     const bool last = row == rowCount() - 1;
     const double textY = last ? y + 3.7 : y + 0.2;
     ePaint->setLineWeight(1);
@@ -548,8 +572,10 @@ int TfmCECL::drawCecLPages(const kv::NewPage& newPage)
 {
     buildEdges();
     const double x0 = kLeft;
+    ePaint->setDxfOutput(0);
     ePaint->setPrinterScale(1.0, 0);
     ePaint->setTextScale(1.0);
+    ePaint->setTextOffset(1.0);
     ePaint->setOrigin(0, 0, 0, 0);
     ePaint->fixedFontSize = false;
     ePaint->setPenColourIndex(7);

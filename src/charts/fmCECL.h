@@ -51,7 +51,11 @@ public:
     int getCecLRowKind(int row) const;
     /** Printed height (mm) of the block that starts at @p row. */
     double estimateBlockHeight(int row) const;
-    /** Fills the page starts for a page of @p limit mm of rows; the pages are 1 .. result - 1. */
+    /**
+     * Fills the page starts for a page of @p limit mm of rows; the pages are
+     * 1 .. result - 1. A page whose printed rows are taller than the limit
+     * (many floor subtotals, the grand total) is cut where they pass it.
+     */
     int findCecLPageBreaks(double limit);
     /** Page starts after findCecLPageBreaks (index = page, entry 0 unused). */
     const std::vector<int>& pageStarts() const { return pageStarts_; }
@@ -107,6 +111,8 @@ private:
     void printCecLHeader(double x0, int page);
     double printCecLBand(double x0, double y, int lines, const std::array<const char*, kPrintColumns>& texts);
     double printCecLRow(double x0, double y, int row);
+    /** Printed height (mm) of grid row @p row: 3.5 for a short row, else 7. */
+    double printedRowHeight(int row) const;
     double edge(int c) const { return edges_[c]; }
 
     std::array<int, 30> columnWidths_ {};

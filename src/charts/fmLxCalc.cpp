@@ -610,8 +610,10 @@ void TfmLxCalc::sgSetEditText(int column, int row, const QString& text)
 void TfmLxCalc::drawLxCalcPage()
 {
     TePaint& p = *ePaint;
+    p.setDxfOutput(0);
     p.setPrinterScale(1.0, 0);
     p.setTextScale(1.0);
+    p.setTextOffset(1.0);
     p.setOrigin(0, 0, 0, 0);
     p.fixedFontSize = false;
     p.setPenColourIndex(7);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Each chart sets every drawing-context setting it relies on: whatever an
-// earlier figure left behind, the same chart draws the same texts and lines.
+// Each chart and print sets every drawing-context setting it relies on:
+// whatever an earlier figure left behind, it draws the same texts and lines.
 #include "charts/chart_fixture.h"
+#include "charts/fmCECL.h"
 #include "charts/fmCd.h"
+#include "charts/fmLxCalc.h"
 #include "charts/fmLxLine.h"
 #include "charts/fmRitu.h"
 
@@ -62,9 +64,16 @@ protected:
     TfmCd cd;
     TfmLxLine lx;
     TfmRitu ritu;
+    TfmLxCalc calc;
+    TfmCECL cecl;
 
     void SetUp() override
     {
+        calc.setCurrentCell(1, 1);
+        calc.putHinban(product);
+        calc.refreshLxCalc();
+        calc.sgSetEditText(8, 1, QStringLiteral("6"));
+        cecl.fillCecL({}, 0);
         cd.setCdHinban(product);
         cd.setCdWidth(250);
         lx.setLxLineHinban(product);
@@ -102,6 +111,18 @@ TEST_F(ChartState, ScreenAndPrintDrawingsInheritNothing)
             [this](kv::RecordingCanvas& c) {
                 ePaint->setCanvas(&c);
                 ritu.drawRituAt(14, 190, 180);
+            },
+            600 },
+        { "lumen-method calculator print",
+            [this](kv::RecordingCanvas& c) {
+                ePaint->setCanvas(&c);
+                calc.drawLxCalcPage();
+            },
+            600 },
+        { "CEC/L table print",
+            [this](kv::RecordingCanvas& c) {
+                ePaint->setCanvas(&c);
+                cecl.drawCecLPages({});
             },
             600 },
     };

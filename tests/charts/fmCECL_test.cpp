@@ -391,6 +391,66 @@ TEST_F(CeclPrintTest, BlockLongerThanAPageIsSplitAndEnds)
     EXPECT_FALSE(pageTexts(1).filter(QStringLiteral("K0")).isEmpty());
 }
 
+TEST_F(CeclPrintTest, FloorSubtotalsAndTheGrandTotalStayOnThePaper)
+{
+    // Each floor's subtotal prints three short rows and the grand total one
+    // more row: however many floors a page holds, its rows end by 190 mm
+    // (50.5 + 139.5) and the summary box by 201 mm.
+    struct Case {
+        int floors;
+        int roomsPerFloor;
+    };
+    for (const Case& c : { Case { 9, 1 }, Case { 8, 1 }, Case { 12, 2 }, Case { 3, 4 }, Case { 10, 15 } }) {
+        SCOPED_TRACE(std::to_string(c.floors) + " floors of " + std::to_string(c.roomsPerFloor));
+        Sheet sheet;
+        for (int f = 1; f <= c.floors; ++f)
+            for (int i = 0; i < c.roomsPerFloor; ++i) {
+                sheet.room(QStringLiteral("%1F").arg(f), QStringLiteral("R%1").arg(i));
+                sheet.kigu(QStringLiteral("A"), 40, 10);
+            }
+        fill(sheet);
+        canvas.clear();
+        const int pages = print();
+        ASSERT_EQ(int(pageStarts.size()) - 1, pages);
+        for (int p = 1; p <= pages; ++p) {
+            int lowest = 0;
+            int lowestRowLine = 0;
+            for (size_t i = pageStarts[size_t(p) - 1]; i < pageStarts[size_t(p)]; ++i) {
+                const Record& r = canvas.records()[i];
+                for (const QPoint& q : r.points)
+                    lowest = std::max(lowest, q.y());
+                if (r.op == Op::Line && r.points[0].y() == r.points[1].y() && r.penWidth == 1)
+                    lowestRowLine = std::max(lowestRowLine, r.points[0].y());
+            }
+            EXPECT_LE(lowestRowLine, mm(190) + 1) << "page " << p;
+            EXPECT_LE(lowest, mm(201) + 1) << "page " << p;
+        }
+        const std::vector<int>& starts = table.pageStarts();
+        for (int p = 1; p <= pages; ++p)
+            EXPECT_LT(starts[size_t(p)], starts[size_t(p) + 1]) << p;
+        EXPECT_EQ(starts[size_t(pages) + 1], table.rowCount());
+    }
+}
+
+TEST_F(CeclPrintTest, MoreThanAHundredPagesGrowThePageList)
+{
+    Sheet sheet;
+    for (int room = 0; room < 320; ++room) {
+        sheet.room(QStringLiteral("1F"), QStringLiteral("R%1").arg(room));
+        for (int i = 0; i < 5; ++i)
+            sheet.kigu(QStringLiteral("K%1").arg(i), 10, 1);
+    }
+    fill(sheet);
+    const int k = table.findCecLPageBreaks(139.5);
+    ASSERT_GT(k - 1, 100);
+    const std::vector<int>& starts = table.pageStarts();
+    ASSERT_GE(int(starts.size()), k + 1);
+    EXPECT_EQ(starts[1], 1);
+    for (int p = 1; p < k; ++p)
+        EXPECT_LT(starts[size_t(p)], starts[size_t(p) + 1]) << p;
+    EXPECT_EQ(starts[size_t(k)], table.rowCount());
+}
+
 TEST_F(CeclPrintTest, PrintsLandscapeToPdfAndGivesThePrinterBack)
 {
     kvtest::WorkDir work;

@@ -7,13 +7,18 @@
 #include "platform/gui/printer.h"
 #include "support/scripted_dialogs.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTableWidget>
 
 #include <cmath>
@@ -165,6 +170,49 @@ TEST_F(LxCalcTest, RefreshInCountModeFillsTheCountColumns)
     EXPECT_EQ(calc.record(1).daisuuOverride, 9);
 }
 
+TEST_F(LxCalcTest, RefreshShowsTheFactorsOfThisRoomWhateverRoomTheEngineHeld)
+{
+    fillRows(1);
+    calc.record(1).ownHosyuritu = 0.7; // any condition but "初期値"
+    calc.room().condition = 1;
+    calc.refreshLxCalc(); // the room boxes show this room from now on
+    // Another window leaves the engine on another room, with "初期値".
+    roomData other;
+    other.width = 3;
+    other.depth = 40;
+    other.condition = 3;
+    engine->setRoom(other);
+    const QString otherU = kv::formatFloat(QStringLiteral("0.00"), engine->calcUtilisationFactor(calc.record(1)));
+    const QString otherM = kv::formatFloat(QStringLiteral("0.00"), engine->calcMaintenanceFactor(calc.record(1)));
+    calc.refreshLxCalc();
+
+    engine->setRoomRaised(calc.room(), calc.record(1).hangDown);
+    const QString u = kv::formatFloat(QStringLiteral("0.00"), engine->calcUtilisationFactor(calc.record(1)));
+    const QString m = kv::formatFloat(QStringLiteral("0.00"), engine->calcMaintenanceFactor(calc.record(1)));
+    ASSERT_NE(u, otherU);
+    ASSERT_NE(m, otherM);
+    EXPECT_EQ(calc.cell(6, 1), u);
+    EXPECT_EQ(calc.cell(7, 1), m);
+}
+
+TEST_F(LxCalcTest, ACountThatIsNotFiniteShowsDashesAndAddsNothing)
+{
+    fillRows(2);
+    // A flux so small that no finite number of luminaires reaches the target.
+    calc.record(2).lumens = 1e-310;
+    calc.refreshLxCalc();
+    calc.rbtnDaisuuClick();
+    calc.sgSetEditText(8, 1, QStringLiteral("500"));
+    calc.sgSetEditText(8, 2, QStringLiteral("500"));
+    ASSERT_FALSE(std::isfinite(engine->calcRequiredCount(calc.room(), calc.record(2), 500)));
+    EXPECT_EQ(calc.cell(9, 2), QStringLiteral("---"));
+    EXPECT_EQ(calc.cell(10, 2), QStringLiteral("---"));
+    const double first = kv::parseRealDef(calc.cell(10, 1), 0);
+    ASSERT_GT(first, 0);
+    EXPECT_DOUBLE_EQ(calc.sumLxColumn(), first);
+    EXPECT_EQ(calc.labGoukeiLx->text(), kv::formatFloat(QStringLiteral("合計：0.# lx"), first));
+}
+
 TEST_F(LxCalcTest, RoomBoxesAndRefreshKeepTheRoom)
 {
     calc.room().width = 8;
@@ -203,6 +251,33 @@ TEST_F(LxCalcTest, ClearingARowResetsItsRecord)
     EXPECT_EQ(calc.cell(1, 2), QString());
     calc.setCurrentCell(1, 11);
     EXPECT_FALSE(calc.btnDelete->isEnabled());
+}
+
+TEST_F(LxCalcTest, HiddenCopyAndPasteTakeTheRowWithItsRecord)
+{
+    EXPECT_TRUE(calc.btnCopy->isHidden());
+    EXPECT_TRUE(calc.btnPast->isHidden());
+    fillRows(2);
+    calc.refreshLxCalc();
+    calc.sgSetEditText(0, 1, QStringLiteral("A1"));
+    calc.sgSetEditText(8, 1, QStringLiteral("4"));
+    QStringList row1;
+    for (int c = 0; c < TfmLxCalc::kColumns; ++c)
+        row1 << calc.cell(c, 1);
+
+    calc.setCurrentCell(1, 1);
+    calc.btnCopy->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n")).mid(0, TfmLxCalc::kColumns), row1);
+
+    calc.setCurrentCell(1, 4);
+    calc.btnPast->click();
+    for (int c = 0; c < TfmLxCalc::kColumns; ++c)
+        EXPECT_EQ(calc.cell(c, 4), row1[c]) << c;
+    EXPECT_EQ(calc.record(4).hinban, QStringLiteral("P1"));
+    EXPECT_EQ(calc.record(4).daisuuOverride, 4);
+    const double total = kv::parseRealDef(calc.cell(9, 1), 0) * 2 + kv::parseRealDef(calc.cell(9, 2), 0);
+    ASSERT_GT(total, 0);
+    EXPECT_EQ(calc.labGoukeiLx->text(), kv::formatFloat(QStringLiteral("合計：0 lx"), total));
 }
 
 class LxCalcPrintTest : public LxCalcTest {
@@ -264,16 +339,50 @@ TEST_F(LxCalcPrintTest, TenRowsEndAt260AndTheFactorsAreThoseOfThisRoom)
     EXPECT_EQ(text(QStringLiteral("P10"))->fontSize, 12);
 }
 
+TEST_F(LxCalcPrintTest, CountModePrintsTheRequiredCountAndTheIlluminanceOfItsWholePart)
+{
+    fillRows(2);
+    calc.refreshLxCalc();
+    calc.rbtnDaisuuClick();
+    calc.sgSetEditText(8, 1, QStringLiteral("500"));
+    calc.sgSetEditText(8, 2, QStringLiteral("300"));
+    paint->setCanvas(&canvas);
+    calc.drawLxCalcPage();
+    // One text at the anchor (x, y) mm.
+    const auto at = [&](double x, double y) {
+        QStringList found;
+        for (const auto& r : canvas.recordsOf(Op::Text))
+            if (std::abs(r.points[1].x() - mm(x)) <= 1 && std::abs(r.points[1].y() - mm(y)) <= 1)
+                found << r.text;
+        return found;
+    };
+    for (int r = 1; r <= 2; ++r) {
+        SCOPED_TRACE(r);
+        const double y = 80 + 18 * (r - 1) + 9;
+        ASSERT_FALSE(calc.cell(9, r).isEmpty());
+        EXPECT_EQ(at(162, y), QStringList { calc.cell(9, r) });
+        EXPECT_EQ(at(186, y), QStringList { calc.cell(10, r) });
+    }
+    const double sum = kv::parseRealDef(calc.cell(10, 1), 0) + kv::parseRealDef(calc.cell(10, 2), 0);
+    EXPECT_EQ(at(162, 121), QStringList { QStringLiteral("合計") });
+    EXPECT_EQ(at(186, 121), QStringList { kv::formatFloat(QStringLiteral("0.# lx"), sum) });
+}
+
 TEST_F(LxCalcPrintTest, PrintsOnePortraitPage)
 {
     kvtest::WorkDir out;
     fillRows(2);
     calc.refreshLxCalc();
+    calc.sgSetEditText(8, 1, QStringLiteral("12"));
+    calc.sgSetEditText(8, 2, QStringLiteral("8"));
     QPrinter& printer = kv::printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageOrientation(QPageLayout::Landscape);
     const QString path = out.file(QStringLiteral("calc.pdf"));
     printer.setOutputFileName(path);
+    boxes.printAnswers = { false };
+    calc.btnInsatuClick();
+    EXPECT_FALSE(QFile::exists(path)); // a cancelled print dialog prints nothing
     boxes.printAnswers = { true };
     calc.btnInsatuClick();
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
@@ -284,6 +393,30 @@ TEST_F(LxCalcPrintTest, PrintsOnePortraitPage)
     const QString pdf = QString::fromLatin1(file.readAll());
     EXPECT_EQ(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("/MediaBox\\s*\\[0 0 595(\\.\\d+)? 842")).match(pdf).hasMatch());
+
+    // The file opens: its page rendered, portrait and not blank. With
+    // KV_RENDER_CHARTS=1 it is written to tests/charts/rendered for people to look at.
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    const QString stem = out.file(QStringLiteral("calc"));
+    ASSERT_EQ(QProcess::execute(pdftoppm,
+                  { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-singlefile"),
+                      path, stem }),
+        0);
+    const QImage image(stem + QStringLiteral(".png"));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_LT(image.width(), image.height());
+    int dark = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 500);
+    if (qEnvironmentVariable("KV_RENDER_CHARTS") == QLatin1String("1")) {
+        const QString committed = kvtest::testDir() + QStringLiteral("/charts/rendered/print_lxcalc.png");
+        QFile::remove(committed);
+        EXPECT_TRUE(QFile::copy(stem + QStringLiteral(".png"), committed));
+    }
 }
 
 } // namespace

@@ -324,6 +324,18 @@ TEST_F(MlitPrint, PageBreaksAlwaysMoveOn)
     }
 }
 
+TEST_F(MlitPrint, MoreThanAHundredPagesGrowThePageList)
+{
+    rows(1800);
+    for (int r = 1; r <= 1800; ++r)
+        room(r);
+    const std::vector<int> starts = breaks();
+    ASSERT_GT(starts.size(), 101u);
+    for (size_t i = 1; i < starts.size(); ++i)
+        EXPECT_GT(starts[i], starts[i - 1]);
+    EXPECT_EQ(starts.back(), 1801);
+}
+
 TEST_F(MlitPrint, LongBlockGoesOnPointingUpAndNothingSitsAboveTheLines)
 {
     rows(41);
@@ -354,6 +366,46 @@ TEST_F(MlitPrint, DesignCountsAreTheSheetsCurrentOnes)
     ASSERT_GT(count, 0);
     EXPECT_TRUE(textAt(QString::number(count), kX0 + P::edge(24) - 1, lineText(0)).has_value());
     EXPECT_TRUE(textAt(QString::number(2 * count), kX0 + P::edge(22) - 1, lineText(0)).has_value());
+}
+
+TEST_F(MlitPrint, SetsItsDrawingContextWhateverWasDrawnBefore)
+{
+    rows(2);
+    room(1);
+    kigu(2);
+    print();
+    const std::vector<Record> clean = canvas.records();
+    // What another figure may leave behind.
+    paint.setPrinterScale(3.0, 1);
+    paint.setTextScale(2.5);
+    paint.setOrigin(40, 40, 0, 0);
+    paint.fixedFontSize = true;
+    paint.setTextOffset(-1);
+    paint.setPenColourIndex(21);
+    paint.setLineWeight(20);
+    paint.setLineType(1);
+    paint.setFilled(1);
+    paint.setFontName(QStringLiteral("ＭＳ 明朝"));
+    canvas.style().italic = true;
+    paint.setDxfOutput(1);
+    print();
+    const std::vector<Record>& dirty = canvas.records();
+    ASSERT_EQ(dirty.size(), clean.size());
+    for (size_t i = 0; i < clean.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Record& a = clean[i];
+        const Record& b = dirty[i];
+        EXPECT_EQ(b.op, a.op);
+        EXPECT_EQ(b.points, a.points);
+        EXPECT_EQ(b.text, a.text);
+        EXPECT_EQ(b.fontSize, a.fontSize);
+        EXPECT_EQ(b.fontName, a.fontName);
+        EXPECT_EQ(b.italic, a.italic);
+        EXPECT_EQ(b.penColor, a.penColor);
+        EXPECT_EQ(b.penWidth, a.penWidth);
+        EXPECT_EQ(b.penStyle, a.penStyle);
+        EXPECT_EQ(b.brushStyle, a.brushStyle);
+    }
 }
 
 TEST_F(MlitPrint, EmptySheetHasNoPage)
