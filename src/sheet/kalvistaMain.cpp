@@ -134,7 +134,6 @@ void TfmKalvista::buildComponents()
     connect(btnRoom, &QPushButton::clicked, this, &TfmKalvista::btnInputRoomClick);
     auto* btnKigu = pushButton(client, QStringLiteral("器具の登録"), 110, 58, 96);
     btnKigu->setObjectName(QStringLiteral("btnInputKigu"));
-    btnKigu->setEnabled(false); // registration through the selection window comes with the catalogue
     auto* btnPrint = pushButton(client, QStringLiteral("印刷"), 212, 58, 64);
     btnPrint->setObjectName(QStringLiteral("btnInsatu"));
     connect(btnPrint, &QPushButton::clicked, this, &TfmKalvista::btnInsatuClick);
@@ -278,7 +277,6 @@ void TfmKalvista::buildMenus()
     disabled(view, QStringLiteral("品番リストを表示"));
     menuZenmen_ = add(view, QStringLiteral("品番リストを常に最前面に表示"));
     menuZenmen_->setCheckable(true);
-    menuZenmen_->setEnabled(false); // the luminaire list window is not in the program yet
     connect(menuZenmen_, &QAction::triggered, this, &TfmKalvista::menuZenmenClick);
     view->addSeparator();
     QAction* outTeika = add(view, QStringLiteral("備考欄に定価表示"));
@@ -492,7 +490,6 @@ void TfmKalvista::enableDocMenus(bool on)
     for (QAction* a : docActions_) {
         bool enable = on;
         const QString name = a->objectName();
-        // Commands whose parts are not in the program yet stay off.
         if (name == QStringLiteral("上書き保存(&S)") || name == QStringLiteral("名前を付けて保存(&A)...")
             || name == QStringLiteral("見積用ファイルの作成") || name == QStringLiteral("エクセル用csvファイルの作成"))
             enable = on && documentIo_;
@@ -503,7 +500,7 @@ void TfmKalvista::enableDocMenus(bool on)
         a->setEnabled(enable);
     }
     for (QWidget* w : docWidgets_)
-        w->setEnabled(false);
+        w->setEnabled(on);
     btnCecl_->setEnabled(on);
 }
 

@@ -5,6 +5,7 @@
 
 #include "catalogue/selectHinban.h"
 #include "catalogue/web.h"
+#include "charts/fmBunpu.h"
 #include "charts/fmRoom.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
@@ -68,10 +69,8 @@ private:
 
 void TfmKalvista::wireRegistration()
 {
-    if (QPushButton* kigu = findChild<QPushButton*>(QStringLiteral("btnInputKigu"))) {
-        kigu->setEnabled(true);
+    if (QPushButton* kigu = findChild<QPushButton*>(QStringLiteral("btnInputKigu")))
         connect(kigu, &QPushButton::clicked, this, &TfmKalvista::btnInputKiguClick);
-    }
     const auto wire = [this](const QString& caption, void (TfmKalvista::*slot)()) {
         if (QAction* a = menuAction(caption)) {
             a->setEnabled(true);
@@ -83,7 +82,6 @@ void TfmKalvista::wireRegistration()
     wire(QStringLiteral("品番リストを表示"), &TfmKalvista::menuShowHinbanListClick);
     if (QAction* web = menuAction(QStringLiteral("登録品番をWEBで検索")))
         connect(web, &QAction::triggered, this, &TfmKalvista::menuWebSearchClick);
-    menuZenmen_->setEnabled(true);
     if (QPushButton* bunpu = findChild<QPushButton*>(QStringLiteral("btnBunpu")))
         connect(bunpu, &QPushButton::clicked, this, &TfmKalvista::btnBunpuClick);
     cmbBunpu_->installEventFilter(new ComboFocusFilter(this, cmbBunpu_));
@@ -509,6 +507,13 @@ void TfmKalvista::btnBunpuClick()
     if (makeBunpuList(row) == 0) {
         kv::messageBox(QStringLiteral("この部屋には分布計算可能な器具がありません"), kv::MsgButtons::Ok, this);
         return;
+    }
+    if (fmBunpu) {
+        fmBunpu->projectName = kenmei();
+        fmBunpu->personName = tantou();
+        fmBunpu->dateText = dateText();
+        fmBunpu->showBunpu(bunpuList_.get());
+        fmBunpu->documentPath = documentPath();
     }
     emit bunpuRequested(row);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Registering rooms and luminaires from the sheet window through the room
 // dialog and the selection window, the symbol rules and the continue loops.
+#include "charts/fmBunpu.h"
 #include "sheet/sheetApp_fixture.h"
 
 #include "catalogue/web.h"
@@ -424,12 +425,39 @@ TEST_F(RegistrationTest, RoomComboAndDistributionChecks)
     EXPECT_EQ(cmb->itemText(0), "[1]1F 事務室");
     EXPECT_EQ(cmb->itemText(1), "[4] 倉庫");
     EXPECT_EQ(cmb->currentText(), "部屋を選択してください");
-    EXPECT_FALSE(w.button(QStringLiteral("分布"))->isEnabled()) << "waits for the distribution window";
+    EXPECT_TRUE(w.button(QStringLiteral("分布"))->isEnabled()) << "it follows the document menus";
     w.btnBunpuClick();
     cmb->setCurrentIndex(1);
     w.btnBunpuClick();
     EXPECT_EQ(
         dialogs.messages, (QStringList { "部屋を選択してください", "この部屋には分布計算可能な器具がありません" }));
+}
+
+TEST_F(RegistrationTest, DistributionButtonHandsTheRoomToTheDistributionWindow)
+{
+    sheet.record(1)->setRoom(sheetRoom(QStringLiteral("事務室")));
+    hinbanData p = sheetProduct(QStringLiteral("P1"));
+    p.ownRitu = -1;
+    p.haikouCode = QStringLiteral("DLN10");
+    putKigu(2, p, QStringLiteral("A"));
+    sheet.refreshSheet();
+    w.txtKenmei()->setText(QStringLiteral("本社"));
+    w.txtTantou()->setText(QStringLiteral("山田"));
+    w.txtDate()->setText(QStringLiteral("2026/12/12"));
+    w.cmbBunpuEnter();
+    w.cmbBunpu()->setCurrentIndex(0);
+    ASSERT_NE(fmBunpu, nullptr);
+    w.btnBunpuClick();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_TRUE(fmBunpu->isVisible());
+    EXPECT_EQ(fmBunpu->layout(), w.bunpuList());
+    ASSERT_EQ(w.bunpuList()->getHinbanList().size(), 1u);
+    EXPECT_EQ(w.bunpuList()->getHinbanList()[0]->hinban, QStringLiteral("P1"));
+    EXPECT_EQ(fmBunpu->projectName, QStringLiteral("本社"));
+    EXPECT_EQ(fmBunpu->personName, QStringLiteral("山田"));
+    EXPECT_EQ(fmBunpu->dateText, QStringLiteral("2026/12/12"));
+    EXPECT_EQ(fmBunpu->documentPath, w.documentPath());
+    fmBunpu->hide();
 }
 
 TEST_F(RegistrationTest, WebListHoldsEachProductNumberOnce)
