@@ -145,6 +145,9 @@ void TeBunpu::freeGrids()
     grid_.shrink_to_fit();
     typeGrid_.clear();
     typeGrid_.shrink_to_fit();
+    stepValues_.clear();
+    stepValues_.shrink_to_fit();
+    stepRows_ = 0;
 }
 
 double TeBunpu::grid(int i, int j) const
@@ -309,9 +312,12 @@ bool TeBunpu::calcBunpu()
 
     maxLx = 0;
     minLx = 999'999'999;
+    stepRows_ = sy;
+    stepValues_.resize(size_t(sx) * size_t(sy));
     for (int i = 0; i < nx_; i += kStep) {
         for (int j = 0; j < ny_; j += kStep) {
             const double v = cell(i, j);
+            stepValues_[size_t(i / kStep) * size_t(sy) + size_t(j / kStep)] = v;
             maxLx = std::max(maxLx, v);
             minLx = std::min(minLx, v);
         }

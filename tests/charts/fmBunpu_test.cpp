@@ -360,6 +360,29 @@ TEST_F(BunpuWindowTest, ConfirmedRangeIsKeptUntilTheBoxIsCleared)
     EXPECT_EQ(engineBunpu.levels, automatic);
 }
 
+TEST_F(BunpuWindowTest, UnchangedRangeRedrawsTheSamePicture)
+{
+    // 10 m x 6 m: the last block of the fill along the depth lies wholly
+    // beyond the far wall, and the block before it crosses the wall.
+    addType(widePanel(), 12);
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    const QImage picture = window.imgBunpu->image().copy();
+    std::vector<double> cells;
+    for (int i = 0; i < engineBunpu.nx(); ++i)
+        for (int j = 0; j < engineBunpu.ny(); ++j)
+            cells.push_back(engineBunpu.grid(i, j));
+    for (int round = 0; round < 2; ++round) {
+        QTimer::singleShot(0, &range, [this] { range.btnSet->click(); });
+        window.btnRangeSet->click();
+        ASSERT_TRUE(engineBunpu.keepLevels);
+        EXPECT_EQ(window.imgBunpu->image(), picture) << round;
+        size_t n = 0;
+        for (int i = 0; i < engineBunpu.nx(); ++i)
+            for (int j = 0; j < engineBunpu.ny(); ++j, ++n)
+                ASSERT_EQ(engineBunpu.grid(i, j), cells[n]) << round << ": " << i << "," << j;
+    }
+}
+
 // ---- Drawing state between two uses ---------------------------------------------
 
 TEST_F(BunpuWindowTest, ChartDrawnBetweenTwoRecalculationsChangesNothing)
