@@ -173,9 +173,14 @@ bool TeBunpu::calcBunpu()
     calcRoomRect();
     const double w = double(roomRect_.right) - roomRect_.left;
     const double d = double(roomRect_.bottom) - roomRect_.top;
-    // A room without area has no plane to compute.
-    if (!(w > 0 && d > 0))
+    // A room without area has no plane to compute, and nothing of the room
+    // before is left to draw or print.
+    if (!(w > 0 && d > 0)) {
+        freeGrids();
+        nx_ = 0;
+        ny_ = 0;
         return false;
+    }
     const double u = ePaint->getUnitsPerPixel();
     if (!(u > 0) || !std::isfinite(u))
         return false;

@@ -75,8 +75,8 @@ public:
     /**
      * Computes the grids, each type's average, minimum and maximum, the
      * overall figures and (unless the levels are kept) the levels. A room
-     * without positive width and depth is not computed: false, and nothing
-     * changes.
+     * without positive width and depth is not computed: false, and the grids
+     * of the room before are released.
      */
     bool calcBunpu();
     /** The six levels below the first table step above @p maximum (searched from 400 upward). */

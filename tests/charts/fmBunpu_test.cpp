@@ -272,6 +272,31 @@ TEST_F(BunpuWindowTest, RoomWithoutAreaIsRefusedWithItsReason)
     EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("部屋形状の登録が正しくありません") });
 }
 
+TEST_F(BunpuWindowTest, RoomWithoutAreaLeavesNothingOfTheRoomBefore)
+{
+    addType(widePanel(), 12);
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    // The same layout handed over again with a room of no width.
+    layout.getRoom()->width = 0;
+    EXPECT_FALSE(window.setBunpuData(&layout));
+    for (const int mode : { 0, 1 }) {
+        kv::RecordingCanvas canvas(600);
+        paint->setCanvas(&canvas);
+        window.drawBunpuPage(mode);
+        paint->setCanvas(nullptr);
+        EXPECT_TRUE(canvas.recordsOf(Op::Polyline).empty()) << mode;
+        EXPECT_TRUE(canvas.recordsOf(Op::FillRect).empty()) << mode;
+    }
+    QTimer::singleShot(0, &range, [this] { range.btnSet->click(); });
+    window.btnRangeSet->click();
+    // No colour of the room before right of the legend's boxes.
+    const QImage& picture = window.imgBunpu->image();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 40; x < picture.width(); ++x)
+            for (const QColor& level : engineBunpu.levelColors())
+                ASSERT_NE(picture.pixelColor(x, y), level) << x << "," << y;
+}
+
 TEST_F(BunpuWindowTest, SelectingARowShowsItsCountsAndTurningChoice)
 {
     addType(narrowDownlight(), 4, QStringLiteral("A"));
