@@ -192,7 +192,8 @@ bool TeBunpu::calcBunpu()
     aveLx = 0;
     unitsPerPixel_ = u;
     ePaint->fixedFontSize = true;
-    freeGrids();
+    // The grids are cleared in the memory of the last calculation rather than
+    // released and taken anew, which would touch every page afresh.
     nx_ = int(cellsX);
     ny_ = int(cellsY);
     allocGrids();
