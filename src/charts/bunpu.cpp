@@ -145,6 +145,9 @@ void TeBunpu::freeGrids()
     grid_.shrink_to_fit();
     typeGrid_.clear();
     typeGrid_.shrink_to_fit();
+    stepValues_.clear();
+    stepValues_.shrink_to_fit();
+    stepRows_ = 0;
 }
 
 double TeBunpu::grid(int i, int j) const
@@ -170,9 +173,14 @@ bool TeBunpu::calcBunpu()
     calcRoomRect();
     const double w = double(roomRect_.right) - roomRect_.left;
     const double d = double(roomRect_.bottom) - roomRect_.top;
-    // A room without area has no plane to compute.
-    if (!(w > 0 && d > 0))
+    // A room without area has no plane to compute, and nothing of the room
+    // before is left to draw or print.
+    if (!(w > 0 && d > 0)) {
+        freeGrids();
+        nx_ = 0;
+        ny_ = 0;
         return false;
+    }
     const double u = ePaint->getUnitsPerPixel();
     if (!(u > 0) || !std::isfinite(u))
         return false;
@@ -184,7 +192,8 @@ bool TeBunpu::calcBunpu()
     aveLx = 0;
     unitsPerPixel_ = u;
     ePaint->fixedFontSize = true;
-    freeGrids();
+    // The grids are cleared in the memory of the last calculation rather than
+    // released and taken anew, which would touch every page afresh.
     nx_ = int(cellsX);
     ny_ = int(cellsY);
     allocGrids();
@@ -309,9 +318,12 @@ bool TeBunpu::calcBunpu()
 
     maxLx = 0;
     minLx = 999'999'999;
+    stepRows_ = sy;
+    stepValues_.resize(size_t(sx) * size_t(sy));
     for (int i = 0; i < nx_; i += kStep) {
         for (int j = 0; j < ny_; j += kStep) {
             const double v = cell(i, j);
+            stepValues_[size_t(i / kStep) * size_t(sy) + size_t(j / kStep)] = v;
             maxLx = std::max(maxLx, v);
             minLx = std::min(minLx, v);
         }

@@ -75,8 +75,8 @@ public:
     /**
      * Computes the grids, each type's average, minimum and maximum, the
      * overall figures and (unless the levels are kept) the levels. A room
-     * without positive width and depth is not computed: false, and nothing
-     * changes.
+     * without positive width and depth is not computed: false, and the grids
+     * of the room before are released.
      */
     bool calcBunpu();
     /** The six levels below the first table step above @p maximum (searched from 400 upward). */
@@ -153,6 +153,11 @@ private:
     eRect roomRect_;
     std::vector<double> grid_;
     std::vector<double> typeGrid_;
+    // The computed values at the step cells, column after column: the fill
+    // interpolates from them, so that a redraw gives the first picture again
+    // although the fill leaves zeros beyond the walls in the grid.
+    std::vector<double> stepValues_;
+    int stepRows_ = 0;
     bool interReflection_ = false;
     int nx_ = 0;
     int ny_ = 0;

@@ -44,14 +44,20 @@ void TeBunpu::drawBunpu()
         layer = QImage(picture_->size(), QImage::Format_ARGB32_Premultiplied);
         layer.fill(Qt::transparent);
     }
+    // The corners come from the computed values, not from the grid, which a
+    // fill before this one has overwritten.
+    const bool computed = stepRows_ > 0 && stepValues_.size() == size_t((nx_ - 1) / kStep + 1) * size_t(stepRows_);
+    auto stepValue = [&](int i, int j) {
+        return computed ? stepValues_[size_t(i / kStep) * size_t(stepRows_) + size_t(j / kStep)] : cell(i, j);
+    };
     const int layerWidth = layer.width();
     const int layerHeight = layer.height();
     for (int bx = 0; bx < nx_ - kStep - 1; bx += kStep) {
         for (int by = 0; by < ny_ - kStep - 1; by += kStep) {
-            const double p = cell(bx, by);
-            const double q = cell(bx + kStep, by);
-            const double r = cell(bx, by + kStep);
-            const double s = cell(bx + kStep, by + kStep);
+            const double p = stepValue(bx, by);
+            const double q = stepValue(bx + kStep, by);
+            const double r = stepValue(bx, by + kStep);
+            const double s = stepValue(bx + kStep, by + kStep);
             for (int i = 0; i < kStep; ++i) {
                 const double a = p + (q - p) / kStep * i;
                 const double b = r + (s - r) / kStep * i;

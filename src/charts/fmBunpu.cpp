@@ -389,6 +389,11 @@ bool TfmBunpu::setBunpuData(eList* layout)
         + room_->formatReflectanceText() + u']');
 
     if (!roomHasArea()) {
+        // The engine lets go of the room before: no redraw or print shows it.
+        if (eBunpu) {
+            eBunpu->setBunpuList(list_);
+            eBunpu->calcBunpu();
+        }
         imgBunpu->image().fill(Qt::white);
         imgBunpu->update();
         showResults();

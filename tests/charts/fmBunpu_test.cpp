@@ -272,6 +272,31 @@ TEST_F(BunpuWindowTest, RoomWithoutAreaIsRefusedWithItsReason)
     EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("部屋形状の登録が正しくありません") });
 }
 
+TEST_F(BunpuWindowTest, RoomWithoutAreaLeavesNothingOfTheRoomBefore)
+{
+    addType(widePanel(), 12);
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    // The same layout handed over again with a room of no width.
+    layout.getRoom()->width = 0;
+    EXPECT_FALSE(window.setBunpuData(&layout));
+    for (const int mode : { 0, 1 }) {
+        kv::RecordingCanvas canvas(600);
+        paint->setCanvas(&canvas);
+        window.drawBunpuPage(mode);
+        paint->setCanvas(nullptr);
+        EXPECT_TRUE(canvas.recordsOf(Op::Polyline).empty()) << mode;
+        EXPECT_TRUE(canvas.recordsOf(Op::FillRect).empty()) << mode;
+    }
+    QTimer::singleShot(0, &range, [this] { range.btnSet->click(); });
+    window.btnRangeSet->click();
+    // No colour of the room before right of the legend's boxes.
+    const QImage& picture = window.imgBunpu->image();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 40; x < picture.width(); ++x)
+            for (const QColor& level : engineBunpu.levelColors())
+                ASSERT_NE(picture.pixelColor(x, y), level) << x << "," << y;
+}
+
 TEST_F(BunpuWindowTest, SelectingARowShowsItsCountsAndTurningChoice)
 {
     addType(narrowDownlight(), 4, QStringLiteral("A"));
@@ -358,6 +383,29 @@ TEST_F(BunpuWindowTest, ConfirmedRangeIsKeptUntilTheBoxIsCleared)
     window.btnRangeSet->click();
     EXPECT_FALSE(window.cboxScaleKeep->isChecked());
     EXPECT_EQ(engineBunpu.levels, automatic);
+}
+
+TEST_F(BunpuWindowTest, UnchangedRangeRedrawsTheSamePicture)
+{
+    // 10 m x 6 m: the last block of the fill along the depth lies wholly
+    // beyond the far wall, and the block before it crosses the wall.
+    addType(widePanel(), 12);
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    const QImage picture = window.imgBunpu->image().copy();
+    std::vector<double> cells;
+    for (int i = 0; i < engineBunpu.nx(); ++i)
+        for (int j = 0; j < engineBunpu.ny(); ++j)
+            cells.push_back(engineBunpu.grid(i, j));
+    for (int round = 0; round < 2; ++round) {
+        QTimer::singleShot(0, &range, [this] { range.btnSet->click(); });
+        window.btnRangeSet->click();
+        ASSERT_TRUE(engineBunpu.keepLevels);
+        EXPECT_EQ(window.imgBunpu->image(), picture) << round;
+        size_t n = 0;
+        for (int i = 0; i < engineBunpu.nx(); ++i)
+            for (int j = 0; j < engineBunpu.ny(); ++j, ++n)
+                ASSERT_EQ(engineBunpu.grid(i, j), cells[n]) << round << ": " << i << "," << j;
+    }
 }
 
 // ---- Drawing state between two uses ---------------------------------------------
