@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test, then runs the suite again
+# Installs what is missing, checks that the sources are formatted as
+# .clang-format says, builds and runs every test, then runs the suite again
 # built with AddressSanitizer and UndefinedBehaviorSanitizer, and replays the
-# fuzz corpora once. A test that runs longer than 120 s is stopped and named as
-# failed.
+# fuzz corpora once. A test that runs longer than 120 s is stopped and named
+# as failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
+"$root/scripts/format.sh" --check
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_WARNINGS_AS_ERRORS=ON
