@@ -237,7 +237,8 @@ struct Kernel {
             for (int i = 0; i < kSide; ++i)
                 dx[size_t(i)] = xs[size_t(i)] - luminaireX(k);
             for (int j = 0; j < kSide; ++j) {
-                engine.calcPointIlluminanceRow(dx, ys[size_t(j)] - luminaireY(k), kHeight, kFlux, luminaireRotation(k), e);
+                engine.calcPointIlluminanceRow(
+                    dx, ys[size_t(j)] - luminaireY(k), kHeight, kFlux, luminaireRotation(k), e);
                 double* row = grid.data() + size_t(j) * kSide;
                 for (int i = 0; i < kSide; ++i)
                     row[i] += e[size_t(i)];
@@ -248,8 +249,7 @@ struct Kernel {
     }
 
     // The same arithmetic with nothing around it: no checks, no clamps, the table a plain array.
-    template <bool Asymmetric>
-    void minimalLoop()
+    template <bool Asymmetric> void minimalLoop()
     {
         clearUpperVectorState();
         const double z = kHeight;
@@ -339,7 +339,8 @@ void runPaired(benchmark::State& state, double (*curve)(int, int), int planes)
         const auto t1 = std::chrono::steady_clock::now();
         kernel.minimal();
         const auto t2 = std::chrono::steady_clock::now();
-        ratios.push_back(std::chrono::duration<double>(t2 - t1).count() / std::chrono::duration<double>(t1 - t0).count());
+        ratios.push_back(
+            std::chrono::duration<double>(t2 - t1).count() / std::chrono::duration<double>(t1 - t0).count());
     }
     std::nth_element(ratios.begin(), ratios.begin() + ptrdiff_t(ratios.size() / 2), ratios.end());
     state.counters["speed"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];

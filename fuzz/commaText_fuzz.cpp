@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     // The first byte chooses how the rest becomes text: as a file is read, or
     // as raw UTF-16 units.
-    const QString text = data[0] & 1 ? kvfuzz::utf16Of(data + 1, size - 1)
-                                     : kvfuzz::linesOf(data + 1, size - 1).join(u'\n');
+    const QString text
+        = data[0] & 1 ? kvfuzz::utf16Of(data + 1, size - 1) : kvfuzz::linesOf(data + 1, size - 1).join(u'\n');
     const QStringList fields = kv::splitCommaText(text);
     if (fields.size() > text.size() + 1)
         std::abort();

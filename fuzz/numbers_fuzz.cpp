@@ -23,7 +23,8 @@ void check(const QString& mask, double value)
     double back = 0;
     // Written reals read back (short of the top of the range, where 15
     // digits round past the largest double).
-    if (std::fabs(value) < 1e300 && (!kv::tryParseReal(real, back) || std::fabs(back - value) > std::fabs(value) * 1e-14))
+    if (std::fabs(value) < 1e300
+        && (!kv::tryParseReal(real, back) || std::fabs(back - value) > std::fabs(value) * 1e-14))
         std::abort();
     (void)kv::truncToInt(value);
     (void)kv::roundToInt(value);

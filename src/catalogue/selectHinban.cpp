@@ -535,8 +535,8 @@ void TfmSelectHinban::fillLampList()
         for (QCheckBox* c : { cbR, cbF, cbS })
             c->setChecked(true);
     }
-    const int count = (cbR->isChecked() && hasR ? 1 : 0) + (cbF->isChecked() && hasF ? 1 : 0)
-        + (cbS->isChecked() && hasS ? 1 : 0);
+    const int count
+        = (cbR->isChecked() && hasR ? 1 : 0) + (cbF->isChecked() && hasF ? 1 : 0) + (cbS->isChecked() && hasS ? 1 : 0);
     if (count == 0) {
         for (QCheckBox* c : { cbR, cbF, cbS })
             c->setChecked(true);
@@ -662,7 +662,8 @@ void TfmSelectHinban::showHinbanData()
     const auto up = static_cast<size_t>(currentPage);
     btnKiguSet->setEnabled(true);
     btnCancel->setEnabled(true);
-    setText(pageKoorituLabels[up], QStringLiteral("器具効率：") + kv::formatFloat(QStringLiteral("0.##"), c.kiguKouritu));
+    setText(
+        pageKoorituLabels[up], QStringLiteral("器具効率：") + kv::formatFloat(QStringLiteral("0.##"), c.kiguKouritu));
     showRegisteredLm(c);
     QString flux = QStringLiteral("Lm ");
     if (c.kelvin > 0)

@@ -479,8 +479,8 @@ void TfmSelectHinban::askRoomToLxList()
 {
     if (!fmLxCalc || !fmLxCalc->room().differsFrom(selectionRoom))
         return;
-    if (kv::messageBox(QStringLiteral("現在の部屋形状を\r\n平均照度リストページに登録しますか？"), kv::MsgButtons::YesNo,
-            this)
+    if (kv::messageBox(
+            QStringLiteral("現在の部屋形状を\r\n平均照度リストページに登録しますか？"), kv::MsgButtons::YesNo, this)
         == kv::mrYes)
         fmLxCalc->room().copyRoom(selectionRoom);
 }

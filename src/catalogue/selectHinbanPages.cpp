@@ -80,7 +80,8 @@ void TfmSelectHinban::loadIesFile(const QString& path)
     txtL_ies->setText(QString::number(r.size[1]));
     txtH_ies->setText(QString::number(r.size[2]));
     txtHosyuritu_ies->setText(kv::formatFloat(QStringLiteral("0.00"), r.lampFactor));
-    labKiguKouritu_ies->setText(QStringLiteral("器具効率：") + kv::formatFloat(QStringLiteral("0.####"), r.kiguKouritu));
+    labKiguKouritu_ies->setText(
+        QStringLiteral("器具効率：") + kv::formatFloat(QStringLiteral("0.####"), r.kiguKouritu));
     imgKakuPict_ies->show();
     TfmVeskData::drawKakuPict(imgKakuPict_ies, r.halfAngles, r.kelvin);
     labKakudo_ies->setText(r.formatHalfAngleText());

@@ -60,8 +60,7 @@ QStringView fieldAt(const QString& line, int index)
 }
 
 // Appends @p row to the chain of @p key, keeping file order.
-template <typename Chain>
-void appendRow(Chain& chain, std::vector<int>& next, int row)
+template <typename Chain> void appendRow(Chain& chain, std::vector<int>& next, int row)
 {
     if (chain.last >= 0)
         next[static_cast<size_t>(chain.last)] = row;
@@ -209,8 +208,7 @@ bool TfmVeskData::isProductRow(int row) const
     return row >= 0 && static_cast<size_t>(row) < productRow_.size() && productRow_[static_cast<size_t>(row)];
 }
 
-template <typename Visit>
-void TfmVeskData::forEachRowOf(const QString& hinban, Visit visit) const
+template <typename Visit> void TfmVeskData::forEachRowOf(const QString& hinban, Visit visit) const
 {
     // The rows of the number without markers, narrowed to field 0 as written;
     // the visit returns false to stop.

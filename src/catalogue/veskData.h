@@ -221,8 +221,7 @@ private:
     };
 
     bool isProductRow(int row) const;
-    template <typename Visit>
-    void forEachRowOf(const QString& hinban, Visit visit) const;
+    template <typename Visit> void forEachRowOf(const QString& hinban, Visit visit) const;
     QStringList rowsOf(const QString& hinban) const;
     void indexHinbanLines();
     void indexLampLines();

@@ -49,8 +49,8 @@ void TfmVeskData::paintKakuPict(
     painter.drawRect(0, 0, w, h); // clears the picture
 
     const uint32_t rgb = eHaikou ? eHaikou->getLightColourForKelvin(kelvin) : 0xFFFFE0u;
-    const QColor light(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-        static_cast<int>(rgb & 0xFF));
+    const QColor light(
+        static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF));
     painter.setPen(light);
     painter.setBrush(light);
     const QPoint apex(cx, 0);

@@ -13,7 +13,6 @@ namespace {
 
 const QString kTreeBlank = QStringLiteral("/r/");
 
-
 QTreeWidgetItem* addTopLevelAfter(QTreeWidget* tv, QTreeWidgetItem* after, const QString& text)
 {
     auto* item = new QTreeWidgetItem(QStringList { text });

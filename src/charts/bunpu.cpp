@@ -280,9 +280,8 @@ bool TeBunpu::calcBunpu()
             }
         };
         const int64_t work = int64_t(sources.size()) * sx * sy;
-        const int threads = work < 20'000
-            ? 1
-            : std::clamp(int(std::thread::hardware_concurrency()), 1, std::min(8, sy));
+        const int threads
+            = work < 20'000 ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, std::min(8, sy));
         if (threads == 1) {
             rows(0, sy);
         } else {

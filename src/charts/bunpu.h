@@ -32,9 +32,8 @@ public:
     /** Distance in cells between two computed points. */
     static constexpr int kStep = 7;
     /** The 26 steps (lx) the automatic levels are chosen from. */
-    static constexpr std::array<int32_t, 26> kLevelSteps { 5, 10, 20, 50, 100, 200, 400, 600, 800, 1000, 1200,
-        1500, 2000, 2500, 3000, 5000, 10000, 20000, 50000, 100000, 200000, 500000, 1000000, 2000000, 5000000,
-        10000000 };
+    static constexpr std::array<int32_t, 26> kLevelSteps { 5, 10, 20, 50, 100, 200, 400, 600, 800, 1000, 1200, 1500,
+        2000, 2500, 3000, 5000, 10000, 20000, 50000, 100000, 200000, 500000, 1000000, 2000000, 5000000, 10000000 };
 
     /** Runs FormCreate; the first engine created becomes `eBunpu` until it is destroyed. */
     TeBunpu();

@@ -406,8 +406,7 @@ bool TfmBunpu::setBunpuData(eList* layout)
         if (t.useInBunpu != 1 || !t.hasPhotometry())
             continue;
         const auto [nx, ny] = eHaikou ? eHaikou->calcGridArrangement(
-                                            roomRect_.left, roomRect_.top, roomRect_.right, roomRect_.bottom,
-                                            t.daisuuOverride)
+                                  roomRect_.left, roomRect_.top, roomRect_.right, roomRect_.bottom, t.daisuuOverride)
                                       : std::pair<int32_t, int32_t> { 0, 0 };
         layoutKigu(int(k), nx, ny, t.layoutRotation);
     }

@@ -23,8 +23,8 @@ QPixmap samplePicture(bool colour)
     QPixmap pixmap(120, 80);
     pixmap.fill(Qt::white);
     QPainter p(&pixmap);
-    const QColor bands[] = { QColor(224, 255, 255), QColor(224, 255, 239), QColor(255, 255, 219),
-        QColor(255, 239, 224), QColor(255, 219, 219), QColor(255, 214, 255) };
+    const QColor bands[] = { QColor(224, 255, 255), QColor(224, 255, 239), QColor(255, 255, 219), QColor(255, 239, 224),
+        QColor(255, 219, 219), QColor(255, 214, 255) };
     for (int i = 0; i < 6; ++i) {
         const QRect r(10 + 8 * i, 6 + 5 * i, 100 - 16 * i, 68 - 10 * i);
         if (colour) {
@@ -64,15 +64,16 @@ TfmBunpuPrint::TfmBunpuPrint(QWidget* parent)
     row(1, "部屋名：", Label2, txtRoomName);
     row(2, "担当者名：", Label3, txtTantouName);
     row(3, "日付：", Label4, txtDate);
-    auto group = [this](int i, bool colour, const char* caption, QGroupBox*& box, QLabel*& image, QPushButton*& button) {
-        box = new QGroupBox(this);
-        box->setGeometry(16 + 172 * i, 128, 164, 160);
-        image = new QLabel(box);
-        image->setGeometry(22, 20, 120, 80);
-        image->setPixmap(samplePicture(colour));
-        button = new QPushButton(QString::fromUtf8(caption), box);
-        button->setGeometry(14, 116, 136, 28);
-    };
+    auto group
+        = [this](int i, bool colour, const char* caption, QGroupBox*& box, QLabel*& image, QPushButton*& button) {
+              box = new QGroupBox(this);
+              box->setGeometry(16 + 172 * i, 128, 164, 160);
+              image = new QLabel(box);
+              image->setGeometry(22, 20, 120, 80);
+              image->setPixmap(samplePicture(colour));
+              button = new QPushButton(QString::fromUtf8(caption), box);
+              button->setGeometry(14, 116, 136, 28);
+          };
     group(0, true, "色分布で印刷", GroupBox1, Image1, btnColorBunpu);
     group(1, false, "等高線分布で印刷", GroupBox2, Image2, btnToukouBunpu);
     btnCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);

@@ -54,22 +54,22 @@ const GridColumn kGridColumns[20] = {
 };
 
 // Print column widths (mm); print columns 0..6 show grid columns 0..6, 7..18 grid columns 8..19.
-constexpr int kPrintWidths[TfmCECL::kPrintColumns] = { 8, 41, 12, 12, 12, 10, 45, 10, 7, 13, 13, 13, 7, 7, 7, 7, 18,
-    18, 18 };
+constexpr int kPrintWidths[TfmCECL::kPrintColumns]
+    = { 8, 41, 12, 12, 12, 10, 45, 10, 7, 13, 13, 13, 7, 7, 7, 7, 18, 18, 18 };
 
 constexpr double kLeft = 8; // x0
 constexpr double kRowsPerPageMm = 139.5;
 
 using Band = std::array<const char*, TfmCECL::kPrintColumns>;
 
-const Band kBand1 = { "", "記号", "Ws", "T", "A", "", "", "", "", "", "Wt", "", "", "F", "Q1", "Q2", "Et", "Es",
-    "CEC/L" };
-const Band kBand2 = { "#ﾌﾛｱ#", "#区画#", "標準照明##消費電力", "年間照明##点灯時間", "#床面積#", "器具#番号#略号",
-    "#照明器具型式#", "入力#電力#1台", "#台数#", "ﾄｰﾀﾙ#入力#電力", "照明#消費#電力", "年間##電力量", "制御##内容",
-    "制御#補正#係数", "種類#補正#係数", "照度#補正#係数", "照明消費##電力量", "仮想照明消費##電力量",
-    "照明エネルギー##消費係数" };
-const Band kBand3 = { "", "単位", "W/m2", "h", "m2", "", "", "W/台", "台", "W", "W/m2", "kWh", "", "", "", "", "kWh",
-    "kWh", "" };
+const Band kBand1
+    = { "", "記号", "Ws", "T", "A", "", "", "", "", "", "Wt", "", "", "F", "Q1", "Q2", "Et", "Es", "CEC/L" };
+const Band kBand2
+    = { "#ﾌﾛｱ#", "#区画#", "標準照明##消費電力", "年間照明##点灯時間", "#床面積#", "器具#番号#略号", "#照明器具型式#",
+          "入力#電力#1台", "#台数#", "ﾄｰﾀﾙ#入力#電力", "照明#消費#電力", "年間##電力量", "制御##内容", "制御#補正#係数",
+          "種類#補正#係数", "照度#補正#係数", "照明消費##電力量", "仮想照明消費##電力量", "照明エネルギー##消費係数" };
+const Band kBand3
+    = { "", "単位", "W/m2", "h", "m2", "", "", "W/台", "台", "W", "W/m2", "kWh", "", "", "", "", "kWh", "kWh", "" };
 const Band kBand4 = { "階", "室名", "Ws", "T", "A", "", "", "W", "N", "WxN", "WxN#/A", "WxNxt#/1000", "", "F", "Q1",
     "Q2", "WsxAxT#xF/1000", "WaxAxT#xQ1xQ2/1000", "Et/Es" };
 
@@ -517,7 +517,8 @@ double TfmCECL::printCecLBand(double x0, double y, int lines, const Band& texts)
                 ePaint->drawTextAt(middle, y + 2.6, 7, 8, text);
             continue;
         }
-        const QStringList parts = kv::splitCommaText(TfmTau2012::replaceAll(text, QStringLiteral("#"), QStringLiteral(",")));
+        const QStringList parts
+            = kv::splitCommaText(TfmTau2012::replaceAll(text, QStringLiteral("#"), QStringLiteral(",")));
         for (int i = 0; i < parts.size(); ++i)
             if (!parts[i].isEmpty())
                 ePaint->drawTextAt(middle, y + 2.8 * i, 7, 2, parts[i]);

@@ -138,8 +138,8 @@ QLineEdit* makeRoomBox(QWidget* parent, const char* name, const QString& caption
     return edit;
 }
 
-QComboBox* makeCombo(QWidget* parent, const char* name, const QString& caption, const QStringList& items, int x,
-    bool editable)
+QComboBox* makeCombo(
+    QWidget* parent, const char* name, const QString& caption, const QStringList& items, int x, bool editable)
 {
     auto* label = new QLabel(caption, parent);
     label->setGeometry(x, 78, 36, 18);
@@ -257,8 +257,7 @@ TfmLxCalc::TfmLxCalc(QWidget* parent)
     connect(btnInsatu, &QPushButton::clicked, this, &TfmLxCalc::btnInsatuClick);
     connect(btnCopy, &QPushButton::clicked, this, &TfmLxCalc::copyLxRow);
     connect(btnPast, &QPushButton::clicked, this, &TfmLxCalc::pasteLxRow);
-    connect(sg, &QTableWidget::currentCellChanged, this,
-        [this](int row, int column) { sgSelectCell(column, row); });
+    connect(sg, &QTableWidget::currentCellChanged, this, [this](int row, int column) { sgSelectCell(column, row); });
 }
 
 TfmLxCalc::~TfmLxCalc()
@@ -390,8 +389,8 @@ void TfmLxCalc::putHinban(const hinbanData& product)
         // The header row and the row below the last record hold no record.
         target = firstEmpty();
     } else if (isFilled(target)) {
-        const int answer = kv::messageBox(QStringLiteral("型番が登録されています\r\n上書きしますか？"),
-            kv::MsgButtons::YesNoCancel, this);
+        const int answer = kv::messageBox(
+            QStringLiteral("型番が登録されています\r\n上書きしますか？"), kv::MsgButtons::YesNoCancel, this);
         if (answer == kv::mrCancel)
             return;
         if (answer == kv::mrNo)

@@ -155,8 +155,9 @@ public:
         } else {
             font.setPointSize(10);
             painter->setFont(font);
-            const QString text = index.column() == 0 ? QString::number(index.row())
-                                                     : kv::formatFloat(QStringLiteral("0"), cecl::categoryWs(index.row()));
+            const QString text = index.column() == 0
+                ? QString::number(index.row())
+                : kv::formatFloat(QStringLiteral("0"), cecl::categoryWs(index.row()));
             painter->drawText(r, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
         }
         painter->restore();
@@ -238,8 +239,8 @@ TfmSetCecL::TfmSetCecL(QWidget* parent)
     GroupBox2->setGeometry(590, 174, 318, 96);
     rbtnQ1_1 = makeRadio(QStringLiteral("まぶしさを制御するためにルーバ、透光性カバーなどを採用"), GroupBox2,
         "rbtnQ1_1", QRect(10, 20, 270, 22));
-    makeLabel(QStringLiteral("するなど、特別の措置が講じられている照明設備"), GroupBox2, "Label2",
-        QRect(28, 42, 260, 18));
+    makeLabel(
+        QStringLiteral("するなど、特別の措置が講じられている照明設備"), GroupBox2, "Label2", QRect(28, 42, 260, 18));
     makeLabel(QStringLiteral("1.3"), GroupBox2, "Label1", QRect(284, 22, 28, 18));
     rbtnQ1_2 = makeRadio(QStringLiteral("その他"), GroupBox2, "rbtnQ1_2", QRect(10, 64, 200, 22));
     makeLabel(QStringLiteral("1.0"), GroupBox2, "Label3", QRect(284, 66, 28, 18));
@@ -316,8 +317,8 @@ void TfmSetCecL::initWsGrid()
     const int frame = sgWs->frameWidth() * 2;
     sgWs->setFixedWidth(540 + frame);
     gboxWs->setFixedWidth(sgWs->width() + 2 * sgWs->x());
-    const QString captions[3] = { QStringLiteral("カテゴリー"), QStringLiteral("対象空間の例"),
-        QStringLiteral("Ws/（W/㎡）") };
+    const QString captions[3]
+        = { QStringLiteral("カテゴリー"), QStringLiteral("対象空間の例"), QStringLiteral("Ws/（W/㎡）") };
     for (int c = 0; c < 3; ++c) {
         auto* item = new QTableWidgetItem(captions[c]);
         item->setFlags(Qt::ItemIsEnabled);

@@ -5,7 +5,6 @@
 #include "platform/core/numbers.h"
 #include "platform/core/stringlist.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -42,7 +41,6 @@ QString fileNamePart(const QString& path)
     const qsizetype cut = std::max({ path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'), path.lastIndexOf(u':') });
     return cut < 0 ? path : path.mid(cut + 1);
 }
-
 
 void IesTokens::split(const QStringList& lines, qsizetype first)
 {

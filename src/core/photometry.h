@@ -29,7 +29,6 @@ QString trimBlanks(const QString& text);
 /** The file-name part of a path: what follows the last '\', '/' or ':'. */
 QString fileNamePart(const QString& path);
 
-
 /**
  * The tokens of an IES numeric block: the lines after the TILT line joined by
  * blanks and split at blanks, commas, tabs and line ends, empty tokens

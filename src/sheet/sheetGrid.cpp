@@ -172,7 +172,8 @@ bool SheetDelegate::eventFilter(QObject* object, QEvent* event)
     if (event->type() == QEvent::FocusOut) {
         // A message raised while the user types takes the focus for a moment:
         // the editor stays open with its text and gets the focus back.
-        if (QApplication::activeModalWidget() || QApplication::activePopupWidget() || grid_->sheetModel()->showingMessage())
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget()
+            || grid_->sheetModel()->showingMessage())
             return false;
     }
     return QStyledItemDelegate::eventFilter(object, event);

@@ -442,8 +442,7 @@ void SheetModel::showKiguCells(int r)
     eHaikou->setRoom(room);
     setCell(ColHosyuritu, r, masked(ColHosyuritu, eHaikou->calcMaintenanceFactor(p)));
     setCell(ColRitu, r, masked(ColRitu, eHaikou->calcUtilisationFactor(p)));
-    setCell(ColDaisuu, r,
-        countText(eHaikou->calcRequiredCount(room, p, p.targetLux)));
+    setCell(ColDaisuu, r, countText(eHaikou->calcRequiredCount(room, p, p.targetLux)));
 }
 
 bool SheetModel::isCellEditable(int col, int row) const

@@ -97,7 +97,8 @@ public:
     void showKiguCells(int row);
     /** Whether the cell may be edited, by row kind and column class. */
     bool isCellEditable(int col, int row) const;
-    /** Turns full-width digits, full stop and minus of an editable cell into ASCII (never the number, symbol or notes). */
+    /** Turns full-width digits, full stop and minus of an editable cell into ASCII (never the number, symbol or notes).
+     */
     void normalizeCell(int col, int row);
 
     /** Recalculates the room block holding @p row. */

@@ -58,7 +58,8 @@ protected:
 TEST_F(PagesTest, IesImportByDropAndByDialog)
 {
     // A path of more than 260 characters (each folder name within the file system's limit).
-    const QString longName = QString(100, u'a') + u'/' + QString(100, u'b') + u'/' + QString(60, u'c') + QStringLiteral("/long.ies");
+    const QString longName
+        = QString(100, u'a') + u'/' + QString(100, u'b') + u'/' + QString(60, u'c') + QStringLiteral("/long.ies");
     writeFile(dir.file(QStringLiteral("lamp_a.ies")), iesText());
     writeFile(dir.file(QStringLiteral("LAMP_B.IES")), iesText(1));
     writeFile(dir.file(QStringLiteral("ランプ😀.ies")), iesText());
@@ -171,7 +172,8 @@ TEST_F(PagesTest, AFailedImportAfterAGoodOneKeepsThePageAsItWas)
     window->loadIesFile(dir.file(QStringLiteral("lamp_a.ies")));
     ASSERT_TRUE(window->btnKiguSet->isEnabled());
     window->loadIesFile(dir.file(QStringLiteral("broken.ies")));
-    EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("このファイルは読み込めません\r\n数値が足りません（1 個しかありません）") });
+    EXPECT_EQ(dialogs.messages,
+        QStringList { QStringLiteral("このファイルは読み込めません\r\n数値が足りません（1 個しかありません）") });
     EXPECT_TRUE(window->btnKiguSet->isEnabled());
     EXPECT_EQ(window->getHinbanData()->iesName, QStringLiteral("lamp_a"));
     EXPECT_EQ(window->txtLampLm_ies->text(), QStringLiteral("1500"));

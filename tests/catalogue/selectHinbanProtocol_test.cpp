@@ -64,7 +64,8 @@ TEST_F(ProtocolTest, TabsAndPageNumbers)
             shown << window->pCtrlData->tabText(i);
     }
     EXPECT_EQ(shown,
-        (QStringList { QStringLiteral("品番から検索"), QStringLiteral("IES読み込み"), QStringLiteral("照明率で登録") }));
+        (QStringList {
+            QStringLiteral("品番から検索"), QStringLiteral("IES読み込み"), QStringLiteral("照明率で登録") }));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("品番検索"));
 
     // The third tab the planner sees is page 4, with the page-4 button rule.
@@ -288,8 +289,18 @@ TEST_F(ProtocolTest, ConfirmationRefusals)
     };
     const Case cases[] = {
         { QStringLiteral("no lamp"), [] {}, {} },
-        { QStringLiteral("factor not a number"), [&] { clickTab(4); fillPage4(QStringLiteral("abc")); }, {} },
-        { QStringLiteral("negative factor"), [&] { clickTab(4); fillPage4(QStringLiteral("-0.1")); }, {} },
+        { QStringLiteral("factor not a number"),
+            [&] {
+                clickTab(4);
+                fillPage4(QStringLiteral("abc"));
+            },
+            {} },
+        { QStringLiteral("negative factor"),
+            [&] {
+                clickTab(4);
+                fillPage4(QStringLiteral("-0.1"));
+            },
+            {} },
         { QStringLiteral("empty symbol"),
             [&] {
                 search(QStringLiteral("PD-300"));

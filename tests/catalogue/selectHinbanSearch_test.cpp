@@ -76,8 +76,7 @@ TEST_F(SearchTest, LampsOfAProductInTheOrderOfTheirEnglishNames)
 {
     search(QStringLiteral("VD-10021"));
     // Rows 3, 4, 5 hold SAD20, FAD32, LDRA9: sorted by English name.
-    EXPECT_EQ(window->lampRows(0),
-        (QStringList { QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("3") }));
+    EXPECT_EQ(window->lampRows(0), (QStringList { QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("3") }));
     EXPECT_EQ(items(window->lbLamp),
         (QStringList { QStringLiteral("FAD32"), QStringLiteral("LDRA9"), QStringLiteral("SAD20") }));
 
@@ -109,8 +108,8 @@ TEST_F(SearchTest, LampKindFilters)
             { QStringLiteral("LDA7 N"), QStringLiteral("RA40 W") },
             { QStringLiteral("いずれかにチェックを入れてください") } },
         // FAD and SAD present; "LDRA9" holds RA further on and is an ordinary lamp.
-        { QStringLiteral("VD-10021"), { QStringLiteral("FAD"), QStringLiteral("SAD") },
-            { QStringLiteral("F") }, { QStringLiteral("LDRA9"), QStringLiteral("SAD20") }, {} },
+        { QStringLiteral("VD-10021"), { QStringLiteral("FAD"), QStringLiteral("SAD") }, { QStringLiteral("F") },
+            { QStringLiteral("LDRA9"), QStringLiteral("SAD20") }, {} },
         { QStringLiteral("VD-10021"), { QStringLiteral("FAD"), QStringLiteral("SAD") },
             { QStringLiteral("F"), QStringLiteral("S") }, { QStringLiteral("LDRA9"), QStringLiteral("SAD20") },
             { QStringLiteral("いずれかにチェックを入れてください") } },
@@ -130,7 +129,9 @@ TEST_F(SearchTest, LampKindFilters)
         EXPECT_EQ(shown, c.shownBoxes);
         EXPECT_EQ(window->gboxRad->isHidden(), c.shownBoxes.isEmpty());
         for (const QString& k : c.clicks) {
-            QCheckBox* box = k == QStringLiteral("R") ? window->cbR : k == QStringLiteral("F") ? window->cbF : window->cbS;
+            QCheckBox* box = k == QStringLiteral("R") ? window->cbR
+                : k == QStringLiteral("F")            ? window->cbF
+                                                      : window->cbS;
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
         }
         EXPECT_EQ(items(window->lbLamp), c.lamps);
@@ -149,8 +150,8 @@ TEST_F(SearchTest, ProductValuesWithTheirMasks)
         QString kouritu;
     };
     const Case cases[] = {
-        { QStringLiteral("VD-1002"), 1, QStringLiteral("Lm (5000K) x2"), QStringLiteral("3520"),
-            QStringLiteral("11.0"), QStringLiteral("器具効率：0.7") },
+        { QStringLiteral("VD-1002"), 1, QStringLiteral("Lm (5000K) x2"), QStringLiteral("3520"), QStringLiteral("11.0"),
+            QStringLiteral("器具効率：0.7") },
         { QStringLiteral("PD-300"), 0, QStringLiteral("Lm x1"), QStringLiteral("1000"), QStringLiteral("11.0"),
             QStringLiteral("器具効率：0.7") },
     };
@@ -190,8 +191,7 @@ TEST_F(SearchTest, ChartButtonsOpenTheChartsOfTheChosenProduct)
     QTest::mouseClick(window->btnLx, Qt::LeftButton);
     QTest::mouseClick(window->btnRitu, Qt::LeftButton);
     EXPECT_EQ(charts.calls,
-        (QStringList { QStringLiteral("cd:PD-300"), QStringLiteral("lx:PD-300:1000"),
-            QStringLiteral("ritu:PD-300") }));
+        (QStringList { QStringLiteral("cd:PD-300"), QStringLiteral("lx:PD-300:1000"), QStringLiteral("ritu:PD-300") }));
 
     // Without lumens the isolux diagram is refused.
     window->txtLm->setText(QStringLiteral("0"));

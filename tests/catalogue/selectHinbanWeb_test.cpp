@@ -181,7 +181,8 @@ TEST_F(SelectWebTest, IesExport)
         if (c.name == QStringLiteral("cancelled save")) {
             // The downloaded lines stay in the record, not yet rewritten.
             QStringList served;
-            ASSERT_TRUE(kv::loadLines(kvtest::dataDir() + QStringLiteral("/standin/data/vesk_haikou/DLN10.IES"), served));
+            ASSERT_TRUE(
+                kv::loadLines(kvtest::dataDir() + QStringLiteral("/standin/data/vesk_haikou/DLN10.IES"), served));
             EXPECT_EQ(record.iesLines, served);
         }
     }

@@ -24,10 +24,7 @@ namespace seltest {
 class RecordingCharts final : public VeskChartWindows {
 public:
     void showCd(hinbanData& p, int) override { calls << QStringLiteral("cd:") + p.hinban; }
-    void showLxLine(hinbanData& p, int) override
-    {
-        calls << QStringLiteral("lx:%1:%2").arg(p.hinban).arg(p.lumens);
-    }
+    void showLxLine(hinbanData& p, int) override { calls << QStringLiteral("lx:%1:%2").arg(p.hinban).arg(p.lumens); }
     void showRitu(hinbanData& p) override { calls << QStringLiteral("ritu:") + p.hinban; }
     bool isCdVisible() const override { return false; }
     bool isLxLineVisible() const override { return false; }

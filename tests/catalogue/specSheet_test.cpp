@@ -171,7 +171,9 @@ TEST_F(SpecSheetTest, HeadingAndDataLines)
         EXPECT_NEAR(colons[i], expected[i], 1) << i;
     EXPECT_EQ(findText(QStringLiteral("："))->fontSize, 13);
     const auto t = texts();
-    EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const Record& r) { return r.text == QStringLiteral("：") && r.fontSize == 8; }), 7);
+    EXPECT_EQ(std::count_if(t.begin(), t.end(),
+                  [](const Record& r) { return r.text == QStringLiteral("：") && r.fontSize == 8; }),
+        7);
 }
 
 TEST_F(SpecSheetTest, MaintenanceValuesCarryTheirWords)
@@ -298,7 +300,8 @@ TEST_F(SpecSheetTest, IntensityTables)
                 bool found = false;
                 for (const Record& r : texts())
                     found = found
-                        || (r.text == value && r.attachment == 3 && std::abs(r.points[1].x() - mm(155 + 15 * (j + 0.9))) <= 1
+                        || (r.text == value && r.attachment == 3
+                            && std::abs(r.points[1].x() - mm(155 + 15 * (j + 0.9))) <= 1
                             && std::abs(r.points[1].y() - mm(4 * i + 15)) <= 1 && r.fontSize == 8);
                 EXPECT_TRUE(found) << "row " << i << " column " << j << " " << value.toStdString();
             }
@@ -360,9 +363,24 @@ TEST_F(SpecSheetTest, ChartsAreDrawnByTheirOwnWindowsAtTheirPlaces)
         QRect pageMm; // where its records must lie
     };
     const Chart charts[] = {
-        { "candela chart", [&] { cd.setCdHinban(p); cd.drawCdAt(15, 110, 50); }, QRect(14, 90, 52, 90) },
-        { "isolux diagram", [&] { lx.setLxLineHinban(p); lx.drawLxLineAt(70, 110, 70, 1); }, QRect(69, 70, 72, 110) },
-        { "utilisation factors", [&] { ritu.setRituHinban(p); ritu.drawRituAt(14, 190, 180); }, QRect(13, 180, 182, 80) },
+        { "candela chart",
+            [&] {
+                cd.setCdHinban(p);
+                cd.drawCdAt(15, 110, 50);
+            },
+            QRect(14, 90, 52, 90) },
+        { "isolux diagram",
+            [&] {
+                lx.setLxLineHinban(p);
+                lx.drawLxLineAt(70, 110, 70, 1);
+            },
+            QRect(69, 70, 72, 110) },
+        { "utilisation factors",
+            [&] {
+                ritu.setRituHinban(p);
+                ritu.drawRituAt(14, 190, 180);
+            },
+            QRect(13, 180, 182, 80) },
     };
     long previous = -1;
     for (const Chart& c : charts) {
@@ -403,7 +421,8 @@ TEST_F(SpecSheetTest, NotesUnderTheUtilisationFactors)
         { "照明率は光源光束のうち作業面に入射する光束の割合を表しているのに対し，固有照明率は器具光束のうち作業面に入射"
           "する光束の割合を表します。",
             19.14, 260.71, 1, 7 },
-        { "固有照明率は光源光束が定義されないLED照明等で今後普及されることが見込まれており，固有照明率は次のように計算され"
+        { "固有照明率は光源光束が定義されないLED照明等で今後普及されることが見込まれており，固有照明率は次のように計算"
+          "され"
           "ます。",
             19.14, 263.80, 1, 7 },
         { "  固有照明率＝照明率÷器具効率", 19.14, 266.89, 1, 7 },
@@ -459,9 +478,21 @@ TEST_F(SpecSheetTest, EachChartPrintSetsItsOwnState)
         std::function<void()> draw;
     };
     const Chart charts[] = {
-        { "candela chart", [&] { cd.setCdHinban(p); cd.drawCdAt(15, 110, 50); } },
-        { "isolux diagram", [&] { lx.setLxLineHinban(p); lx.drawLxLineAt(70, 110, 70, 1); } },
-        { "utilisation factors", [&] { ritu.setRituHinban(p); ritu.drawRituAt(14, 190, 180); } },
+        { "candela chart",
+            [&] {
+                cd.setCdHinban(p);
+                cd.drawCdAt(15, 110, 50);
+            } },
+        { "isolux diagram",
+            [&] {
+                lx.setLxLineHinban(p);
+                lx.drawLxLineAt(70, 110, 70, 1);
+            } },
+        { "utilisation factors",
+            [&] {
+                ritu.setRituHinban(p);
+                ritu.drawRituAt(14, 190, 180);
+            } },
     };
     for (const Chart& c : charts) {
         SCOPED_TRACE(c.name);
@@ -536,7 +567,8 @@ TEST_F(SpecSheetTest, PrintsOnePortraitPageAsPdf)
     const QByteArray pdf = kvtest::readBytes(path);
     ASSERT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))), 1);
-    const auto box = QRegularExpression(QStringLiteral(R"(/MediaBox\s*\[0 0 ([\d.]+) ([\d.]+)\])")).match(QString::fromLatin1(pdf));
+    const auto box = QRegularExpression(QStringLiteral(R"(/MediaBox\s*\[0 0 ([\d.]+) ([\d.]+)\])"))
+                         .match(QString::fromLatin1(pdf));
     ASSERT_TRUE(box.hasMatch());
     EXPECT_NEAR(box.captured(1).toDouble(), 595.28, 0.5);
     EXPECT_NEAR(box.captured(2).toDouble(), 841.89, 0.5);
@@ -545,7 +577,8 @@ TEST_F(SpecSheetTest, PrintsOnePortraitPageAsPdf)
     // where the tables stand.
     const QString png = dir.file(QStringLiteral("page"));
     if (!runPoppler(QStringLiteral("pdftoppm"),
-            { QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), QStringLiteral("-singlefile"), path, png }))
+            { QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), QStringLiteral("-singlefile"), path,
+                png }))
         GTEST_SKIP() << "poppler-utils (pdftoppm) is not installed";
     const QImage page(png + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());

@@ -26,7 +26,6 @@ QStringList iesLines(
     return l;
 }
 
-
 class IesRegistryTest : public ::testing::Test {
 protected:
     kvtest::WorkDir dir;

@@ -261,7 +261,8 @@ TEST_F(WebTest, IesDownloadCountsOnlyIesText)
 {
     server.route("/data/vesk_haikou/DLN10.IES", kvtest::fileBytes(kIes));
     server.route("/data/vesk_haikou/HTML1.IES", QByteArray("<html><body>maintenance</body></html>"));
-    server.route("/data/vesk_haikou/TILT1.IES", kvtest::fileBytes({ QStringLiteral("TILT=NONE"), QStringLiteral("1 2") }));
+    server.route(
+        "/data/vesk_haikou/TILT1.IES", kvtest::fileBytes({ QStringLiteral("TILT=NONE"), QStringLiteral("1 2") }));
     server.route("/data/vesk_haikou/MOVED.IES",
         TestHttpServer::Answer { 302, {}, "Location: /data/vesk_haikou/DLN10.IES\r\n", false });
     const auto web = makeWeb();

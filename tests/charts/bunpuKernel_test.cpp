@@ -35,9 +35,8 @@ void expectRowsEqualSinglePoints(TeHaikou& engine)
                 engine.setLuminaireRotation(0, 0, rotation);
                 for (size_t i = 0; i < xs.size(); ++i) {
                     const double single = engine.calcPointIlluminance(xs[i], y, z, 3200);
-                    ASSERT_TRUE(sameBits(out[i], single))
-                        << "x " << xs[i] << " y " << y << " z " << z << " rot " << rotation << ": " << out[i]
-                        << " vs " << single;
+                    ASSERT_TRUE(sameBits(out[i], single)) << "x " << xs[i] << " y " << y << " z " << z << " rot "
+                                                          << rotation << ": " << out[i] << " vs " << single;
                 }
             }
         }

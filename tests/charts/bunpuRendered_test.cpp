@@ -173,8 +173,8 @@ TEST_F(BunpuRendered, SymmetricLayout)
     renderAll(QStringLiteral("symmetric"));
 
     // Levels above the darkest parts of the room: those parts turn white.
-    engineBunpu.levels = { levels[0] * 4, levels[0] * 3, levels[0] * 2, levels[0] * 1.5, levels[0] * 1.2,
-        levels[0], 0 };
+    engineBunpu.levels
+        = { levels[0] * 4, levels[0] * 3, levels[0] * 2, levels[0] * 1.5, levels[0] * 1.2, levels[0], 0 };
     const std::array<double, 7> raised = engineBunpu.levels;
     engineBunpu.redrawBunpu();
     engineBunpu.endDrawing();

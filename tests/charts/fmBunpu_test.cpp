@@ -36,10 +36,7 @@ namespace {
 
 class BunpuWindowTest : public ChartTest {
 protected:
-    BunpuWindowTest()
-    {
-        setRoom(10, 6, 3, 0.8);
-    }
+    BunpuWindowTest() { setRoom(10, 6, 3, 0.8); }
 
     void setRoom(double w, double d, double h, double plane)
     {
@@ -569,7 +566,8 @@ TEST_F(PlannerTest, ChosenNameGetsTheExtensionOnlyWhenMissing)
 
     dialogs.paths = { work.file(QStringLiteral("again.OLE")) };
     window.Button1->click();
-    EXPECT_EQ(dialogs.fileRequests.value(1), QStringLiteral("ﾌﾟﾗﾝﾅｰﾌｧｲﾙ(*.OLE)|") + work.file(QStringLiteral("out_会議室")));
+    EXPECT_EQ(
+        dialogs.fileRequests.value(1), QStringLiteral("ﾌﾟﾗﾝﾅｰﾌｧｲﾙ(*.OLE)|") + work.file(QStringLiteral("out_会議室")));
     EXPECT_EQ(window.documentPath, work.file(QStringLiteral("again.OLE")));
     EXPECT_TRUE(QFile::exists(work.file(QStringLiteral("again.OLE"))));
     EXPECT_FALSE(QFile::exists(work.file(QStringLiteral("again.OLE.OLE"))));
@@ -652,7 +650,8 @@ TEST_F(BunpuPrintTest, ColourPageWithTableLegendPlanAndTitleBlock)
     EXPECT_TRUE(at(boxes[0].points[0], 20, 20));
     EXPECT_TRUE(sameColour(boxes[0].brushColor, QColor(255, 214, 255)));
     EXPECT_TRUE(at(boxes[5].points[0], 20, 55));
-    EXPECT_TRUE(findText(canvas, QStringLiteral("～") + kv::formatFloat(QStringLiteral("0 lx"), engineBunpu.levels[0])));
+    EXPECT_TRUE(
+        findText(canvas, QStringLiteral("～") + kv::formatFloat(QStringLiteral("0 lx"), engineBunpu.levels[0])));
     // The fill: one rectangle per cell inside the room.
     EXPECT_GT(canvas.recordsOf(Op::FillRect).size(), 50000u);
     // The plan at 1:100 in the area 60..237 mm: the room's left edge at 60 + (177 - 100) / 2 mm.
@@ -668,7 +667,8 @@ TEST_F(BunpuPrintTest, IsoluxPageHasLinesAndNoLegend)
     ASSERT_TRUE(window.setBunpuData(&layout));
     print(1);
     EXPECT_TRUE(canvas.recordsOf(Op::FillRect).empty());
-    EXPECT_FALSE(findText(canvas, QStringLiteral("～") + kv::formatFloat(QStringLiteral("0 lx"), engineBunpu.levels[0])));
+    EXPECT_FALSE(
+        findText(canvas, QStringLiteral("～") + kv::formatFloat(QStringLiteral("0 lx"), engineBunpu.levels[0])));
     EXPECT_GT(canvas.recordsOf(Op::Polyline).size(), 3u);
     EXPECT_TRUE(texts(canvas).contains(QStringLiteral("1/100")));
 }
@@ -769,7 +769,8 @@ TEST_F(BunpuWindowTest, SheetHandsOverItsRoomWithCopiesOfItsTypes)
         sheetLayout.getHinbanList()[0]->bunpuAverage + sheetLayout.getHinbanList()[1]->bunpuAverage, 1e-9);
     dialogs.paths = { QString() };
     window.Button1->click();
-    EXPECT_EQ(dialogs.fileRequests.value(0), QStringLiteral("ﾌﾟﾗﾝﾅｰﾌｧｲﾙ(*.OLE)|") + work.file(QStringLiteral("本社_執務室")));
+    EXPECT_EQ(
+        dialogs.fileRequests.value(0), QStringLiteral("ﾌﾟﾗﾝﾅｰﾌｧｲﾙ(*.OLE)|") + work.file(QStringLiteral("本社_執務室")));
     window.hide();
 }
 

@@ -104,10 +104,10 @@ TEST_F(CeclTest, WorkedExampleOfOneRoomWithOneLuminaire)
     fill(sheet);
 
     // The single luminaire stands on its room's row.
-    const std::vector<std::pair<int, const char*>> row1 = { { 0, "1F" }, { 1, "事務室" }, { 2, "20" },
-        { 3, "3000" }, { 4, "100.0" }, { 5, "A" }, { 6, "LX-A" }, { 7, "LED 20W" }, { 8, "40.0" }, { 9, "10" },
-        { 10, "400.0" }, { 11, "4.0" }, { 12, "1200.0" }, { 13, "" }, { 14, "0.90" }, { 15, "1.00" },
-        { 16, "1.00" }, { 17, "1080.0" }, { 18, "6000.0" }, { 19, "0.18" } };
+    const std::vector<std::pair<int, const char*>> row1 = { { 0, "1F" }, { 1, "事務室" }, { 2, "20" }, { 3, "3000" },
+        { 4, "100.0" }, { 5, "A" }, { 6, "LX-A" }, { 7, "LED 20W" }, { 8, "40.0" }, { 9, "10" }, { 10, "400.0" },
+        { 11, "4.0" }, { 12, "1200.0" }, { 13, "" }, { 14, "0.90" }, { 15, "1.00" }, { 16, "1.00" }, { 17, "1080.0" },
+        { 18, "6000.0" }, { 19, "0.18" } };
     for (const auto& [column, text] : row1)
         EXPECT_EQ(at(column, 1), QString::fromUtf8(text)) << "column " << column;
 
@@ -326,9 +326,9 @@ TEST_F(CeclPrintTest, OnePageWithHeaderBandsAndSummary)
     table.txtDate->setText(QStringLiteral("2026/12/12"));
     ASSERT_EQ(print(), 1);
     const QStringList texts = pageTexts(1);
-    for (const char* t : { "CEC/L計算表", "担当者名：山田", "作成日：2026/12/12", "件名：本社ビル", "P.1", "ﾌﾛｱ",
-             "標準照明", "消費電力", "WsxAxT", "xF/1000", "(1)一次エネルギー換算値", "9760", "KJ/kWh", "ΣEt/ΣEs",
-             "10540.8", "58560", "0.2" })
+    for (const char* t :
+        { "CEC/L計算表", "担当者名：山田", "作成日：2026/12/12", "件名：本社ビル", "P.1", "ﾌﾛｱ", "標準照明", "消費電力",
+            "WsxAxT", "xF/1000", "(1)一次エネルギー換算値", "9760", "KJ/kWh", "ΣEt/ΣEs", "10540.8", "58560", "0.2" })
         EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
 
     // The rows start under the 23.5 mm header: the room row's name at y = 50.5 + 0.2.
@@ -481,7 +481,9 @@ TEST_F(CeclPrintTest, PrintsLandscapeToPdfAndGivesThePrinterBack)
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))), 1);
     // A4 landscape: 842 x 595 points.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("/MediaBox\\s*\\[0 0 842(\\.\\d+)? 595")).match(QString::fromLatin1(pdf)).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/MediaBox\\s*\\[0 0 842(\\.\\d+)? 595"))
+                    .match(QString::fromLatin1(pdf))
+                    .hasMatch());
     printer.setOutputFileName(QString());
 }
 

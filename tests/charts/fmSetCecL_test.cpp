@@ -48,8 +48,8 @@ TEST_F(SetCecLTest, NewRoomShowsTheDefaults)
 
 TEST_F(SetCecLTest, ControlFactorsKeepTheirCaptionsAndStandBesideThem)
 {
-    const char* captions[] = { "カード、センサー等による在室検知制御 ", "明るさ感知による自動点滅制御  ", "適正照度制御  ",
-        "タイムスケジュール制御", "昼光利用照明制御  ", "ゾーニング制御", "局所制御 ", "その他" };
+    const char* captions[] = { "カード、センサー等による在室検知制御 ", "明るさ感知による自動点滅制御  ",
+        "適正照度制御  ", "タイムスケジュール制御", "昼光利用照明制御  ", "ゾーニング制御", "局所制御 ", "その他" };
     const char* factors[] = { "0.8", "0.8", "0.85", "0.9", "0.9", "0.9", "0.9", "1.0" };
     for (int i = 0; i < cecl::kControlCount; ++i) {
         SCOPED_TRACE(i);

@@ -57,8 +57,8 @@ int differentPixels(const QImage& a, const QImage& b)
         for (int col = 0; col < x.width(); ++col) {
             const QRgb p = x.pixel(col, row);
             const QRgb q = y.pixel(col, row);
-            const int d = std::max({ std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)) });
+            const int d = std::max(
+                { std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
             n += d > kChannelTolerance ? 1 : 0;
         }
     return n;
@@ -94,7 +94,8 @@ TEST_F(Rendered, CandelaChartsOfTheSamplesInEveryLayout)
         for (int layout = 0; layout < 5; ++layout) {
             window.cdLayout = layout;
             window.drawCd();
-            compareWithCommitted(window.imgCd->image(), QStringLiteral("cd_%1_CD%2.png").arg(p.haikouCode).arg(layout + 1));
+            compareWithCommitted(
+                window.imgCd->image(), QStringLiteral("cd_%1_CD%2.png").arg(p.haikouCode).arg(layout + 1));
         }
     }
 }
@@ -256,8 +257,8 @@ struct Word {
 std::vector<Word> pdfWords(const QString& html)
 {
     std::vector<Word> out;
-    static const QRegularExpression word(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         out.push_back({ m.captured(5),
@@ -310,19 +311,20 @@ TEST_F(Rendered, ChartsPrintOnAPdfPrinter)
 
     // The page read back by poppler-utils: the texts where the recording
     // backend anchored them, the longest line where it drew it.
-    if (!runPoppler(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), path, work.file(QStringLiteral("words.html")) })
+    if (!runPoppler(
+            QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), path, work.file(QStringLiteral("words.html")) })
         || !runPoppler(QStringLiteral("pdftoppm"),
             { QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"), QStringLiteral("-singlefile"), path,
                 work.file(QStringLiteral("page")) }))
         GTEST_SKIP() << "poppler-utils (pdftotext, pdftoppm) is not installed";
 
-    const std::vector<Word> words = pdfWords(QString::fromUtf8(kvtest::readBytes(work.file(QStringLiteral("words.html")))));
+    const std::vector<Word> words
+        = pdfWords(QString::fromUtf8(kvtest::readBytes(work.file(QStringLiteral("words.html")))));
     int placed = 0;
     const std::vector<Record> texts = recording.recordsOf(Op::Text);
     for (const Record& r : texts) {
         const auto same = std::count_if(words.begin(), words.end(), [&](const Word& w) { return w.text == r.text; });
-        const auto alike
-            = std::count_if(texts.begin(), texts.end(), [&](const Record& o) { return o.text == r.text; });
+        const auto alike = std::count_if(texts.begin(), texts.end(), [&](const Record& o) { return o.text == r.text; });
         if (r.text.contains(u' ') || same != 1 || alike != 1)
             continue; // only texts that name one place
         SCOPED_TRACE(r.text.toStdString());

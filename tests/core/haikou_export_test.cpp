@@ -131,8 +131,7 @@ TEST(HaikouExport, ExportedTextParsesBackToTheSameTable)
     for (const char* name : files) {
         hinbanData p = exportProduct(3, 1500);
         p.iesName = QString::fromLatin1(name);
-        ASSERT_TRUE(kv::loadLines(
-            iestest::fixture(name), p.getIesLines()));
+        ASSERT_TRUE(kv::loadLines(iestest::fixture(name), p.getIesLines()));
         ASSERT_EQ(e.loadDistribution(p), 1) << name;
         const std::vector<double> before = tableCopy(e);
         ASSERT_TRUE(e.rewriteIesLm63(p)) << name;

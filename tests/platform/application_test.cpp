@@ -31,30 +31,30 @@ struct BoxCase {
 TEST(MessageBox, RealBoxHasAnEmptyCaptionAndCountsItsButtons)
 {
     const BoxCase cases[] = {
-        {kv::MsgButtons::Ok, QMessageBox::Ok, QMessageBox::Ok, kv::mrOk},
-        {kv::MsgButtons::Ok, QMessageBox::Ok, QMessageBox::NoButton, kv::mrOk},
-        {kv::MsgButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, kv::mrOk},
-        {kv::MsgButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, kv::mrCancel},
-        {kv::MsgButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton, kv::mrCancel},
-        {kv::MsgButtons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, kv::mrYes},
-        {kv::MsgButtons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, kv::mrNo},
-        {kv::MsgButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No,
-         kv::mrNo},
-        {kv::MsgButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-         QMessageBox::Cancel, kv::mrCancel},
-        {kv::MsgButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-         QMessageBox::NoButton, kv::mrCancel},
+        { kv::MsgButtons::Ok, QMessageBox::Ok, QMessageBox::Ok, kv::mrOk },
+        { kv::MsgButtons::Ok, QMessageBox::Ok, QMessageBox::NoButton, kv::mrOk },
+        { kv::MsgButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, kv::mrOk },
+        { kv::MsgButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, kv::mrCancel },
+        { kv::MsgButtons::OkCancel, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton, kv::mrCancel },
+        { kv::MsgButtons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, kv::mrYes },
+        { kv::MsgButtons::YesNo, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, kv::mrNo },
+        { kv::MsgButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No,
+            kv::mrNo },
+        { kv::MsgButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel,
+            kv::mrCancel },
+        { kv::MsgButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton,
+            kv::mrCancel },
     };
     if (kv::app()->terminating())
         GTEST_SKIP() << "an earlier test in this process ended the program";
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         QString title = QStringLiteral("unset");
         QString systemTitle;
         QString text;
         QMessageBox::StandardButtons shown;
         bool seen = false;
         QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
             seen = true;
@@ -96,7 +96,7 @@ TEST(Application, QtsOwnDialogsSpeakJapanese)
 
 class Throwing : public QObject {
 public:
-    bool event(QEvent *e) override
+    bool event(QEvent* e) override
     {
         if (e->type() == QEvent::User)
             throw std::runtime_error("ファイルが読めません");
@@ -151,18 +151,18 @@ TEST(Application, EndRequestedDuringStartIsQueuedUntilTheLoopRuns)
 TEST(Dialogs, SeamAnswersAndRecords)
 {
     kvtest::ScriptedDialogs dialogs;
-    dialogs.answers = {kv::mrNo, kv::mrCancel};
+    dialogs.answers = { kv::mrNo, kv::mrCancel };
     EXPECT_EQ(kv::messageBox("保存しますか", kv::MsgButtons::YesNoCancel), kv::mrNo);
     EXPECT_EQ(kv::messageBox("続けますか", kv::MsgButtons::OkCancel), kv::mrCancel);
     EXPECT_EQ(kv::messageBox("完了"), kv::mrOk);
-    EXPECT_EQ(dialogs.messages, (QStringList{"保存しますか", "続けますか", "完了"}));
+    EXPECT_EQ(dialogs.messages, (QStringList { "保存しますか", "続けますか", "完了" }));
 }
 
 TEST(Dialogs, WhatCodeBelowTheWindowsTellsTheUserComesAsAPlainBox)
 {
     kvtest::ScriptedDialogs dialogs;
     kv::tellUser(QStringLiteral("ファイルに保存できませんでした"));
-    EXPECT_EQ(dialogs.messages, (QStringList{"ファイルに保存できませんでした"}));
+    EXPECT_EQ(dialogs.messages, (QStringList { "ファイルに保存できませんでした" }));
 }
 
 TEST(Dialogs, NothingModalOpensOnceTheProgramIsEnding)
@@ -175,19 +175,19 @@ TEST(Dialogs, NothingModalOpensOnceTheProgramIsEnding)
     int opened = 0;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
+        if (QWidget* w = QApplication::activeModalWidget()) {
             ++opened;
             w->close();
         }
     });
     watcher.start(10);
     const std::pair<kv::MsgButtons, int> cases[] = {
-        {kv::MsgButtons::Ok, kv::mrOk},
-        {kv::MsgButtons::OkCancel, kv::mrCancel},
-        {kv::MsgButtons::YesNo, kv::mrNo},
-        {kv::MsgButtons::YesNoCancel, kv::mrCancel},
+        { kv::MsgButtons::Ok, kv::mrOk },
+        { kv::MsgButtons::OkCancel, kv::mrCancel },
+        { kv::MsgButtons::YesNo, kv::mrNo },
+        { kv::MsgButtons::YesNoCancel, kv::mrCancel },
     };
-    for (const auto &[buttons, expected] : cases)
+    for (const auto& [buttons, expected] : cases)
         EXPECT_EQ(kv::messageBox(QString::fromUtf8("保存しますか"), buttons), expected);
     EXPECT_EQ(kv::dialogs().openFileName(nullptr, QStringLiteral("*.kvsd"), QString()), QString());
     EXPECT_EQ(kv::dialogs().saveFileName(nullptr, QStringLiteral("*.kvsd"), QStringLiteral("a.kvsd")), QString());

@@ -18,48 +18,48 @@ namespace {
 
 TEST(CommaText, SplitsAsTheStringListDoes)
 {
-    const std::pair<const char *, QStringList> cases[] = {
-        {"a,b,c", {"a", "b", "c"}},
-        {"a,,b", {"a", "", "b"}},
-        {"a,", {"a", ""}},
-        {"a b", {"a", "b"}},
-        {"  a , b  ", {"a", "b"}},
-        {"\"a b\",c", {"a b", "c"}},
-        {"\"a,b\",c", {"a,b", "c"}},
-        {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
-        {"1\t2", {"1", "2"}},
-        {"", {}},
-        {",", {"", ""}},
-        {"\"open", {"open"}},
-        {"記号,①,㎡", {"記号", "①", "㎡"}},
-        {"a, ,b", {"a", "", "b"}},
-        {" , a", {"", "a"}},
-        {"a, ", {"a"}},
-        {"\"a\"b", {"a", "b"}},
-        {"a\"b\"", {"a\"b\""}},
-        {"\"2014 3\" 5", {"2014 3", "5"}},
-        {"1,\"\",2", {"1", "", "2"}},
-        {"x\ty\r\nz", {"x", "y", "z"}},
+    const std::pair<const char*, QStringList> cases[] = {
+        { "a,b,c", { "a", "b", "c" } },
+        { "a,,b", { "a", "", "b" } },
+        { "a,", { "a", "" } },
+        { "a b", { "a", "b" } },
+        { "  a , b  ", { "a", "b" } },
+        { "\"a b\",c", { "a b", "c" } },
+        { "\"a,b\",c", { "a,b", "c" } },
+        { "\"say \"\"hi\"\"\"", { "say \"hi\"" } },
+        { "1\t2", { "1", "2" } },
+        { "", {} },
+        { ",", { "", "" } },
+        { "\"open", { "open" } },
+        { "記号,①,㎡", { "記号", "①", "㎡" } },
+        { "a, ,b", { "a", "", "b" } },
+        { " , a", { "", "a" } },
+        { "a, ", { "a" } },
+        { "\"a\"b", { "a", "b" } },
+        { "a\"b\"", { "a\"b\"" } },
+        { "\"2014 3\" 5", { "2014 3", "5" } },
+        { "1,\"\",2", { "1", "", "2" } },
+        { "x\ty\r\nz", { "x", "y", "z" } },
     };
-    for (const auto &[text, expected] : cases)
+    for (const auto& [text, expected] : cases)
         EXPECT_EQ(kv::splitCommaText(QString::fromUtf8(text)), expected) << text;
 }
 
 TEST(CommaText, JoinQuotesWhatWouldSplitAndRoundTrips)
 {
-    const QStringList fields{"a", "b c", "d,e", "", "q\"x"};
+    const QStringList fields { "a", "b c", "d,e", "", "q\"x" };
     const QString joined = kv::joinCommaText(fields);
     EXPECT_EQ(joined, QStringLiteral("a,\"b c\",\"d,e\",,\"q\"\"x\""));
     EXPECT_EQ(kv::splitCommaText(joined), fields);
-    EXPECT_EQ(kv::joinCommaText(QStringList{""}), QStringLiteral("\"\""));
+    EXPECT_EQ(kv::joinCommaText(QStringList { "" }), QStringLiteral("\"\""));
 }
 
 // Splits in a child process that is stopped after two seconds, so a split
 // that never ends fails the test instead of hanging the suite; the split is
 // repeated here only when the child finished.
-std::optional<QStringList> splitWithin(const QString &text)
+std::optional<QStringList> splitWithin(const QString& text)
 {
-    const auto *result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
     const int parts = result->total_part_count();
     EXPECT_EXIT(
         {
@@ -78,15 +78,16 @@ TEST(CommaText, AnyCharacterIsSplitAndTheNulCharacterIsFieldText)
 {
     const QChar nul(u'\0');
     const std::pair<QString, QStringList> cases[] = {
-        {QString(nul), {QString(nul)}},
-        {QStringLiteral("1,a") + nul + QStringLiteral("b,2"), {"1", QStringLiteral("a") + nul + "b", "2"}},
-        {QStringLiteral("1,") + nul + QStringLiteral(",2"), {"1", QString(nul), "2"}},
-        {QStringLiteral("a ") + nul + nul, {"a", QString(2, nul)}},
-        {QStringLiteral("\"x") + nul + QStringLiteral("\",y"), {QStringLiteral("x") + nul, "y"}},
-        {QStringLiteral("\"") + nul, {QString(nul)}},
-        {QString(QChar(0xFFFF)) + QChar(0xD800) + QChar(0x7F), {QString(QChar(0xFFFF)) + QChar(0xD800) + QChar(0x7F)}},
+        { QString(nul), { QString(nul) } },
+        { QStringLiteral("1,a") + nul + QStringLiteral("b,2"), { "1", QStringLiteral("a") + nul + "b", "2" } },
+        { QStringLiteral("1,") + nul + QStringLiteral(",2"), { "1", QString(nul), "2" } },
+        { QStringLiteral("a ") + nul + nul, { "a", QString(2, nul) } },
+        { QStringLiteral("\"x") + nul + QStringLiteral("\",y"), { QStringLiteral("x") + nul, "y" } },
+        { QStringLiteral("\"") + nul, { QString(nul) } },
+        { QString(QChar(0xFFFF)) + QChar(0xD800) + QChar(0x7F),
+            { QString(QChar(0xFFFF)) + QChar(0xD800) + QChar(0x7F) } },
     };
-    for (const auto &[text, expected] : cases) {
+    for (const auto& [text, expected] : cases) {
         const std::optional<QStringList> fields = splitWithin(text);
         ASSERT_TRUE(fields.has_value()) << text.toUtf8().toHex().constData();
         EXPECT_EQ(*fields, expected) << text.toUtf8().toHex().constData();
@@ -178,30 +179,30 @@ TEST(TextFile, ReadsBomsAndEveryLineEnd)
     kvtest::WorkDir work;
     const QString expected = QString::fromUtf8("記号");
     struct Case {
-        const char *name;
+        const char* name;
         QByteArray bytes;
     };
-    QByteArray utf16{"\xFF\xFE", 2};
+    QByteArray utf16 { "\xFF\xFE", 2 };
     for (QChar c : QString::fromUtf8("記号\r\nb")) {
         utf16.append(static_cast<char>(c.unicode() & 0xFF));
         utf16.append(static_cast<char>(c.unicode() >> 8));
     }
     const QByteArray sjis = kv::encodeCp932(expected);
     const Case cases[] = {
-        {"crlf", sjis + "\r\nb\r\n"},
-        {"cr", sjis + "\rb\r"},
-        {"lf", sjis + "\nb"},
-        {"utf8", QByteArray("\xEF\xBB\xBF") + expected.toUtf8() + "\nb\n"},
-        {"utf16", utf16},
+        { "crlf", sjis + "\r\nb\r\n" },
+        { "cr", sjis + "\rb\r" },
+        { "lf", sjis + "\nb" },
+        { "utf8", QByteArray("\xEF\xBB\xBF") + expected.toUtf8() + "\nb\n" },
+        { "utf16", utf16 },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const QString path = work.file(QString::fromLatin1(c.name));
         ASSERT_TRUE(kvtest::writeBytes(path, c.bytes));
         QStringList lines;
         ASSERT_TRUE(kv::loadLines(path, lines)) << c.name;
-        EXPECT_EQ(lines, (QStringList{expected, "b"})) << c.name;
+        EXPECT_EQ(lines, (QStringList { expected, "b" })) << c.name;
     }
-    QStringList lines{"x"};
+    QStringList lines { "x" };
     EXPECT_FALSE(kv::loadLines(work.file("missing"), lines));
     EXPECT_TRUE(lines.isEmpty());
 }
@@ -210,24 +211,24 @@ TEST(TextFile, MixedLineEndsBigEndianBomAndEmptyLines)
 {
     kvtest::WorkDir work;
     struct Case {
-        const char *name;
+        const char* name;
         QByteArray bytes;
         QStringList expected;
     };
     const QByteArray utf16be("\xFE\xFF\x00\x61\x00\x0D\x00\x0A\x8A\x18\x00\x0D", 12);
     const Case cases[] = {
         // A CR LF is one line end, a CR followed by CR two.
-        {"mixed", QByteArray("a\r\nb\rc\nd"), {"a", "b", "c", "d"}},
-        {"empties", QByteArray("a\r\n\r\nb\r\r\n"), {"a", "", "b", ""}},
-        {"lfcr", QByteArray("a\n\rb"), {"a", "", "b"}},
-        {"utf16be", utf16be, {"a", QString(QChar(0x8A18))}},
-        {"bomonly", QByteArray("\xEF\xBB\xBF"), {}},
-        {"empty", QByteArray(), {}},
+        { "mixed", QByteArray("a\r\nb\rc\nd"), { "a", "b", "c", "d" } },
+        { "empties", QByteArray("a\r\n\r\nb\r\r\n"), { "a", "", "b", "" } },
+        { "lfcr", QByteArray("a\n\rb"), { "a", "", "b" } },
+        { "utf16be", utf16be, { "a", QString(QChar(0x8A18)) } },
+        { "bomonly", QByteArray("\xEF\xBB\xBF"), {} },
+        { "empty", QByteArray(), {} },
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const QString path = work.file(QString::fromLatin1(c.name));
         ASSERT_TRUE(kvtest::writeBytes(path, c.bytes));
-        QStringList lines{"stale"};
+        QStringList lines { "stale" };
         ASSERT_TRUE(kv::loadLines(path, lines)) << c.name;
         EXPECT_EQ(lines, c.expected) << c.name;
     }
@@ -237,7 +238,7 @@ TEST(TextFile, SavedLinesReadBackAndUnkeptCharactersAreNamed)
 {
     kvtest::WorkDir work;
     const QString path = work.file("round.csv");
-    const QStringList lines{QString::fromUtf8("記号～①㎡－\\"), QStringLiteral("\"a,b\",c"), QString()};
+    const QStringList lines { QString::fromUtf8("記号～①㎡－\\"), QStringLiteral("\"a,b\",c"), QString() };
     const auto saved = kv::saveLines(path, lines);
     ASSERT_TRUE(saved.ok);
     EXPECT_TRUE(saved.lost.isEmpty());
@@ -245,7 +246,7 @@ TEST(TextFile, SavedLinesReadBackAndUnkeptCharactersAreNamed)
     ASSERT_TRUE(kv::loadLines(path, back));
     EXPECT_EQ(back, lines);
 
-    const auto lossy = kv::saveLines(path, {QString::fromUtf8("a€b")});
+    const auto lossy = kv::saveLines(path, { QString::fromUtf8("a€b") });
     ASSERT_TRUE(lossy.ok);
     EXPECT_EQ(lossy.lost, QString::fromUtf8("€"));
     EXPECT_EQ(kvtest::readBytes(path), QByteArray("a?b\r\n"));
@@ -255,7 +256,7 @@ TEST(TextFile, WritesCp932WithCrLfAfterEveryLine)
 {
     kvtest::WorkDir work;
     const QString path = work.file("out.csv");
-    const auto result = kv::saveLines(path, {QString::fromUtf8("記号"), "", "x"});
+    const auto result = kv::saveLines(path, { QString::fromUtf8("記号"), "", "x" });
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(kvtest::readBytes(path), kv::encodeCp932(QString::fromUtf8("記号")) + "\r\n\r\nx\r\n");
 }
@@ -267,7 +268,7 @@ TEST(TextFile, FailedSaveKeepsTheOldFile)
     kvtest::WorkDir work;
     const QString old = work.file("doc.kvsd");
     ASSERT_TRUE(kvtest::writeBytes(old, "old\r\n"));
-    const auto result = kv::saveLines(old + "/doc.kvsd", {"new"});
+    const auto result = kv::saveLines(old + "/doc.kvsd", { "new" });
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.message.startsWith(QString::fromUtf8("ファイルに保存できませんでした")))
         << result.message.toStdString();
@@ -282,7 +283,7 @@ TEST(TextFile, SaveWhoseTemporaryFileCannotBeMadeKeepsTheOldFile)
     kvtest::WorkDir work;
     const QString path = work.file(QString(250, u'd'));
     ASSERT_TRUE(kvtest::writeBytes(path, "old\r\n"));
-    const auto result = kv::saveLines(path, {"new"});
+    const auto result = kv::saveLines(path, { "new" });
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.message.startsWith(QString::fromUtf8("ファイルに保存できませんでした")));
     EXPECT_EQ(kvtest::readBytes(path), QByteArray("old\r\n"));
@@ -293,7 +294,7 @@ TEST(TextFile, SaveOverAFolderFailsAndSaysSo)
 {
     kvtest::WorkDir work;
     ASSERT_TRUE(QDir(work.path()).mkdir("taken"));
-    const auto result = kv::saveLines(work.file("taken"), {"new"});
+    const auto result = kv::saveLines(work.file("taken"), { "new" });
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.message.isEmpty());
     EXPECT_TRUE(QFileInfo(work.file("taken")).isDir());
@@ -303,7 +304,7 @@ TEST(TextFile, SaveOverAFolderFailsAndSaysSo)
 
 TEST(StringList, FindsLinesIgnoringCase)
 {
-    const QStringList lines{"ENTITIES", "Section", "eof"};
+    const QStringList lines { "ENTITIES", "Section", "eof" };
     EXPECT_EQ(kv::indexOfLine(lines, "section"), 1);
     EXPECT_EQ(kv::indexOfLine(lines, "EOF"), 2);
     EXPECT_EQ(kv::indexOfLine(lines, "none"), -1);

@@ -123,9 +123,8 @@ TEST(SelectionProgram, CreatesItsWindowsAndServicesOnce)
     TfmSelectHinban& w = app.mainWindow();
     EXPECT_EQ(fmSelectHinban, &w);
     EXPECT_TRUE(w.isMainWindow());
-    for (const void* global : std::initializer_list<const void*> {
-             fmBasket, fmLxCalc, fmVeskData, fmTau2012, eHaikou, fmRitu, ePaint, fmCd, fmLxLine, fmRoom, fmBunpu,
-             fmCECL, eBunpu, fmSetLxScale, fmBunpuPrint, fmSetCecL })
+    for (const void* global : std::initializer_list<const void*> { fmBasket, fmLxCalc, fmVeskData, fmTau2012, eHaikou,
+             fmRitu, ePaint, fmCd, fmLxLine, fmRoom, fmBunpu, fmCECL, eBunpu, fmSetLxScale, fmBunpuPrint, fmSetCecL })
         EXPECT_NE(global, nullptr);
     ASSERT_NE(fmRoom, nullptr);
     EXPECT_EQ(fmRoom->variant(), TfmRoom::Variant::Selection);

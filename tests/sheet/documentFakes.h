@@ -117,7 +117,8 @@ inline void showTypedCells(kv::SheetDocument& doc)
             continue;
         const hinbanData& p = *row.getHinban();
         doc.setCell(SheetColumns::ColTargetLux, r, QString::number(p.targetLux));
-        doc.setCell(SheetColumns::ColHangDown, r, p.hangDown > 0 ? kv::formatFloat(QStringLiteral("0.##"), p.hangDown) : QString());
+        doc.setCell(SheetColumns::ColHangDown, r,
+            p.hangDown > 0 ? kv::formatFloat(QStringLiteral("0.##"), p.hangDown) : QString());
         doc.setCell(SheetColumns::ColSourceHeight, r, kv::formatFloat(QStringLiteral("0.##"), p.lightSourceHeight));
         doc.setCell(SheetColumns::ColDaisuuOverride, r, p.daisuuOverrideText);
     }

@@ -40,8 +40,8 @@ public:
 
     int message(QWidget*, const QString& text, kv::MsgButtons) override
     {
-        seen.push_back({ text, window_.kenmei(), window_.windowTitle(),
-            window_.sheet()->cell(SheetModel::ColHinban, 2) });
+        seen.push_back(
+            { text, window_.kenmei(), window_.windowTitle(), window_.sheet()->cell(SheetModel::ColHinban, 2) });
         return kv::mrOk;
     }
     QString openFileName(QWidget*, const QString&, const QString&) override { return path; }
@@ -75,8 +75,7 @@ TEST_F(DocumentOpenOrderTest, MessagesOfALoadComeAfterTheWindowShowsTheNewDocume
     const QStringList document { QStringLiteral("VESK kalvistaFile Ver 3.0"), QStringLiteral("新しい物件"),
         QStringLiteral("担当"), QStringLiteral("2026/12/01"),
         QStringLiteral("0,1F,事務室,10,10,3,0.8,70,50,10,1,0,0,0,0,0,0,0,0,,1"),
-        QStringLiteral("1,GONE1,L9,X9,,0,0,0,500,,1,1,A,LED,1000,1,1,0,,,-1,-1,1"),
-        QStringLiteral("---END LIST---") };
+        QStringLiteral("1,GONE1,L9,X9,,0,0,0,500,,1,1,A,LED,1000,1,1,0,,,-1,-1,1"), QStringLiteral("---END LIST---") };
     const QString kvsd = dir.file(QStringLiteral("new.kvsd"));
     ASSERT_TRUE(kvtest::writeBytes(kvsd, kv::encodeCp932(kv::joinLinesCrLf(document))));
     const QString csv = dir.file(QStringLiteral("old.csv"));

@@ -46,8 +46,9 @@ TEST(HostileFile, NulBytesInsideLinesAreFieldTextAndTheFileOpens)
     };
     const Case cases[] = {
         { "nul.kvsd",
-            QByteArray("VESK kalvistaFile Ver 3.0\r\nP\r\nT\r\nD\r\n0,1F,R,10,8,2.7,0.8,70,50,10,1,55,0,3000,1,7,1,1,3,,1\r\n"
-                       "1,XL123,L1,DLN10,,40,0,1.9,500,,1,1,A")
+            QByteArray(
+                "VESK kalvistaFile Ver 3.0\r\nP\r\nT\r\nD\r\n0,1F,R,10,8,2.7,0.8,70,50,10,1,55,0,3000,1,7,1,1,3,,1\r\n"
+                "1,XL123,L1,DLN10,,40,0,1.9,500,,1,1,A")
                 + nul + QByteArray("B,LED,4000,0.9,1,12000,,name,-1,-1,1\r\n---END LIST---\r\n"),
             2 },
         { "nul.csv",

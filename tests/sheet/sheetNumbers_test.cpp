@@ -48,8 +48,8 @@ roomData office()
 // A text no computed value may show: infinity, not-a-number or an exponent.
 bool impossibleNumberText(const QString& text)
 {
-    static const QRegularExpression bad(QStringLiteral("inf|nan|[0-9.][eE][+-]?[0-9]"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bad(
+        QStringLiteral("inf|nan|[0-9.][eE][+-]?[0-9]"), QRegularExpression::CaseInsensitiveOption);
     return bad.match(text).hasMatch();
 }
 
@@ -92,8 +92,8 @@ TEST_F(SheetNumbersTest, ExtremeInputsNeverShowImpossibleNumbers)
         QStringLiteral("１") + QString(320, QChar(0xFF10)),
         QStringLiteral("９９９９９９９９９９９９９９９９９９９９"),
     };
-    const C typedColumns[] = { C::ColWidth, C::ColDepth, C::ColHeight, C::ColWorkPlane, C::ColTargetLux,
-        C::ColHangDown, C::ColDaisuuOverride, C::ColCeiling };
+    const C typedColumns[] = { C::ColWidth, C::ColDepth, C::ColHeight, C::ColWorkPlane, C::ColTargetLux, C::ColHangDown,
+        C::ColDaisuuOverride, C::ColCeiling };
     for (const C col : typedColumns) {
         for (const QString& input : inputs) {
             SCOPED_TRACE(QStringLiteral("column %1, input %2").arg(int(col)).arg(input.left(24)).toStdString());
@@ -143,8 +143,8 @@ TEST_F(SheetNumbersTest, LuminairesWithoutLightShowZeroInTheSheetAndTheSpreadshe
     const struct {
         const char* what;
         hinbanData product;
-    } products[] = { { "no photometry", noPhotometry }, { "no flux", noFlux },
-        { "maintenance factor 0", noMaintenance } };
+    } products[]
+        = { { "no photometry", noPhotometry }, { "no flux", noFlux }, { "maintenance factor 0", noMaintenance } };
     const struct {
         int lux;
         const char* count; // columns 23 and 22

@@ -16,8 +16,8 @@ class ScriptedDialogs final : public kv::DialogSeam {
 public:
     ScriptedDialogs() { kv::setDialogSeam(this); }
     ~ScriptedDialogs() override { kv::setDialogSeam(nullptr); }
-    ScriptedDialogs(const ScriptedDialogs &) = delete;
-    ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
     /** Answers for the next message boxes (1, 2, 6, 7); when none is queued, OK/yes/first. */
     std::deque<int> answers;
@@ -33,7 +33,7 @@ public:
     /** The filters and proposals the file dialogs were given. */
     QStringList fileRequests;
 
-    int message(QWidget *, const QString &text, kv::MsgButtons b) override
+    int message(QWidget*, const QString& text, kv::MsgButtons b) override
     {
         messages.append(text);
         buttons.push_back(b);
@@ -50,18 +50,18 @@ public:
             return kv::mrOk;
         }
     }
-    QString openFileName(QWidget *, const QString &filter, const QString &dir) override
+    QString openFileName(QWidget*, const QString& filter, const QString& dir) override
     {
         fileRequests.append(filter + QLatin1Char('|') + dir);
         return next();
     }
-    QString saveFileName(QWidget *, const QString &filter, const QString &proposed) override
+    QString saveFileName(QWidget*, const QString& filter, const QString& proposed) override
     {
         fileRequests.append(filter + QLatin1Char('|') + proposed);
         return next();
     }
-    bool printDialog(QWidget *, QPrinter &) override { return nextPrint(); }
-    bool printerSetup(QWidget *, QPrinter &) override { return nextPrint(); }
+    bool printDialog(QWidget*, QPrinter&) override { return nextPrint(); }
+    bool printerSetup(QWidget*, QPrinter&) override { return nextPrint(); }
 
 private:
     QString next()

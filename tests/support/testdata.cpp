@@ -10,22 +10,22 @@
 
 namespace kvtest {
 
-QString testFile(const QString &relative)
+QString testFile(const QString& relative)
 {
     return testDir() + u'/' + relative;
 }
 
-QByteArray fileBytes(const QStringList &lines)
+QByteArray fileBytes(const QStringList& lines)
 {
     return kv::encodeCp932(kv::joinLinesCrLf(lines));
 }
 
-bool writeLines(const QString &path, const QStringList &lines)
+bool writeLines(const QString& path, const QStringList& lines)
 {
     return writeBytes(path, fileBytes(lines));
 }
 
-QByteArray readBytes(const QString &path)
+QByteArray readBytes(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -33,7 +33,7 @@ QByteArray readBytes(const QString &path)
     return f.readAll();
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
+bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
@@ -44,7 +44,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 
 namespace {
 
-void copyTree(const QString &from, const QString &to)
+void copyTree(const QString& from, const QString& to)
 {
     QDir().mkpath(to);
     QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -59,7 +59,8 @@ void copyTree(const QString &from, const QString &to)
 
 } // namespace
 
-WorkDir::WorkDir(bool copyData) : old_(QDir::currentPath())
+WorkDir::WorkDir(bool copyData)
+    : old_(QDir::currentPath())
 {
     if (copyData) {
         copyTree(dataDir() + QStringLiteral("/vesk_data"), dir_.filePath(QStringLiteral("vesk_data")));

@@ -23,19 +23,19 @@ inline QString dataDir()
 }
 
 /** A committed file of the tests by its path under tests/, e.g. "core/fixtures/ies/full.ies". */
-QString testFile(const QString &relative);
+QString testFile(const QString& relative);
 
 /** @p lines as the programs' files hold them: CP932 with CR LF after every line. */
-QByteArray fileBytes(const QStringList &lines);
+QByteArray fileBytes(const QStringList& lines);
 
 /** Writes @p lines as `fileBytes` does, creating the folder; false on failure. */
-bool writeLines(const QString &path, const QStringList &lines);
+bool writeLines(const QString& path, const QStringList& lines);
 
 /** Reads a whole file as bytes (empty when it cannot be read). */
-QByteArray readBytes(const QString &path);
+QByteArray readBytes(const QString& path);
 
 /** Writes bytes to a file, creating its folder; false on failure. */
-bool writeBytes(const QString &path, const QByteArray &bytes);
+bool writeBytes(const QString& path, const QByteArray& bytes);
 
 /**
  * Makes a temporary folder the working directory for its lifetime and
@@ -46,10 +46,10 @@ class WorkDir {
 public:
     explicit WorkDir(bool copyData = false);
     ~WorkDir();
-    WorkDir(const WorkDir &) = delete;
-    WorkDir &operator=(const WorkDir &) = delete;
+    WorkDir(const WorkDir&) = delete;
+    WorkDir& operator=(const WorkDir&) = delete;
     QString path() const { return dir_.path(); }
-    QString file(const QString &name) const { return dir_.filePath(name); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
 
 private:
     QTemporaryDir dir_;

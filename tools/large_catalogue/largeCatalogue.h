@@ -176,8 +176,7 @@ inline bool writeLargeCatalogue(const QString& folder, const LargeCatalogueSize&
         const int count = std::clamp((remainingLines + remainingNumbers - 1) / remainingNumbers, 1, 3);
         // One type and one light distribution per product number, several lamp options.
         const int type = detail::luminaireType(rnd);
-        const detail::Photometry& ph
-            = detail::kPhotometry[rnd.below(static_cast<int>(std::size(detail::kPhotometry)))];
+        const detail::Photometry& ph = detail::kPhotometry[rnd.below(static_cast<int>(std::size(detail::kPhotometry)))];
         // Efficiency varies by up to 10 %, never above 95 %; the zonal fluxes scale with it.
         const double scale = std::min(0.9 + rnd.below(21) / 100.0, 0.95 / ph.efficiency);
         for (int k = 0; k < count && line < size.productLines; ++k, ++line) {

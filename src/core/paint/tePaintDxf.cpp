@@ -136,8 +136,7 @@ bool TePaint::endDxf(const QString& fileName)
 {
     if (!dxfLines || !templateLines) {
         abandonDxf();
-        kv::tellUser(
-            QStringLiteral("DXFファイルに保存できませんでした\r\n%1").arg(QDir::toNativeSeparators(fileName)));
+        kv::tellUser(QStringLiteral("DXFファイルに保存できませんでした\r\n%1").arg(QDir::toNativeSeparators(fileName)));
         return false;
     }
     for (qsizetype k = entitiesEnd; k < templateLines->size(); ++k)

@@ -13,14 +13,17 @@ namespace {
 // but tests and benchmarks may not be, so each conversion opens its own.
 class Iconv {
 public:
-    Iconv(const char *to, const char *from) : cd_(iconv_open(to, from)) {}
+    Iconv(const char* to, const char* from)
+        : cd_(iconv_open(to, from))
+    {
+    }
     ~Iconv()
     {
         if (valid())
             iconv_close(cd_);
     }
-    Iconv(const Iconv &) = delete;
-    Iconv &operator=(const Iconv &) = delete;
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
     bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
     iconv_t get() const { return cd_; }
 
@@ -30,7 +33,7 @@ private:
 
 } // namespace
 
-QString decodeCp932(const QByteArray &bytes)
+QString decodeCp932(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return {};
@@ -50,16 +53,16 @@ QString decodeCp932(const QByteArray &bytes)
         return QString::fromLatin1(bytes);
     QString out;
     out.reserve(bytes.size());
-    const char *in = bytes.constData();
+    const char* in = bytes.constData();
     size_t inLeft = static_cast<size_t>(bytes.size());
     char16_t buffer[4096];
     while (inLeft > 0) {
-        char *outPtr = reinterpret_cast<char *>(buffer);
+        char* outPtr = reinterpret_cast<char*>(buffer);
         size_t outLeft = sizeof(buffer);
-        char *inPtr = const_cast<char *>(in);
+        char* inPtr = const_cast<char*>(in);
         const size_t rc = iconv(conv.get(), &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(reinterpret_cast<const QChar *>(buffer),
-                   static_cast<qsizetype>((sizeof(buffer) - outLeft) / sizeof(char16_t)));
+        out.append(reinterpret_cast<const QChar*>(buffer),
+            static_cast<qsizetype>((sizeof(buffer) - outLeft) / sizeof(char16_t)));
         in = inPtr;
         if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
             // Undefined or truncated sequence: one replacement char, skip one byte.
@@ -72,7 +75,7 @@ QString decodeCp932(const QByteArray &bytes)
     return out;
 }
 
-QByteArray encodeCp932(const QString &text, QString *lost)
+QByteArray encodeCp932(const QString& text, QString* lost)
 {
     if (lost)
         lost->clear();
@@ -91,24 +94,24 @@ QByteArray encodeCp932(const QString &text, QString *lost)
     out.reserve(text.size() * 2);
     if (!conv.valid())
         return text.toLatin1();
-    const char *in = reinterpret_cast<const char *>(text.utf16());
+    const char* in = reinterpret_cast<const char*>(text.utf16());
     size_t inLeft = static_cast<size_t>(text.size()) * sizeof(char16_t);
     char buffer[4096];
     while (inLeft > 0) {
-        char *outPtr = buffer;
+        char* outPtr = buffer;
         size_t outLeft = sizeof(buffer);
-        char *inPtr = const_cast<char *>(in);
+        char* inPtr = const_cast<char*>(in);
         const size_t rc = iconv(conv.get(), &inPtr, &inLeft, &outPtr, &outLeft);
         out.append(buffer, static_cast<qsizetype>(sizeof(buffer) - outLeft));
         in = inPtr;
         if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
             // A character CP932 cannot hold (or a lone surrogate): '?' in its place.
-            const char16_t *unit = reinterpret_cast<const char16_t *>(in);
+            const char16_t* unit = reinterpret_cast<const char16_t*>(in);
             size_t units = 1;
             if (QChar::isHighSurrogate(unit[0]) && inLeft >= 4 && QChar::isLowSurrogate(unit[1]))
                 units = 2;
             if (lost)
-                lost->append(QString(reinterpret_cast<const QChar *>(unit), static_cast<qsizetype>(units)));
+                lost->append(QString(reinterpret_cast<const QChar*>(unit), static_cast<qsizetype>(units)));
             out.append('?');
             in += units * sizeof(char16_t);
             inLeft -= units * sizeof(char16_t);
@@ -118,7 +121,7 @@ QByteArray encodeCp932(const QString &text, QString *lost)
     return out;
 }
 
-QString decodeText(const QByteArray &bytes)
+QString decodeText(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
@@ -141,7 +144,7 @@ QString decodeText(const QByteArray &bytes)
     return decodeCp932(bytes);
 }
 
-QStringList splitLines(const QString &text)
+QStringList splitLines(const QString& text)
 {
     QStringList lines;
     const QStringView all(text);
@@ -168,14 +171,14 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-QString joinLinesCrLf(const QStringList &lines)
+QString joinLinesCrLf(const QStringList& lines)
 {
     QString out;
     qsizetype total = 0;
-    for (const QString &l : lines)
+    for (const QString& l : lines)
         total += l.size() + 2;
     out.reserve(total);
-    for (const QString &l : lines) {
+    for (const QString& l : lines) {
         out += l;
         out += QLatin1String("\r\n");
     }

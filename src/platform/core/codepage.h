@@ -9,24 +9,24 @@
 namespace kv {
 
 /** Decodes CP932 bytes; a byte sequence CP932 does not define becomes U+FFFD. */
-QString decodeCp932(const QByteArray &bytes);
+QString decodeCp932(const QByteArray& bytes);
 
 /**
  * Encodes text as CP932. Characters CP932 cannot hold become '?'; when
  * @p lost is given it receives those characters (empty when all were kept).
  */
-QByteArray encodeCp932(const QString &text, QString *lost = nullptr);
+QByteArray encodeCp932(const QString& text, QString* lost = nullptr);
 
 /** Decodes a whole text file: a UTF-8 or UTF-16 byte-order mark wins, else CP932. */
-QString decodeText(const QByteArray &bytes);
+QString decodeText(const QByteArray& bytes);
 
 /**
  * Splits text into lines at CR LF, CR or LF. A final line end adds no
  * empty line; an empty text gives no lines.
  */
-QStringList splitLines(const QString &text);
+QStringList splitLines(const QString& text);
 
 /** Joins lines with CR LF after every line, the last included. */
-QString joinLinesCrLf(const QStringList &lines);
+QString joinLinesCrLf(const QStringList& lines);
 
 } // namespace kv

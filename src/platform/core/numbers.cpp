@@ -27,13 +27,13 @@ bool isAsciiDigit(QChar c)
 struct Mask {
     QString prefix;
     QString suffix;
-    int minInt = 0;        // '0' placeholders before the point
-    int minDec = 0;        // '0' placeholders after the point
-    int maxDec = 0;        // all placeholders after the point
+    int minInt = 0; // '0' placeholders before the point
+    int minDec = 0; // '0' placeholders after the point
+    int maxDec = 0; // all placeholders after the point
     bool grouping = false; // ',' among the integer placeholders
 };
 
-Mask parseMask(const QString &mask)
+Mask parseMask(const QString& mask)
 {
     Mask m;
     // The digit section runs from the first to the last placeholder; a
@@ -61,7 +61,7 @@ Mask parseMask(const QString &mask)
             first = i;
         }
     }
-    auto literal = [](const QString &s) {
+    auto literal = [](const QString& s) {
         QString out;
         QChar q;
         for (QChar c : s) {
@@ -110,7 +110,7 @@ Mask parseMask(const QString &mask)
 // Decimal digits of |value| rounded to 15 significant digits, then to
 // `decimals` places with halves away from zero. Returns the integer digits
 // ("" for zero) and the fraction digits (exactly `decimals` long).
-void roundDecimal(double value, int decimals, QByteArray &intDigits, QByteArray &fracDigits)
+void roundDecimal(double value, int decimals, QByteArray& intDigits, QByteArray& fracDigits)
 {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
@@ -156,7 +156,7 @@ void roundDecimal(double value, int decimals, QByteArray &intDigits, QByteArray 
 
 } // namespace
 
-QString formatFloat(const QString &mask, double value)
+QString formatFloat(const QString& mask, double value)
 {
     const Mask m = parseMask(mask);
     if (!std::isfinite(value))
@@ -233,7 +233,7 @@ QString formatReal(double value)
     return QString::fromLatin1(out);
 }
 
-bool tryParseInt(QStringView text, int &value)
+bool tryParseInt(QStringView text, int& value)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -262,7 +262,7 @@ bool tryParseInt(QStringView text, int &value)
     return true;
 }
 
-bool tryParseReal(QStringView text, double &value)
+bool tryParseReal(QStringView text, double& value)
 {
     while (!text.isEmpty() && isBlank(text.front()))
         text = text.sliced(1);

@@ -20,7 +20,7 @@ namespace kv {
  * first rounded to 15 significant digits, then to the mask's decimals with
  * halves away from zero. A value that rounds to zero has no minus sign.
  */
-QString formatFloat(const QString &mask, double value);
+QString formatFloat(const QString& mask, double value);
 
 /**
  * The shortest general form of a real with at most 15 significant digits
@@ -29,9 +29,9 @@ QString formatFloat(const QString &mask, double value);
 QString formatReal(double value);
 
 /** Parses a decimal integer (optional sign, leading blanks); "1.0" is refused. */
-bool tryParseInt(QStringView text, int &value);
+bool tryParseInt(QStringView text, int& value);
 /** Parses a decimal real ("12", "-0.5", ".5", "1e3"; blanks around allowed). */
-bool tryParseReal(QStringView text, double &value);
+bool tryParseReal(QStringView text, double& value);
 
 /** The integer in @p text, or @p fallback when it is not one. */
 int parseIntDef(QStringView text, int fallback);

@@ -14,10 +14,11 @@
 
 namespace kv {
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
 {
     // What the code below the windows has to tell the user comes as a plain box.
-    setUserNotice([](const QString &text) { messageBox(text, MsgButtons::Ok); });
+    setUserNotice([](const QString& text) { messageBox(text, MsgButtons::Ok); });
     // The windows are laid out for Tahoma 8 pt: every widget takes its stand-in.
     setFont(windowFont());
     loadQtTranslations();
@@ -33,18 +34,18 @@ void TApplication::loadQtTranslations()
     // The programs speak Japanese whatever the desktop's language: Qt's own
     // dialogs and buttons (file, print, colour, standard buttons) do too.
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    auto *translator = new QTranslator(this);
+    auto* translator = new QTranslator(this);
     if (translator->load(QStringLiteral("qtbase_ja"), folder))
         installTranslator(translator);
     else
         delete translator;
 }
 
-bool TApplication::notify(QObject *receiver, QEvent *event)
+bool TApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         showException(QString::fromLocal8Bit(e.what()));
     } catch (...) {
         showException(QStringLiteral("予期しないエラーが発生しました"));
@@ -60,14 +61,14 @@ void TApplication::requestTerminate()
     QTimer::singleShot(0, this, &QCoreApplication::quit);
 }
 
-void TApplication::showException(const QString &text)
+void TApplication::showException(const QString& text)
 {
     messageBox(text, MsgButtons::Ok);
 }
 
-TApplication *app()
+TApplication* app()
 {
-    return qobject_cast<TApplication *>(QCoreApplication::instance());
+    return qobject_cast<TApplication*>(QCoreApplication::instance());
 }
 
 } // namespace kv

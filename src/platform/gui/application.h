@@ -13,10 +13,10 @@ class TApplication : public QApplication {
     Q_OBJECT
 public:
     /** Installs the message box as the handler of `tellUser` for its lifetime. */
-    TApplication(int &argc, char **argv);
+    TApplication(int& argc, char** argv);
     ~TApplication() override;
 
-    bool notify(QObject *receiver, QEvent *event) override;
+    bool notify(QObject* receiver, QEvent* event) override;
 
     /**
      * Asks the program to end. The request is honoured as soon as the event
@@ -27,7 +27,7 @@ public:
     bool terminating() const { return terminating_; }
 
     /** Shows the text of an exception in a message box (the loop goes on). */
-    static void showException(const QString &text);
+    static void showException(const QString& text);
 
 private:
     /** Installs Qt's Japanese translations (qt6-translations-l10n) when they are installed. */
@@ -37,6 +37,6 @@ private:
 };
 
 /** The running application object, or nullptr when there is none of this type. */
-TApplication *app();
+TApplication* app();
 
 } // namespace kv

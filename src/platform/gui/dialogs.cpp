@@ -35,7 +35,7 @@ int closedAnswer(MsgButtons buttons)
 
 class WidgetDialogs final : public DialogSeam {
 public:
-    int message(QWidget *parent, const QString &text, MsgButtons buttons) override
+    int message(QWidget* parent, const QString& text, MsgButtons buttons) override
     {
         if (ending())
             return closedAnswer(buttons);
@@ -76,21 +76,21 @@ public:
         }
     }
 
-    QString openFileName(QWidget *parent, const QString &filter, const QString &dir) override
+    QString openFileName(QWidget* parent, const QString& filter, const QString& dir) override
     {
         if (ending())
             return {};
         return QFileDialog::getOpenFileName(parent, QString(), dir, filter);
     }
 
-    QString saveFileName(QWidget *parent, const QString &filter, const QString &proposed) override
+    QString saveFileName(QWidget* parent, const QString& filter, const QString& proposed) override
     {
         if (ending())
             return {};
         return QFileDialog::getSaveFileName(parent, QString(), proposed, filter);
     }
 
-    bool printDialog(QWidget *parent, QPrinter &printer) override
+    bool printDialog(QWidget* parent, QPrinter& printer) override
     {
         if (ending())
             return false;
@@ -98,7 +98,7 @@ public:
         return dialog.exec() == QDialog::Accepted;
     }
 
-    bool printerSetup(QWidget *parent, QPrinter &printer) override
+    bool printerSetup(QWidget* parent, QPrinter& printer) override
     {
         if (ending())
             return false;
@@ -108,21 +108,21 @@ public:
 };
 
 WidgetDialogs realDialogs;
-DialogSeam *current = nullptr;
+DialogSeam* current = nullptr;
 
 } // namespace
 
-void setDialogSeam(DialogSeam *seam)
+void setDialogSeam(DialogSeam* seam)
 {
     current = seam;
 }
 
-DialogSeam &dialogs()
+DialogSeam& dialogs()
 {
-    return current ? *current : static_cast<DialogSeam &>(realDialogs);
+    return current ? *current : static_cast<DialogSeam&>(realDialogs);
 }
 
-int messageBox(const QString &text, MsgButtons buttons, QWidget *parent)
+int messageBox(const QString& text, MsgButtons buttons, QWidget* parent)
 {
     return dialogs().message(parent, text, buttons);
 }

@@ -25,22 +25,22 @@ class DialogSeam {
 public:
     virtual ~DialogSeam() = default;
     /** Shows @p text with an empty caption; returns 1, 2, 6 or 7. */
-    virtual int message(QWidget *parent, const QString &text, MsgButtons buttons) = 0;
+    virtual int message(QWidget* parent, const QString& text, MsgButtons buttons) = 0;
     /** Returns the chosen path, or "" when cancelled. */
-    virtual QString openFileName(QWidget *parent, const QString &filter, const QString &dir) = 0;
+    virtual QString openFileName(QWidget* parent, const QString& filter, const QString& dir) = 0;
     /** Returns the chosen path, or "" when cancelled. */
-    virtual QString saveFileName(QWidget *parent, const QString &filter, const QString &proposed) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& filter, const QString& proposed) = 0;
     /** Lets the user choose a printer; false when cancelled. */
-    virtual bool printDialog(QWidget *parent, QPrinter &printer) = 0;
+    virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
     /** Lets the user set up the printer; false when cancelled. */
-    virtual bool printerSetup(QWidget *parent, QPrinter &printer) = 0;
+    virtual bool printerSetup(QWidget* parent, QPrinter& printer) = 0;
 };
 
 /** Installs @p seam (not owned); nullptr brings back the real dialogs. */
-void setDialogSeam(DialogSeam *seam);
-DialogSeam &dialogs();
+void setDialogSeam(DialogSeam* seam);
+DialogSeam& dialogs();
 
 /** A plain message box with an empty caption; 1, 2, 6 or 7. */
-int messageBox(const QString &text, MsgButtons buttons = MsgButtons::Ok, QWidget *parent = nullptr);
+int messageBox(const QString& text, MsgButtons buttons = MsgButtons::Ok, QWidget* parent = nullptr);
 
 } // namespace kv

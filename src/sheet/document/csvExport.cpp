@@ -45,7 +45,8 @@ QStringList makeEstimateLines(const SheetSource& sheet)
         if (!isKiguKind(sheet.rowRecord(r).getKind()))
             continue;
         lines.append(withoutCommas(sheet.cellText(SheetColumns::ColKigou, r)) + u','
-            + withoutCommas(sheet.cellText(SheetColumns::ColHinban, r)) + u',' + QString::number(effectiveCount(sheet, r)));
+            + withoutCommas(sheet.cellText(SheetColumns::ColHinban, r)) + u','
+            + QString::number(effectiveCount(sheet, r)));
     }
     return lines;
 }

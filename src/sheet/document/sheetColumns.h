@@ -116,8 +116,7 @@ constexpr bool isRoomKind(int kind)
  * Index of the last row (from row 1 on) that holds a room or a luminaire,
  * plus one; 0 when none does. @p kindAt gives a row's kind.
  */
-template <typename KindAt>
-int countUsedRows(int rowCount, KindAt&& kindAt)
+template <typename KindAt> int countUsedRows(int rowCount, KindAt&& kindAt)
 {
     for (int r = rowCount - 1; r >= 1; --r) {
         if (kindAt(r) != SheetColumns::RowEmpty)
