@@ -480,19 +480,24 @@ void TfmSelectHinban::showLampList(const QString& hinban, QListWidget* list)
         cat->lampFilter.clear();
         rows = cat->findLampRows(hinban);
     }
-    if (!rows.isEmpty()) {
-        pageLampRows[static_cast<size_t>(currentPage)] = rows;
-        fillLampList();
-        if (list)
-            selectRow(list, 0);
-        selectLamp();
-        setPageEnabled(currentPage, true);
-        showWebPage();
-    } else {
+    showLampRows(rows, list);
+}
+
+void TfmSelectHinban::showLampRows(const QStringList& rows, QListWidget* list)
+{
+    if (rows.isEmpty()) {
         kv::messageBox(QStringLiteral("この型番のデータはありません"), kv::MsgButtons::Ok, this);
         clearPage(currentPage);
         setPageEnabled(currentPage, false);
+        return;
     }
+    pageLampRows[static_cast<size_t>(currentPage)] = rows;
+    fillLampList();
+    if (list)
+        selectRow(list, 0);
+    selectLamp();
+    setPageEnabled(currentPage, true);
+    showWebPage();
 }
 
 void TfmSelectHinban::fillLampList()

@@ -108,6 +108,8 @@ public:
     void clearPage(int page);
     bool searchHinban(const QString& text);
     void showLampList(const QString& hinban, QListWidget* list);
+    /** Shows the lamp rows of a product on the current page (its @p list selects the first), or says there are none. */
+    void showLampRows(const QStringList& rows, QListWidget* list);
     void fillLampList();
     bool checkLampFilter();
     void selectLamp();
@@ -132,6 +134,11 @@ public:
      */
     static QuickLxTexts quickLxTexts(int mode, const QString& input, const std::function<double(int32_t)>& illuminance);
     bool checkOtherInput();
+    /**
+     * True when the ceiling stands above the work plane; otherwise says so
+     * and puts @p kept back into @p edited, the height just typed.
+     */
+    bool heightsInOrder(QLineEdit* edited, double kept);
     void switchCalcMode();
     /** Offers the window's room to the lumen-method calculator when the two differ; copies it on yes. */
     void askRoomToLxList();

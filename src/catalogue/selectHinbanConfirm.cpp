@@ -329,37 +329,32 @@ void TfmSelectHinban::txtOkuyukiChange()
     calcLxSingle();
 }
 
-void TfmSelectHinban::txtTakasaChange()
+bool TfmSelectHinban::heightsInOrder(QLineEdit* edited, double kept)
 {
-    if (restoring_)
-        return;
     const double h = kv::parseRealDef(txtTakasa->text(), 0);
     const double w = kv::parseRealDef(txtCalcH->text(), 0);
-    if (h <= w) {
-        kv::messageBox(QStringLiteral("計算させる高さを正しく設定してください"), kv::MsgButtons::Ok, this);
-        restoring_ = true;
-        txtTakasa->setText(kv::formatReal(selectionRoom.height));
-        restoring_ = false;
+    if (h > w)
+        return true;
+    kv::messageBox(QStringLiteral("計算させる高さを正しく設定してください"), kv::MsgButtons::Ok, this);
+    restoring_ = true;
+    edited->setText(kv::formatReal(kept));
+    restoring_ = false;
+    return false;
+}
+
+void TfmSelectHinban::txtTakasaChange()
+{
+    if (restoring_ || !heightsInOrder(txtTakasa, selectionRoom.height))
         return;
-    }
-    selectionRoom.height = h;
+    selectionRoom.height = kv::parseRealDef(txtTakasa->text(), 0);
     calcLxSingle();
 }
 
 void TfmSelectHinban::txtCalcHChange()
 {
-    if (restoring_)
+    if (restoring_ || !heightsInOrder(txtCalcH, selectionRoom.workPlane))
         return;
-    const double h = kv::parseRealDef(txtTakasa->text(), 0);
-    const double w = kv::parseRealDef(txtCalcH->text(), 0);
-    if (h <= w) {
-        kv::messageBox(QStringLiteral("計算させる高さを正しく設定してください"), kv::MsgButtons::Ok, this);
-        restoring_ = true;
-        txtCalcH->setText(kv::formatReal(selectionRoom.workPlane));
-        restoring_ = false;
-        return;
-    }
-    selectionRoom.workPlane = w;
+    selectionRoom.workPlane = kv::parseRealDef(txtCalcH->text(), 0);
     calcLxSingle();
 }
 

@@ -232,19 +232,7 @@ void TfmSelectHinban::showLampListTree(const QString& key, QListWidget* list)
         if (rows.isEmpty() && pos >= 0)
             rows = cat->findLampRowsEx(key.left(pos), key.mid(pos + 1));
     }
-    if (!rows.isEmpty()) {
-        pageLampRows[static_cast<size_t>(currentPage)] = rows;
-        fillLampList();
-        if (list)
-            selectRow(list, 0);
-        selectLamp();
-        setPageEnabled(currentPage, true);
-        showWebPage();
-    } else {
-        kv::messageBox(QStringLiteral("この型番のデータはありません"), kv::MsgButtons::Ok, this);
-        clearPage(currentPage);
-        setPageEnabled(currentPage, false);
-    }
+    showLampRows(rows, list);
 }
 
 // ---- Usage page ----------------------------------------------------------

@@ -245,14 +245,9 @@ int TfmCECL::countKiguRows(const std::vector<const luxData*>& rows, int row)
     return count;
 }
 
-int TfmCECL::addFloorTotal(int row, const QString& floorText, const Sums& sums)
+void TfmCECL::setTotalCells(int r, const QString& caption, const Sums& sums)
 {
-    ensureRows(row + 3);
-    const int shortRow = int(0.6 * defaultRowHeight_);
-    for (int i = 0; i < 3; ++i)
-        sg->setRowHeight(row + i, shortRow);
-    const int r = row + 1;
-    setCell(1, r, floorText + QStringLiteral(" 合計"));
+    setCell(1, r, caption);
     setCell(4, r, figure("0.0", sums.area));
     setCell(10, r, figure("0.0", sums.power));
     setCell(11, r, quotient("0.0", sums.power, sums.area));
@@ -260,6 +255,15 @@ int TfmCECL::addFloorTotal(int row, const QString& floorText, const Sums& sums)
     setCell(17, r, figure("0.0", sums.et));
     setCell(18, r, figure("0.0", sums.es));
     setCell(19, r, quotient("0.00", sums.et, sums.es));
+}
+
+int TfmCECL::addFloorTotal(int row, const QString& floorText, const Sums& sums)
+{
+    ensureRows(row + 3);
+    const int shortRow = int(0.6 * defaultRowHeight_);
+    for (int i = 0; i < 3; ++i)
+        sg->setRowHeight(row + i, shortRow);
+    setTotalCells(row + 1, floorText + QStringLiteral(" 合計"), sums);
     return row + 3;
 }
 
@@ -366,14 +370,7 @@ void TfmCECL::fillCecL(const std::vector<const luxData*>& rows, int n)
     }
 
     r = addFloorTotal(r + 1, currentFloor, floorSums);
-    setCell(1, r, QStringLiteral(" 合計"));
-    setCell(4, r, figure("0.0", grand.area));
-    setCell(10, r, figure("0.0", grand.power));
-    setCell(11, r, quotient("0.0", grand.power, grand.area));
-    setCell(12, r, figure("0.0", grand.energy));
-    setCell(17, r, figure("0.0", grand.et));
-    setCell(18, r, figure("0.0", grand.es));
-    setCell(19, r, quotient("0.00", grand.et, grand.es));
+    setTotalCells(r, QStringLiteral(" 合計"), grand);
     sg->setRowCount(r + 1);
 
     totalArea = grand.area;

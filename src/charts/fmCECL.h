@@ -104,6 +104,8 @@ private:
     void initCecLGrid();
     void setCecLColumn(int column, int width, const QString& caption);
     static int countKiguRows(const std::vector<const luxData*>& rows, int row);
+    /** The caption and the sums in total row @p r. */
+    void setTotalCells(int r, const QString& caption, const Sums& sums);
     int addFloorTotal(int row, const QString& floorText, const Sums& sums);
     void setCell(int column, int row, const QString& text);
     void ensureRows(int count);

@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -254,6 +256,12 @@ private:
     /** Steps a registration loop to the row below; false when the user ends the loop there. */
     bool nextRegistrationRow(int& row, const QString& question, bool yesNo);
     void applyKigou(int row, const QString& text);
+    /** Runs @p rows on the selected rows in row mode, else @p cell on the current cell. */
+    void rowsOrCell(void (TfmKalvista::*rows)(int, int), void (TfmKalvista::*cell)());
+    /** The rows of @p a .. @p b when they all hold data; else says the range is empty (nothing for row 0). */
+    std::optional<std::pair<int, int>> rowsWithData(int a, int b);
+    /** The current cell in @p col, @p row; false when it cannot be edited. */
+    bool editableCell(int& col, int& row) const;
     void cellCopy();
     void cellCut();
     void cellPaste();

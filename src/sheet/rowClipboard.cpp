@@ -95,15 +95,24 @@ void TfmKalvista::clearRowList(std::vector<std::unique_ptr<luxData>>& list)
     list.clear();
 }
 
-void TfmKalvista::copyRows(int a, int b)
+std::optional<std::pair<int, int>> TfmKalvista::rowsWithData(int a, int b)
 {
     if (std::max(a, b) < 1)
-        return;
-    const auto [lo, hi] = rowRange(a, b);
-    if (hi >= sheet_->recordCount()) {
+        return std::nullopt;
+    const auto range = rowRange(a, b);
+    if (range.second >= sheet_->recordCount()) {
         kv::messageBox(QStringLiteral("選択した範囲にはデータが入っていません"), kv::MsgButtons::Ok, this);
-        return;
+        return std::nullopt;
     }
+    return range;
+}
+
+void TfmKalvista::copyRows(int a, int b)
+{
+    const auto range = rowsWithData(a, b);
+    if (!range)
+        return;
+    const auto [lo, hi] = *range;
     QGuiApplication::clipboard()->clear();
     clearRowList(rowClipboard_);
     for (int r = lo; r <= hi; ++r) {
@@ -116,13 +125,10 @@ void TfmKalvista::copyRows(int a, int b)
 
 void TfmKalvista::cutRows(int a, int b)
 {
-    if (std::max(a, b) < 1)
+    const auto range = rowsWithData(a, b);
+    if (!range)
         return;
-    const auto [lo, hi] = rowRange(a, b);
-    if (hi >= sheet_->recordCount()) {
-        kv::messageBox(QStringLiteral("選択した範囲にはデータが入っていません"), kv::MsgButtons::Ok, this);
-        return;
-    }
+    const auto [lo, hi] = *range;
     copyRows(lo, hi);
     deleteRows(lo, hi);
     sheet_->numberRows();
@@ -199,24 +205,24 @@ void TfmKalvista::insertRows(int row, int count)
 
 // ---- The pop-up's copy, cut and paste ---------------------------------------------
 
-void TfmKalvista::popupCopyClick()
+void TfmKalvista::rowsOrCell(void (TfmKalvista::*rows)(int, int), void (TfmKalvista::*cell)())
 {
     if (rowMode()) {
         const QRect s = selection();
-        copyRows(s.top(), s.bottom());
+        (this->*rows)(s.top(), s.bottom());
         return;
     }
-    cellCopy();
+    (this->*cell)();
+}
+
+void TfmKalvista::popupCopyClick()
+{
+    rowsOrCell(&TfmKalvista::copyRows, &TfmKalvista::cellCopy);
 }
 
 void TfmKalvista::popupCutClick()
 {
-    if (rowMode()) {
-        const QRect s = selection();
-        cutRows(s.top(), s.bottom());
-        return;
-    }
-    cellCut();
+    rowsOrCell(&TfmKalvista::cutRows, &TfmKalvista::cellCut);
 }
 
 void TfmKalvista::popupPasteClick()
@@ -234,11 +240,18 @@ void TfmKalvista::popupPasteClick()
 
 // A cell that cannot be edited takes part in no cell command.
 
+bool TfmKalvista::editableCell(int& col, int& row) const
+{
+    col = currentEditColumn();
+    row = currentRow();
+    return col >= 0 && row >= 1;
+}
+
 void TfmKalvista::cellCopy()
 {
-    const int col = currentEditColumn();
-    const int row = currentRow();
-    if (col < 0 || row < 1)
+    int col = 0;
+    int row = 0;
+    if (!editableCell(col, row))
         return;
     clearRowList(rowClipboard_);
     QGuiApplication::clipboard()->setText(sheet_->cell(col, row));
@@ -250,9 +263,9 @@ void TfmKalvista::cellCopy()
 
 void TfmKalvista::cellCut()
 {
-    const int col = currentEditColumn();
-    const int row = currentRow();
-    if (col < 0 || row < 1)
+    int col = 0;
+    int row = 0;
+    if (!editableCell(col, row))
         return;
     QGuiApplication::clipboard()->setText(sheet_->cell(col, row));
     // Emptied as the Delete key empties it, so the row's records follow.
@@ -261,9 +274,9 @@ void TfmKalvista::cellCut()
 
 void TfmKalvista::cellPaste()
 {
-    const int col = currentEditColumn();
-    const int row = currentRow();
-    if (col < 0 || row < 1)
+    int col = 0;
+    int row = 0;
+    if (!editableCell(col, row))
         return;
     if (!rowClipboard_.empty()) {
         kv::messageBox(QStringLiteral("行データはセルには貼り付けできません"), kv::MsgButtons::Ok, this);

@@ -450,20 +450,7 @@ void MlitSheetPrint::printMlitLegend(double x0, double y) const
 
 int MlitSheetPrint::drawPages(const NewPage& newPage)
 {
-    ePaint->setDxfOutput(0);
-    ePaint->setPrinterScale(1.0, 0);
-    ePaint->setTextScale(1.0);
-    ePaint->setTextOffset(1.0);
-    ePaint->setOrigin(0, 0, 0, 0);
-    ePaint->fixedFontSize = false;
-    ePaint->setPenColourIndex(7);
-    ePaint->setBrushColour(Qt::white);
-    ePaint->setFilled(0);
-    ePaint->setLineType(0);
-    ePaint->setLineWeight(1);
-    ePaint->setFontName(kGothic);
-    if (ePaint->canvas)
-        ePaint->canvas->style().italic = false;
+    startSheetPrint();
 
     // The design counts of the products are those of the sheet as it is now.
     sheet_.refreshSheet();

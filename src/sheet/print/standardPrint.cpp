@@ -276,7 +276,7 @@ double StandardSheetPrint::printStandardRow(double x0, double y, int row) const
     return b;
 }
 
-int StandardSheetPrint::drawPages(const NewPage& newPage)
+void startSheetPrint()
 {
     ePaint->setDxfOutput(0);
     ePaint->setPrinterScale(1.0, 0);
@@ -292,6 +292,11 @@ int StandardSheetPrint::drawPages(const NewPage& newPage)
     ePaint->setFontName(QStringLiteral("ＭＳ Ｐゴシック"));
     if (ePaint->canvas)
         ePaint->canvas->style().italic = false;
+}
+
+int StandardSheetPrint::drawPages(const NewPage& newPage)
+{
+    startSheetPrint();
 
     std::vector<int> starts;
     const int pages = findPageBreaks(starts);
