@@ -6,6 +6,7 @@
 
 #include "core/haikouTool.h"
 #include "core/paint/tePaint.h"
+#include "sheet/print/sheetPrint.h"
 #include "sheet/sheetModel.h"
 
 #include <QStringList>
@@ -138,6 +139,20 @@ public:
 
     /** Millimetres on the page in device pixels, as the drawing context truncates them. */
     static int mm(double v) { return int(v * 600 * 0.03937007874015748); }
+};
+
+/** The fixture of the tests of one sheet print @p Print, with the project block it prints. */
+template <class Print> class SheetPrintFixture : public PrintFixture {
+public:
+    kv::SheetPrintTexts project { QStringLiteral("本社ビル"), QStringLiteral("山田"), QStringLiteral("2026/12/12"),
+        true };
+
+    /** Prints the sheet on the recording canvas; the number of pages. */
+    int print()
+    {
+        Print print(sheet, project);
+        return record([&](const kv::NewPage& next) { return print.drawPages(next); });
+    }
 };
 
 /** The anchor of a text (the point it was placed at, device pixels) is (x, y) mm within a pixel. */
