@@ -7,6 +7,7 @@
 #include "core/haikouTool.h"
 #include "core/paint/tePaint.h"
 #include "sheet/print/sheetPrint.h"
+#include "sheet/sheet_samples.h"
 #include "sheet/sheetModel.h"
 
 #include <QStringList>
@@ -26,18 +27,9 @@ using Op = kv::RecordingCanvas::Op;
 /** A product with its own utilisation factor 0.6: U 0.6, M 0.85, 2 lamps of 3000 lm. */
 inline hinbanData printProduct(const QString& number = QStringLiteral("DL-100"))
 {
-    hinbanData p;
-    p.dbIndex = 0;
-    p.hinban = number;
+    hinbanData p = ownUProduct(number);
     p.name = QStringLiteral("ダウンライト") + number;
     p.kigou = QStringLiteral("A");
-    p.lampName = QStringLiteral("LED");
-    p.lampCount = 2;
-    p.lumens = 3000;
-    p.catalogueLumens = 3000;
-    p.lampFactor = 1.0;
-    p.kiguType = 2;
-    p.ownRitu = 0.6;
     p.targetLux = 500;
     return p;
 }
@@ -45,12 +37,7 @@ inline hinbanData printProduct(const QString& number = QStringLiteral("DL-100"))
 /** A 10 x 10 x 3 m office with a working plane at 0.8 m (room index 2.27). */
 inline roomData printRoom(const QString& name = QStringLiteral("事務室"), double x = 10, double y = 10)
 {
-    roomData r;
-    r.registered = 1;
-    r.setSize(x, y, 3);
-    r.setWorkPlaneHeight(0.8);
-    r.setReflectances(70, 50, 10);
-    r.floor = QStringLiteral("1F");
+    roomData r = office(x, y);
     r.roomName = name;
     return r;
 }
