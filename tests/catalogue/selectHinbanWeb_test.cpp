@@ -83,11 +83,6 @@ protected:
         seltest::SelectTest::TearDown();
         web.reset();
     }
-    void search(const QString& text)
-    {
-        window->txtHinban->setText(text);
-        QTest::mouseClick(window->btnSearch, Qt::LeftButton);
-    }
 
     StandIn standIn;
     std::unique_ptr<TfmWeb> web;
