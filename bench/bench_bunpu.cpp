@@ -5,12 +5,12 @@
 // and the engine's point illuminance against a minimal loop of the same
 // arithmetic written here, for an asymmetric and a rotationally symmetric
 // distribution.
+#include "bench_ies.h"
 #include "charts/bunpu.h"
 #include "charts/bunpuBasket.h"
 #include "charts/fmBunpu.h"
 #include "core/haikouTool.h"
 #include "core/paint/tePaint.h"
-#include "platform/core/numbers.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -28,47 +28,11 @@ namespace {
 
 constexpr double kDeg = std::numbers::pi / 180;
 
-// cd per 1000 lm at C plane c and vertical angle g: forward-throwing, with a little light upward.
-double asymmetric(int c, int g)
-{
-    if (g > 90)
-        return 20 * std::abs(std::cos(g * kDeg));
-    const double cg = std::cos(g * kDeg);
-    const double rad = c * kDeg;
-    const double n = 2.5 + 1.5 * std::cos(rad) + 0.5 * std::sin(2 * rad);
-    return 300 * std::pow(cg, n) * (1 + 0.3 * std::cos(rad)) + 0.0137 * (c % 7);
-}
+using kvbench::asymmetric;
 
 double symmetric(int, int g)
 {
     return g < 90 ? 320 * std::pow(std::cos(g * kDeg), 1.4) : 0.0;
-}
-
-// An IES text with every whole degree: 181 vertical angles and @p planes horizontal ones (1 or 361).
-QStringList iesText(double (*curve)(int, int), int planes)
-{
-    QStringList out { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("[TEST]BENCH"), QStringLiteral("[LAMP]LED"),
-        QStringLiteral("TILT=NONE"), QStringLiteral("1 3000 1 181 %1 1 2 0.6 0.6 0.1").arg(planes),
-        QStringLiteral("1 1 35") };
-    const auto wrap = [&out](const QStringList& items) {
-        for (qsizetype i = 0; i < items.size(); i += 10)
-            out << items.mid(i, 10).join(u' ');
-    };
-    QStringList angles;
-    for (int g = 0; g <= 180; ++g)
-        angles << QString::number(g);
-    wrap(angles);
-    angles.clear();
-    for (int c = 0; c < planes; ++c)
-        angles << QString::number(c);
-    wrap(angles);
-    for (int c = 0; c < planes; ++c) {
-        QStringList values;
-        for (int g = 0; g <= 180; ++g)
-            values << kv::formatFloat(QStringLiteral("0.###"), curve(c, g) * 3);
-        wrap(values);
-    }
-    return out;
 }
 
 hinbanData product(double (*curve)(int, int), int planes, const QString& name)
@@ -77,7 +41,7 @@ hinbanData product(double (*curve)(int, int), int planes, const QString& name)
     p.hinban = name;
     p.kigou = name.left(1);
     p.iesName = name + QStringLiteral(".ies");
-    p.getIesLines() = iesText(curve, planes);
+    p.getIesLines() = kvbench::iesText({ QStringLiteral("[TEST]BENCH"), QStringLiteral("[LAMP]LED") }, curve, planes);
     p.lampCount = 1;
     p.lumens = 3000;
     p.lampFactor = 1;

@@ -1,55 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the photometric engine: parsing a full IES text, point
 // illuminance over a distribution workload and one lumen-method calculation.
+#include "bench_ies.h"
 #include "core/haikouTool.h"
 #include "core/iesData.h"
-#include "platform/core/numbers.h"
 
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <numbers>
-
 namespace {
-
-// An asymmetric distribution in cd per 1000 lm at C plane c, vertical angle g.
-double asymmetric(int c, int g)
-{
-    if (g > 90)
-        return 20 * std::abs(std::cos(g * std::numbers::pi / 180));
-    const double cg = std::cos(g * std::numbers::pi / 180);
-    const double rad = c * std::numbers::pi / 180;
-    const double n = 2.5 + 1.5 * std::cos(rad) + 0.5 * std::sin(2 * rad);
-    return 300 * std::pow(cg, n) * (1 + 0.3 * std::cos(rad)) + 0.0137 * (c % 7);
-}
 
 // A full IES text: 181 vertical x 361 horizontal angles, ten values a line.
 QStringList fullIesText()
 {
-    QStringList out { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("[TEST]BENCH"),
-        QStringLiteral("[LUMCAT]BENCH-1"), QStringLiteral("[LAMP]LED"), QStringLiteral("TILT=NONE"),
-        QStringLiteral("1 3000 1 181 361 1 2 0.6 0.6 0.1"), QStringLiteral("1 1 35") };
-    const auto wrap = [&out](const QStringList& items) {
-        for (qsizetype i = 0; i < items.size(); i += 10)
-            out << items.mid(i, 10).join(u' ');
-    };
-    QStringList angles;
-    for (int g = 0; g <= 180; ++g)
-        angles << QString::number(g);
-    wrap(angles);
-    angles.clear();
-    for (int c = 0; c <= 360; ++c)
-        angles << QString::number(c);
-    wrap(angles);
-    for (int c = 0; c <= 360; ++c) {
-        QStringList values;
-        for (int g = 0; g <= 180; ++g)
-            values << kv::formatFloat(QStringLiteral("0.###"), asymmetric(c, g) * 3);
-        wrap(values);
-    }
-    return out;
+    return kvbench::iesText(
+        { QStringLiteral("[TEST]BENCH"), QStringLiteral("[LUMCAT]BENCH-1"), QStringLiteral("[LAMP]LED") },
+        kvbench::asymmetric, 361);
 }
 
 void BM_ParseFullIes(benchmark::State& state)

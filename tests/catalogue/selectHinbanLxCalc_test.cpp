@@ -39,11 +39,6 @@ protected:
         calc.reset();
         SelectTest::TearDown();
     }
-    void search(const QString& text)
-    {
-        window->txtHinban->setText(text);
-        QTest::mouseClick(window->btnSearch, Qt::LeftButton);
-    }
 
     std::unique_ptr<TfmLxCalc> calc;
 };

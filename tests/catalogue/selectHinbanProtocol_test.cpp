@@ -26,11 +26,6 @@ using seltest::SelectTest;
 
 class ProtocolTest : public SelectTest {
 protected:
-    void search(const QString& text)
-    {
-        window->txtHinban->setText(text);
-        QTest::mouseClick(window->btnSearch, Qt::LeftButton);
-    }
     void clickTab(int index)
     {
         QTabBar* bar = window->pCtrlData->tabBar();

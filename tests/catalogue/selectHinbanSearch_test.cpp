@@ -15,14 +15,7 @@ namespace {
 
 using seltest::SelectTest;
 
-class SearchTest : public SelectTest {
-protected:
-    void search(const QString& text)
-    {
-        window->txtHinban->setText(text);
-        QTest::mouseClick(window->btnSearch, Qt::LeftButton);
-    }
-};
+class SearchTest : public SelectTest { };
 
 TEST_F(SearchTest, SearchByPartOfTheNumberAndByMark)
 {

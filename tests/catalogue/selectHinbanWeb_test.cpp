@@ -6,38 +6,18 @@
 #include "catalogue/productPagePanel.h"
 #include "catalogue/web.h"
 #include "platform/core/stringlist.h"
+#include "support/loopback_server.h"
 
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <filesystem>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
-
-// A port that was free a moment ago.
-int freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 // The stand-in's files plus an IES address that answers an HTML page and one
 // whose IES text has no lamp flux.
@@ -62,50 +42,30 @@ public:
 
     bool start()
     {
-        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-        if (python.isEmpty())
-            return false;
-        const int port = freePort();
-        base = QStringLiteral("http://127.0.0.1:%1").arg(port);
-        server_.setProgram(python);
-        // Python's server, with the product page's ".jsp" served as HTML as the maker's server does
-        // (a browser would otherwise download it).
-        server_.setArguments({ QStringLiteral("-c"),
-            QStringLiteral("import functools, http.server as h\n"
-                           "h.SimpleHTTPRequestHandler.extensions_map['.jsp'] = 'text/html; charset=utf-8'\n"
-                           "handler = functools.partial(h.SimpleHTTPRequestHandler, directory=%1)\n"
-                           "h.test(HandlerClass=handler, port=%2, bind='127.0.0.1')\n")
-                .arg(QStringLiteral("'") + root_.path() + QStringLiteral("'"))
-                .arg(port) });
-        server_.setStandardErrorFile(QProcess::nullDevice());
-        server_.setStandardOutputFile(QProcess::nullDevice());
-        server_.start();
-        if (!server_.waitForStarted(5000))
-            return false;
-        for (int i = 0; i < 100; ++i) {
-            if (TfmWeb(TfmWeb::Servers { base, base }, TfmWeb::Program::Kalvista).isOnline())
-                return true;
-            QThread::msleep(50);
-        }
-        return false;
-    }
-
-    ~StandIn()
-    {
-        if (server_.state() != QProcess::NotRunning) {
-            server_.terminate();
-            if (!server_.waitForFinished(3000)) {
-                server_.kill();
-                server_.waitForFinished(3000);
-            }
-        }
+        const bool up = server_.start(
+            [this](int port) {
+                // Python's server, with the product page's ".jsp" served as HTML as the maker's server does
+                // (a browser would otherwise download it).
+                return QStringList { QStringLiteral("-c"),
+                    QStringLiteral("import functools, http.server as h\n"
+                                   "h.SimpleHTTPRequestHandler.extensions_map['.jsp'] = 'text/html; charset=utf-8'\n"
+                                   "handler = functools.partial(h.SimpleHTTPRequestHandler, directory=%1)\n"
+                                   "h.test(HandlerClass=handler, port=%2, bind='127.0.0.1')\n")
+                        .arg(QStringLiteral("'") + root_.path() + QStringLiteral("'"))
+                        .arg(port) };
+            },
+            [](const QString& at) {
+                return TfmWeb(TfmWeb::Servers { at, at }, TfmWeb::Program::Kalvista).isOnline();
+            });
+        base = server_.base();
+        return up;
     }
 
     QString base;
 
 private:
     QTemporaryDir root_;
-    QProcess server_;
+    kvtest::PythonServer server_;
 };
 
 class SelectWebTest : public seltest::SelectTest {
@@ -122,11 +82,6 @@ protected:
     {
         seltest::SelectTest::TearDown();
         web.reset();
-    }
-    void search(const QString& text)
-    {
-        window->txtHinban->setText(text);
-        QTest::mouseClick(window->btnSearch, Qt::LeftButton);
     }
 
     StandIn standIn;

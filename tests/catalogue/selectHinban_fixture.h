@@ -11,8 +11,11 @@
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
 
 #include <memory>
 
@@ -126,6 +129,13 @@ protected:
     {
         window.reset();
         data.reset();
+    }
+
+    /** Types @p text as a product number and presses the search button. */
+    void search(const QString& text)
+    {
+        window->txtHinban->setText(text);
+        QTest::mouseClick(window->btnSearch, Qt::LeftButton);
     }
 
     /** The texts of a list box. */

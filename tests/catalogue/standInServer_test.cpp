@@ -6,74 +6,36 @@
 
 #include "catalogue_fixture.h"
 #include "platform/core/stringlist.h"
+#include "support/loopback_server.h"
 #include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
-
-#include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A port that was free a moment ago.
-int freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
-
 class StandInTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-        if (python.isEmpty())
-            GTEST_SKIP() << "python3 is not installed";
-        const int port = freePort();
-        base = QStringLiteral("http://127.0.0.1:%1").arg(port);
-        server.setProgram(python);
         // The stand-in as the README starts it.
-        server.setArguments({ QStringLiteral(KV_TEST_DIR "/../scripts/standin.py"), QString::number(port),
-            kvtest::dataDir() + QStringLiteral("/standin") });
-        server.setStandardErrorFile(QProcess::nullDevice());
-        server.setStandardOutputFile(QProcess::nullDevice());
-        server.start();
-        ASSERT_TRUE(server.waitForStarted(5000));
-        // Wait until it answers.
-        for (int i = 0; i < 100 && !online(); ++i)
-            QThread::msleep(50);
-        ASSERT_TRUE(online()) << "the stand-in server did not come up";
+        const bool up = server.start(
+            [](int port) {
+                return QStringList { QStringLiteral(KV_TEST_DIR "/../scripts/standin.py"), QString::number(port),
+                    kvtest::dataDir() + QStringLiteral("/standin") };
+            },
+            [](const QString& at) {
+                return TfmWeb(TfmWeb::Servers { at, at }, TfmWeb::Program::Kalvista).isOnline();
+            });
+        if (server.base().isEmpty())
+            GTEST_SKIP() << "python3 is not installed";
+        ASSERT_TRUE(up) << "the stand-in server did not come up";
+        base = server.base();
     }
-
-    void TearDown() override
-    {
-        if (server.state() != QProcess::NotRunning) {
-            server.terminate();
-            if (!server.waitForFinished(3000)) {
-                server.kill();
-                server.waitForFinished(3000);
-            }
-        }
-    }
-
-    bool online() const { return TfmWeb(TfmWeb::Servers { base, base }, TfmWeb::Program::Kalvista).isOnline(); }
 
     QString base;
-    QProcess server;
+    kvtest::PythonServer server;
     kvtest::ScriptedDialogs dialogs;
 };
 

@@ -5,6 +5,7 @@
 #include "charts/bunpu.h"
 #include "charts/bunpuBasket.h"
 #include "charts/chartPicture.h"
+#include "charts/bunpu_fixture.h"
 #include "charts/chart_fixture.h"
 #include "charts/fmBunpu.h"
 #include "charts/fmBunpuPrint.h"
@@ -37,7 +38,7 @@ void save(const QImage& image, const QString& path)
     ASSERT_TRUE(image.save(path, "PNG")) << path.toStdString();
 }
 
-class BunpuRendered : public ChartTest {
+class BunpuRendered : public BunpuWindowTestBase {
 protected:
     BunpuRendered()
     {
@@ -53,11 +54,7 @@ protected:
     }
     hinbanData& addType(hinbanData p, int count)
     {
-        types.push_back(std::make_unique<hinbanData>(std::move(p)));
-        hinbanData& t = *types.back();
-        t.daisuuOverride = count;
-        t.kigou = QStringLiteral("A");
-        t.lampName = t.lampNameJp;
+        hinbanData& t = keepType(std::move(p), count, QStringLiteral("A"));
         t.size = { 150, 0, 0 };
         layout.addHinban(&t);
         return t;
@@ -130,15 +127,6 @@ protected:
                 pastel += isolux.pixelColor(x, y) == QColor(255, 214, 255);
         EXPECT_EQ(pastel, 0);
     }
-
-    kvtest::ScriptedDialogs dialogs;
-    TfmBasket basket;
-    TeBunpu engineBunpu;
-    TfmSetLxScale range;
-    TfmBunpuPrint printChoice;
-    TfmBunpu window;
-    eList layout;
-    std::vector<std::unique_ptr<hinbanData>> types;
 };
 
 TEST_F(BunpuRendered, SymmetricLayout)

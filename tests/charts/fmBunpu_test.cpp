@@ -4,6 +4,7 @@
 #include "charts/bunpu.h"
 #include "charts/bunpuBasket.h"
 #include "charts/chartPicture.h"
+#include "charts/bunpu_fixture.h"
 #include "charts/chart_fixture.h"
 #include "charts/fmBunpu.h"
 #include "charts/fmBunpuPrint.h"
@@ -34,7 +35,7 @@ using namespace charttest;
 
 namespace {
 
-class BunpuWindowTest : public ChartTest {
+class BunpuWindowTest : public BunpuWindowTestBase {
 protected:
     BunpuWindowTest() { setRoom(10, 6, 3, 0.8); }
 
@@ -49,11 +50,7 @@ protected:
     }
     hinbanData& addType(hinbanData p, int count, const QString& symbol = QStringLiteral("A"))
     {
-        types.push_back(std::make_unique<hinbanData>(std::move(p)));
-        hinbanData& t = *types.back();
-        t.daisuuOverride = count;
-        t.kigou = symbol;
-        t.lampName = t.lampNameJp;
+        hinbanData& t = keepType(std::move(p), count, symbol);
         t.hangDown = 0.2;
         layout.addHinban(&t);
         return t;
@@ -66,15 +63,6 @@ protected:
                 out.push_back(k.get());
         return out;
     }
-
-    kvtest::ScriptedDialogs dialogs;
-    TfmBasket basket;
-    TeBunpu engineBunpu;
-    TfmSetLxScale range;
-    TfmBunpuPrint printChoice;
-    TfmBunpu window;
-    eList layout;
-    std::vector<std::unique_ptr<hinbanData>> types;
 };
 
 TEST_F(BunpuWindowTest, LaysOutTheTypeOnItsGridAndShowsTheResults)

@@ -24,6 +24,8 @@
 #include "core/paint/tePaint.h"
 #include "core/tau2012.h"
 #include "platform/gui/application.h"
+#include "support/loopback_server.h"
+#include "support/modal_watch.h"
 #include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
@@ -37,17 +39,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
@@ -243,16 +238,10 @@ TEST(SelectionProgram, ChoosingTheDownloadPageEndsTheProgramWithoutAnythingModal
             if (app.shouldRun())
                 code |= 4;
             // The loop ends by itself, before any window or box appears.
-            bool modalSeen = false;
-            QTimer probe;
-            QObject::connect(&probe, &QTimer::timeout, [&] {
-                if (QApplication::activeModalWidget())
-                    modalSeen = true;
-            });
-            probe.start(1);
+            const kvtest::ModalWatch modal;
             QTimer::singleShot(3000, [] { std::_Exit(9); });
             QApplication::exec();
-            if (modalSeen || boxes.size() != 1 || app.mainWindow().isVisible())
+            if (modal.seen() || boxes.size() != 1 || app.mainWindow().isVisible())
                 code |= 8;
             std::_Exit(code);
         },
@@ -289,52 +278,23 @@ class StandInServer {
 public:
     StandInServer()
     {
-        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-        if (python.isEmpty())
-            return;
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr {};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        ::close(fd);
-        const int port = ntohs(addr.sin_port);
-        base = QStringLiteral("http://127.0.0.1:%1").arg(port);
-        process.setProgram(python);
-        process.setArguments({ QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
-            QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
-            kvtest::dataDir() + QStringLiteral("/standin") });
-        process.setStandardErrorFile(QProcess::nullDevice());
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start();
-        if (!process.waitForStarted(5000))
-            return;
-        for (int i = 0; i < 100; ++i) {
-            if (TfmWeb(TfmWeb::Servers { base, base }, TfmWeb::Program::Radaredo).isOnline()) {
-                up = true;
-                return;
-            }
-            QThread::msleep(50);
-        }
+        up = server_.start(
+            [](int port) {
+                return QStringList { QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
+                    QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
+                    kvtest::dataDir() + QStringLiteral("/standin") };
+            },
+            [](const QString& at) {
+                return TfmWeb(TfmWeb::Servers { at, at }, TfmWeb::Program::Radaredo).isOnline();
+            });
+        base = server_.base();
     }
-    ~StandInServer()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(3000)) {
-                process.kill();
-                process.waitForFinished(3000);
-            }
-        }
-    }
-    StandInServer(const StandInServer&) = delete;
-    StandInServer& operator=(const StandInServer&) = delete;
 
     QString base;
-    QProcess process;
     bool up = false;
+
+private:
+    kvtest::PythonServer server_;
 };
 
 TEST(SelectionProgram, WithTheStandInServerItStartsWithoutAQuestionOrNotice)

@@ -17,6 +17,7 @@
 #include "core/haikouTool.h"
 #include "sheet/paint.h"
 #include "core/paint/tePaint.h"
+#include "support/modal_watch.h"
 #include "support/print_qstring.h"
 #include "platform/core/stringlist.h"
 #include "platform/gui/application.h"
@@ -386,16 +387,10 @@ TEST(StartUp, AnEndRequestedWhileStartingShowsNoStartDialog)
             TKalvistaApp app;
             kv::app()->requestTerminate();
             app.mainWindow().show();
-            bool modalSeen = false;
-            QTimer probe;
-            QObject::connect(&probe, &QTimer::timeout, [&] {
-                if (QApplication::activeModalWidget())
-                    modalSeen = true;
-            });
-            probe.start(1);
+            const kvtest::ModalWatch modal;
             QTimer::singleShot(2000, [] { std::_Exit(3); });
             QApplication::exec();
-            std::_Exit(modalSeen || app.mainWindow().startShown() ? 2 : 0);
+            std::_Exit(modal.seen() || app.mainWindow().startShown() ? 2 : 0);
         },
         ::testing::ExitedWithCode(0), "");
 }

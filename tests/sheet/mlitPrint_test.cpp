@@ -21,16 +21,8 @@ using P = kv::MlitSheetPrint;
 constexpr double kX0 = 12;
 constexpr double kLinesTop = 40; // below the title (10..20) and the header (20..40)
 
-class MlitPrint : public kvtest::PrintFixture {
+class MlitPrint : public kvtest::SheetPrintFixture<P> {
 public:
-    kv::SheetPrintTexts project { QStringLiteral("本社ビル"), QStringLiteral("山田"), QStringLiteral("2026/12/12"),
-        true };
-
-    int print()
-    {
-        P print(sheet, project);
-        return record([&](const kv::NewPage& next) { return print.drawPages(next); });
-    }
     std::vector<int> breaks()
     {
         std::vector<int> starts;

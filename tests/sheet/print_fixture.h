@@ -6,6 +6,8 @@
 
 #include "core/haikouTool.h"
 #include "core/paint/tePaint.h"
+#include "sheet/print/sheetPrint.h"
+#include "sheet/sheet_samples.h"
 #include "sheet/sheetModel.h"
 
 #include <QStringList>
@@ -25,18 +27,9 @@ using Op = kv::RecordingCanvas::Op;
 /** A product with its own utilisation factor 0.6: U 0.6, M 0.85, 2 lamps of 3000 lm. */
 inline hinbanData printProduct(const QString& number = QStringLiteral("DL-100"))
 {
-    hinbanData p;
-    p.dbIndex = 0;
-    p.hinban = number;
+    hinbanData p = ownUProduct(number);
     p.name = QStringLiteral("ダウンライト") + number;
     p.kigou = QStringLiteral("A");
-    p.lampName = QStringLiteral("LED");
-    p.lampCount = 2;
-    p.lumens = 3000;
-    p.catalogueLumens = 3000;
-    p.lampFactor = 1.0;
-    p.kiguType = 2;
-    p.ownRitu = 0.6;
     p.targetLux = 500;
     return p;
 }
@@ -44,12 +37,7 @@ inline hinbanData printProduct(const QString& number = QStringLiteral("DL-100"))
 /** A 10 x 10 x 3 m office with a working plane at 0.8 m (room index 2.27). */
 inline roomData printRoom(const QString& name = QStringLiteral("事務室"), double x = 10, double y = 10)
 {
-    roomData r;
-    r.registered = 1;
-    r.setSize(x, y, 3);
-    r.setWorkPlaneHeight(0.8);
-    r.setReflectances(70, 50, 10);
-    r.floor = QStringLiteral("1F");
+    roomData r = office(x, y);
     r.roomName = name;
     return r;
 }
@@ -138,6 +126,20 @@ public:
 
     /** Millimetres on the page in device pixels, as the drawing context truncates them. */
     static int mm(double v) { return int(v * 600 * 0.03937007874015748); }
+};
+
+/** The fixture of the tests of one sheet print @p Print, with the project block it prints. */
+template <class Print> class SheetPrintFixture : public PrintFixture {
+public:
+    kv::SheetPrintTexts project { QStringLiteral("本社ビル"), QStringLiteral("山田"), QStringLiteral("2026/12/12"),
+        true };
+
+    /** Prints the sheet on the recording canvas; the number of pages. */
+    int print()
+    {
+        Print print(sheet, project);
+        return record([&](const kv::NewPage& next) { return print.drawPages(next); });
+    }
 };
 
 /** The anchor of a text (the point it was placed at, device pixels) is (x, y) mm within a pixel. */

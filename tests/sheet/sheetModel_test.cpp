@@ -4,6 +4,7 @@
 #include "sheet/sheetModel.h"
 
 #include "core/haikouTool.h"
+#include "sheet/sheet_samples.h"
 #include "support/print_qstring.h"
 
 #include <gtest/gtest.h>
@@ -12,34 +13,8 @@ namespace {
 
 using C = SheetModel::Column;
 
-// A product given by its own utilisation factor 0.6: the lumen method is then
-// U 0.6, M 0.85 (type 2, normal), F 2 x 3000 lm.
-hinbanData ownUProduct(const QString& number = QStringLiteral("DL-100"))
-{
-    hinbanData p;
-    p.dbIndex = 0;
-    p.hinban = number;
-    p.lampName = QStringLiteral("LED");
-    p.lampCount = 2;
-    p.lumens = 3000;
-    p.catalogueLumens = 3000;
-    p.lampFactor = 1.0;
-    p.kiguType = 2;
-    p.ownRitu = 0.6;
-    return p;
-}
-
-roomData office(double x = 10, double y = 10, double z = 3, double h1 = 0.8)
-{
-    roomData r;
-    r.registered = 1;
-    r.setSize(x, y, z);
-    r.setWorkPlaneHeight(h1);
-    r.setReflectances(70, 50, 10);
-    r.floor = QStringLiteral("1F");
-    r.roomName = QStringLiteral("事務室");
-    return r;
-}
+using kvtest::office;
+using kvtest::ownUProduct;
 
 class SheetTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "core/haikouTool.h"
 #include "support/print_qstring.h"
 #include "sheet/documentFakes.h"
+#include "sheet/sheet_samples.h"
 #include "sheet/document/csvExport.h"
 #include "sheet/documentCommands.h"
 #include "sheet/sheetModel.h"
@@ -18,32 +19,8 @@ namespace {
 
 using C = SheetModel::Column;
 
-hinbanData ownUProduct()
-{
-    hinbanData p;
-    p.dbIndex = 0;
-    p.hinban = QStringLiteral("DL-100");
-    p.lampName = QStringLiteral("LED");
-    p.lampCount = 2;
-    p.lumens = 3000;
-    p.catalogueLumens = 3000;
-    p.lampFactor = 1.0;
-    p.kiguType = 2;
-    p.ownRitu = 0.6;
-    return p;
-}
-
-roomData office()
-{
-    roomData r;
-    r.registered = 1;
-    r.setSize(10, 10, 3);
-    r.setWorkPlaneHeight(0.8);
-    r.setReflectances(70, 50, 10);
-    r.floor = QStringLiteral("1F");
-    r.roomName = QStringLiteral("事務室");
-    return r;
-}
+using kvtest::office;
+using kvtest::ownUProduct;
 
 // A text no computed value may show: infinity, not-a-number or an exponent.
 bool impossibleNumberText(const QString& text)

@@ -15,16 +15,8 @@ using kvtest::Record;
 using C = SheetColumns;
 using P = kv::StandardSheetPrint;
 
-class StandardPrint : public kvtest::PrintFixture {
+class StandardPrint : public kvtest::SheetPrintFixture<P> {
 public:
-    kv::SheetPrintTexts project { QStringLiteral("本社ビル"), QStringLiteral("山田"), QStringLiteral("2026/12/12"),
-        true };
-
-    int print()
-    {
-        P print(sheet, project);
-        return record([&](const kv::NewPage& next) { return print.drawPages(next); });
-    }
     std::vector<int> breaks()
     {
         std::vector<int> starts;
