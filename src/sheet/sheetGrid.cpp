@@ -8,10 +8,13 @@
 #include "sheet/sheetModel.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -73,6 +76,16 @@ void SheetEditor::keyPressEvent(QKeyEvent* event)
 {
     if (isComma(event)) {
         kv::messageBox(SheetGrid::commaMessage(), kv::MsgButtons::Ok, this);
+        return;
+    }
+    // A pasted text keeps the rule of typed text.
+    if (event->matches(QKeySequence::Paste)) {
+        QString text = QGuiApplication::clipboard()->text();
+        if (!SheetGrid::takePastedText(text)) {
+            kv::messageBox(SheetGrid::commaMessage(), kv::MsgButtons::Ok, this);
+            return;
+        }
+        insert(text);
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -232,6 +245,13 @@ bool SheetGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
 QString SheetGrid::commaMessage()
 {
     return QStringLiteral("カンマ(,)は使用できません\r\n他の文字を使用してください");
+}
+
+bool SheetGrid::takePastedText(QString& text)
+{
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c == u',' || c.unicode() < 0x20; });
 }
 
 int SheetGrid::currentGridRow() const

@@ -208,6 +208,42 @@ INSTANTIATE_TEST_SUITE_P(Texts, RowCellPaste,
         CellPaste { "LineBreak", C::ColRoomName, "A\nB", "", 10, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The in-place editor's own paste (Ctrl+V while a cell is being typed) keeps the same rule.
+class RowEditorPaste : public RowClipboardTest, public ::testing::WithParamInterface<CellPaste> { };
+
+TEST_P(RowEditorPaste, EditorPasteKeepsTheTypingRule)
+{
+    const CellPaste& c = GetParam();
+    sheet.record(3)->setRoom(sheetRoom(QStringLiteral("室")));
+    sheet.record(3)->setHinban(sheetProduct(QStringLiteral("P1")));
+    sheet.refreshSheet();
+    QApplication::setActiveWindow(&w);
+    grid.setFocus();
+    grid.setCurrentCell(c.col, 3);
+    typeText(&grid, QStringLiteral("7"));
+    SheetEditor* editor = grid.inplaceEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.text));
+    pressKey(editor, Qt::Key_V, {}, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.messages.size(), c.refused ? 1 : 0);
+    if (c.refused) {
+        EXPECT_EQ(dialogs.messages.value(0), SheetGrid::commaMessage());
+    }
+    EXPECT_EQ(sheet.cell(c.col, 3), c.refused ? QStringLiteral("7") : QString::fromUtf8(c.cell));
+    EXPECT_DOUBLE_EQ(sheet.record(3)->getRoom()->width, c.refused ? 10 : c.width);
+    EXPECT_FALSE(sheet.record(3)->getHinban()->daisuuOverrideText.contains(u','));
+    EXPECT_FALSE(sheet.record(3)->getRoom()->roomName.contains(u'\t'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RowEditorPaste,
+    ::testing::Values(CellPaste { "RoomWidth", C::ColWidth, "12", "12", 12, false },
+        CellPaste { "LineEndOfASpreadsheet", C::ColWidth, "15\r\n", "15", 15, false },
+        CellPaste { "Comma", C::ColDaisuuOverride, "1,2", "", 10, true },
+        CellPaste { "Tab", C::ColRoomName, "A\tB", "", 10, true },
+        CellPaste { "LineBreak", C::ColRoomName, "A\nB", "", 10, true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RowClipboardTest, PastedCommaNeverReachesTheFile)
 {
     sheet.record(1)->setRoom(sheetRoom(QStringLiteral("室")));
