@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -61,9 +62,36 @@ void SheetHeader::paintSection(QPainter* painter, const QRect& rect, int logical
 
 // ---- Editor ---------------------------------------------------------------
 
+namespace {
+
+/**
+ * Refuses any change that brings a comma, tab or line break into a cell (the
+ * editor's menu paste, a drop); a text that already held one, such as a list
+ * price, can still be edited.
+ */
+class CellTextValidator final : public QValidator {
+public:
+    explicit CellTextValidator(QLineEdit* editor)
+        : QValidator(editor)
+    {
+        connect(editor, &QLineEdit::textChanged, this, [this](const QString& text) { breaks_ = breaksIn(text); });
+    }
+    State validate(QString& input, int&) const override { return breaksIn(input) > breaks_ ? Invalid : Acceptable; }
+
+private:
+    static qsizetype breaksIn(const QString& text)
+    {
+        return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c == u',' || c.unicode() < 0x20; });
+    }
+    qsizetype breaks_ = 0;
+};
+
+} // namespace
+
 SheetEditor::SheetEditor(QWidget* parent)
     : QLineEdit(parent)
 {
+    setValidator(new CellTextValidator(this));
     setObjectName(QStringLiteral("TInplaceEdit"));
     setFrame(false);
     QPalette p = palette();

@@ -244,6 +244,38 @@ INSTANTIATE_TEST_SUITE_P(Texts, RowEditorPaste,
         CellPaste { "LineBreak", C::ColRoomName, "A\nB", "", 10, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RowClipboardTest, EditorMenuPasteOfACommaChangesNothing)
+{
+    sheet.record(3)->setRoom(sheetRoom(QStringLiteral("室")));
+    sheet.record(3)->setHinban(sheetProduct(QStringLiteral("P1")));
+    sheet.refreshSheet();
+    QApplication::setActiveWindow(&w);
+    grid.setFocus();
+    grid.setCurrentCell(C::ColDaisuuOverride, 3);
+    typeText(&grid, QStringLiteral("7"));
+    SheetEditor* editor = grid.inplaceEditor();
+    ASSERT_NE(editor, nullptr);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1,2"));
+    // What the editor's own context menu does.
+    editor->paste();
+    EXPECT_EQ(editor->text(), "7");
+    EXPECT_EQ(sheet.cell(C::ColDaisuuOverride, 3), "7");
+    EXPECT_FALSE(sheet.record(3)->getHinban()->daisuuOverrideText.contains(u','));
+
+    // A list price already shown with its grouping comma can still be edited.
+    w.menuAction(QStringLiteral("備考欄に定価表示"))->trigger();
+    const QString price = sheet.cell(C::ColNotes, 3);
+    ASSERT_EQ(price, "\\70,000") << "7 luminaires at 10000";
+    grid.setCurrentCell(C::ColNotes, 3);
+    grid.edit(grid.currentIndex());
+    editor = grid.inplaceEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->text(), price);
+    editor->end(false);
+    pressKey(editor, Qt::Key_Backspace);
+    EXPECT_EQ(editor->text(), "\\70,00");
+}
+
 TEST_F(RowClipboardTest, PastedCommaNeverReachesTheFile)
 {
     sheet.record(1)->setRoom(sheetRoom(QStringLiteral("室")));
