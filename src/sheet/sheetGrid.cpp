@@ -428,6 +428,12 @@ void SheetGrid::mousePressEvent(QMouseEvent* event)
         QTableView::mousePressEvent(event);
         return;
     }
+    if (event->button() == Qt::RightButton) {
+        // The pop-up works on what is selected: a right click moves neither the
+        // current cell nor the rows, it only says whether the rows are meant.
+        rowMode_ = i.column() == SheetModel::ColNumber;
+        return;
+    }
     const int row = i.row() + 1;
     if (i.column() == SheetModel::ColNumber && event->button() == Qt::LeftButton) {
         dragging_ = true;

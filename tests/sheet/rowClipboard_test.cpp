@@ -294,6 +294,45 @@ TEST_F(RowClipboardTest, PastedCommaNeverReachesTheFile)
     EXPECT_FALSE(bytes.contains("1,2")) << bytes.constData();
 }
 
+// The pop-up opens with a right click: on the row numbers it works on the rows dragged
+// before, elsewhere on the current cell; the right click itself moves neither.
+struct RightClick {
+    const char* name;
+    int col;
+    bool rowMode;
+    size_t rowsCopied;
+    const char* clipboardText;
+};
+
+class RowPopUpMode : public RowClipboardTest, public ::testing::WithParamInterface<RightClick> { };
+
+TEST_P(RowPopUpMode, RightClickKeepsTheSelection)
+{
+    const RightClick& c = GetParam();
+    fillRows(5);
+    QGuiApplication::clipboard()->clear();
+    w.selectCell(C::ColTargetLux, 4);
+    const auto centre = [&](int row, int col) { return grid.visualRect(grid.model()->index(row - 1, col)).center(); };
+    mouse(grid.viewport(), QEvent::MouseButtonPress, centre(2, C::ColNumber));
+    mouse(grid.viewport(), QEvent::MouseMove, centre(3, C::ColNumber));
+    mouse(grid.viewport(), QEvent::MouseButtonRelease, centre(3, C::ColNumber));
+    ASSERT_EQ(w.selection().top(), 2);
+    ASSERT_EQ(w.selection().bottom(), 3);
+    mouse(grid.viewport(), QEvent::MouseButtonPress, centre(3, c.col), Qt::RightButton);
+    mouse(grid.viewport(), QEvent::MouseButtonRelease, centre(3, c.col), Qt::RightButton);
+    EXPECT_EQ(w.rowMode(), c.rowMode);
+    EXPECT_EQ(w.selection().top(), 2);
+    EXPECT_EQ(w.selection().bottom(), 3);
+    popupAction("コピー")->trigger();
+    EXPECT_EQ(w.rowClipboard().size(), c.rowsCopied);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.clipboardText));
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, RowPopUpMode,
+    ::testing::Values(
+        RightClick { "RowNumbers", C::ColNumber, true, 2, "" }, RightClick { "Cell", C::ColHangDown, false, 0, "" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RowClipboardTest, PopUpRefusesTheWrongKindOfClipboard)
 {
     fillRows(2);
