@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -44,7 +45,11 @@ QString conflictMessage(int row)
         + QStringLiteral("行の同記号登録品番が他と異なります\r\n記号の前に*を追記しますので\r\nご確認ください");
 }
 
-/** Refills the room combo box whenever it takes the focus. */
+/**
+ * Refills the room combo box whenever the planner moves into it. Its own
+ * drop-down list closing, or the window coming back to the front, gives it the
+ * focus again too: a refill then would drop the room just picked.
+ */
 class ComboFocusFilter final : public QObject {
 public:
     ComboFocusFilter(TfmKalvista* window, QObject* parent)
@@ -56,8 +61,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn)
-            window_->cmbBunpuEnter();
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                window_->cmbBunpuEnter();
+        }
         return QObject::eventFilter(watched, event);
     }
 

@@ -32,12 +32,6 @@ QAction* actionOf(QWidget* owner, const QString& caption)
     return nullptr;
 }
 
-/** A text a cell cannot take from the clipboard: one that typing could not enter either. */
-bool breaksAField(const QString& text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c == u',' || c.unicode() < 0x20; });
-}
-
 } // namespace
 
 void TfmKalvista::wireRowClipboard()
@@ -283,12 +277,10 @@ void TfmKalvista::cellPaste()
         return;
     }
     QString text = QGuiApplication::clipboard()->text();
-    // A copied spreadsheet cell brings its line end along.
-    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
-        text.chop(1);
+    const bool fits = SheetGrid::takePastedText(text);
     if (text.isEmpty())
         return;
-    if (breaksAField(text)) {
+    if (!fits) {
         kv::messageBox(SheetGrid::commaMessage(), kv::MsgButtons::Ok, this);
         return;
     }

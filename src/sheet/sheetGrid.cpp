@@ -8,10 +8,14 @@
 #include "sheet/sheetModel.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,9 +62,36 @@ void SheetHeader::paintSection(QPainter* painter, const QRect& rect, int logical
 
 // ---- Editor ---------------------------------------------------------------
 
+namespace {
+
+/**
+ * Refuses any change that brings a comma, tab or line break into a cell (the
+ * editor's menu paste, a drop); a text that already held one, such as a list
+ * price, can still be edited.
+ */
+class CellTextValidator final : public QValidator {
+public:
+    explicit CellTextValidator(QLineEdit* editor)
+        : QValidator(editor)
+    {
+        connect(editor, &QLineEdit::textChanged, this, [this](const QString& text) { breaks_ = breaksIn(text); });
+    }
+    State validate(QString& input, int&) const override { return breaksIn(input) > breaks_ ? Invalid : Acceptable; }
+
+private:
+    static qsizetype breaksIn(const QString& text)
+    {
+        return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c == u',' || c.unicode() < 0x20; });
+    }
+    qsizetype breaks_ = 0;
+};
+
+} // namespace
+
 SheetEditor::SheetEditor(QWidget* parent)
     : QLineEdit(parent)
 {
+    setValidator(new CellTextValidator(this));
     setObjectName(QStringLiteral("TInplaceEdit"));
     setFrame(false);
     QPalette p = palette();
@@ -73,6 +104,16 @@ void SheetEditor::keyPressEvent(QKeyEvent* event)
 {
     if (isComma(event)) {
         kv::messageBox(SheetGrid::commaMessage(), kv::MsgButtons::Ok, this);
+        return;
+    }
+    // A pasted text keeps the rule of typed text.
+    if (event->matches(QKeySequence::Paste)) {
+        QString text = QGuiApplication::clipboard()->text();
+        if (!SheetGrid::takePastedText(text)) {
+            kv::messageBox(SheetGrid::commaMessage(), kv::MsgButtons::Ok, this);
+            return;
+        }
+        insert(text);
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -234,6 +275,13 @@ QString SheetGrid::commaMessage()
     return QStringLiteral("カンマ(,)は使用できません\r\n他の文字を使用してください");
 }
 
+bool SheetGrid::takePastedText(QString& text)
+{
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c == u',' || c.unicode() < 0x20; });
+}
+
 int SheetGrid::currentGridRow() const
 {
     const QModelIndex i = currentIndex();
@@ -378,6 +426,12 @@ void SheetGrid::mousePressEvent(QMouseEvent* event)
     rowMode_ = false;
     if (!i.isValid()) {
         QTableView::mousePressEvent(event);
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        // The pop-up works on what is selected: a right click moves neither the
+        // current cell nor the rows, it only says whether the rows are meant.
+        rowMode_ = i.column() == SheetModel::ColNumber;
         return;
     }
     const int row = i.row() + 1;

@@ -96,6 +96,12 @@ public:
     bool handleKey(QKeyEvent* event);
     /** The comma message; the character is discarded. */
     static QString commaMessage();
+    /**
+     * The clipboard text a cell may take, with the line end a copied
+     * spreadsheet cell brings along dropped; false when the text holds a comma,
+     * tab or line break, which typing could not enter either.
+     */
+    static bool takePastedText(QString& text);
 
 signals:
     /** A cell became current. */

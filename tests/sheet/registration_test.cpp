@@ -6,9 +6,12 @@
 
 #include "catalogue/web.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
+#include <QTest>
 
 namespace {
 
@@ -431,6 +434,62 @@ TEST_F(RegistrationTest, RoomComboAndDistributionChecks)
     w.btnBunpuClick();
     EXPECT_EQ(
         dialogs.messages, (QStringList { "部屋を選択してください", "この部屋には分布計算可能な器具がありません" }));
+}
+
+// The combo box is refilled when the planner moves into it, not when its own drop-down
+// list closes or the window comes back to the front: either would drop the room just picked.
+struct ComboFocus {
+    const char* name;
+    Qt::FocusReason reason;
+    bool refilled;
+};
+
+class RegistrationComboFocus : public RegistrationTest, public ::testing::WithParamInterface<ComboFocus> { };
+
+TEST_P(RegistrationComboFocus, RefilledOnlyWhenThePlannerMovesIntoIt)
+{
+    const ComboFocus& c = GetParam();
+    sheet.record(1)->setRoom(sheetRoom(QStringLiteral("事務室")));
+    sheet.refreshSheet();
+    w.cmbBunpuEnter();
+    QComboBox* cmb = w.cmbBunpu();
+    cmb->setCurrentIndex(0);
+    sheet.record(4)->setRoom(sheetRoom(QStringLiteral("倉庫")));
+    sheet.refreshSheet();
+    QFocusEvent in(QEvent::FocusIn, c.reason);
+    QApplication::sendEvent(cmb, &in);
+    EXPECT_EQ(cmb->count(), c.refilled ? 2 : 1);
+    EXPECT_EQ(cmb->currentIndex(), c.refilled ? -1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, RegistrationComboFocus,
+    ::testing::Values(ComboFocus { "Mouse", Qt::MouseFocusReason, true },
+        ComboFocus { "Tab", Qt::TabFocusReason, true }, ComboFocus { "Backtab", Qt::BacktabFocusReason, true },
+        ComboFocus { "DropDownClosed", Qt::PopupFocusReason, false },
+        ComboFocus { "WindowActivated", Qt::ActiveWindowFocusReason, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RegistrationTest, RoomPickedFromTheDropDownReachesTheDistributionButton)
+{
+    sheet.record(1)->setRoom(sheetRoom(QStringLiteral("事務室")));
+    sheet.record(4)->setRoom(sheetRoom(QStringLiteral("倉庫")));
+    sheet.refreshSheet();
+    QApplication::setActiveWindow(&w);
+    QComboBox* cmb = w.cmbBunpu();
+    cmb->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(cmb->count(), 2);
+    cmb->showPopup();
+    QAbstractItemView* view = cmb->view();
+    ASSERT_TRUE(view->isVisible());
+    const QPoint at = view->visualRect(view->model()->index(1, 0)).center();
+    QTest::mouseMove(view->viewport(), at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(cmb->currentIndex(), 1);
+    EXPECT_EQ(cmb->currentText(), "[4] 倉庫");
+    w.btnBunpuClick();
+    EXPECT_EQ(dialogs.messages, QStringList { "この部屋には分布計算可能な器具がありません" });
 }
 
 TEST_F(RegistrationTest, DistributionButtonHandsTheRoomToTheDistributionWindow)

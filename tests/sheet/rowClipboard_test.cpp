@@ -208,6 +208,74 @@ INSTANTIATE_TEST_SUITE_P(Texts, RowCellPaste,
         CellPaste { "LineBreak", C::ColRoomName, "A\nB", "", 10, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The in-place editor's own paste (Ctrl+V while a cell is being typed) keeps the same rule.
+class RowEditorPaste : public RowClipboardTest, public ::testing::WithParamInterface<CellPaste> { };
+
+TEST_P(RowEditorPaste, EditorPasteKeepsTheTypingRule)
+{
+    const CellPaste& c = GetParam();
+    sheet.record(3)->setRoom(sheetRoom(QStringLiteral("室")));
+    sheet.record(3)->setHinban(sheetProduct(QStringLiteral("P1")));
+    sheet.refreshSheet();
+    QApplication::setActiveWindow(&w);
+    grid.setFocus();
+    grid.setCurrentCell(c.col, 3);
+    typeText(&grid, QStringLiteral("7"));
+    SheetEditor* editor = grid.inplaceEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.text));
+    pressKey(editor, Qt::Key_V, {}, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.messages.size(), c.refused ? 1 : 0);
+    if (c.refused) {
+        EXPECT_EQ(dialogs.messages.value(0), SheetGrid::commaMessage());
+    }
+    EXPECT_EQ(sheet.cell(c.col, 3), c.refused ? QStringLiteral("7") : QString::fromUtf8(c.cell));
+    EXPECT_DOUBLE_EQ(sheet.record(3)->getRoom()->width, c.refused ? 10 : c.width);
+    EXPECT_FALSE(sheet.record(3)->getHinban()->daisuuOverrideText.contains(u','));
+    EXPECT_FALSE(sheet.record(3)->getRoom()->roomName.contains(u'\t'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RowEditorPaste,
+    ::testing::Values(CellPaste { "RoomWidth", C::ColWidth, "12", "12", 12, false },
+        CellPaste { "LineEndOfASpreadsheet", C::ColWidth, "15\r\n", "15", 15, false },
+        CellPaste { "Comma", C::ColDaisuuOverride, "1,2", "", 10, true },
+        CellPaste { "Tab", C::ColRoomName, "A\tB", "", 10, true },
+        CellPaste { "LineBreak", C::ColRoomName, "A\nB", "", 10, true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RowClipboardTest, EditorMenuPasteOfACommaChangesNothing)
+{
+    sheet.record(3)->setRoom(sheetRoom(QStringLiteral("室")));
+    sheet.record(3)->setHinban(sheetProduct(QStringLiteral("P1")));
+    sheet.refreshSheet();
+    QApplication::setActiveWindow(&w);
+    grid.setFocus();
+    grid.setCurrentCell(C::ColDaisuuOverride, 3);
+    typeText(&grid, QStringLiteral("7"));
+    SheetEditor* editor = grid.inplaceEditor();
+    ASSERT_NE(editor, nullptr);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1,2"));
+    // What the editor's own context menu does.
+    editor->paste();
+    EXPECT_EQ(editor->text(), "7");
+    EXPECT_EQ(sheet.cell(C::ColDaisuuOverride, 3), "7");
+    EXPECT_FALSE(sheet.record(3)->getHinban()->daisuuOverrideText.contains(u','));
+
+    // A list price already shown with its grouping comma can still be edited.
+    w.menuAction(QStringLiteral("備考欄に定価表示"))->trigger();
+    const QString price = sheet.cell(C::ColNotes, 3);
+    ASSERT_EQ(price, "\\70,000") << "7 luminaires at 10000";
+    grid.setCurrentCell(C::ColNotes, 3);
+    grid.edit(grid.currentIndex());
+    editor = grid.inplaceEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->text(), price);
+    editor->end(false);
+    pressKey(editor, Qt::Key_Backspace);
+    EXPECT_EQ(editor->text(), "\\70,00");
+}
+
 TEST_F(RowClipboardTest, PastedCommaNeverReachesTheFile)
 {
     sheet.record(1)->setRoom(sheetRoom(QStringLiteral("室")));
@@ -225,6 +293,45 @@ TEST_F(RowClipboardTest, PastedCommaNeverReachesTheFile)
     ASSERT_FALSE(bytes.isEmpty());
     EXPECT_FALSE(bytes.contains("1,2")) << bytes.constData();
 }
+
+// The pop-up opens with a right click: on the row numbers it works on the rows dragged
+// before, elsewhere on the current cell; the right click itself moves neither.
+struct RightClick {
+    const char* name;
+    int col;
+    bool rowMode;
+    size_t rowsCopied;
+    const char* clipboardText;
+};
+
+class RowPopUpMode : public RowClipboardTest, public ::testing::WithParamInterface<RightClick> { };
+
+TEST_P(RowPopUpMode, RightClickKeepsTheSelection)
+{
+    const RightClick& c = GetParam();
+    fillRows(5);
+    QGuiApplication::clipboard()->clear();
+    w.selectCell(C::ColTargetLux, 4);
+    const auto centre = [&](int row, int col) { return grid.visualRect(grid.model()->index(row - 1, col)).center(); };
+    mouse(grid.viewport(), QEvent::MouseButtonPress, centre(2, C::ColNumber));
+    mouse(grid.viewport(), QEvent::MouseMove, centre(3, C::ColNumber));
+    mouse(grid.viewport(), QEvent::MouseButtonRelease, centre(3, C::ColNumber));
+    ASSERT_EQ(w.selection().top(), 2);
+    ASSERT_EQ(w.selection().bottom(), 3);
+    mouse(grid.viewport(), QEvent::MouseButtonPress, centre(3, c.col), Qt::RightButton);
+    mouse(grid.viewport(), QEvent::MouseButtonRelease, centre(3, c.col), Qt::RightButton);
+    EXPECT_EQ(w.rowMode(), c.rowMode);
+    EXPECT_EQ(w.selection().top(), 2);
+    EXPECT_EQ(w.selection().bottom(), 3);
+    popupAction("コピー")->trigger();
+    EXPECT_EQ(w.rowClipboard().size(), c.rowsCopied);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.clipboardText));
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, RowPopUpMode,
+    ::testing::Values(
+        RightClick { "RowNumbers", C::ColNumber, true, 2, "" }, RightClick { "Cell", C::ColHangDown, false, 0, "" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RowClipboardTest, PopUpRefusesTheWrongKindOfClipboard)
 {
