@@ -29,9 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     iesData ies;
     if (ies.parseIesLines(lines) == 1) {
-        if (!(ies.kiguKouritu <= 1.0) || !std::isfinite(ies.lumens))
+        if (!(ies.kiguKouritu <= 1.0) || !std::isfinite(ies.lumens) || !ies.refusal.isEmpty())
             std::abort();
         (void)ies.getBeamAngleDegrees(-1);
+    } else if (ies.refusal.isEmpty()) {
+        // A text that is not read always says why.
+        std::abort();
     }
 
     for (int keep : { 0, 1 }) {

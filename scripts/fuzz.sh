@@ -27,7 +27,7 @@ for arg in "$@"; do
 done
 
 all=(commaText numbers ies haikouTable catalogueProducts catalogueLamps catalogueSpecs catalogueUsage
-  catalogueTree document oldSheet)
+  catalogueTree document oldSheet listFile)
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 
 # The fixtures each target starts from.
@@ -45,6 +45,7 @@ seeds() {
     catalogueTree) echo "$d/veskcgr.lst" ;;
     document) echo "$root/tests/sheet/golden/document_all_rows.kvsd" ;;
     oldSheet) echo "$root/tests/sheet/fixtures/oldSheet_rows.csv" ;;
+    listFile) echo "$root/fuzz/seeds/listFile" "$root/tests/sheet/golden/document_all_rows.kvsd" ;;
   esac
 }
 

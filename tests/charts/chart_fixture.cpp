@@ -47,17 +47,20 @@ double panelC90(double g)
 {
     return down(g, 300, 1.0);
 }
+// Scaled so the luminaire gives out 91.5 % of its lamps' flux: no real
+// luminaire gives out more than its lamps.
+constexpr double kAsymScale = 0.75;
 double asymC0(double g)
 {
-    return g <= 90 ? 150 + 260 * std::sin(2 * g * kDeg) : 40 + 60 * std::sin((g - 90) * 2 * kDeg);
+    return kAsymScale * (g <= 90 ? 150 + 260 * std::sin(2 * g * kDeg) : 40 + 60 * std::sin((g - 90) * 2 * kDeg));
 }
 double asymC90(double g)
 {
-    return g <= 90 ? down(g, 200, 1.0) : 30 + 20 * std::sin((g - 90) * 2 * kDeg);
+    return kAsymScale * (g <= 90 ? down(g, 200, 1.0) : 30 + 20 * std::sin((g - 90) * 2 * kDeg));
 }
 double asymC180(double g)
 {
-    return g <= 90 ? down(g, 150, 1.5) : 20 + 10 * std::sin((g - 90) * 2 * kDeg);
+    return kAsymScale * (g <= 90 ? down(g, 150, 1.5) : 20 + 10 * std::sin((g - 90) * 2 * kDeg));
 }
 
 // Zonal data of an average curve: the downward moments of order 0..3 over
@@ -166,7 +169,7 @@ hinbanData asymmetricUplight()
     p.haikouCode = QStringLiteral("ASU03");
     p.haikouName = QStringLiteral("asu03_");
     p.lampCount = 1;
-    p.lumens = 2000;
+    p.lumens = 2700;
     p.lampNameEn = QStringLiteral("LED 18W");
     p.lampNameJp = QStringLiteral("LED 18形");
     p.symmetryClass = QStringLiteral("2S");

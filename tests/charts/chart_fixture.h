@@ -30,7 +30,7 @@ QByteArray dxfTemplate();
 hinbanData narrowDownlight();
 /** A wide panel, symmetric about both planes: planes 0 and 90, 2 x 1500 lm, CD3, B1, "1S". */
 hinbanData widePanel();
-/** An asymmetric luminaire with upward light: planes 0, 90, 180, 1 x 2000 lm, CD4, A2, "2S". */
+/** An asymmetric luminaire with upward light: planes 0, 90, 180, 1 x 2700 lm, CD4, A2, "2S". */
 hinbanData asymmetricUplight();
 /** A product without photometry (no catalogue row, no IES name, no own factor). */
 hinbanData withoutPhotometry();

@@ -130,8 +130,8 @@ TEST_F(LxDiagram, UpwardDiagramLevelsAndLinesAboveTheLuminaire)
     window.setLxLineHinban(p);
     window.setLxLineWidth(350);
     EXPECT_EQ(window.lxType, 1);
-    // 2000 lm x 410 cd / 1000 / 16 = 51.25 lx: 50.
-    ASSERT_NEAR(engine->calcMaxIntensity(), 410, 0.05);
+    // 2700 lm x 307.5 cd / 1000 / 16 = 51.9 lx: 50.
+    ASSERT_NEAR(engine->calcMaxIntensity(), 307.5, 0.05);
     kv::RecordingCanvas canvas;
     record(canvas);
     const auto levels = textsAtX(canvas, ePaint->toDeviceX(12.2));

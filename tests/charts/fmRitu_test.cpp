@@ -56,6 +56,20 @@ protected:
 
 } // namespace
 
+// The sample luminaires the tables are drawn for are plausible: none gives
+// out more light than its lamps (their zonal data come from their curves).
+TEST_F(RituTable, SampleLuminairesGiveOutNoMoreThanTheirLamps)
+{
+    const hinbanData products[] = { narrowDownlight(), widePanel(), asymmetricUplight() };
+    for (const hinbanData& p : products) {
+        SCOPED_TRACE(p.hinban.toStdString());
+        EXPECT_GT(p.zonalFlux[5], 0);
+        EXPECT_LE(p.zonalFlux[5], 1000);
+        EXPECT_LE(p.kiguKouritu, 1.0);
+        EXPECT_NEAR(p.zonalFlux[6] + p.zonalFlux[7], p.zonalFlux[5], 1e-9);
+    }
+}
+
 TEST_F(RituTable, CellsEqualTheLumenMethodForEachRoomIndexAndReflectances)
 {
     hinbanData products[] = { narrowDownlight(), widePanel(), asymmetricUplight() };
