@@ -57,7 +57,7 @@ void BM_LoadCatalogue(benchmark::State& state)
 BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
 
 // The floor under BM_LoadCatalogue: reading and decoding the same four files
-// (product, lamp, usage and spec), with nothing split or indexed.
+// (products, lamps, usage list and t_specData.csv), with nothing split or indexed.
 void BM_ReadAndDecodeCatalogueFiles(benchmark::State& state)
 {
     if (catalogueFolder().isEmpty()) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The spec file (t_specData.csv): price, sizes and names of the products it
+// The product data file (t_specData.csv): price, sizes and names of the products it
 // names and of the sample's products.
 #include "fuzzSupport.h"
 

@@ -241,8 +241,8 @@ private:
     QHash<QString, RowChain> rowsByCleanHinban_; ///< field 0 without markers -> its product rows
     std::vector<int> nextHinbanRow_; ///< per product line: the next row of the same key, or -1
     QHash<QString, int> lastLampLine_; ///< lamp code -> last lamp line
-    QHash<QString, RowChain> specRows_; ///< product number -> its spec lines
-    std::vector<int> nextSpecRow_; ///< per spec line: the next line of the same number, or -1
+    QHash<QString, RowChain> specRows_; ///< product number -> its lines of t_specData.csv
+    std::vector<int> nextSpecRow_; ///< per line of t_specData.csv: the next line of the same number, or -1
 
     TfmWeb* web_ = nullptr;
     VeskChartWindows* charts_ = nullptr;

@@ -63,7 +63,7 @@ void VeskDocumentCatalogue::findHinbanRow(hinbanData& product)
 
 bool VeskDocumentCatalogue::setSpecData(hinbanData& product)
 {
-    // Only a product the spec table holds takes its values; the catalogue
+    // Only a product t_specData.csv holds takes its values; the catalogue
     // window would empty the price and name of any other.
     const QString key = product.hinban + u',';
     const bool held = std::any_of(data_.specLines().cbegin(), data_.specLines().cend(), [&key](const QString& line) {

@@ -69,31 +69,31 @@ double roomIndexOf(const roomData& room)
 // A column the room row types into its room.
 bool isRoomColumn(int c)
 {
-    const kv::ColumnSpec* spec = kv::columnSpec(c);
-    return spec && spec->edit == SheetColumns::RoomInput;
+    const kv::ColumnDef* def = kv::columnDef(c);
+    return def && def->edit == SheetColumns::RoomInput;
 }
 
 // A column that shows the room of a room row (its notes included).
 bool showsRoom(int c)
 {
-    const kv::ColumnSpec* spec = kv::columnSpec(c);
-    return spec && (spec->mirror == SheetColumns::Mirror::Room || spec->mirror == SheetColumns::Mirror::Notes);
+    const kv::ColumnDef* def = kv::columnDef(c);
+    return def && (def->mirror == SheetColumns::Mirror::Room || def->mirror == SheetColumns::Mirror::Notes);
 }
 
 // A room column a luminaire row below its room marks with an arrow: every
 // room column but the room's name texts.
 bool takesRoomArrow(int c)
 {
-    const kv::ColumnSpec* spec = kv::columnSpec(c);
-    return spec && spec->mirror == SheetColumns::Mirror::Room && c != SheetColumns::ColFloor
+    const kv::ColumnDef* def = kv::columnDef(c);
+    return def && def->mirror == SheetColumns::Mirror::Room && c != SheetColumns::ColFloor
         && c != SheetColumns::ColRoomName;
 }
 
 // The editability class of a column.
 int editClassOf(int c)
 {
-    const kv::ColumnSpec* spec = kv::columnSpec(c);
-    return spec ? spec->edit : SheetColumns::Computed;
+    const kv::ColumnDef* def = kv::columnDef(c);
+    return def ? def->edit : SheetColumns::Computed;
 }
 
 } // namespace
@@ -111,8 +111,8 @@ SheetModel::~SheetModel() = default;
 
 int SheetModel::columnWidth(int col)
 {
-    const kv::ColumnSpec* spec = kv::columnSpec(col);
-    return spec ? spec->width : 0;
+    const kv::ColumnDef* def = kv::columnDef(col);
+    return def ? def->width : 0;
 }
 
 QString SheetModel::columnCaption(int col)

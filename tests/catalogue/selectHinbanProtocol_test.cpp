@@ -224,7 +224,7 @@ TEST_F(ProtocolTest, ConfirmationFromEachPage)
             [&](const hinbanData& c) {
                 EXPECT_EQ(c.cgrNodeIndex, leafIndex(QStringLiteral("VD-10021")));
                 EXPECT_EQ(c.dbIndex, seltest::RowVd10021Fad);
-                EXPECT_EQ(c.size, (std::array<int32_t, 3> { 100, 100, 100 })); // width 0 in the spec table
+                EXPECT_EQ(c.size, (std::array<int32_t, 3> { 100, 100, 100 })); // width 0 in t_specData.csv
                 EXPECT_EQ(c.lampName, data->getLampName(seltest::RowVd10021Fad, 0)); // Japanese radio
             } },
         { 3,

@@ -551,7 +551,7 @@ TEST_F(SpecSheetTest, PrintsOnePortraitPageAsPdf)
     QPrinter& printer = kv::printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageOrientation(QPageLayout::Landscape);
-    const QString path = dir.file(QStringLiteral("spec.pdf"));
+    const QString path = dir.file(QStringLiteral("sheet.pdf"));
     printer.setOutputFileName(path);
 
     dialogs.printAnswers = { false };

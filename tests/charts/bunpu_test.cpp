@@ -23,7 +23,7 @@ constexpr double kFlat = 100;
 /** A product holding a flat downward distribution (kFlat up to 89 degrees, none above). */
 hinbanData flatProduct()
 {
-    iestest::Spec s;
+    iestest::IesFile s;
     s.v = iestest::wholeDegrees();
     s.h = { 0 };
     s.values = { iestest::row([](double g) { return g < 90 ? kFlat : 0.0; }) };

@@ -134,7 +134,7 @@ TEST_F(BunpuWindowTest, TypeThatLightsNothingShowsMinimumZeroAndNoG2)
     addType(widePanel(), 4);
     // A grazing light: all of it leaves between 86 and 89 degrees, which
     // from 2 m up first meets the plane 28 m away, beyond the room.
-    iestest::Spec up;
+    iestest::IesFile up;
     up.v = iestest::wholeDegrees();
     up.h = { 0 };
     up.values = { iestest::row([](double g) { return g >= 86 && g <= 89 ? 2000.0 : 0.0; }) };

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <map>
 
-using iestest::Spec;
+using iestest::IesFile;
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST(HaikouParse, NormalisesToThousandLumensOfLampFlux)
     };
     TeHaikou engine;
     for (const Case& c : cases) {
-        Spec s;
+        IesFile s;
         s.lamps = c.lamps;
         s.lumens = c.lumens;
         s.multiplier = c.multiplier;
@@ -70,7 +70,7 @@ TEST(HaikouParse, NormalisesToThousandLumensOfLampFlux)
 TEST(HaikouParse, HeaderFieldsWithAndWithoutKeep)
 {
     TeHaikou engine;
-    Spec s;
+    IesFile s;
     s.v = { 0, 90 };
     s.h = { 0 };
     s.values = { { 100, 0 } };
@@ -116,7 +116,7 @@ TEST(HaikouParse, HeaderFieldsWithAndWithoutKeep)
 TEST(HaikouParse, RefusesTextsThatDoNotFitTheTable)
 {
     const auto ok = [] {
-        Spec s;
+        IesFile s;
         s.v = { 0, 45, 90 };
         s.h = { 0, 90 };
         s.values = { { 100, 50, 0 }, { 80, 40, 0 } };
@@ -124,50 +124,50 @@ TEST(HaikouParse, RefusesTextsThatDoNotFitTheTable)
     };
     struct Case {
         const char* what;
-        std::function<void(Spec&)> change;
+        std::function<void(IesFile&)> change;
     };
     const Case cases[] = {
         { "vertical angle above 180",
-            [](Spec& s) {
+            [](IesFile& s) {
                 s.v = { 0, 90, 190 };
             } },
         { "negative vertical angle",
-            [](Spec& s) {
+            [](IesFile& s) {
                 s.v = { -10, 45, 90 };
             } },
         { "vertical angles descending",
-            [](Spec& s) {
+            [](IesFile& s) {
                 s.v = { 0, 90, 45 };
             } },
         { "duplicate vertical angle",
-            [](Spec& s) {
+            [](IesFile& s) {
                 s.v = { 0, 45, 45 };
             } },
         { "horizontal angle above 360",
-            [](Spec& s) {
+            [](IesFile& s) {
                 s.h = { 0, 400 };
             } },
         { "negative horizontal angle",
-            [](Spec& s) {
+            [](IesFile& s) {
                 s.h = { -90, 90 };
             } },
         { "horizontal angles descending",
-            [](Spec& s) {
+            [](IesFile& s) {
                 s.h = { 90, 0 };
             } },
         { "horizontal angles equal",
-            [](Spec& s) {
+            [](IesFile& s) {
                 s.h = { 10.5, 10.5 };
             } },
-        { "photometric type B", [](Spec& s) { s.type = 2; } },
-        { "no lamp", [](Spec& s) { s.lamps = 0; } },
+        { "photometric type B", [](IesFile& s) { s.type = 2; } },
+        { "no lamp", [](IesFile& s) { s.lamps = 0; } },
         { "values beyond the range of reals",
-            [](Spec& s) {
+            [](IesFile& s) {
                 s.multiplier = 1e300;
                 s.values = { { 1e300, 1, 0 }, { 1, 1, 0 } };
             } },
         { "more vertical angles than 0.1-degree steps give",
-            [](Spec& s) {
+            [](IesFile& s) {
                 s.v.clear();
                 for (int i = 0; i < 1802; ++i)
                     s.v.push_back(i * 0.0999);
@@ -178,7 +178,7 @@ TEST(HaikouParse, RefusesTextsThatDoNotFitTheTable)
     for (const Case& c : cases) {
         ASSERT_EQ(iestest::load(engine, ok()), 1);
         ASSERT_FALSE(iestest::tableIsZero(engine));
-        Spec s = ok();
+        IesFile s = ok();
         c.change(s);
         EXPECT_EQ(iestest::load(engine, s), 0) << c.what;
         EXPECT_TRUE(iestest::tableIsZero(engine)) << c.what;
@@ -188,7 +188,7 @@ TEST(HaikouParse, RefusesTextsThatDoNotFitTheTable)
 TEST(HaikouParse, CountsMustMatchTheTokens)
 {
     TeHaikou engine;
-    Spec s;
+    IesFile s;
     s.v = { 0, 45, 90 };
     s.h = { 0 };
     s.values = { { 100, 50, 0 } };
@@ -315,7 +315,7 @@ TEST(HaikouVertical, OneMeasuredAngleLeavesTheRowEmpty)
 TEST(HaikouPlanes, SymmetrySetsFillEveryPlane)
 {
     TeHaikou engine;
-    Spec s;
+    IesFile s;
     s.v = { 0, 90 };
 
     // A quadrant 0, 45, 90: interpolated, then mirrored into the other three.
@@ -442,7 +442,7 @@ TEST(HaikouAbsolute, LampFluxComesFromTheTable)
     EXPECT_NEAR(at(engine, 123, 77), 1000 * 1000 / (4000 * std::numbers::pi), 1e-9);
 
     // Two lamps share it; keep 0 also sets the lumens.
-    Spec s;
+    IesFile s;
     s.lamps = 2;
     s.lumens = -1;
     s.v = { 0, 180 };

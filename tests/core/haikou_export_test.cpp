@@ -39,7 +39,7 @@ std::vector<double> tableCopy(const TeHaikou& e)
 TEST(HaikouExport, MeasuredTextScaledToTheProductsFlux)
 {
     TeHaikou e;
-    iestest::Spec s;
+    iestest::IesFile s;
     s.lumens = 5000;
     s.v = { 0, 45, 90 };
     s.h = { 0, 90 };
@@ -74,7 +74,7 @@ TEST(HaikouExport, MeasuredTextScaledToTheProductsFlux)
 TEST(HaikouExport, SizesOfZeroAreWrittenAsZero)
 {
     TeHaikou e;
-    iestest::Spec s;
+    iestest::IesFile s;
     s.v = { 0, 90 };
     s.h = { 0 };
     s.values = { { 100, 0 } };
@@ -87,7 +87,7 @@ TEST(HaikouExport, SizesOfZeroAreWrittenAsZero)
 
 TEST(HaikouExport, RefusesWhatItCannotRewrite)
 {
-    iestest::Spec s;
+    iestest::IesFile s;
     s.v = { 0, 45, 90 };
     s.h = { 0 };
     s.values = { { 100, 50, 0 } };

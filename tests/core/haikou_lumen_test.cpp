@@ -13,7 +13,7 @@ namespace {
 // 5-degree steps as the IES reader derives it.
 hinbanData lambertProduct()
 {
-    iestest::Spec s;
+    iestest::IesFile s;
     for (int g = 0; g <= 180; g += 5)
         s.v.push_back(g);
     s.h = { 0 };

@@ -39,7 +39,7 @@ double known(double gamma, double c)
 
 int loadKnown(TeHaikou& e)
 {
-    iestest::Spec s;
+    iestest::IesFile s;
     for (int g = 0; g <= 90; ++g)
         s.v.push_back(g);
     s.h = { 0, 360 };
@@ -112,7 +112,7 @@ TEST(HaikouAngles, HalfIlluminanceSearchUsesSixDecimalPi)
     EXPECT_EQ(e.calcHalfIlluminanceAngle(0), 121);
 
     iesData d;
-    iestest::Spec s;
+    iestest::IesFile s;
     s.v = iestest::wholeDegrees();
     s.h = { 0 };
     s.values = { iestest::row(f) };
@@ -139,7 +139,7 @@ TEST(HaikouAngles, SymmetryClasses)
     };
     for (const Case& c : cases) {
         hinbanData p = iestest::product([&] {
-            iestest::Spec s;
+            iestest::IesFile s;
             s.v = iestest::wholeDegrees();
             s.h = { 0, 90, 180 };
             s.values = c.rows;

@@ -17,7 +17,7 @@
 namespace iestest {
 
 /** What an IES text holds: lamps, lumens, multiplier, angles and one row of values per plane. */
-struct Spec {
+struct IesFile {
     int lamps = 1;
     double lumens = 1000;
     double multiplier = 1;
@@ -41,7 +41,7 @@ inline QString num(double v)
 }
 
 /** The lines of an IES LM-63-2002 text. */
-inline QStringList lines(const Spec& s)
+inline QStringList lines(const IesFile& s)
 {
     QStringList out { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("[TEST] built by the tests") };
     if (!s.lumcat.isEmpty())
@@ -106,7 +106,7 @@ inline hinbanData product(const QStringList& text, const QString& iesName = QStr
 }
 
 /** Loads a text into @p engine as an IES product; returns the load result. */
-inline int load(TeHaikou& engine, const Spec& s)
+inline int load(TeHaikou& engine, const IesFile& s)
 {
     hinbanData p = product(lines(s));
     return engine.loadDistribution(p);
@@ -115,7 +115,7 @@ inline int load(TeHaikou& engine, const Spec& s)
 /** Whole-degree rows per plane (values taken as they stand: 1 lamp of 1000 lm). */
 inline int loadRows(TeHaikou& engine, const std::vector<double>& planes, const std::vector<std::vector<double>>& rows)
 {
-    Spec s;
+    IesFile s;
     s.v = wholeDegrees();
     s.h = planes;
     s.values = rows;

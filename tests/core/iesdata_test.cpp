@@ -165,7 +165,7 @@ TEST(IesData, FilesAsMakersAndToolsWriteThem)
 TEST(IesData, RefusalsSayWhy)
 {
     const auto ok = [] {
-        iestest::Spec s;
+        iestest::IesFile s;
         s.v = { 0, 45, 90 };
         s.h = { 0, 90 };
         s.values = { { 100, 50, 0 }, { 80, 40, 0 } };
@@ -274,7 +274,7 @@ TEST(IesData, RefusesWhatDoesNotParse)
     EXPECT_EQ(d.hinban, QStringLiteral("BROKEN"));
     EXPECT_FALSE(d.loadIesFile(fixture("missing.ies")));
 
-    iestest::Spec s;
+    iestest::IesFile s;
     s.v = { 0, 45, 45 };
     s.h = { 0 };
     s.values = { { 100, 50, 0 } };
@@ -301,7 +301,7 @@ TEST(IesData, ExactThousandAndNormalisation)
         { 1, 500, 2, 1200 },
     };
     for (const Case& c : cases) {
-        iestest::Spec s;
+        iestest::IesFile s;
         s.lamps = c.lamps;
         s.lumens = c.lumens;
         s.multiplier = c.multiplier;
@@ -317,7 +317,7 @@ TEST(IesData, ExactThousandAndNormalisation)
 TEST(IesData, LambertianFluxesAndAngles)
 {
     // 1-degree steps: 1-degree zones.
-    iestest::Spec s;
+    iestest::IesFile s;
     s.v = iestest::wholeDegrees();
     s.h = { 0 };
     s.values = { iestest::row(iestest::lambert) };
@@ -339,7 +339,7 @@ TEST(IesData, LambertianFluxesAndAngles)
     // The zeroth moment sums the zones' cos a - cos b over 1000 / total.
 
     // 5-degree steps: 5-degree zones, half zones at the ends.
-    iestest::Spec f;
+    iestest::IesFile f;
     for (int g = 0; g <= 180; g += 5)
         f.v.push_back(g);
     f.h = { 0, 90 };
@@ -363,7 +363,7 @@ TEST(IesData, LambertianFluxesAndAngles)
 
 TEST(IesData, UniformSphere)
 {
-    iestest::Spec s;
+    iestest::IesFile s;
     s.v = { 0, 90, 180 };
     s.h = { 0 };
     s.values = { { 1000, 1000, 1000 } };
@@ -384,7 +384,7 @@ TEST(IesData, UniformSphere)
 
 TEST(IesData, LightEndingAtTheHorizonIsNotSpreadUpward)
 {
-    iestest::Spec s;
+    iestest::IesFile s;
     s.v = { 0, 90, 180 };
     s.h = { 0 };
     s.values = { { 100, 50, 0 } };
@@ -411,7 +411,7 @@ TEST(IesData, FractionalStepsStayBetweenTheirMeasuredValues)
     for (const auto& p : points)
         EXPECT_NEAR(d.averageCurve[p.degree], p.value, 1e-9) << p.degree;
 
-    iestest::Spec s;
+    iestest::IesFile s;
     for (double a = 0; a <= 90; a += 2.5)
         s.v.push_back(a);
     s.h = { 0 };
@@ -436,7 +436,7 @@ TEST(IesData, FractionalStepsStayBetweenTheirMeasuredValues)
 
 TEST(IesData, SingleAngleAndPlaneAboveHalf)
 {
-    iestest::Spec s;
+    iestest::IesFile s;
     s.v = { 0 };
     s.h = { 180 };
     s.values = { { 250 } };

@@ -75,7 +75,7 @@ TEST_F(SheetNumbersTest, ExtremeInputsNeverShowImpossibleNumbers)
         for (const QString& input : inputs) {
             SCOPED_TRACE(QStringLiteral("column %1, input %2").arg(int(col)).arg(input.left(24)).toStdString());
             fill(ownUProduct(), 500);
-            const int row = kv::columnSpec(col)->edit == SheetModel::RoomInput ? 1 : 2;
+            const int row = kv::columnDef(col)->edit == SheetModel::RoomInput ? 1 : 2;
             sheet.setEditText(col, row, input);
             sheet.refreshSheet();
             sheet.setEditText(col, row, input);

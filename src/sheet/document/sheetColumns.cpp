@@ -12,7 +12,7 @@ namespace {
 using C = SheetColumns;
 using M = SheetColumns::Mirror;
 
-constexpr std::array<ColumnSpec, kSheetColumns> kTable = { {
+constexpr std::array<ColumnDef, kSheetColumns> kTable = { {
     { C::ColNumber, 25, C::Computed, u"", u"", M::None, "" },
     { C::ColFloor, 30, C::RoomInput, u"階数", u"", M::Room, "roomData::floor" },
     { C::ColRoomName, 120, C::RoomInput, u"室名", u"", M::Room, "roomData::roomName" },
@@ -53,26 +53,26 @@ static_assert(tableInOrder(), "the column table lists the columns in grid order"
 
 } // namespace
 
-const std::array<ColumnSpec, kSheetColumns>& sheetColumnTable()
+const std::array<ColumnDef, kSheetColumns>& sheetColumnTable()
 {
     return kTable;
 }
 
-const ColumnSpec* columnSpec(int column)
+const ColumnDef* columnDef(int column)
 {
     return column >= 0 && column < kSheetColumns ? &kTable[static_cast<size_t>(column)] : nullptr;
 }
 
 QString columnCaption(int column)
 {
-    const ColumnSpec* spec = columnSpec(column);
-    return spec ? QString::fromUtf16(spec->caption) : QString();
+    const ColumnDef* def = columnDef(column);
+    return def ? QString::fromUtf16(def->caption) : QString();
 }
 
 QString columnMask(int column)
 {
-    const ColumnSpec* spec = columnSpec(column);
-    return spec ? QString::fromUtf16(spec->mask) : QString();
+    const ColumnDef* def = columnDef(column);
+    return def ? QString::fromUtf16(def->mask) : QString();
 }
 
 int effectiveCount(const QString& overrideText, const QString& computedText)

@@ -78,7 +78,7 @@ inline constexpr int kSheetColumns = SheetColumns::ColumnCount;
 inline constexpr int kDefaultGridRows = 201;
 
 /** One column of the sheet. */
-struct ColumnSpec {
+struct ColumnDef {
     SheetColumns::Column column;
     int width; ///< pixels
     SheetColumns::EditClass edit;
@@ -89,10 +89,10 @@ struct ColumnSpec {
 };
 
 /** The column table, index = grid column. */
-const std::array<ColumnSpec, kSheetColumns>& sheetColumnTable();
+const std::array<ColumnDef, kSheetColumns>& sheetColumnTable();
 
 /** The column's entry; nullptr outside the sheet. */
-const ColumnSpec* columnSpec(int column);
+const ColumnDef* columnDef(int column);
 
 /** The column's caption ("/" marks a line break); "" outside the sheet. */
 QString columnCaption(int column);
