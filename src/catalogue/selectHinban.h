@@ -188,7 +188,6 @@ public:
     QPushButton* btnSearch = nullptr;
     QListWidget* lbHinban = nullptr;
     QListWidget* lbLamp = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
     QRadioButton* rbtnEng = nullptr;
     QRadioButton* rbtnJap = nullptr;
     QGroupBox* gboxRad = nullptr;
