@@ -161,7 +161,6 @@ public:
     int page() const { return currentPage; }
     const hinbanData& pageRecord(int page) const { return pageRecords.at(static_cast<size_t>(page)); }
     const QStringList& lampRows(int page) const { return pageLampRows.at(static_cast<size_t>(page)); }
-    bool pageEnabledFlag(int page) const { return pageEnabled.at(static_cast<size_t>(page)); }
     const roomData& room() const { return selectionRoom; }
     int calculationMode() const { return calcMode; }
     /** True in the selection program, where the window is the main window. */
@@ -189,7 +188,6 @@ public:
     QPushButton* btnSearch = nullptr;
     QListWidget* lbHinban = nullptr;
     QListWidget* lbLamp = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
     QRadioButton* rbtnEng = nullptr;
     QRadioButton* rbtnJap = nullptr;
     QGroupBox* gboxRad = nullptr;
@@ -382,7 +380,6 @@ private:
     bool englishChecked(int page) const;
     void setAcceptFiles(bool on);
     void storeDaisuu();
-    void setCountFromText(const QString& text);
     QStringList kigouSet() const;
     void showPageRecordOnIes(const hinbanData& r);
     /** The record of @p page and its lamp rows as a mutable reference. */

@@ -121,15 +121,7 @@ void TfmSelectHinban::buildPage0()
     btnSearch = button(p, QStringLiteral("btnSearch"), QStringLiteral("検索"), 160, 5, 44, 23);
     lbHinban = list(p, QStringLiteral("lbHinban"), 8, 32, 196, 170);
     lbLamp = list(p, QStringLiteral("lbLamp"), 210, 6, 222, 76);
-    GroupBox1 = new QGroupBox(QStringLiteral("ランプ表示"), p);
-    GroupBox1->setGeometry(210, 86, 90, 38);
-    rbtnEng = new QRadioButton(QStringLiteral("A"), GroupBox1);
-    rbtnEng->setObjectName(QStringLiteral("rbtnEng"));
-    rbtnEng->setGeometry(8, 16, 36, 18);
-    rbtnEng->setChecked(true);
-    rbtnJap = new QRadioButton(QStringLiteral("あ"), GroupBox1);
-    rbtnJap->setObjectName(QStringLiteral("rbtnJap"));
-    rbtnJap->setGeometry(48, 16, 36, 18);
+    std::tie(rbtnEng, rbtnJap) = languageGroup(p, QString(), 210, 86, true);
     gboxRad = new QGroupBox(p);
     gboxRad->setGeometry(304, 86, 128, 38);
     cbR = new QCheckBox(gboxRad);

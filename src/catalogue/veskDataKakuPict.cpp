@@ -48,9 +48,7 @@ void TfmVeskData::paintKakuPict(
     painter.setBrush(Qt::white);
     painter.drawRect(0, 0, w, h); // clears the picture
 
-    const uint32_t rgb = eHaikou ? eHaikou->getLightColourForKelvin(kelvin) : 0xFFFFE0u;
-    const QColor light(
-        static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF));
+    const QColor light = QColor::fromRgb(eHaikou ? eHaikou->getLightColourForKelvin(kelvin) : 0xFFFFE0u);
     painter.setPen(light);
     painter.setBrush(light);
     const QPoint apex(cx, 0);

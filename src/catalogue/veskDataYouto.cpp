@@ -101,9 +101,11 @@ void TfmVeskData::setCgrList(QStringList& items, const QString& c1, const QStrin
             } else if (f[1] == c1 && f[2] == c2) {
                 candidate = f[3];
             }
-            if (!candidate.isEmpty() && !seen.contains(candidate.toCaseFolded())) {
+            if (!candidate.isEmpty()) {
+                const qsizetype before = seen.size();
                 seen.insert(candidate.toCaseFolded());
-                items.append(candidate);
+                if (seen.size() > before)
+                    items.append(candidate);
             }
         }
         for (size_t k = 0; k < 4; ++k)

@@ -3,8 +3,6 @@
 // the beam-angle sketch.
 #include "selectHinban_fixture.h"
 
-#include "platform/core/codepage.h"
-
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -33,7 +31,7 @@ QStringList iesText(int lampCount = 2)
 
 void writeFile(const QString& path, const QStringList& lines)
 {
-    ASSERT_TRUE(kvtest::writeBytes(path, kv::encodeCp932(kv::joinLinesCrLf(lines)))) << path.toStdString();
+    ASSERT_TRUE(kvtest::writeLines(path, lines)) << path.toStdString();
 }
 
 class PagesTest : public SelectTest {
