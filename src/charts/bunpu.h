@@ -127,7 +127,6 @@ public:
     /** Millimetres per pixel of the last calculation. */
     double unitsPerPixel() const { return unitsPerPixel_; }
     const std::array<QColor, 6>& levelColors() const { return colours_; }
-    bool interReflection() const { return interReflection_; }
 
     /** Six levels in descending order, then 0. */
     std::array<double, 7> levels {};

@@ -72,20 +72,12 @@ void TfmSetLxScale::FormCreate()
 void TfmSetLxScale::setLxLevels(const std::array<QColor, 6>& colours, std::array<double, 7>* levels)
 {
     levels_ = levels;
-    colours_ = colours;
     for (int i = 0; i < 6; ++i) {
         QPixmap fill(images[size_t(i)]->size());
         fill.fill(colours[size_t(i)]);
         images[size_t(i)]->setPixmap(fill);
         edits[size_t(i)]->setText(levels ? QString::number(kv::truncToInt((*levels)[size_t(i)])) : QString());
     }
-}
-
-QColor TfmSetLxScale::swatchColour(int i) const
-{
-    if (i < 0 || i >= 6)
-        return {};
-    return colours_[size_t(i)];
 }
 
 void TfmSetLxScale::btnSetClick()

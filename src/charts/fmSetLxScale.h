@@ -25,8 +25,6 @@ public:
     void FormCreate();
     /** Shows colour i beside level i (truncated to an integer) and remembers @p levels. */
     void setLxLevels(const std::array<QColor, 6>& colours, std::array<double, 7>* levels);
-    /** The colour swatch of level @p i (0..5), as shown. */
-    QColor swatchColour(int i) const;
 
     QLabel* imgLx1 = nullptr;
     QLabel* imgLx2 = nullptr;
@@ -56,7 +54,6 @@ public slots:
 
 private:
     std::array<double, 7>* levels_ = nullptr;
-    std::array<QColor, 6> colours_;
 };
 
 /** The range dialog (nullptr before it is created). */

@@ -405,6 +405,36 @@ void TeHaikou::setLuminaireRotation(double a, double b, double c)
     sinB_ = std::sin(rb);
 }
 
+namespace {
+
+// Whole degrees from radians, the way TfmTau2012::radToDeg computes them.
+constexpr double kPiDeg = 3.141592653589793;
+
+inline double degreesOf(double radians)
+{
+    return radians * 180 / kPiDeg;
+}
+
+/** The C angle of the direction (x, y) in degrees, 0..360; atanYX is atan(y / x), unused when x is 0. */
+inline double planeAngleOf(double x, double y, double atanYX)
+{
+    double c = 0;
+    if (x != 0) {
+        c = degreesOf(atanYX);
+        if (x < 0)
+            c += 180;
+        else if (c < 0)
+            c += 360;
+    } else if (y > 0) {
+        c = 90;
+    } else if (y < 0) {
+        c = 270;
+    }
+    return c;
+}
+
+} // namespace
+
 double TeHaikou::calcIntensityTowards(double x, double y, double z) const
 {
     if (tiltA_ != 0 || tiltB_ != 0) {
@@ -415,21 +445,10 @@ double TeHaikou::calcIntensityTowards(double x, double y, double z) const
         y = y1;
         z = z1;
     }
-    double gamma = TfmTau2012::radToDeg(std::atan(std::sqrt(x * x + y * y) / z));
+    double gamma = degreesOf(std::atan(std::sqrt(x * x + y * y) / z));
     if (gamma < 0)
         gamma += 180;
-    double c = 0;
-    if (x != 0) {
-        c = TfmTau2012::radToDeg(std::atan(y / x));
-        if (x < 0)
-            c += 180;
-        else if (c < 0)
-            c += 360;
-    } else if (y > 0) {
-        c = 90;
-    } else if (y < 0) {
-        c = 270;
-    }
+    const double c = planeAngleOf(x, y, x != 0 ? std::atan(y / x) : 0.0);
     return interpolateIntensity(gamma, c);
 }
 
@@ -474,9 +493,6 @@ double TeHaikou::calcPointIlluminance(double x, double y, double z, double flux)
 
 namespace {
 
-// Whole degrees from radians, the way TfmTau2012::radToDeg computes them.
-constexpr double kPiDeg = 3.141592653589793;
-
 /**
  * Some library code in the program's main thread (measured after creating
  * the application object) leaves the upper halves of the AVX registers in
@@ -513,11 +529,6 @@ inline double foldPlane(double cc)
     return cc;
 }
 
-inline double degreesOf(double radians)
-{
-    return radians * 180 / kPiDeg;
-}
-
 } // namespace
 
 void TeHaikou::calcPointIlluminanceRow(
@@ -545,21 +556,8 @@ void TeHaikou::calcPointIlluminanceRow(
         finite = std::isfinite(xs[i]);
 
     // The C angle of (x, y) in degrees, folded into 0..360 by the plane rotation.
-    const auto planeAngle = [rot, y](double x) {
-        double c = 0;
-        if (x != 0) {
-            c = degreesOf(std::atan(y / x));
-            if (x < 0)
-                c += 180;
-            else if (c < 0)
-                c += 360;
-        } else if (y > 0) {
-            c = 90;
-        } else if (y < 0) {
-            c = 270;
-        }
-        return foldPlane(c + rot);
-    };
+    const auto planeAngle
+        = [rot, y](double x) { return foldPlane(planeAngleOf(x, y, x != 0 ? std::atan(y / x) : 0.0) + rot); };
 
     // The arc tangents of a stretch of points first, then the arithmetic
     // without calls, which the processor can overlap from point to point.
@@ -607,19 +605,7 @@ void TeHaikou::calcPointIlluminanceRow(
                 const double gamma = degreesOf(vertical[k]);
                 const int g = static_cast<int>(gamma);
                 const double t = gamma - g;
-                double c = 0;
-                if (x != 0) {
-                    c = degreesOf(horizontal[k]);
-                    if (x < 0)
-                        c += 180;
-                    else if (c < 0)
-                        c += 360;
-                } else if (y > 0) {
-                    c = 90;
-                } else if (y < 0) {
-                    c = 270;
-                }
-                const double cc = foldPlane(c + rot);
+                const double cc = foldPlane(planeAngleOf(x, y, horizontal[k]) + rot);
                 const int ci = std::min(static_cast<int>(cc), kPlanes - 2);
                 const IntensityRow& ra = rows[ci];
                 const IntensityRow& rb = rows[ci + 1];

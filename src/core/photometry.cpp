@@ -83,11 +83,6 @@ void IesTokens::split(const QStringList& lines, qsizetype first)
 
 namespace {
 
-QString count(qsizetype n)
-{
-    return QString::number(n);
-}
-
 // The letter LM-63 gives the photometric type numbers 1, 2 and 3.
 QString photometricTypeName(QStringView token)
 {
@@ -98,11 +93,6 @@ QString photometricTypeName(QStringView token)
     if (token == u"3")
         return QStringLiteral("A");
     return token.toString();
-}
-
-QString angleText(double a)
-{
-    return kv::formatReal(a);
 }
 
 } // namespace
@@ -127,7 +117,7 @@ QString readIesHead(const QStringList& lines, qsizetype tiltLine, IesTokens& tok
     }
     const qsizetype have = tokens.size() - block.tiltTokens;
     if (have < 10)
-        return QStringLiteral("数値が足りません（%1 個しかありません）").arg(count(have));
+        return QStringLiteral("数値が足りません（%1 個しかありません）").arg(QString::number(have));
     block.lamps = kv::parseIntDef(tokens.at(block.index(1)), 1);
     block.lumens = kv::parseRealDef(tokens.at(block.index(2)), 0);
     block.multiplier = kv::parseRealDef(tokens.at(block.index(3)), 0);
@@ -154,13 +144,15 @@ QString readIesAngles(const IesTokens& tokens, IesBlock& block)
             .arg(tokens.at(block.index(4)).toString(), tokens.at(block.index(5)).toString());
     const qsizetype need = nV + nH + nV * nH + 13;
     if (have < need)
-        return QStringLiteral("数値が足りません（%1 個のはずが %2 個です）").arg(count(need), count(have));
+        return QStringLiteral("数値が足りません（%1 個のはずが %2 個です）")
+            .arg(QString::number(need), QString::number(have));
     // Words after the last value (such as "END") end the text; more numbers
     // mean the counts do not describe it.
     for (qsizetype t = block.tiltTokens + need; t < tokens.size(); ++t) {
         double extra = 0;
         if (kv::tryParseReal(tokens.at(t), extra))
-            return QStringLiteral("数値が多すぎます（%1 個のはずが %2 個です）").arg(count(need), count(have));
+            return QStringLiteral("数値が多すぎます（%1 個のはずが %2 個です）")
+                .arg(QString::number(need), QString::number(have));
     }
     if (block.lamps < 1)
         return QStringLiteral("ランプ数が正しくありません（%1）").arg(tokens.at(block.index(1)).toString());
@@ -174,7 +166,7 @@ QString readIesAngles(const IesTokens& tokens, IesBlock& block)
             return QStringLiteral("鉛直角「%1」が 0～180 度の数値ではありません").arg(token.toString());
         if (i > 0 && a <= block.vAngles[i - 1])
             return QStringLiteral("鉛直角が昇順に並んでいません（%1 の次が %2）")
-                .arg(angleText(block.vAngles[i - 1]), angleText(a));
+                .arg(kv::formatReal(block.vAngles[i - 1]), kv::formatReal(a));
         block.vAngles[i] = a;
     }
     for (size_t i = 0; i < block.hAngles.size(); ++i) {
@@ -184,7 +176,7 @@ QString readIesAngles(const IesTokens& tokens, IesBlock& block)
             return QStringLiteral("水平角「%1」が 0～360 度の数値ではありません").arg(token.toString());
         if (i > 0 && a <= block.hAngles[i - 1])
             return QStringLiteral("水平角が昇順に並んでいません（%1 の次が %2）")
-                .arg(angleText(block.hAngles[i - 1]), angleText(a));
+                .arg(kv::formatReal(block.hAngles[i - 1]), kv::formatReal(a));
         block.hAngles[i] = a;
     }
     block.firstValue = t;
