@@ -3,7 +3,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+# The tracked sources; a failing git stops here instead of checking nothing.
+listing=$(git ls-files '*.cpp' '*.h')
+mapfile -t files <<<"$listing"
+if [ -z "$listing" ]; then
+  echo "format: git lists no C++ sources" >&2
+  exit 1
+fi
 if [ "${1:-}" = "--check" ]; then
   clang-format --dry-run -Werror "${files[@]}"
   echo "format: ${#files[@]} files as .clang-format wants them"
