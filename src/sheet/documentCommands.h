@@ -79,7 +79,7 @@ public:
     bool saveSheetFile(TfmKalvista& window, const QString& path) override;
     /** Empties the IES registry for a new document. */
     void newDocument(TfmKalvista& window) override;
-    /** The catalogue the files use: the injected one, the catalogue window, or a registry of its own. */
+    /** The catalogue the files use: the injected one, else the catalogue window's (created on first use). */
     DocumentCatalogue& catalogue();
 
 private:

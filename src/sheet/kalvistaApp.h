@@ -46,7 +46,7 @@ public:
     bool shouldRun() const;
 
 private:
-    // In creation order; windows of branches not yet joined take their place when they land.
+    // In creation order; destroyed in the reverse order.
     std::unique_ptr<TfmKalvista> kalvista_;
     std::unique_ptr<TfmSelectHinban> selectHinban_;
     std::unique_ptr<TfmBasket> basket_;

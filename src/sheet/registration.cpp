@@ -39,10 +39,17 @@ QString changedFieldName(int code)
     return QString::fromUtf16(names[code]);
 }
 
-QString conflictMessage(int row)
+/**
+ * A row whose symbol stands for another product: says so and marks the symbol
+ * with "*", in the record too, so a redraw keeps the mark.
+ */
+void markKigouConflict(QWidget* parent, SheetModel& sheet, luxData& rec, int row)
 {
-    return QString::number(row)
-        + QStringLiteral("行の同記号登録品番が他と異なります\r\n記号の前に*を追記しますので\r\nご確認ください");
+    kv::messageBox(QString::number(row)
+            + QStringLiteral("行の同記号登録品番が他と異なります\r\n記号の前に*を追記しますので\r\nご確認ください"),
+        kv::MsgButtons::Ok, parent);
+    rec.getHinban()->kigou = u'*' + rec.getHinban()->kigou;
+    sheet.setCell(C::ColKigou, row, u'*' + sheet.cell(C::ColKigou, row));
 }
 
 /**
@@ -385,10 +392,7 @@ int TfmKalvista::replaceKigu(hinbanData& o, const hinbanData& p, int ask, int co
             QString number = sheet_->cell(C::ColHinban, i);
             number.remove(u'*');
             if (number != copy.hinban) {
-                kv::messageBox(conflictMessage(i), kv::MsgButtons::Ok, this);
-                // The mark goes into the record too, so a redraw keeps it.
-                rec->getHinban()->kigou = u'*' + rec->getHinban()->kigou;
-                sheet_->setCell(C::ColKigou, i, u'*' + sheet_->cell(C::ColKigou, i));
+                markKigouConflict(this, *sheet_, *rec, i);
                 continue;
             }
             rec->assignHinban(p);
@@ -424,9 +428,7 @@ void TfmKalvista::deleteKigu(const hinbanData& e)
             if (!rec || !rec->hasKigu())
                 continue;
             if (sheet_->cell(C::ColHinban, i) != e.hinban) {
-                kv::messageBox(conflictMessage(i), kv::MsgButtons::Ok, this);
-                rec->getHinban()->kigou = u'*' + rec->getHinban()->kigou;
-                sheet_->setCell(C::ColKigou, i, u'*' + sheet_->cell(C::ColKigou, i));
+                markKigouConflict(this, *sheet_, *rec, i);
                 continue;
             }
             if (rec->getKind() == C::RowKigu)

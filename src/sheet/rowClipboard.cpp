@@ -23,15 +23,6 @@ std::pair<int, int> rowRange(int a, int b)
     return { std::max(std::min(a, b), 1), std::max(a, b) };
 }
 
-QAction* actionOf(QWidget* owner, const QString& caption)
-{
-    for (QAction* a : owner->actions()) {
-        if (a->objectName() == caption)
-            return a;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void TfmKalvista::wireRowClipboard()
@@ -69,11 +60,11 @@ void TfmKalvista::wireRowClipboard()
     wire(menuAction(QStringLiteral("1行挿入（選択行上側）")), above);
     wire(menuAction(QStringLiteral("1行挿入（選択行下側）")), below);
     wire(menuAction(QStringLiteral("行削除")), remove);
-    wire(actionOf(popup_, QStringLiteral("１行挿入(上側）")), above);
-    wire(actionOf(popup_, QStringLiteral("１行挿入(下側）")), below);
-    wire(actionOf(popup_, QStringLiteral("行の削除")), remove);
-    wire(actionOf(popup_, QStringLiteral("コピー")), [this] { popupCopyClick(); });
-    wire(actionOf(popup_, QStringLiteral("切り取り")), [this] { popupCutClick(); });
+    wire(popup_->findChild<QAction*>(QStringLiteral("１行挿入(上側）")), above);
+    wire(popup_->findChild<QAction*>(QStringLiteral("１行挿入(下側）")), below);
+    wire(popup_->findChild<QAction*>(QStringLiteral("行の削除")), remove);
+    wire(popup_->findChild<QAction*>(QStringLiteral("コピー")), [this] { popupCopyClick(); });
+    wire(popup_->findChild<QAction*>(QStringLiteral("切り取り")), [this] { popupCutClick(); });
     connect(pastePopup_, &QAction::triggered, this, [this] { popupPasteClick(); });
     // The pop-up's keys work in the grid without opening it.
     for (QAction* a : popup_->actions()) {

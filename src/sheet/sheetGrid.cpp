@@ -29,6 +29,12 @@ bool isComma(const QKeyEvent* e)
     return e->text() == QLatin1String(",");
 }
 
+/** A comma, tab or line break: a character that would split a cell's field in the file. */
+bool breaksCell(QChar c)
+{
+    return c == u',' || c.unicode() < 0x20;
+}
+
 } // namespace
 
 // ---- Header ---------------------------------------------------------------
@@ -79,10 +85,7 @@ public:
     State validate(QString& input, int&) const override { return breaksIn(input) > breaks_ ? Invalid : Acceptable; }
 
 private:
-    static qsizetype breaksIn(const QString& text)
-    {
-        return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c == u',' || c.unicode() < 0x20; });
-    }
+    static qsizetype breaksIn(const QString& text) { return std::count_if(text.cbegin(), text.cend(), breaksCell); }
     qsizetype breaks_ = 0;
 };
 
@@ -279,7 +282,7 @@ bool SheetGrid::takePastedText(QString& text)
 {
     while (text.endsWith(u'\n') || text.endsWith(u'\r'))
         text.chop(1);
-    return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c == u',' || c.unicode() < 0x20; });
+    return std::none_of(text.cbegin(), text.cend(), breaksCell);
 }
 
 int SheetGrid::currentGridRow() const

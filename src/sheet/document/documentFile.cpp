@@ -226,7 +226,7 @@ bool parseRoomRecord(roomData& room, const QStringList& f)
 bool parseHinbanRecord(hinbanData& p, const QStringList& f, DocumentCatalogue& catalogue, const MessageSink& message)
 {
     p.resetProduct();
-    if (f.size() < 17)
+    if (f.size() < kMinHinbanRecordFields)
         return false;
     p.hinban = f.at(1);
     p.lampCode = f.at(2);

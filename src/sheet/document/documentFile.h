@@ -143,11 +143,14 @@ QString makeHinbanRecordText(int lineType, hinbanData& product);
  */
 bool parseRoomRecord(roomData& room, const QStringList& fields);
 
+/** The fields a luminaire record line needs before it can be read. */
+inline constexpr qsizetype kMinHinbanRecordFields = 17;
+
 /**
  * Fills a product from the fields of a luminaire record line: reset, keys,
  * catalogue lookup, the file's values, spec data when no name was stored,
  * the registered IES text for an IES product. Returns false, leaving the
- * product reset, when the line has fewer than 17 fields.
+ * product reset, when the line has fewer than kMinHinbanRecordFields fields.
  */
 bool parseHinbanRecord(
     hinbanData& product, const QStringList& fields, DocumentCatalogue& catalogue, const MessageSink& message);

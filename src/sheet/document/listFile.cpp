@@ -6,13 +6,6 @@
 
 namespace kv {
 
-namespace {
-
-/** Fields a record line needs before it can be read field by field. */
-constexpr qsizetype kMinRecordFields = 17;
-
-} // namespace
-
 QStringList makeListFileLines(std::vector<hinbanData>& entries, const DocumentCatalogue& catalogue)
 {
     QStringList lines;
@@ -39,7 +32,7 @@ ListLoadResult readListFileLines(const QStringList& lines, DocumentCatalogue& ca
         if (lines.at(i).trimmed().isEmpty())
             continue;
         QStringList fields = splitRecordFields(lines.at(i));
-        if (fields.size() < kMinRecordFields)
+        if (fields.size() < kMinHinbanRecordFields)
             return {};
         records.push_back(std::move(fields));
     }

@@ -56,11 +56,6 @@ bool sameKigou(const QString& a, const QString& b)
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
 
-QString commaMessage()
-{
-    return QStringLiteral("カンマ(,)は使用できません\r\n他の文字を使用してください");
-}
-
 QString kigouHint()
 {
     return QStringLiteral("記号を入力してEnterを押すと\r\n既存の記号の品番を自動登録します");
@@ -549,7 +544,7 @@ bool TfmLuxList::eventFilter(QObject* watched, QEvent* event)
         gridMouse(event);
     if (watched == sg && event->type() == QEvent::KeyPress) {
         if (static_cast<QKeyEvent*>(event)->text() == QStringLiteral(",")) {
-            kv::messageBox(commaMessage(), kv::MsgButtons::Ok, this);
+            kv::messageBox(SheetGrid::commaMessage(), kv::MsgButtons::Ok, this);
             return true;
         }
     }
