@@ -136,6 +136,8 @@ public:
     const QStringList& hinbanLines() const { return hinbanLines_; }
     const QStringList& lampLines() const { return lampLines_; }
     const QStringList& specLines() const { return specLines_; }
+    /** True when t_specData.csv holds a line of @p hinban (one with every field). */
+    bool holdsSpecData(const QString& hinban) const { return specRows_.contains(hinban); }
     const QStringList& youtoLines() const { return youtoLines_; }
     /** Line 0 of the product file, or "" without one. */
     QString dataVersion() const { return hinbanLines_.isEmpty() ? QString() : hinbanLines_.first(); }

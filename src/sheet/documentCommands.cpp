@@ -65,10 +65,7 @@ bool VeskDocumentCatalogue::setSpecData(hinbanData& product)
 {
     // Only a product t_specData.csv holds takes its values; the catalogue
     // window would empty the price and name of any other.
-    const QString key = product.hinban + u',';
-    const bool held = std::any_of(data_.specLines().cbegin(), data_.specLines().cend(), [&key](const QString& line) {
-        return line.startsWith(key) && line.count(u',') + 1 >= TfmVeskData::kSpecFields;
-    });
+    const bool held = data_.holdsSpecData(product.hinban);
     if (held)
         data_.setSpecData(product);
     return held;
