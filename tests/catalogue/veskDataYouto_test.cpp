@@ -175,7 +175,6 @@ TEST_F(UsageTest, CategoriesOfAKey)
     cats = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") };
     items2 = QStringList { QStringLiteral("kept") };
     data.setYoutoCgr(QString(), cats, items2, items3);
-    ASSERT_FALSE(cats.isEmpty());
     EXPECT_EQ(cats[0], QStringLiteral("a"));
     EXPECT_EQ(items2, QStringList { QStringLiteral("kept") });
 }

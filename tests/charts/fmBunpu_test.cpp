@@ -720,9 +720,11 @@ TEST_P(BunpuPrintScale, LargestScaleWithinFivePercent)
     print(0);
     const QStringList t = texts(canvas);
     EXPECT_TRUE(t.contains(QString::fromUtf8(GetParam().scale))) << t.join(u'|').toStdString();
-    for (const char* other : { "1/50", "1/100", "1/200" })
-        if (std::strcmp(other, GetParam().scale) != 0)
+    for (const char* other : { "1/50", "1/100", "1/200" }) {
+        if (std::strcmp(other, GetParam().scale) != 0) {
             EXPECT_FALSE(t.contains(QString::fromUtf8(other))) << other;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, BunpuPrintScale,
