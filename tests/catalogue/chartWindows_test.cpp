@@ -45,7 +45,7 @@ protected:
         hinbanData p;
         const QStringList rows = data.findLampRows(hinban);
         EXPECT_FALSE(rows.isEmpty()) << hinban.toStdString();
-        if (!rows.isEmpty()) {
+        if (!rows.isEmpty()) { // the next products still load after a missing one
             EXPECT_TRUE(data.setHinbanRow(rows.first().toInt(), p));
         }
         return p;

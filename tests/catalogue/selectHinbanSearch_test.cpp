@@ -84,6 +84,17 @@ TEST_F(SearchTest, LampsOfAProductInTheOrderOfTheirEnglishNames)
     EXPECT_EQ(window->getHinbanData()->dbIndex, seltest::RowVd10021Sad);
 }
 
+TEST_F(SearchTest, LampNamesSortWithoutRegardToLetterCase)
+{
+    // Rows hold Cool9, Amber7, bright8: a lower-case name sorts among the others.
+    search(QStringLiteral("CS-300"));
+    EXPECT_EQ(items(window->lbLamp),
+        (QStringList { QStringLiteral("Amber7"), QStringLiteral("bright8"), QStringLiteral("Cool9") }));
+    EXPECT_EQ(window->lampRows(0),
+        (QStringList { QString::number(seltest::kRowCs300 + 1), QString::number(seltest::kRowCs300 + 2),
+            QString::number(seltest::kRowCs300) }));
+}
+
 TEST_F(SearchTest, LampKindFilters)
 {
     struct Case {

@@ -126,6 +126,7 @@ TEST_F(SelectWebTest, IesExport)
             EXPECT_EQ(QFile::exists(dir.file(c.savePath)), c.saved);
         }
         if (c.saved) {
+            ASSERT_EQ(dialogs.fileRequests.size(), 1);
             EXPECT_EQ(dialogs.fileRequests.first(), TfmSelectHinban::iesFilter() + QStringLiteral("|dln10.ies"));
             QStringList lines;
             ASSERT_TRUE(kv::loadLines(dir.file(c.savePath), lines));

@@ -50,6 +50,8 @@ enum Row {
 inline constexpr int kManyRows = 250;
 /** The row of "SD-50(SAD)", after the many rows. */
 inline constexpr int kRowSd50Sad = RowMany + kManyRows;
+/** The first of three rows of "CS-300", whose English lamp names differ in letter case. */
+inline constexpr int kRowCs300 = kRowSd50Sad + 1;
 
 /** Writes the fixture catalogue into the working folder. */
 inline void writeCatalogue()
@@ -73,6 +75,8 @@ inline void writeCatalogue()
     for (int i = 0; i < kManyRows; ++i)
         products << line(product(QStringLiteral("MANY-1"), QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0'))));
     products << line(product(QStringLiteral("SD-50(SAD)"), QStringLiteral("L4")));
+    for (const char* lamp : { "L9", "L7", "L8" })
+        products << line(product(QStringLiteral("CS-300"), QString::fromLatin1(lamp)));
     cattest::writeData(QStringLiteral("t_hinban2013S.csv"), products);
 
     QStringList lamps {
@@ -82,6 +86,9 @@ inline void writeCatalogue()
         QStringLiteral("L4,x,SADランプ,SAD20,x,0,2000,3000,x,0,x,0.8"),
         QStringLiteral("L5,x,LDランプ,LDRA9,x,0,1500,4000,x,0,x,0.9"),
         QStringLiteral("L6,x,無色ランプ,LX1,x,0,1000,0,x,0,x,0.9"),
+        QStringLiteral("L7,x,ランプA,Amber7,x,0,700,3000,x,0,x,0.9"),
+        QStringLiteral("L8,x,ランプB,bright8,x,0,800,3000,x,0,x,0.9"),
+        QStringLiteral("L9,x,ランプC,Cool9,x,0,900,3000,x,0,x,0.9"),
     };
     for (int i = 0; i < kManyRows; ++i)
         lamps << QStringLiteral("M%1,x,多灯%1,MX%1,x,0,%2,4000,x,0,x,0.9").arg(i, 3, 10, QLatin1Char('0')).arg(100 + i);

@@ -62,6 +62,7 @@ TEST_F(WebTest, VersionFileMakesTheProgramOnline)
 {
     const auto web = makeWeb();
     EXPECT_TRUE(web->isOnline());
+    ASSERT_GE(web->versionLines().size(), 4);
     EXPECT_EQ(web->versionLines()[0], kVersionLines[0]);
     EXPECT_EQ(web->versionLines()[1], kVersionLines[1]);
     EXPECT_EQ(web->versionLines()[2], kVersionLines[2]); // no CR left over
@@ -78,6 +79,7 @@ TEST_F(WebTest, VersionFileWithByteOrderMarkAndLineFeeds)
     server.route("/download/ver.txt", QByteArray("\xEF\xBB\xBF") + kVersionLines.join(u'\n').toUtf8() + "\n");
     const auto web = makeWeb();
     ASSERT_TRUE(web->isOnline());
+    ASSERT_GE(web->versionLines().size(), 3);
     EXPECT_EQ(web->versionLines()[2], kVersionLines[2]);
 }
 
@@ -179,6 +181,7 @@ TEST_F(WebTest, ProgramUpdateComparesTheProgramsOwnLine)
         EXPECT_EQ(web->checkProgramUpdate(c.title), c.result) << c.title.toStdString();
         EXPECT_EQ(dialogs.messages, c.question.isEmpty() ? QStringList() : QStringList { c.question });
         if (!c.question.isEmpty()) {
+            ASSERT_EQ(dialogs.buttons.size(), 1) << c.title.toStdString();
             EXPECT_EQ(dialogs.buttons.front(), kv::MsgButtons::YesNo);
         }
         if (c.result == 1)

@@ -146,6 +146,52 @@ TEST_F(BunpuTest, PointSumsMatchAnInverseSquareComputation)
     EXPECT_LT(bunpu.minLx, minimum);
 }
 
+TEST_F(BunpuTest, FillBetweenComputedPointsIsTheBilinearValueOfItsFourCorners)
+{
+    // Luminaires off the centre and of different fluxes, so that no two
+    // corners of a block are alike and a wrong corner shows.
+    setRoomMm(5000, 3500);
+    addType(flatProduct(), 2, 1);
+    place(0, 1100, 900, 2400, 1000);
+    place(0, 3900, 2600, 1800, 2500);
+    unitsPerPixel(20);
+    ASSERT_TRUE(bunpu.calcBunpu());
+    const int nx = bunpu.nx(), ny = bunpu.ny();
+    std::vector<double> corner(size_t(nx) * size_t(ny), 0);
+    for (int i = 0; i < nx; i += 7)
+        for (int j = 0; j < ny; j += 7)
+            corner[size_t(i) * size_t(ny) + size_t(j)] = bunpu.grid(i, j);
+    auto at = [&](int i, int j) { return corner[size_t(i) * size_t(ny) + size_t(j)]; };
+    kv::RecordingCanvas canvas;
+    paint->setCanvas(&canvas);
+    bunpu.drawBunpu();
+    paint->setCanvas(nullptr);
+    int checked = 0;
+    for (int bx = 0; bx + 8 < nx; bx += 7) {
+        for (int by = 0; by + 8 < ny; by += 7) {
+            const double p = at(bx, by), q = at(bx + 7, by), r = at(bx, by + 7), s = at(bx + 7, by + 7);
+            for (int i = 0; i < 7; ++i) {
+                for (int j = 0; j < 7; ++j) {
+                    const double x = (bx + i) * 20.0 + 0.5, y = (by + j) * 20.0 + 0.5;
+                    if (x > 5000 || y > 3500) {
+                        ASSERT_EQ(bunpu.grid(bx + i, by + j), 0) << bx + i << "," << by + j;
+                        continue;
+                    }
+                    const double fx = i / 7.0, fy = j / 7.0;
+                    const double expected
+                        = p * (1 - fx) * (1 - fy) + q * fx * (1 - fy) + r * (1 - fx) * fy + s * fx * fy;
+                    ASSERT_NEAR(bunpu.grid(bx + i, by + j), expected, 1e-9 * expected + 1e-9)
+                        << "cell " << bx + i << "," << by + j;
+                    ++checked;
+                }
+            }
+        }
+    }
+    // Every cell of the room's filled blocks was looked at, and each was painted once.
+    EXPECT_GT(checked, 200 * 150);
+    EXPECT_EQ(canvas.recordsOf(Op::Pixel).size(), size_t(checked));
+}
+
 TEST_F(BunpuTest, ManyLuminairesGiveTheSingleThreadedSumsBitForBit)
 {
     // 20 x 20 turned asymmetric luminaires: the rows are shared out among

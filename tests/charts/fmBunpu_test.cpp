@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
 
 using namespace charttest;
@@ -214,7 +215,7 @@ TEST_F(BunpuWindowTest, ChangeStoresCountsAndClearsTheResultsUntilRecalculation)
         EXPECT_TRUE(window.cell(c, 3).isEmpty()) << c;
     }
     window.btnCalc->click();
-    EXPECT_EQ(kigusOf(0).size(), 10u);
+    ASSERT_EQ(kigusOf(0).size(), 10u);
     EXPECT_EQ(kigusOf(0)[0]->rotation, 90);
     EXPECT_FALSE(window.cell(7, 1).isEmpty());
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -520,6 +521,37 @@ TEST_F(PlannerTest, SmallLayoutByteForByte)
     EXPECT_EQ(kvtest::readBytes(window.documentPath), bytes);
 }
 
+struct PlannerIdCase {
+    const char* hinban;
+    int id;
+    int orientation;
+};
+
+class PlannerIdRule : public PlannerTest, public ::testing::WithParamInterface<PlannerIdCase> { };
+
+// "QTW" anywhere in the product number turns the type and numbers it from 19;
+// the letters must stand together and in capitals.
+TEST_P(PlannerIdRule, TypeWithQtwInItsNumberCountsFromNineteen)
+{
+    layout.getHinbanList()[1]->hinban = QString::fromUtf8(GetParam().hinban);
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    const QStringList lines = window.plannerLines();
+    ASSERT_GT(lines.size(), 5 + 42);
+    EXPECT_EQ(lines[5], QStringLiteral("1"));
+    EXPECT_EQ(lines[5 + 21], QString::number(GetParam().id));
+    EXPECT_EQ(lines[5 + 42], QString::number(GetParam().id == 19 ? 2 : 3));
+    const qsizetype kigu = lines.indexOf(QStringLiteral("KIGU"));
+    ASSERT_GT(kigu, 0);
+    ASSERT_GT(lines.size(), kigu + 3);
+    EXPECT_TRUE(lines[kigu + 3].startsWith(QString::number(GetParam().id) + u','));
+    EXPECT_TRUE(lines[kigu + 3].endsWith(QStringLiteral(",0,") + QString::number(GetParam().orientation)))
+        << lines[kigu + 3].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, PlannerIdRule,
+    ::testing::Values(PlannerIdCase { "QTW-3000", 19, 90 }, PlannerIdCase { "XL-QTW40", 19, 90 },
+        PlannerIdCase { "KVL80QTW", 19, 90 }, PlannerIdCase { "xl-qtw40", 2, 0 }, PlannerIdCase { "QT-W40", 2, 0 }));
+
 TEST_F(PlannerTest, WallLinesFollowTheScreenMapping)
 {
     setRoom(10, 8, 3, 0.8);
@@ -627,6 +659,7 @@ TEST_F(BunpuPrintTest, ColourPageWithTableLegendPlanAndTitleBlock)
     EXPECT_TRUE(at(title->points[1], 240, 193)) << title->points[1].x() << "," << title->points[1].y();
     const Record* caption = findText(canvas, QStringLiteral("記号"));
     ASSERT_NE(caption, nullptr);
+    ASSERT_EQ(caption->points.size(), 2);
     EXPECT_NEAR(caption->points[1].y(), mm(170), 1.01);
     EXPECT_EQ(caption->fontSize, 8);
     const Record* symbol = findText(canvas, QStringLiteral("A"));
@@ -670,6 +703,33 @@ TEST_F(BunpuPrintTest, SmallRoomPrintsAtOneToFiftyWithoutFloor)
     EXPECT_TRUE(texts(canvas).contains(QStringLiteral("1/50")));
     EXPECT_TRUE(texts(canvas).contains(QStringLiteral("会議室")));
 }
+
+struct PrintScaleCase {
+    double width, depth;
+    const char* scale;
+};
+
+class BunpuPrintScale : public BunpuPrintTest, public ::testing::WithParamInterface<PrintScaleCase> { };
+
+// The plan takes the largest scale it fits, allowing it to run 5 % over its
+// area: a 9 m room needs 1/50.8 on the 177 mm plan and still prints at 1/50.
+TEST_P(BunpuPrintScale, LargestScaleWithinFivePercent)
+{
+    setRoom(GetParam().width, GetParam().depth, 3, 0.8);
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    print(0);
+    const QStringList t = texts(canvas);
+    EXPECT_TRUE(t.contains(QString::fromUtf8(GetParam().scale))) << t.join(u'|').toStdString();
+    for (const char* other : { "1/50", "1/100", "1/200" }) {
+        if (std::strcmp(other, GetParam().scale) != 0) {
+            EXPECT_FALSE(t.contains(QString::fromUtf8(other))) << other;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, BunpuPrintScale,
+    ::testing::Values(PrintScaleCase { 9, 5, "1/50" }, PrintScaleCase { 8.8, 5, "1/50" },
+        PrintScaleCase { 9.5, 5, "1/100" }, PrintScaleCase { 18, 10, "1/100" }, PrintScaleCase { 19, 10, "1/200" }));
 
 TEST_F(BunpuPrintTest, PrintChoiceThenLandscapePdfAndThePrinterBack)
 {
@@ -753,6 +813,7 @@ TEST_F(BunpuWindowTest, SheetHandsOverItsRoomWithCopiesOfItsTypes)
     EXPECT_EQ(window.cell(6, 1), QStringLiteral("12"));
     EXPECT_EQ(window.cell(6, 2), QStringLiteral("4"));
     EXPECT_EQ(sheetLayout.getKiguList().size(), 16u);
+    ASSERT_EQ(sheetLayout.getHinbanList().size(), 2u);
     EXPECT_NEAR(engineBunpu.aveLx,
         sheetLayout.getHinbanList()[0]->bunpuAverage + sheetLayout.getHinbanList()[1]->bunpuAverage, 1e-9);
     dialogs.paths = { QString() };

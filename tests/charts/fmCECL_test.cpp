@@ -432,6 +432,43 @@ TEST_F(CeclPrintTest, FloorSubtotalsAndTheGrandTotalStayOnThePaper)
     }
 }
 
+TEST_F(CeclPrintTest, FloorSubtotalPrintsWithItsFloorsLastRoom)
+{
+    // However many rooms fill the first floor's pages, its subtotal follows
+    // its last room onto that room's page, and no page carries subtotals alone.
+    for (int rooms = 10; rooms <= 40; ++rooms) {
+        SCOPED_TRACE(std::to_string(rooms) + " rooms on 1F");
+        Sheet sheet;
+        for (int i = 0; i < rooms; ++i) {
+            sheet.room(QStringLiteral("1F"), QStringLiteral("R%1").arg(i));
+            sheet.kigu(QStringLiteral("A"), 40, 10);
+        }
+        for (int i = 0; i < 3; ++i) {
+            sheet.room(QStringLiteral("2F"), QStringLiteral("S%1").arg(i));
+            sheet.kigu(QStringLiteral("B"), 20, 4);
+        }
+        fill(sheet);
+        canvas.clear();
+        const int pages = print();
+        ASSERT_EQ(int(pageStarts.size()) - 1, pages);
+        int lastRoomPage = 0, subtotalPage = 0;
+        for (int p = 1; p <= pages; ++p) {
+            const QStringList t = pageTexts(p);
+            if (t.contains(QStringLiteral("R%1").arg(rooms - 1)))
+                lastRoomPage = p;
+            if (t.contains(QStringLiteral("1F 合計")))
+                subtotalPage = p;
+            const bool holdsARoom = std::any_of(t.begin(), t.end(), [](const QString& s) {
+                return (s.startsWith(u'R') || s.startsWith(u'S')) && s.size() <= 3 && s.mid(1).toInt() >= 0
+                    && s.at(1).isDigit();
+            });
+            EXPECT_TRUE(holdsARoom) << "page " << p << " holds no room: " << t.join(u'|').toStdString();
+        }
+        ASSERT_GT(lastRoomPage, 0);
+        EXPECT_EQ(subtotalPage, lastRoomPage);
+    }
+}
+
 TEST_F(CeclPrintTest, MoreThanAHundredPagesGrowThePageList)
 {
     Sheet sheet;

@@ -499,9 +499,11 @@ TEST_F(MainWindowTest, SaveAsAddsTheExtensionOnceAndNamesTheWindow)
         dialogs.paths = { typed };
         w.SaveAs1Click();
         EXPECT_EQ(w.documentPath(), path);
+        ASSERT_FALSE(io.saved.isEmpty());
         EXPECT_EQ(io.saved.last(), path);
         EXPECT_EQ(w.windowTitle(), "VESK kalvista Ver.6.11  [plan.kvsd]");
     }
+    ASSERT_FALSE(dialogs.fileRequests.isEmpty());
     EXPECT_TRUE(dialogs.fileRequests.first().startsWith("kalvista ver 3 (*.kvsd)|"));
     // Cancelling the dialog changes nothing.
     dialogs.paths = { QString() };
@@ -541,6 +543,8 @@ TEST_F(MainWindowTest, SaveQuestionOnClose)
     dialogs.answers = { kv::mrCancel };
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    ASSERT_EQ(dialogs.buttons.size(), dialogs.messages.size());
     EXPECT_EQ(dialogs.messages.last(), "veskKalvista.kvsdへの変更を保存しますか？");
     EXPECT_EQ(dialogs.buttons.back(), kv::MsgButtons::YesNoCancel);
 
@@ -577,6 +581,7 @@ TEST_F(MainWindowTest, OpenAsksFirstAndNamesTheWindowOnlyWhenLoaded)
     dialogs.paths = { dir.file("a.kvsd") };
     w.Open1Click();
     EXPECT_EQ(io.opened, QStringList { dir.file("a.kvsd") });
+    ASSERT_FALSE(dialogs.fileRequests.isEmpty());
     EXPECT_EQ(dialogs.fileRequests.last(), "kalvista ver 3 (*.kvsd);;kalvista ver 2 (*.csv)|");
 
     io.ok = false;
@@ -972,7 +977,8 @@ TEST_F(MainWindowTest, RoomButtonRegistersTheCurrentRowsRoom)
     answer.push([](QWidget* d) { static_cast<QDialog*>(d)->reject(); });
     dialogs.answers = { kv::mrNo }; // no further room
     w.button(QStringLiteral("部屋の登録"))->click();
-    EXPECT_EQ(answer.answered(), 2);
+    ASSERT_EQ(answer.answered(), 2);
+    ASSERT_EQ(answer.titles.size(), 2u);
     EXPECT_EQ(answer.titles.at(1), fmSelectHinban->windowTitle());
     EXPECT_EQ(dialogs.messages, QStringList { "続けて部屋登録しますか？" });
     const roomData& r = *sheet.record(3)->getRoom();

@@ -242,6 +242,7 @@ TEST_F(LuxListTest, SaveButtonProposesAndLoadBringsTheListBack)
     const QString chosen = dir.file(QStringLiteral("Office_器具リスト"));
     dialogs.paths = { chosen };
     list.btnSave->click();
+    ASSERT_FALSE(dialogs.fileRequests.isEmpty());
     EXPECT_EQ(dialogs.fileRequests.last(), QStringLiteral("品番リストファイル(*.kvls)|") + chosen);
     const QString written = chosen + QStringLiteral(".kvls");
     EXPECT_EQ(list.listPath(), written);
@@ -273,7 +274,7 @@ TEST_F(LuxListTest, OverwriteSaveNeverWritesTheDocument)
     ASSERT_NE(save, nullptr);
     save->trigger();
     EXPECT_EQ(readBytes(doc), before);
-    EXPECT_EQ(dialogs.fileRequests.size(), 1);
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
     EXPECT_TRUE(dialogs.fileRequests.last().endsWith(QStringLiteral("plan_器具リスト")));
     save->trigger();
     EXPECT_EQ(readBytes(doc), before);
@@ -303,6 +304,7 @@ TEST_F(LuxListTest, StartChoicesShowTheListAndLoadAFile)
     EXPECT_TRUE(list.isVisible());
     ASSERT_EQ(list.entryCount(), 1);
     EXPECT_EQ(list.entry(0)->kigou, "A");
+    ASSERT_FALSE(dialogs.fileRequests.isEmpty());
     EXPECT_EQ(dialogs.fileRequests.last(), QStringLiteral("品番ファイル(*.kvls)|"));
 
     // A new sheet empties the list again.
@@ -502,6 +504,7 @@ TEST_F(LuxListTest, DetailsChangeTheEntryAndTheSheetRowsOnOk)
     list.btnChange->click();
     EXPECT_EQ(answer.titles, std::vector<QString> { QStringLiteral("P1詳細設定") });
     EXPECT_EQ(dialogs.messages, QStringList { "記号が同じものが 2 箇所あります。\r\n全て置き換えますか？" });
+    ASSERT_FALSE(dialogs.buttons.isEmpty());
     EXPECT_EQ(dialogs.buttons.back(), kv::MsgButtons::OkCancel);
     EXPECT_DOUBLE_EQ(list.entry(0)->lumens, 3500);
     EXPECT_DOUBLE_EQ(sheet.record(1)->getHinban()->lumens, 3500);

@@ -144,6 +144,7 @@ TEST_F(RegistrationTest, LoopQuestionsComeInTheirOrder)
     dialogs.answers = { kv::mrYes, kv::mrNo, kv::mrNo };
     button("部屋の登録")->click();
     EXPECT_EQ(dialogs.messages, (QStringList { kMore, kInsert, kRoomMore }));
+    ASSERT_GE(dialogs.buttons.size(), 2);
     EXPECT_EQ(dialogs.buttons[1], kv::MsgButtons::YesNo);
     EXPECT_EQ(sheet.record(2)->getHinban()->hinban, "OLD");
 }
@@ -288,6 +289,7 @@ TEST_P(RegistrationReplace, AnotherProductUnderAUsedSymbolAsksFirst)
     ASSERT_GE(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.at(0),
         QStringLiteral("品番が変更されました\r\n記号が同じものが 3 箇所あります。\r\n全て置き換えますか？"));
+    ASSERT_GE(dialogs.buttons.size(), 1);
     EXPECT_EQ(dialogs.buttons.at(0), kv::MsgButtons::YesNoCancel);
     EXPECT_EQ(dialogs.messages.size(), c.messages);
     EXPECT_EQ(sheet.record(2)->getHinban()->hinban, QString::fromUtf8(c.row2));
@@ -302,6 +304,34 @@ INSTANTIATE_TEST_SUITE_P(Answers, RegistrationReplace,
         Replace { "No", kv::mrNo, "P1", "Q1", "*A", "Q1", 2 },
         Replace { "Cancel", kv::mrCancel, "Q1", "Q1", "A", "Q1", 1 }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RegistrationTest, SymbolInTheLastGridRowCountsAndIsAskedAbout)
+{
+    // A row pasted or registered at the end of the sheet holds the symbol too.
+    const hinbanData q = sheetProduct(QStringLiteral("Q1"));
+    hinbanData listed = q;
+    listed.kigou = QStringLiteral("A");
+    list.addHinban(listed, 0);
+    const int last = sheet.gridRowCount() - 1;
+    ASSERT_GT(last, 3);
+    for (int r : { 3, last })
+        putKigu(r, q, QStringLiteral("A"));
+    sheet.refreshSheet();
+    list.showList();
+    EXPECT_EQ(w.countKigou(QStringLiteral("A")), 2);
+    EXPECT_EQ(list.cellText(TfmLuxList::ColCount, 1), "2");
+    w.selectCell(C::ColKigou, 3);
+    ModalAnswerer answer;
+    answer.push(pick(sheetProduct(QStringLiteral("P1"))));
+    dialogs.answers = { kv::mrYes };
+    button("器具の登録")->click();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages.at(0),
+        QStringLiteral("品番が変更されました\r\n記号が同じものが 2 箇所あります。\r\n全て置き換えますか？"));
+    EXPECT_EQ(sheet.record(last)->getHinban()->hinban, "P1");
+    ASSERT_EQ(list.entryCount(), 1);
+    EXPECT_EQ(list.entry(0)->hinban, "P1");
+}
 
 TEST_F(RegistrationTest, MarkedSymbolIsRefusedUntilChanged)
 {
