@@ -10,6 +10,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 
 TfmWeb* fmWeb = nullptr;
@@ -73,12 +74,14 @@ TfmWeb::TfmWeb(Program program, QObject* parent)
 {
 }
 
-TfmWeb::TfmWeb(const Servers& servers, Program program, QObject* parent, int connectTimeoutMs, int totalTimeoutMs)
+TfmWeb::TfmWeb(const Servers& servers, Program program, QObject* parent, int connectTimeoutMs, int totalTimeoutMs,
+    int startupTimeoutMs)
     : QObject(parent)
     , servers_(servers)
     , program_(program)
     , connectTimeoutMs_(connectTimeoutMs)
     , totalTimeoutMs_(totalTimeoutMs)
+    , startupTimeoutMs_(startupTimeoutMs)
 {
     while (servers_.dataBase.endsWith(u'/'))
         servers_.dataBase.chop(1);
@@ -97,7 +100,15 @@ TfmWeb::~TfmWeb()
 
 void TfmWeb::FormCreate()
 {
+    // The first window waits for this fetch: a silent server must not hold
+    // it for the full time-out of later requests.
+    const int connect = connectTimeoutMs_;
+    const int total = totalTimeoutMs_;
+    connectTimeoutMs_ = std::min(connect, startupTimeoutMs_);
+    totalTimeoutMs_ = std::min(total, startupTimeoutMs_);
     online_ = fetchVersionInfo() == 1;
+    connectTimeoutMs_ = connect;
+    totalTimeoutMs_ = total;
 }
 
 int TfmWeb::fetchVersionInfo()
@@ -158,7 +169,7 @@ int TfmWeb::checkProgramUpdate(const QString& title)
         : QStringLiteral("kalvistaが更新されています\r\nダウンロードページを表示しますか？");
     if (kv::messageBox(question, kv::MsgButtons::YesNo) != kv::mrYes)
         return 0;
-    openInBrowser(downloadPageUrl());
+    openDownloadPage();
     return 1;
 }
 
@@ -170,7 +181,7 @@ int TfmWeb::checkDataUpdate(const QString& dataVersion)
             QStringLiteral("データが更新されています\r\nダウンロードページを表示しますか？"), kv::MsgButtons::YesNo)
         != kv::mrYes)
         return 0;
-    openInBrowser(downloadPageUrl());
+    openDownloadPage();
     return 1;
 }
 
@@ -223,6 +234,15 @@ QUrl TfmWeb::toolboxUrl(const QString& list) const
 QUrl TfmWeb::downloadPageUrl() const
 {
     return strictUrl(servers_.webBase + QStringLiteral("/app/down.htm"));
+}
+
+void TfmWeb::openDownloadPage()
+{
+    // The program ends after this: where no browser takes the page, the
+    // planner is told where it is before the window goes.
+    const QUrl url = downloadPageUrl();
+    if (!openInBrowser(url))
+        kv::messageBox(QStringLiteral("ダウンロードページを開けませんでした\r\n") + url.toString());
 }
 
 bool TfmWeb::openInBrowser(const QUrl& url)

@@ -47,12 +47,17 @@ public:
 
     static constexpr int kConnectTimeoutMs = 5000;
     static constexpr int kTotalTimeoutMs = 20000;
+    /**
+     * The version file is fetched while the first window waits for it: a
+     * server that does not answer within this time counts as offline.
+     */
+    static constexpr int kStartupTimeoutMs = 3000;
 
     /** Creates the window on the servers of the environment and fetches the version file. */
     explicit TfmWeb(Program program = Program::Kalvista, QObject* parent = nullptr);
-    /** As above on @p servers; time-outs in milliseconds. */
+    /** As above on @p servers; time-outs in milliseconds (@p startupTimeoutMs bounds the version fetch). */
     TfmWeb(const Servers& servers, Program program, QObject* parent = nullptr, int connectTimeoutMs = kConnectTimeoutMs,
-        int totalTimeoutMs = kTotalTimeoutMs);
+        int totalTimeoutMs = kTotalTimeoutMs, int startupTimeoutMs = kStartupTimeoutMs);
     ~TfmWeb() override;
 
     /** Online flag := fetchVersionInfo. */
@@ -89,11 +94,14 @@ public:
 
 private:
     bool openInBrowser(const QUrl& url);
+    /** Opens the download page; says so when no browser takes it. */
+    void openDownloadPage();
 
     Servers servers_;
     Program program_;
     int connectTimeoutMs_;
     int totalTimeoutMs_;
+    int startupTimeoutMs_;
     bool online_ = false;
     std::array<QString, 4> versionLines_;
     ShellOpener* opener_ = nullptr;
