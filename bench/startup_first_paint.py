@@ -6,7 +6,8 @@ Starts both programs as processes, in turn (program, yardstick, program, ...),
 each with KV_EXIT_AT_FIRST_PAINT set so that it ends right after its first
 window has painted, and times each process from its start to its exit. The
 programs run in the sample data folder, as scripts/run.sh starts them.
-Prints the median of each and the median of the pairwise ratios.
+Prints the median wall time and processor time of each and the median of the
+pairwise ratios (the processor time is steadier on a loaded machine).
 
 Usage: bench/startup_first_paint.py [--build build/test] [--rounds 30] [--program kalvista2014]
 """
@@ -21,13 +22,21 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def run_once(command, env):
+    """Wall seconds from start to exit, and the process's CPU seconds (user + system)."""
     start = time.perf_counter()
-    done = subprocess.run(command, cwd=os.path.join(ROOT, "data"), env=env, stdin=subprocess.DEVNULL,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    child = subprocess.Popen(command, cwd=os.path.join(ROOT, "data"), env=env, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
     elapsed = time.perf_counter() - start
-    if done.returncode != 0:
-        sys.exit(f"{command[0]} ended with {done.returncode}")
-    return elapsed
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        sys.exit(f"{command[0]} ended with {child.returncode}")
+    return elapsed, usage.ru_utime + usage.ru_stime
+
+
+def summary(name, values):
+    return (f"{name:14s} median {statistics.median(values) * 1000:7.1f} ms "
+            f"(min {min(values) * 1000:.1f}, max {max(values) * 1000:.1f})")
 
 
 def main():
@@ -49,18 +58,24 @@ def main():
     # One unmeasured round brings both into the file cache.
     run_once(program, env)
     run_once(empty, env)
-    a, b, ratios = [], [], []
+    wall_a, wall_b, cpu_a, cpu_b, wall_ratios, cpu_ratios = [], [], [], [], [], []
     for _ in range(args.rounds):
-        ta = run_once(program, env)
-        tb = run_once(empty, env)
-        a.append(ta)
-        b.append(tb)
-        ratios.append(ta / tb)
-    print(f"{args.program:14s} first paint: median {statistics.median(a) * 1000:7.1f} ms "
-          f"(min {min(a) * 1000:.1f}, max {max(a) * 1000:.1f})")
-    print(f"{'empty window':14s} first paint: median {statistics.median(b) * 1000:7.1f} ms "
-          f"(min {min(b) * 1000:.1f}, max {max(b) * 1000:.1f})")
-    print(f"ratio (median of {args.rounds} pairs): {statistics.median(ratios):.2f}x")
+        wa, ca = run_once(program, env)
+        wb, cb = run_once(empty, env)
+        wall_a.append(wa)
+        wall_b.append(wb)
+        cpu_a.append(ca)
+        cpu_b.append(cb)
+        wall_ratios.append(wa / wb)
+        cpu_ratios.append(ca / cb)
+    print("wall time from start to first paint")
+    print(summary(args.program, wall_a))
+    print(summary("empty window", wall_b))
+    print(f"ratio (median of {args.rounds} pairs): {statistics.median(wall_ratios):.2f}x")
+    print("processor time (user + system) to first paint")
+    print(summary(args.program, cpu_a))
+    print(summary("empty window", cpu_b))
+    print(f"ratio (median of {args.rounds} pairs): {statistics.median(cpu_ratios):.2f}x")
     try:
         print(f"load average: {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
     except OSError:

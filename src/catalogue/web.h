@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <array>
+#include <thread>
 
 /** The embedded browser the product page is shown in. */
 class WebBrowserPanel {
@@ -28,7 +29,8 @@ public:
 
 /**
  * The hidden online window `fmWeb`. Its creation fetches the version file
- * once; the online flag it sets never changes afterwards. Every request is a
+ * once (on a thread of its own, waited for by the first use); the online
+ * flag it sets never changes afterwards. Every request is a
  * blocking GET with a connect and a total time-out; only a 2xx answer counts.
  */
 class TfmWeb : public QObject {
@@ -79,8 +81,16 @@ public:
     /** Opens the toolbox page for @p list in the default browser, online or not. */
     void openToolbox(const QString& list);
 
-    bool isOnline() const { return online_; }
-    const std::array<QString, 4>& versionLines() const { return versionLines_; }
+    bool isOnline() const
+    {
+        settle();
+        return online_;
+    }
+    const std::array<QString, 4>& versionLines() const
+    {
+        settle();
+        return versionLines_;
+    }
     const Servers& servers() const { return servers_; }
 
     /** The address of the product page, the IES file, the toolbox page and the download page. */
@@ -93,6 +103,12 @@ public:
     void setShellOpener(ShellOpener* opener) { opener_ = opener; }
 
 private:
+    /** Waits for the version fetch the creation started. */
+    void settle() const;
+    /** The version fetch of the creation: online flag and version lines, under the start-up time-out. */
+    void fetchAtCreation();
+    int fetchVersionLines();
+    int getLines(const QUrl& url, QStringList& lines) const;
     bool openInBrowser(const QUrl& url);
     /** Opens the download page; says so when no browser takes it. */
     void openDownloadPage();
@@ -105,6 +121,7 @@ private:
     bool online_ = false;
     std::array<QString, 4> versionLines_;
     ShellOpener* opener_ = nullptr;
+    mutable std::thread fetch_; ///< the version fetch of the creation, until it is waited for
 };
 
 /** The program's online window (nullptr before it is created). */
