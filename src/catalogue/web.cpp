@@ -151,7 +151,15 @@ TfmWeb::TfmWeb(const Servers& servers, Program program, QObject* parent, int con
         fmWeb = this;
     // The version file comes while the windows are being built: whatever
     // needs it (the online flag, the version lines, any request) waits for it.
-    fetch_ = std::thread([this] { fetchAtCreation(); });
+    fetch_ = std::thread([this] {
+        try {
+            fetchAtCreation();
+        } catch (...) {
+            // Nothing may leave the thread: a fetch that failed leaves the program offline.
+            online_ = false;
+            versionLines_ = {};
+        }
+    });
 }
 
 TfmWeb::~TfmWeb()
@@ -171,13 +179,16 @@ void TfmWeb::fetchAtCreation()
 {
     // The first window waits for this fetch: a silent server must not hold
     // it for the full time-out of later requests.
-    const int connect = connectTimeoutMs_;
-    const int total = totalTimeoutMs_;
-    connectTimeoutMs_ = std::min(connect, startupTimeoutMs_);
-    totalTimeoutMs_ = std::min(total, startupTimeoutMs_);
+    struct Restore {
+        int& value;
+        const int kept;
+        ~Restore() { value = kept; }
+    };
+    const Restore connect { connectTimeoutMs_, connectTimeoutMs_ };
+    const Restore total { totalTimeoutMs_, totalTimeoutMs_ };
+    connectTimeoutMs_ = std::min(connect.kept, startupTimeoutMs_);
+    totalTimeoutMs_ = std::min(total.kept, startupTimeoutMs_);
     online_ = fetchVersionLines() == 1;
-    connectTimeoutMs_ = connect;
-    totalTimeoutMs_ = total;
 }
 
 void TfmWeb::settle() const

@@ -121,9 +121,9 @@ TEST_F(WebTest, ASilentServerHoldsTheStartForTheStartUpBoundOnly)
     QElapsedTimer clock;
     clock.start();
     TfmWeb web(TfmWeb::Servers { server.base(), server.base() }, TfmWeb::Program::Kalvista, nullptr, 20000, 800, 100);
-    const qint64 startup = clock.elapsed();
+    // The online flag is there once the fetch has given up.
     EXPECT_FALSE(web.isOnline());
-    EXPECT_LT(startup, 700);
+    EXPECT_LT(clock.elapsed(), 700);
     QStringList lines;
     clock.restart();
     EXPECT_EQ(web.httpGetLines(QUrl(server.base() + QStringLiteral("/silent.txt")), lines), 0);
