@@ -23,7 +23,10 @@ LAYERS = {
     "core": (["platform_core"], {"Core"}, {"Qt6::Core"}),
     "core_draw": (["core", "platform_fonts"], {"Core", "Gui"}, {"Qt6::Gui", "JPEG::JPEG"}),
     "charts": (["core_draw", "platform_gui"], None, {"Qt6::Widgets", "Qt6::PrintSupport"}),
-    "catalogue": (["charts"], None, {"Qt6::Widgets", "Qt6::PrintSupport", "CURL::libcurl", "Qt6::WebEngineWidgets"}),
+    "catalogue": (["charts"], None, {"Qt6::Widgets", "Qt6::PrintSupport", "CURL::libcurl"}),
+    # The product-page browser, a plug-in loaded at run time: it sees the
+    # catalogue's headers and links the web engine alone.
+    "kv_productpage": (["catalogue"], None, {"Qt6::WebEngineWidgets"}),
     "sheet_document": (["core"], {"Core"}, {"Qt6::Core"}),
     "sheet": (["catalogue", "sheet_document"], None, {"Qt6::Widgets", "Qt6::PrintSupport"}),
     "kalvista2014": (["sheet"], None, set()),

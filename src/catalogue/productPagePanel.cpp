@@ -1,28 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/productPagePanel.h"
 
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLibrary>
 #include <QStackedLayout>
 
-#ifdef KV_HAVE_WEBENGINE
-#include <QCoreApplication>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <unistd.h>
 
 namespace {
+
 // The browser shares its drawing contexts with the windows; Qt asks for this
 // before the application object exists, so it is set while the program loads.
 const bool kSharedContexts = [] {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     return true;
 }();
+
+const char* const kPluginFile = "kv_productpage.so";
+
+// The plug-in's factory, loaded once; nullptr when it cannot be loaded.
+kv::CreateProductPageBrowser pluginFactory()
+{
+    static kv::CreateProductPageBrowser factory = []() -> kv::CreateProductPageBrowser {
+        const QString path = TProductPagePanel::browserPluginPath();
+        if (path.isEmpty())
+            return nullptr;
+        // Loaded for good: its views live until the program ends.
+        auto* library = new QLibrary(path);
+        library->setLoadHints(QLibrary::PreventUnloadHint);
+        auto create = reinterpret_cast<kv::CreateProductPageBrowser>(library->resolve(kv::kCreateProductPageBrowser));
+        if (!create)
+            qWarning("product page: %s", qPrintable(library->errorString()));
+        return create;
+    }();
+    return factory;
+}
+
 } // namespace
-#endif
 
 TProductPagePanel::TProductPagePanel(QWidget* parent)
     : QWidget(parent)
 {
+    Q_UNUSED(kSharedContexts);
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
     label_ = new QLabel(this);
@@ -37,83 +59,128 @@ TProductPagePanel::~TProductPagePanel() = default;
 
 bool TProductPagePanel::browserBuiltIn()
 {
-#ifdef KV_HAVE_WEBENGINE
+#ifdef KV_HAVE_BROWSER_PLUGIN
     return true;
 #else
     return false;
 #endif
 }
 
+QString TProductPagePanel::browserPluginPath()
+{
+    QStringList folders;
+    if (QCoreApplication::instance())
+        folders << QCoreApplication::applicationDirPath();
+#ifdef KV_BROWSER_PLUGIN_DIR
+    folders << QStringLiteral(KV_BROWSER_PLUGIN_DIR);
+#endif
+    for (const QString& folder : folders) {
+        const QFileInfo file(folder + u'/' + QLatin1String(kPluginFile));
+        if (file.isFile())
+            return file.absoluteFilePath();
+    }
+    return {};
+}
+
+kv::BrowserSettings TProductPagePanel::browserSettings(bool superuser, bool sandboxOffInEnvironment)
+{
+    kv::BrowserSettings settings;
+    if (superuser || sandboxOffInEnvironment) {
+        // Without its sandbox the engine must not run what a page brings
+        // along, nor take the planner to pages of other hosts.
+        settings.javascript = false;
+        settings.keepToHost = true;
+    }
+    return settings;
+}
+
+kv::BrowserSettings TProductPagePanel::browserSettingsForThisProcess()
+{
+    const bool superuser = ::geteuid() == 0;
+    // The engine refuses its sandbox for the superuser.
+    if (superuser && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    const bool offInEnvironment = (!qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")
+                                      && qEnvironmentVariable("QTWEBENGINE_DISABLE_SANDBOX") != QStringLiteral("0"))
+        || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QStringLiteral("--no-sandbox"));
+    return browserSettings(superuser, offInEnvironment);
+}
+
 bool TProductPagePanel::startBrowser()
 {
-#ifdef KV_HAVE_WEBENGINE
-    if (view_)
+    if (browser_)
         return true;
     if (!browserAllowed_ || browserFailed_)
         return false;
-    // The browser's sandbox refuses to run for the superuser.
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    auto* view = new QWebEngineView(this);
-    view_ = view;
-    stack_->addWidget(view);
-    stack_->setCurrentWidget(view);
-    // A file dropped on the page goes to the window around it (the IES
-    // import), not into the browser; the browser makes its drawing widget
-    // when it loads.
-    const auto refuseDrops = [view] {
-        view->setAcceptDrops(false);
-        for (QWidget* w : view->findChildren<QWidget*>())
-            w->setAcceptDrops(false);
+    const kv::BrowserSettings settings = browserSettingsForThisProcess();
+    kv::ProductPageBrowser* browser = nullptr;
+    if (factory_) {
+        browser = factory_(this, settings);
+    } else if (kv::CreateProductPageBrowser create = pluginFactory()) {
+        browser = create(this, &settings);
+    }
+    if (!browser) {
+        browserFailed_ = true;
+        return false;
+    }
+    browser_ = browser;
+    stack_->addWidget(browser->widget());
+    browser->onLoadFinished = [this](bool ok) {
+        // A page that did not load (the server is gone) shows as its address,
+        // never as the engine's own error page.
+        if (ok && browser_)
+            stack_->setCurrentWidget(browser_->widget());
+        else
+            showAddress();
+        emit pageLoaded(ok);
     };
-    refuseDrops();
-    connect(view, &QWebEngineView::loadStarted, this, refuseDrops);
-    connect(view, &QWebEngineView::loadFinished, this, refuseDrops);
-    connect(view, &QWebEngineView::loadFinished, this, &TProductPagePanel::pageLoaded);
-    connect(view->page(), &QWebEnginePage::renderProcessTerminated, this,
-        [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-            if (status != QWebEnginePage::NormalTerminationStatus)
-                useFallback();
-        });
+    browser->onCrashed
+        = [this] { QMetaObject::invokeMethod(this, &TProductPagePanel::useFallback, Qt::QueuedConnection); };
+    browser->onLinkRefused = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     return true;
-#else
-    return false;
-#endif
+}
+
+void TProductPagePanel::showAddress()
+{
+    label_->setText(url_.toString());
+    stack_->setCurrentWidget(label_);
 }
 
 void TProductPagePanel::useFallback()
 {
     browserFailed_ = true;
-    if (view_) {
-        view_->hide();
-        view_->deleteLater();
-        view_ = nullptr;
+    if (browser_) {
+        QWidget* view = browser_->widget();
+        browser_ = nullptr;
+        view->hide();
+        view->deleteLater();
     }
-    label_->setText(url_.toString());
-    stack_->setCurrentWidget(label_);
+    showAddress();
 }
 
 void TProductPagePanel::navigate(const QUrl& url)
 {
     url_ = url;
-#ifdef KV_HAVE_WEBENGINE
     if (startBrowser()) {
-        static_cast<QWebEngineView*>(view_)->load(url);
+        // A page on show stays until the next one has loaded; the address
+        // stays until a page has.
+        if (showsFallback())
+            label_->setText(url.toString());
+        browser_->load(url);
         return;
     }
-#endif
-    label_->setText(url.toString());
-    stack_->setCurrentWidget(label_);
+    showAddress();
     emit pageLoaded(true);
+}
+
+bool TProductPagePanel::showsFallback() const
+{
+    return stack_->currentWidget() == label_;
 }
 
 QString TProductPagePanel::pageTitle() const
 {
-#ifdef KV_HAVE_WEBENGINE
-    if (view_)
-        return static_cast<QWebEngineView*>(view_)->title();
-#endif
-    return {};
+    return browser_ ? browser_->title() : QString();
 }
 
 QString TProductPagePanel::fallbackText() const

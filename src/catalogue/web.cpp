@@ -7,12 +7,73 @@
 #include "platform/gui/dialogs.h"
 
 #include <QDesktopServices>
+#include <QLibrary>
 
+// libcurl is loaded when the first request is made, so that it and the
+// libraries it pulls in stay off the programs' start-up. The few functions
+// used here go through the loaded library (see the definitions below).
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 
 TfmWeb* fmWeb = nullptr;
+
+namespace {
+
+struct CurlLibrary {
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    curl_slist* (*slistAppend)(curl_slist*, const char*) = nullptr;
+    void (*slistFreeAll)(curl_slist*) = nullptr;
+    bool loaded = false;
+};
+
+// Loaded once, on first use, from any thread; without it every request fails.
+const CurlLibrary& curlLibrary()
+{
+    static const CurlLibrary library = [] {
+        CurlLibrary l;
+        QLibrary file(QStringLiteral("curl"), 4);
+        file.setLoadHints(QLibrary::PreventUnloadHint);
+        if (!file.load())
+            return l;
+        bool all = true;
+        const auto get = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(file.resolve(name));
+            all = all && fn;
+        };
+        get(l.globalInit, "curl_global_init");
+        get(l.easyInit, "curl_easy_init");
+        get(l.easySetopt, "curl_easy_setopt");
+        get(l.easyPerform, "curl_easy_perform");
+        get(l.easyGetinfo, "curl_easy_getinfo");
+        get(l.easyCleanup, "curl_easy_cleanup");
+        get(l.slistAppend, "curl_slist_append");
+        get(l.slistFreeAll, "curl_slist_free_all");
+        l.loaded = all;
+        return l;
+    }();
+    return library;
+}
+
+} // namespace
+
+#undef curl_easy_setopt
+#undef curl_easy_getinfo
+#define curl_global_init(flags) (curlLibrary().loaded ? curlLibrary().globalInit(flags) : CURLE_FAILED_INIT)
+#define curl_easy_init() (curlLibrary().loaded ? curlLibrary().easyInit() : nullptr)
+#define curl_easy_setopt(...) curlLibrary().easySetopt(__VA_ARGS__)
+#define curl_easy_perform(handle) curlLibrary().easyPerform(handle)
+#define curl_easy_getinfo(...) curlLibrary().easyGetinfo(__VA_ARGS__)
+#define curl_easy_cleanup(handle) curlLibrary().easyCleanup(handle)
+#define curl_slist_append(list, text) curlLibrary().slistAppend(list, text)
+#define curl_slist_free_all(list) curlLibrary().slistFreeAll(list)
 
 namespace {
 
@@ -53,7 +114,7 @@ size_t appendBody(char* data, size_t size, size_t count, void* target)
 void initCurlOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] { (void)curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 class DesktopOpener final : public ShellOpener {
@@ -73,12 +134,14 @@ TfmWeb::TfmWeb(Program program, QObject* parent)
 {
 }
 
-TfmWeb::TfmWeb(const Servers& servers, Program program, QObject* parent, int connectTimeoutMs, int totalTimeoutMs)
+TfmWeb::TfmWeb(const Servers& servers, Program program, QObject* parent, int connectTimeoutMs, int totalTimeoutMs,
+    int startupTimeoutMs)
     : QObject(parent)
     , servers_(servers)
     , program_(program)
     , connectTimeoutMs_(connectTimeoutMs)
     , totalTimeoutMs_(totalTimeoutMs)
+    , startupTimeoutMs_(startupTimeoutMs)
 {
     while (servers_.dataBase.endsWith(u'/'))
         servers_.dataBase.chop(1);
@@ -86,24 +149,64 @@ TfmWeb::TfmWeb(const Servers& servers, Program program, QObject* parent, int con
         servers_.webBase.chop(1);
     if (!fmWeb)
         fmWeb = this;
-    FormCreate();
+    // The version file comes while the windows are being built: whatever
+    // needs it (the online flag, the version lines, any request) waits for it.
+    fetch_ = std::thread([this] {
+        try {
+            fetchAtCreation();
+        } catch (...) {
+            // Nothing may leave the thread: a fetch that failed leaves the program offline.
+            online_ = false;
+            versionLines_ = {};
+        }
+    });
 }
 
 TfmWeb::~TfmWeb()
 {
+    settle();
     if (fmWeb == this)
         fmWeb = nullptr;
 }
 
 void TfmWeb::FormCreate()
 {
-    online_ = fetchVersionInfo() == 1;
+    settle();
+    fetchAtCreation();
+}
+
+void TfmWeb::fetchAtCreation()
+{
+    // The first window waits for this fetch: a silent server must not hold
+    // it for the full time-out of later requests.
+    struct Restore {
+        int& value;
+        const int kept;
+        ~Restore() { value = kept; }
+    };
+    const Restore connect { connectTimeoutMs_, connectTimeoutMs_ };
+    const Restore total { totalTimeoutMs_, totalTimeoutMs_ };
+    connectTimeoutMs_ = std::min(connect.kept, startupTimeoutMs_);
+    totalTimeoutMs_ = std::min(total.kept, startupTimeoutMs_);
+    online_ = fetchVersionLines() == 1;
+}
+
+void TfmWeb::settle() const
+{
+    if (fetch_.joinable())
+        fetch_.join();
 }
 
 int TfmWeb::fetchVersionInfo()
 {
+    settle();
+    return fetchVersionLines();
+}
+
+int TfmWeb::fetchVersionLines()
+{
     QStringList answer;
-    const int ok = httpGetLines(strictUrl(servers_.dataBase + QStringLiteral("/download/ver.txt")), answer);
+    const int ok = getLines(strictUrl(servers_.dataBase + QStringLiteral("/download/ver.txt")), answer);
     versionLines_ = {};
     // A version file of fewer than four lines is no version file: offline.
     if (!ok || answer.size() < 4)
@@ -115,7 +218,16 @@ int TfmWeb::fetchVersionInfo()
 
 int TfmWeb::httpGetLines(const QUrl& url, QStringList& lines) const
 {
+    settle();
+    return getLines(url, lines);
+}
+
+int TfmWeb::getLines(const QUrl& url, QStringList& lines) const
+{
     if (!url.isValid() || (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https")))
+        return 0;
+    // A name under .invalid never resolves: no need to ask the name server.
+    if (url.host().endsWith(QStringLiteral(".invalid"), Qt::CaseInsensitive))
         return 0;
     initCurlOnce();
     CURL* curl = curl_easy_init();
@@ -149,6 +261,7 @@ int TfmWeb::httpGetLines(const QUrl& url, QStringList& lines) const
 
 int TfmWeb::checkProgramUpdate(const QString& title)
 {
+    settle();
     const bool radaredo = program_ == Program::Radaredo;
     const QString& line = versionLines_[radaredo ? 0 : 1];
     if (!online_ || title == line)
@@ -158,30 +271,33 @@ int TfmWeb::checkProgramUpdate(const QString& title)
         : QStringLiteral("kalvistaが更新されています\r\nダウンロードページを表示しますか？");
     if (kv::messageBox(question, kv::MsgButtons::YesNo) != kv::mrYes)
         return 0;
-    openInBrowser(downloadPageUrl());
+    openDownloadPage();
     return 1;
 }
 
 int TfmWeb::checkDataUpdate(const QString& dataVersion)
 {
+    settle();
     if (!online_ || dataVersion == versionLines_[2])
         return 0;
     if (kv::messageBox(
             QStringLiteral("データが更新されています\r\nダウンロードページを表示しますか？"), kv::MsgButtons::YesNo)
         != kv::mrYes)
         return 0;
-    openInBrowser(downloadPageUrl());
+    openDownloadPage();
     return 1;
 }
 
 void TfmWeb::showProductPage(WebBrowserPanel& browser, const QString& hinban)
 {
+    settle();
     if (online_)
         browser.navigate(productPageUrl(hinban));
 }
 
 int TfmWeb::downloadIes(const QString& name, QStringList& lines)
 {
+    settle();
     if (!online_)
         return 0;
     QStringList answer;
@@ -223,6 +339,15 @@ QUrl TfmWeb::toolboxUrl(const QString& list) const
 QUrl TfmWeb::downloadPageUrl() const
 {
     return strictUrl(servers_.webBase + QStringLiteral("/app/down.htm"));
+}
+
+void TfmWeb::openDownloadPage()
+{
+    // The program ends after this: where no browser takes the page, the
+    // planner is told where it is before the window goes.
+    const QUrl url = downloadPageUrl();
+    if (!openInBrowser(url))
+        kv::messageBox(QStringLiteral("ダウンロードページを開けませんでした\r\n") + url.toString());
 }
 
 bool TfmWeb::openInBrowser(const QUrl& url)

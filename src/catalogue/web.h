@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <array>
+#include <thread>
 
 /** The embedded browser the product page is shown in. */
 class WebBrowserPanel {
@@ -28,7 +29,8 @@ public:
 
 /**
  * The hidden online window `fmWeb`. Its creation fetches the version file
- * once; the online flag it sets never changes afterwards. Every request is a
+ * once (on a thread of its own, waited for by the first use); the online
+ * flag it sets never changes afterwards. Every request is a
  * blocking GET with a connect and a total time-out; only a 2xx answer counts.
  */
 class TfmWeb : public QObject {
@@ -47,12 +49,17 @@ public:
 
     static constexpr int kConnectTimeoutMs = 5000;
     static constexpr int kTotalTimeoutMs = 20000;
+    /**
+     * The version file is fetched while the first window waits for it: a
+     * server that does not answer within this time counts as offline.
+     */
+    static constexpr int kStartupTimeoutMs = 3000;
 
     /** Creates the window on the servers of the environment and fetches the version file. */
     explicit TfmWeb(Program program = Program::Kalvista, QObject* parent = nullptr);
-    /** As above on @p servers; time-outs in milliseconds. */
+    /** As above on @p servers; time-outs in milliseconds (@p startupTimeoutMs bounds the version fetch). */
     TfmWeb(const Servers& servers, Program program, QObject* parent = nullptr, int connectTimeoutMs = kConnectTimeoutMs,
-        int totalTimeoutMs = kTotalTimeoutMs);
+        int totalTimeoutMs = kTotalTimeoutMs, int startupTimeoutMs = kStartupTimeoutMs);
     ~TfmWeb() override;
 
     /** Online flag := fetchVersionInfo. */
@@ -74,8 +81,16 @@ public:
     /** Opens the toolbox page for @p list in the default browser, online or not. */
     void openToolbox(const QString& list);
 
-    bool isOnline() const { return online_; }
-    const std::array<QString, 4>& versionLines() const { return versionLines_; }
+    bool isOnline() const
+    {
+        settle();
+        return online_;
+    }
+    const std::array<QString, 4>& versionLines() const
+    {
+        settle();
+        return versionLines_;
+    }
     const Servers& servers() const { return servers_; }
 
     /** The address of the product page, the IES file, the toolbox page and the download page. */
@@ -88,15 +103,25 @@ public:
     void setShellOpener(ShellOpener* opener) { opener_ = opener; }
 
 private:
+    /** Waits for the version fetch the creation started. */
+    void settle() const;
+    /** The version fetch of the creation: online flag and version lines, under the start-up time-out. */
+    void fetchAtCreation();
+    int fetchVersionLines();
+    int getLines(const QUrl& url, QStringList& lines) const;
     bool openInBrowser(const QUrl& url);
+    /** Opens the download page; says so when no browser takes it. */
+    void openDownloadPage();
 
     Servers servers_;
     Program program_;
     int connectTimeoutMs_;
     int totalTimeoutMs_;
+    int startupTimeoutMs_;
     bool online_ = false;
     std::array<QString, 4> versionLines_;
     ShellOpener* opener_ = nullptr;
+    mutable std::thread fetch_; ///< the version fetch of the creation, until it is waited for
 };
 
 /** The program's online window (nullptr before it is created). */

@@ -72,10 +72,9 @@ TfmKalvista::TfmKalvista(QWidget* parent)
         fmKalvista = this;
     setObjectName(QStringLiteral("fmKalvista"));
     setAcceptDrops(true);
-    // The online window belongs to the main window; its update check may end the program.
+    // The online window belongs to the main window; its update check may end
+    // the program. The version file comes while the window is being built.
     web_ = std::make_unique<TfmWeb>(TfmWeb::Program::Kalvista);
-    if (web_->checkProgramUpdate(title()) == 1 && kv::app())
-        kv::app()->requestTerminate();
     sheet_ = new SheetModel(this);
     buildComponents();
     buildMenus();
@@ -85,6 +84,8 @@ TfmKalvista::TfmKalvista(QWidget* parent)
     setModified(false);
     enablePasteMenus(false, false);
     setDocumentIo(nullptr);
+    if (web_->checkProgramUpdate(title()) == 1 && kv::app())
+        kv::app()->requestTerminate();
 }
 
 TfmKalvista::~TfmKalvista()

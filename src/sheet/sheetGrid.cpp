@@ -231,11 +231,13 @@ SheetGrid::SheetGrid(SheetModel* model, QWidget* parent)
 {
     setObjectName(QStringLiteral("sg"));
     setHorizontalHeader(new SheetHeader(this));
-    setModel(model);
-    setItemDelegate(new SheetDelegate(this));
+    // The row header is hidden before the rows come: it measures no row
+    // numbers it will never show.
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(20);
     verticalHeader()->setMinimumSectionSize(12);
+    setModel(model);
+    setItemDelegate(new SheetDelegate(this));
     horizontalHeader()->setMinimumSectionSize(4);
     for (int c = 0; c < SheetModel::ColumnCount; ++c)
         setColumnWidth(c, SheetModel::columnWidth(c));

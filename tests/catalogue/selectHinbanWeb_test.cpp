@@ -7,6 +7,7 @@
 #include "catalogue/web.h"
 #include "platform/core/stringlist.h"
 #include "support/loopback_server.h"
+#include "test_http_server.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -176,6 +177,7 @@ TEST_F(SelectWebTest, TheBrowserLoadsTheStandInProductPage)
     // The browser library's own code frees objects with a size other than the one it allocated.
     GTEST_SKIP() << "the browser library fails the address sanitizer's sized-delete check";
 #endif
+    ASSERT_FALSE(TProductPagePanel::browserPluginPath().isEmpty()) << "the browser plug-in is not found";
     TProductPagePanel panel;
     panel.resize(145, 218);
     panel.show();
@@ -184,7 +186,12 @@ TEST_F(SelectWebTest, TheBrowserLoadsTheStandInProductPage)
     ASSERT_TRUE(loaded.wait(60000)) << "the page did not load";
     EXPECT_TRUE(panel.usesBrowser());
     EXPECT_TRUE(loaded.first().first().toBool());
+    EXPECT_FALSE(panel.showsFallback());
     EXPECT_EQ(panel.pageTitle(), QStringLiteral("VESK 製品情報（スタンドイン）"));
+    // The tests run without the engine's sandbox: the page runs no scripts.
+    ASSERT_NE(panel.browser(), nullptr);
+    EXPECT_EQ(panel.browser()->javascriptEnabled(), TProductPagePanel::browserSettingsForThisProcess().javascript);
+    EXPECT_FALSE(panel.browser()->javascriptEnabled());
     // A file dropped on the page goes to the window around it, not into the browser.
     for (const QWidget* w : panel.findChildren<QWidget*>())
         EXPECT_FALSE(w->acceptDrops()) << w->metaObject()->className();
@@ -201,6 +208,166 @@ TEST(ProductPagePanel, WithoutTheBrowserItShowsTheAddress)
     EXPECT_EQ(panel.fallbackText(), url.toString());
     EXPECT_EQ(panel.pageTitle(), QString());
     EXPECT_EQ(loaded.count(), 1);
+}
+
+// The maker's server is gone: the page does not load, and the panel shows its
+// address instead of the engine's own error page; the next page that loads
+// is shown again.
+TEST_F(SelectWebTest, AFailedPageLoadShowsTheAddress)
+{
+    if (!TProductPagePanel::browserBuiltIn())
+        GTEST_SKIP() << "built without the browser";
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the browser library fails the address sanitizer's sized-delete check";
+#endif
+    int port = 0;
+    {
+        cattest::TestHttpServer gone;
+        port = gone.base().section(u':', -1).toInt();
+    }
+    TProductPagePanel panel;
+    panel.resize(145, 218);
+    panel.show();
+    QSignalSpy loaded(&panel, &TProductPagePanel::pageLoaded);
+    const QUrl dead(QStringLiteral("http://127.0.0.1:%1/tool/fromC_search_02.jsp?hinban=PD-300").arg(port));
+    panel.navigate(dead);
+    ASSERT_TRUE(loaded.wait(60000)) << "the load did not end";
+    EXPECT_TRUE(panel.usesBrowser());
+    EXPECT_FALSE(loaded.last().first().toBool());
+    EXPECT_TRUE(panel.showsFallback());
+    EXPECT_EQ(panel.fallbackText(), dead.toString());
+
+    loaded.clear();
+    panel.navigate(web->productPageUrl(QStringLiteral("PD-300")));
+    ASSERT_TRUE(loaded.wait(60000)) << "the page did not load";
+    EXPECT_TRUE(loaded.last().first().toBool());
+    EXPECT_FALSE(panel.showsFallback());
+}
+
+// A browser view of the test's own in place of the engine.
+class FakeBrowser final : public QWidget, public kv::ProductPageBrowser {
+public:
+    FakeBrowser(QWidget* parent, const kv::BrowserSettings& settings)
+        : QWidget(parent)
+        , settings(settings)
+    {
+    }
+    QWidget* widget() override { return this; }
+    void load(const QUrl& url) override { loads << url; }
+    QString title() const override { return QStringLiteral("page"); }
+    bool javascriptEnabled() const override { return settings.javascript; }
+    kv::BrowserSettings settings;
+    QList<QUrl> loads;
+};
+
+TEST(ProductPagePanel, AFailedLoadShowsTheAddressUntilAPageLoads)
+{
+    TProductPagePanel panel;
+    FakeBrowser* fake = nullptr;
+    panel.setBrowserFactory([&fake](QWidget* parent, const kv::BrowserSettings& settings) {
+        fake = new FakeBrowser(parent, settings);
+        return fake;
+    });
+    QSignalSpy loaded(&panel, &TProductPagePanel::pageLoaded);
+    const QUrl a(QStringLiteral("http://127.0.0.1:9/tool/fromC_search_02.jsp?hinban=A"));
+    const QUrl b(QStringLiteral("http://127.0.0.1:9/tool/fromC_search_02.jsp?hinban=B"));
+    const QUrl c(QStringLiteral("http://127.0.0.1:9/tool/fromC_search_02.jsp?hinban=C"));
+
+    panel.navigate(a);
+    ASSERT_NE(fake, nullptr);
+    EXPECT_EQ(fake->loads, QList<QUrl> { a });
+    EXPECT_TRUE(panel.showsFallback()); // the address until the page has loaded
+    fake->onLoadFinished(true);
+    EXPECT_FALSE(panel.showsFallback());
+    EXPECT_EQ(panel.pageTitle(), QStringLiteral("page"));
+
+    struct Step {
+        QUrl url;
+        bool ok;
+        bool fallback;
+    };
+    const Step steps[] = { { b, false, true }, { c, false, true }, { a, true, false }, { b, false, true } };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.url.toString().toStdString());
+        panel.navigate(step.url);
+        fake->onLoadFinished(step.ok);
+        EXPECT_TRUE(panel.usesBrowser());
+        EXPECT_EQ(panel.showsFallback(), step.fallback);
+        if (step.fallback) {
+            EXPECT_EQ(panel.fallbackText(), step.url.toString());
+        }
+        ASSERT_FALSE(loaded.isEmpty());
+        EXPECT_EQ(loaded.last().first().toBool(), step.ok);
+    }
+}
+
+TEST(ProductPagePanel, AViewThatCannotBeMadeLeavesTheAddress)
+{
+    TProductPagePanel panel;
+    int tries = 0;
+    panel.setBrowserFactory([&tries](QWidget*, const kv::BrowserSettings&) -> kv::ProductPageBrowser* {
+        ++tries;
+        return nullptr;
+    });
+    const QUrl url(QStringLiteral("http://127.0.0.1:9/tool/fromC_search_02.jsp?hinban=A"));
+    panel.navigate(url);
+    panel.navigate(url);
+    EXPECT_EQ(tries, 1);
+    EXPECT_FALSE(panel.usesBrowser());
+    EXPECT_TRUE(panel.showsFallback());
+    EXPECT_EQ(panel.fallbackText(), url.toString());
+}
+
+// Without its sandbox (the superuser, or turned off in the environment) the
+// engine runs no scripts and the pages stay on the maker's host.
+TEST(ProductPagePanel, WithoutTheSandboxNoScriptsAndNoOtherHosts)
+{
+    struct Case {
+        bool superuser;
+        bool offInEnvironment;
+        bool javascript;
+        bool keepToHost;
+    };
+    const Case cases[] = {
+        { false, false, true, false },
+        { true, false, false, true },
+        { false, true, false, true },
+        { true, true, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.superuser << c.offInEnvironment);
+        const kv::BrowserSettings s = TProductPagePanel::browserSettings(c.superuser, c.offInEnvironment);
+        EXPECT_EQ(s.javascript, c.javascript);
+        EXPECT_EQ(s.keepToHost, c.keepToHost);
+    }
+}
+
+TEST(ProductPagePanel, NavigationKeptToTheHostThePageCameFrom)
+{
+    const QUrl home(QStringLiteral("http://data.example.test:8461/tool/fromC_search_02.jsp?hinban=A"));
+    struct Case {
+        const char* target;
+        bool kept; ///< allowed when kept to the host
+    };
+    const Case cases[] = {
+        { "http://data.example.test:8461/tool/fromC_search_02.jsp?hinban=B", true },
+        { "http://DATA.example.test:8461/images/a.png", true },
+        { "http://data.example.test:8462/tool/", false },
+        { "https://data.example.test:8461/tool/", false },
+        { "http://other.example.test:8461/tool/", false },
+        { "http://data.example.test.evil.test:8461/", false },
+        { "file:///etc/passwd", false },
+        { "javascript:alert(1)", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const QUrl target(QString::fromLatin1(c.target));
+        EXPECT_EQ(kv::browserMayNavigate({ false, true }, home, target), c.kept);
+        EXPECT_TRUE(kv::browserMayNavigate({ true, false }, home, target));
+    }
+    // A port left out is the scheme's own.
+    EXPECT_TRUE(kv::browserMayNavigate(
+        { false, true }, QUrl(QStringLiteral("http://h.test/a")), QUrl(QStringLiteral("http://h.test:80/b"))));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "support/testdata.h"
 #include "test_http_server.h"
 
+#include <QElapsedTimer>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -36,9 +37,10 @@ public:
     bool openUrl(const QUrl& url) override
     {
         urls << url;
-        return true;
+        return works;
     }
     QList<QUrl> urls;
+    bool works = true; ///< false: no browser takes the address
 };
 
 class WebTest : public ::testing::Test {
@@ -107,6 +109,27 @@ TEST_F(WebTest, FailedVersionFetchesLeaveTheProgramOffline)
         EXPECT_EQ(web->checkProgramUpdate(QStringLiteral("other")), 0) << c.what;
     }
     EXPECT_FALSE(server.targets().contains(QStringLiteral("/real/ver.txt"))); // redirects are not followed
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// The version fetch at creation holds the first window: a server that takes
+// the connection and never answers makes the program offline within the
+// start-up bound, not the full time-out; later requests keep theirs.
+TEST_F(WebTest, ASilentServerHoldsTheStartForTheStartUpBoundOnly)
+{
+    static_assert(TfmWeb::kStartupTimeoutMs <= 5000);
+    server.route("/download/ver.txt", { 200, QByteArray(), {}, true });
+    server.route("/silent.txt", { 200, QByteArray(), {}, true });
+    QElapsedTimer clock;
+    clock.start();
+    TfmWeb web(TfmWeb::Servers { server.base(), server.base() }, TfmWeb::Program::Kalvista, nullptr, 20000, 800, 100);
+    // The online flag is there once the fetch has given up.
+    EXPECT_FALSE(web.isOnline());
+    EXPECT_LT(clock.elapsed(), 700);
+    QStringList lines;
+    clock.restart();
+    EXPECT_EQ(web.httpGetLines(QUrl(server.base() + QStringLiteral("/silent.txt")), lines), 0);
+    EXPECT_GE(clock.elapsed(), 700);
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
@@ -427,6 +450,42 @@ TEST_F(DataVersionTest, CatalogueUsesTheProgramsOnlineWindowByDefault)
     EXPECT_TRUE(data.isOnline());
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(opener.urls, QList<QUrl> { QUrl(server.base() + QStringLiteral("/web/app/down.htm")) });
+}
+
+// Where no browser opens the download page, the planner is told before the
+// program ends: the notice comes before the main window is closed.
+TEST_F(DataVersionTest, AnUnopenedDownloadPageIsReportedBeforeTheProgramCloses)
+{
+    cattest::writeData(QStringLiteral("t_hinban2013S.csv"), { QStringLiteral("2026/11/01 サンプル版") });
+    const auto web = makeWeb();
+    opener.works = false;
+    const QString question = QStringLiteral("データが更新されています\r\nダウンロードページを表示しますか？");
+    const QString notice = QStringLiteral("ダウンロードページを開けませんでした\r\n") + server.base()
+        + QStringLiteral("/web/app/down.htm");
+    TfmVeskData data;
+    data.setWeb(web.get());
+    QStringList seenAtClose;
+    data.setMainWindowCloser([&] { seenAtClose = dialogs.messages; });
+    dialogs.answers = { kv::mrYes };
+    data.FormCreate();
+    EXPECT_TRUE(data.dataUpdateAccepted());
+    EXPECT_EQ(opener.urls.size(), 1);
+    EXPECT_EQ(seenAtClose, (QStringList { question, notice }));
+
+    // The program update check says the same; an opened page says nothing.
+    struct Case {
+        bool works;
+        QStringList messages;
+    };
+    const QString program = QStringLiteral("kalvistaが更新されています\r\nダウンロードページを表示しますか？");
+    const Case cases[] = { { false, { program, notice } }, { true, { program } } };
+    for (const Case& c : cases) {
+        opener.works = c.works;
+        dialogs.messages.clear();
+        dialogs.answers = { kv::mrYes };
+        EXPECT_EQ(web->checkProgramUpdate(QStringLiteral("VESK kalvista Ver.6.10")), 1);
+        EXPECT_EQ(dialogs.messages, c.messages) << c.works;
+    }
 }
 
 } // namespace

@@ -189,8 +189,9 @@ TEST(StartUp, MainWindowWithTitleNoteHeaderRowsThenTheStartDialog)
 }
 
 // Runs the start-up against a version file and ends the child with 0 when
-// the program asked @p question, ended without a start dialog and never showed
-// its main window.
+// the program asked @p question (and said that no browser opened the
+// download page), ended without a start dialog and never showed its main
+// window.
 void startAgainstVersionFile(const QByteArray& versionFile, const QString& question)
 {
     cattest::TestHttpServer server;
@@ -205,8 +206,11 @@ void startAgainstVersionFile(const QByteArray& versionFile, const QString& quest
         app.mainWindow().show();
     QTimer::singleShot(2000, [] { std::_Exit(3); });
     QApplication::exec();
-    const bool ok = !run && dialogs.messages == QStringList { question } && !app.mainWindow().startShown()
-        && !app.mainWindow().isVisible();
+    // The offscreen platform opens no browser: the planner is told so after the question.
+    const QStringList asked { question,
+        QStringLiteral("ダウンロードページを開けませんでした\r\n") + server.base() + QStringLiteral("/app/down.htm") };
+    const bool ok
+        = !run && dialogs.messages == asked && !app.mainWindow().startShown() && !app.mainWindow().isVisible();
     std::_Exit(ok ? 0 : 2);
 }
 

@@ -300,4 +300,32 @@ TEST_F(PrintCommands, MlitPrintAfterEditingEAndSavingShowsTheSheetsCounts)
     EXPECT_EQ(window.sheet()->cell(C::ColDaisuu, 1), QString::number(count));
 }
 
+TEST_F(PrintCommands, MlitPrintKeepsASavedDocumentSaved)
+{
+    // The print recalculates the sheet; a saved document whose values that
+    // does not change stays unmodified, a modified one stays modified.
+    struct Case {
+        const char* name;
+        bool save;
+    };
+    const Case cases[] = { { "saved", true }, { "modified", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.newSheet();
+        fill(3);
+        window.setDocumentPath(dir.file(QStringLiteral("saved.kvsd")));
+        window.setModified(true);
+        if (c.save)
+            window.Save1Click();
+        ASSERT_EQ(window.isModified(), !c.save);
+        const QString path = dir.file(QStringLiteral("mlit_%1.pdf").arg(QString::fromUtf8(c.name)));
+        kv::printer().setOutputFormat(QPrinter::PdfFormat);
+        kv::printer().setOutputFileName(path);
+        dialogs.printAnswers = { true };
+        window.printMlit();
+        ASSERT_TRUE(QFile::exists(path)) << "the print did not run";
+        EXPECT_EQ(window.isModified(), !c.save);
+    }
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "charts/printJob.h"
 #include "platform/gui/dialogs.h"
+#include "sheet/documentCommands.h"
+#include "sheet/document/documentFile.h"
 #include "sheet/print/insatuForm.h"
 #include "sheet/print/sheetPrint.h"
 
@@ -15,6 +17,25 @@ namespace {
 kv::SheetPrintTexts printTexts(const TfmKalvista& w)
 {
     return { w.kenmei(), w.tantou(), w.dateText(), w.printHinban() };
+}
+
+// The rows as a document holds them, without the IES blocks (a print
+// changes no registry).
+class NoIesCatalogue final : public kv::DocumentCatalogue {
+public:
+    void findHinbanRow(hinbanData&) override { }
+    bool setSpecData(hinbanData&) override { return false; }
+    bool setIesData(hinbanData&) override { return false; }
+    bool addIesData(const QString&, const QStringList&) override { return false; }
+    std::vector<std::pair<QString, QStringList>> iesEntries() const override { return {}; }
+    void clearIesData() override { }
+};
+
+QStringList storedRows(TfmKalvista& w)
+{
+    kv::SheetModelSource source(*w.sheet(), w.kenmei(), w.tantou(), w.dateText());
+    NoIesCatalogue none;
+    return kv::makeSheetFileLines(source, none);
 }
 
 } // namespace
@@ -51,7 +72,13 @@ void TfmKalvista::printMlit()
         kv::messageBox(QStringLiteral("印刷するデータがありません"), kv::MsgButtons::Ok, this);
         return;
     }
+    // The print recalculates the sheet first; when that changes nothing a
+    // document would hold, a saved document stays saved.
+    const bool wasModified = isModified();
+    const QStringList before = wasModified ? QStringList() : storedRows(*this);
     kv::printPages(this, QPageLayout::Landscape, [&print](const kv::NewPage& newPage) { print.drawPages(newPage); });
+    if (!wasModified && isModified() && storedRows(*this) == before)
+        setModified(false);
 }
 
 void TfmKalvista::Print1Click()
