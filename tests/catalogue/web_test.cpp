@@ -204,7 +204,7 @@ TEST_F(WebTest, ProgramUpdateComparesTheProgramsOwnLine)
         EXPECT_EQ(web->checkProgramUpdate(c.title), c.result) << c.title.toStdString();
         EXPECT_EQ(dialogs.messages, c.question.isEmpty() ? QStringList() : QStringList { c.question });
         if (!c.question.isEmpty()) {
-            ASSERT_EQ(dialogs.buttons.size(), 1) << c.title.toStdString();
+            ASSERT_EQ(dialogs.buttons.size(), 1u) << c.title.toStdString();
             EXPECT_EQ(dialogs.buttons.front(), kv::MsgButtons::YesNo);
         }
         if (c.result == 1)

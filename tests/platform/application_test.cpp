@@ -133,7 +133,7 @@ TEST(Application, ExceptionOfAnyTypeIsShownAndTheEventCountsAsUnhandled)
     EXPECT_FALSE(QCoreApplication::sendEvent(&target, &event));
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_FALSE(dialogs.messages.front().isEmpty());
-    ASSERT_EQ(dialogs.buttons.size(), 1);
+    ASSERT_EQ(dialogs.buttons.size(), 1u);
     EXPECT_EQ(dialogs.buttons.front(), kv::MsgButtons::Ok);
 }
 

@@ -191,7 +191,7 @@ TEST(SelectionProgram, ProgramUpdateCheckAgainstTheFirstVersionLine)
         EXPECT_TRUE(app.mainWindow().ownWeb()->isOnline()) << c.what;
         EXPECT_EQ(dialogs.messages, c.asked ? QStringList { kQuestion } : QStringList {}) << c.what;
         if (c.asked) {
-            ASSERT_EQ(dialogs.buttons.size(), 1) << c.what;
+            ASSERT_EQ(dialogs.buttons.size(), 1u) << c.what;
             EXPECT_EQ(dialogs.buttons.front(), kv::MsgButtons::YesNo) << c.what;
         }
         EXPECT_TRUE(browser.urls.isEmpty()) << c.what;

@@ -548,7 +548,7 @@ TEST_F(MainWindowTest, SaveQuestionOnClose)
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
     ASSERT_FALSE(dialogs.messages.isEmpty());
-    ASSERT_EQ(dialogs.buttons.size(), dialogs.messages.size());
+    ASSERT_EQ(qsizetype(dialogs.buttons.size()), dialogs.messages.size());
     EXPECT_EQ(dialogs.messages.last(), "veskKalvista.kvsdへの変更を保存しますか？");
     EXPECT_EQ(dialogs.buttons.back(), kv::MsgButtons::YesNoCancel);
 

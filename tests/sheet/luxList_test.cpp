@@ -504,7 +504,7 @@ TEST_F(LuxListTest, DetailsChangeTheEntryAndTheSheetRowsOnOk)
     list.btnChange->click();
     EXPECT_EQ(answer.titles, std::vector<QString> { QStringLiteral("P1詳細設定") });
     EXPECT_EQ(dialogs.messages, QStringList { "記号が同じものが 2 箇所あります。\r\n全て置き換えますか？" });
-    ASSERT_FALSE(dialogs.buttons.isEmpty());
+    ASSERT_FALSE(dialogs.buttons.empty());
     EXPECT_EQ(dialogs.buttons.back(), kv::MsgButtons::OkCancel);
     EXPECT_DOUBLE_EQ(list.entry(0)->lumens, 3500);
     EXPECT_DOUBLE_EQ(sheet.record(1)->getHinban()->lumens, 3500);

@@ -144,7 +144,7 @@ TEST_F(RegistrationTest, LoopQuestionsComeInTheirOrder)
     dialogs.answers = { kv::mrYes, kv::mrNo, kv::mrNo };
     button("部屋の登録")->click();
     EXPECT_EQ(dialogs.messages, (QStringList { kMore, kInsert, kRoomMore }));
-    ASSERT_GE(dialogs.buttons.size(), 2);
+    ASSERT_GE(dialogs.buttons.size(), 2u);
     EXPECT_EQ(dialogs.buttons[1], kv::MsgButtons::YesNo);
     EXPECT_EQ(sheet.record(2)->getHinban()->hinban, "OLD");
 }
@@ -289,7 +289,7 @@ TEST_P(RegistrationReplace, AnotherProductUnderAUsedSymbolAsksFirst)
     ASSERT_GE(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages.at(0),
         QStringLiteral("品番が変更されました\r\n記号が同じものが 3 箇所あります。\r\n全て置き換えますか？"));
-    ASSERT_GE(dialogs.buttons.size(), 1);
+    ASSERT_GE(dialogs.buttons.size(), 1u);
     EXPECT_EQ(dialogs.buttons.at(0), kv::MsgButtons::YesNoCancel);
     EXPECT_EQ(dialogs.messages.size(), c.messages);
     EXPECT_EQ(sheet.record(2)->getHinban()->hinban, QString::fromUtf8(c.row2));

@@ -81,7 +81,7 @@ TEST_P(RowPasteTarget, AsksOnlyWhenATargetHoldsData)
     w.copyRows(1, 2);
     dialogs.answers = { kv::mrCancel };
     w.pasteRows(10);
-    ASSERT_EQ(dialogs.buttons.size(), dialogs.messages.size());
+    ASSERT_EQ(qsizetype(dialogs.buttons.size()), dialogs.messages.size());
     ASSERT_EQ(dialogs.messages.size(), c.asks ? 1 : 0);
     if (c.asks) {
         EXPECT_EQ(dialogs.messages.at(0), QStringLiteral("貼り付け先にデータが登録されています。\n上書きしますか？"));

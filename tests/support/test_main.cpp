@@ -6,13 +6,23 @@
 
 int main(int argc, char** argv)
 {
-    qputenv(
-        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    // The tests' environment has its one home here: ctest's test discovery
+    // hands a test only the first variable of a list it is given.
+    auto byDefault = [](const char* name, const QByteArray& value) {
+        if (!qEnvironmentVariableIsSet(name))
+            qputenv(name, value);
+    };
+    byDefault("QT_QPA_PLATFORM", "offscreen");
     // Off the screen, Qt still opens the X display named by DISPLAY (for GLX)
     // and answers the clipboard through it: a busy or absent server then stalls
     // a copy or paste for seconds. The tests draw nothing through OpenGL.
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && !qEnvironmentVariableIsSet("QT_QPA_OFFSCREEN_NO_GLX"))
-        qputenv("QT_QPA_OFFSCREEN_NO_GLX", "1");
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        byDefault("QT_QPA_OFFSCREEN_NO_GLX", "1");
+    byDefault("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The maker's servers: a closed port on this machine, so that no test
+    // waits for a name lookup of the real hosts.
+    byDefault("VESK_DATA_SERVER", "http://127.0.0.1:9");
+    byDefault("VESK_WEB_SERVER", "http://127.0.0.1:9");
     ::testing::InitGoogleTest(&argc, argv);
     kv::TApplication app(argc, argv);
     return RUN_ALL_TESTS();
