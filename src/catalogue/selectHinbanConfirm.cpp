@@ -530,7 +530,7 @@ void TfmSelectHinban::btnIesClick()
         return;
     }
     c.iesLines = lines;
-    const QString path = kv::dialogs().saveFileName(this, iesFilter(), c.iesFileName + QStringLiteral(".ies"));
+    const QString path = kv::chooseSaveFile(this, iesFilter(), c.iesFileName + QStringLiteral(".ies"));
     if (path.isEmpty())
         return;
     if (!eHaikou || !eHaikou->rewriteIesLm63(c)) {

@@ -103,11 +103,25 @@ QUrl strictUrl(const QString& text)
     return QUrl(text, QUrl::StrictMode);
 }
 
-size_t appendBody(char* data, size_t size, size_t count, void* target)
+// An answer as it comes in, up to its limit.
+struct Body {
+    QByteArray bytes;
+    qsizetype limit = 0;
+};
+
+// libcurl's write callback: a short count stops the transfer, and nothing
+// may be thrown through it.
+size_t appendBody(char* data, size_t size, size_t count, void* target) noexcept
 {
-    auto* body = static_cast<QByteArray*>(target);
+    auto* body = static_cast<Body*>(target);
     const size_t n = size * count;
-    body->append(data, static_cast<qsizetype>(n));
+    if (n > static_cast<size_t>(body->limit - body->bytes.size()))
+        return 0;
+    try {
+        body->bytes.append(data, static_cast<qsizetype>(n));
+    } catch (...) {
+        return 0;
+    }
     return n;
 }
 
@@ -206,7 +220,8 @@ int TfmWeb::fetchVersionInfo()
 int TfmWeb::fetchVersionLines()
 {
     QStringList answer;
-    const int ok = getLines(strictUrl(servers_.dataBase + QStringLiteral("/download/ver.txt")), answer);
+    const int ok
+        = getLines(strictUrl(servers_.dataBase + QStringLiteral("/download/ver.txt")), answer, kVersionAnswerLimit);
     versionLines_ = {};
     // A version file of fewer than four lines is no version file: offline.
     if (!ok || answer.size() < 4)
@@ -216,13 +231,13 @@ int TfmWeb::fetchVersionLines()
     return 1;
 }
 
-int TfmWeb::httpGetLines(const QUrl& url, QStringList& lines) const
+int TfmWeb::httpGetLines(const QUrl& url, QStringList& lines, qsizetype limit) const
 {
     settle();
-    return getLines(url, lines);
+    return getLines(url, lines, limit);
 }
 
-int TfmWeb::getLines(const QUrl& url, QStringList& lines) const
+int TfmWeb::getLines(const QUrl& url, QStringList& lines, qsizetype limit) const
 {
     if (!url.isValid() || (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https")))
         return 0;
@@ -233,7 +248,8 @@ int TfmWeb::getLines(const QUrl& url, QStringList& lines) const
     CURL* curl = curl_easy_init();
     if (!curl)
         return 0;
-    QByteArray body;
+    Body body;
+    body.limit = std::max<qsizetype>(limit, 0);
     const QByteArray address = url.toEncoded();
     curl_slist* headers = curl_slist_append(nullptr, "Accept: text/html, */*");
     curl_easy_setopt(curl, CURLOPT_URL, address.constData());
@@ -247,6 +263,8 @@ int TfmWeb::getLines(const QUrl& url, QStringList& lines) const
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeoutMs_));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    // An answer that announces more than the limit is refused before its body comes.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body.limit));
     const CURLcode rc = curl_easy_perform(curl);
     long status = 0;
     if (rc == CURLE_OK)
@@ -255,7 +273,7 @@ int TfmWeb::getLines(const QUrl& url, QStringList& lines) const
     curl_easy_cleanup(curl);
     if (rc != CURLE_OK || status < 200 || status > 299)
         return 0;
-    lines = kv::splitLines(kv::decodeText(body));
+    lines = kv::splitLines(kv::decodeText(body.bytes));
     return 1;
 }
 

@@ -54,6 +54,10 @@ public:
      * server that does not answer within this time counts as offline.
      */
     static constexpr int kStartupTimeoutMs = 3000;
+    /** The largest answer taken for the version file (a few short lines). */
+    static constexpr qsizetype kVersionAnswerLimit = 16 * 1024;
+    /** The largest answer taken for an IES file or any other request. */
+    static constexpr qsizetype kAnswerLimit = 4 * 1024 * 1024;
 
     /** Creates the window on the servers of the environment and fetches the version file. */
     explicit TfmWeb(Program program = Program::Kalvista, QObject* parent = nullptr);
@@ -68,8 +72,12 @@ public:
 
     /** Fetches the version file into the four version lines; 1 on success, 0 (all lines empty) on failure. */
     int fetchVersionInfo();
-    /** GET of @p url into @p lines; 1 on success, 0 on any failure (lines unchanged). */
-    int httpGetLines(const QUrl& url, QStringList& lines) const;
+    /**
+     * GET of @p url into @p lines; 1 on success, 0 on any failure (lines
+     * unchanged). An answer longer than @p limit bytes is a failure: the
+     * transfer stops as soon as it is known to be too long.
+     */
+    int httpGetLines(const QUrl& url, QStringList& lines, qsizetype limit = kAnswerLimit) const;
     /** 1 when the program's version line differs and the planner opened the download page, else 0. */
     int checkProgramUpdate(const QString& title);
     /** 1 when the data version differs from version line 2 and the planner opened the download page, else 0. */
@@ -108,7 +116,7 @@ private:
     /** The version fetch of the creation: online flag and version lines, under the start-up time-out. */
     void fetchAtCreation();
     int fetchVersionLines();
-    int getLines(const QUrl& url, QStringList& lines) const;
+    int getLines(const QUrl& url, QStringList& lines, qsizetype limit) const;
     bool openInBrowser(const QUrl& url);
     /** Opens the download page; says so when no browser takes it. */
     void openDownloadPage();

@@ -34,11 +34,12 @@ void TfmBunpu::Button1Click()
         name = TfmTau2012::replaceAll(name, extension, QString());
     name += u'_' + (room_ ? room_->roomName : QString());
     const QString folder = documentPath.isEmpty() ? QDir::currentPath() : document.absolutePath();
-    QString chosen = kv::dialogs().saveFileName(this, QStringLiteral("ﾌﾟﾗﾝﾅｰﾌｧｲﾙ(*.OLE)"), QDir(folder).filePath(name));
+    const QString chosen = kv::chooseSaveFile(
+        this, QStringLiteral("ﾌﾟﾗﾝﾅｰﾌｧｲﾙ(*.OLE)"), QDir(folder).filePath(name), [](const QString& path) {
+            return path.endsWith(QStringLiteral(".OLE"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".OLE");
+        });
     if (chosen.isEmpty())
         return;
-    if (!chosen.endsWith(QStringLiteral(".OLE"), Qt::CaseInsensitive))
-        chosen += QStringLiteral(".OLE");
     documentPath = chosen;
     savePlannerFile();
 }

@@ -527,11 +527,10 @@ void TfmCd::btnImgClick()
     if (!ePaint)
         return;
     const QString proposed = cdHinban ? cdHinban->makeCdImageName() : QString();
-    QString path = kv::dialogs().saveFileName(this, QStringLiteral("JPEGファイル(*.jpg)"), proposed);
+    const QString path = kv::chooseSaveFile(this, QStringLiteral("JPEGファイル(*.jpg)"), proposed,
+        [](const QString& chosen) { return kv::withDefaultExtension(chosen, QStringLiteral(".jpg")); });
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".jpg");
     ePaint->saveJpeg(imgCd->image(), path);
 }
 
@@ -539,10 +538,16 @@ void TfmCd::btnDxfClick()
 {
     if (!ePaint)
         return;
+    // The drawing goes where the user says, never into the working folder unasked.
+    const QString proposed = cdHinban ? cdHinban->makeCdImageName() : QString();
+    const QString path = kv::chooseSaveFile(this, QStringLiteral("DXFファイル(*.dxf)"), proposed,
+        [](const QString& chosen) { return kv::withDefaultExtension(chosen, QStringLiteral(".dxf")); });
+    if (path.isEmpty())
+        return;
     ePaint->setDxfOutput(1);
     if (ePaint->beginDxf("cd")) {
         drawCd();
-        ePaint->endDxf(QStringLiteral("test.dxf"));
+        ePaint->endDxf(path);
     }
     ePaint->setDxfOutput(0);
     // The DXF took every drawing: the picture is drawn again for the screen.

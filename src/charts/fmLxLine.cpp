@@ -389,10 +389,9 @@ void TfmLxLine::btnSaveImgClick()
     if (!ePaint)
         return;
     const QString proposed = lxHinban ? lxHinban->makeLxImageName() : QString();
-    QString path = kv::dialogs().saveFileName(this, QStringLiteral("JPEGファイル(*.jpg)"), proposed);
+    const QString path = kv::chooseSaveFile(this, QStringLiteral("JPEGファイル(*.jpg)"), proposed,
+        [](const QString& chosen) { return kv::withDefaultExtension(chosen, QStringLiteral(".jpg")); });
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".jpg");
     ePaint->saveJpeg(imgLx->image(), path);
 }

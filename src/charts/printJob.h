@@ -20,7 +20,10 @@ using NewPage = std::function<bool()>;
  * page orientation is set to @p orientation, a printer canvas is bound to
  * `ePaint` while @p draw runs (it starts further pages through the function
  * it is given), the job is ended, no canvas stays bound and the printer gets
- * its orientation back. Returns true when a job ran.
+ * its orientation back. A print to a file is written beside the old file
+ * and takes its place only when every page was printed and the file was
+ * written whole; otherwise the old file stays and the user is told.
+ * Returns true when the job ran to its end.
  */
 bool printPages(QWidget* parent, QPageLayout::Orientation orientation, const std::function<void(const NewPage&)>& draw);
 

@@ -209,10 +209,10 @@ bool exportCsvWithDialog(CsvExportKind kind, const SheetSource& sheet, const QSt
 {
     const QString folder = QFileInfo(documentPath).absolutePath();
     const QString proposal = folder + u'/' + proposeCsvExportName(kind, documentPath);
-    const QString chosen = dialogs().saveFileName(parent, csvExportFilter(kind), proposal);
-    if (chosen.isEmpty())
+    const QString path = chooseSaveFile(parent, csvExportFilter(kind), proposal, csvExportPath);
+    if (path.isEmpty())
         return false;
-    const SaveResult r = saveCsvExport(kind, csvExportPath(chosen), sheet);
+    const SaveResult r = saveCsvExport(kind, path, sheet);
     if (!r.ok) {
         messageBox(r.message, MsgButtons::Ok, parent);
         return false;
@@ -256,11 +256,13 @@ bool TfmKalvista::saveAsDialog()
 {
     if (!documentIo_)
         return false;
-    const QString chosen = kv::dialogs().saveFileName(this, QStringLiteral("kalvista ver 3 (*.kvsd)"), documentPath_);
-    if (chosen.isEmpty())
+    const QString path
+        = kv::chooseSaveFile(this, QStringLiteral("kalvista ver 3 (*.kvsd)"), documentPath_, [](const QString& chosen) {
+              QString name = chosen + QStringLiteral(".kvsd");
+              return name.replace(QStringLiteral(".kvsd.kvsd"), QStringLiteral(".kvsd"));
+          });
+    if (path.isEmpty())
         return false;
-    QString path = chosen + QStringLiteral(".kvsd");
-    path.replace(QStringLiteral(".kvsd.kvsd"), QStringLiteral(".kvsd"));
     // The document takes the new name only once it is safely written there.
     if (!saveTo(path))
         return false;

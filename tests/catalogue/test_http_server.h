@@ -12,11 +12,14 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace cattest {
@@ -60,13 +63,34 @@ public:
     /** "http://127.0.0.1:<port>" */
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
 
-    /** Answers @p path (without query) with @p answer from now on; other paths get a 404. */
+    /** Answers @p path (without query) with @p answer from now on (not endlessly); other paths get a 404. */
     void route(const QByteArray& path, const Answer& answer)
     {
         std::lock_guard lock(mutex_);
         routes_[path] = answer;
+        endless_.erase(path);
     }
     void route(const QByteArray& path, const QByteArray& body) { route(path, Answer { 200, body, {}, false }); }
+
+    /** From now on @p path is answered only @p ms milliseconds after its request came. */
+    void delay(const QByteArray& path, int ms)
+    {
+        std::lock_guard lock(mutex_);
+        delays_[path] = ms;
+    }
+
+    /**
+     * From now on @p path is answered 200 with a body of no stated length that
+     * never ends: the server sends until the client closes the connection.
+     */
+    void endless(const QByteArray& path)
+    {
+        std::lock_guard lock(mutex_);
+        endless_.insert(path);
+    }
+
+    /** The body bytes sent on endless answers so far. */
+    qint64 streamedBytes() const { return streamed_; }
 
     /** The request targets (path and query as sent), in order. */
     QStringList targets() const
@@ -107,6 +131,8 @@ private:
             const QByteArray target = first.split(' ').value(1);
             const QByteArray path = target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
             Answer a { 404, "<html>not found</html>", {}, false };
+            int delayMs = 0;
+            bool stream = false;
             {
                 std::lock_guard lock(mutex_);
                 targets_ << QString::fromLatin1(target);
@@ -114,6 +140,16 @@ private:
                 const auto it = routes_.find(path);
                 if (it != routes_.end())
                     a = it->second;
+                const auto d = delays_.find(path);
+                if (d != delays_.end())
+                    delayMs = d->second;
+                stream = endless_.count(path) > 0;
+            }
+            if (delayMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            if (stream) {
+                streamBody(c);
+                continue;
             }
             if (a.hang) {
                 hanging.push_back(c);
@@ -128,12 +164,32 @@ private:
             ::close(c);
     }
 
+    void streamBody(int c)
+    {
+        // A client that stops reading without closing cannot hold the server for ever.
+        const timeval limit { 2, 0 };
+        ::setsockopt(c, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        const QByteArray head = "HTTP/1.1 200 X\r\nConnection: close\r\n\r\n";
+        ::send(c, head.constData(), static_cast<size_t>(head.size()), MSG_NOSIGNAL);
+        const QByteArray chunk(64 * 1024, 'v');
+        while (!stop_) {
+            const ssize_t n = ::send(c, chunk.constData(), static_cast<size_t>(chunk.size()), MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            streamed_ += n;
+        }
+        ::close(c);
+    }
+
     int fd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_ { false };
     std::thread thread_;
     mutable std::mutex mutex_;
     std::map<QByteArray, Answer> routes_;
+    std::map<QByteArray, int> delays_;
+    std::set<QByteArray> endless_;
+    std::atomic<qint64> streamed_ { 0 };
     QStringList targets_;
     QByteArray lastRequest_;
 };

@@ -333,6 +333,96 @@ TEST_F(WebTest, GetLeavesTheListOnFailure)
     EXPECT_EQ(lines, (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
 }
 
+/** The version lines followed by comment lines up to @p size bytes. */
+QByteArray paddedVersionFile(qsizetype size)
+{
+    QByteArray bytes = kvtest::fileBytes(kVersionLines);
+    const QByteArray line = QByteArray(98, 'x') + "\r\n";
+    while (bytes.size() < size)
+        bytes += line;
+    bytes.truncate(size);
+    return bytes;
+}
+
+TEST_F(WebTest, VersionAnswerBeyondItsLimitLeavesTheProgramOffline)
+{
+    struct Case {
+        qsizetype size;
+        bool online;
+    };
+    const Case cases[] = {
+        { TfmWeb::kVersionAnswerLimit, true },
+        { TfmWeb::kVersionAnswerLimit + 1, false },
+        { 8 * 1024 * 1024, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const QByteArray body = paddedVersionFile(c.size);
+        ASSERT_EQ(body.size(), c.size);
+        server.route("/download/ver.txt", body);
+        const auto web = makeWeb();
+        EXPECT_EQ(web->isOnline(), c.online);
+        EXPECT_EQ(web->versionLines()[1], c.online ? kVersionLines[1] : QString());
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(WebTest, EndlessAnswersStopAtTheLimitAndCountAsFailed)
+{
+    // The version file and an IES file that never end: each fetch stops once
+    // past its limit, long before the time-out would, and fails.
+    server.endless("/download/ver.txt");
+    const auto offline = makeWeb();
+    EXPECT_FALSE(offline->isOnline());
+    EXPECT_LT(server.streamedBytes(), 64 * 1024 * 1024);
+
+    server.route("/download/ver.txt", kvtest::fileBytes(kVersionLines));
+    server.endless("/data/vesk_haikou/DLN10.IES");
+    const auto web = makeWeb();
+    ASSERT_TRUE(web->isOnline());
+    QStringList lines { QStringLiteral("kept") };
+    EXPECT_EQ(web->downloadIes(QStringLiteral("DLN10"), lines), 0);
+    EXPECT_EQ(lines, QStringList { QStringLiteral("kept") });
+    EXPECT_LT(server.streamedBytes(), 128 * 1024 * 1024);
+}
+
+TEST_F(WebTest, IesAnswerBeyondItsLimitIsRefused)
+{
+    // Valid IES text made long by keyword lines: within the limit it is taken, beyond it not.
+    const auto iesOf = [](qsizetype size) {
+        QByteArray bytes = kvtest::fileBytes(kIes);
+        QByteArray padding;
+        const QByteArray line = "[OTHER] " + QByteArray(90, 'p') + "\r\n";
+        while (bytes.size() + padding.size() + line.size() <= size)
+            padding += line;
+        return bytes.insert(bytes.indexOf("TILT="), padding);
+    };
+    const auto web = makeWeb();
+    ASSERT_TRUE(web->isOnline());
+    const QByteArray small = iesOf(TfmWeb::kAnswerLimit - 200);
+    ASSERT_LE(small.size(), TfmWeb::kAnswerLimit);
+    server.route("/data/vesk_haikou/DLN10.IES", small);
+    QStringList lines;
+    EXPECT_EQ(web->downloadIes(QStringLiteral("DLN10"), lines), 1);
+    EXPECT_GT(lines.size(), 1000);
+
+    const QByteArray large = iesOf(TfmWeb::kAnswerLimit + 200);
+    ASSERT_GT(large.size(), TfmWeb::kAnswerLimit);
+    server.route("/data/vesk_haikou/DLN10.IES", large);
+    QStringList kept { QStringLiteral("kept") };
+    EXPECT_EQ(web->downloadIes(QStringLiteral("DLN10"), kept), 0);
+    EXPECT_EQ(kept, QStringList { QStringLiteral("kept") });
+}
+
+TEST_F(WebTest, SlowVersionAnswerWithinTheProgramsTimeOutsKeepsTheProgramOnline)
+{
+    // The program's own time-outs, against a server that takes half a second.
+    server.delay("/download/ver.txt", 500);
+    TfmWeb web(TfmWeb::Servers { server.base(), server.base() + QStringLiteral("/web/") }, TfmWeb::Program::Kalvista);
+    EXPECT_TRUE(web.isOnline());
+    EXPECT_EQ(web.versionLines()[1], kVersionLines[1]);
+}
+
 // The catalogue's data-version check at start-up.
 class DataVersionTest : public WebTest {
 protected:

@@ -79,12 +79,13 @@ protected:
         window.setCdHinban(product);
         window.setCdWidth(250);
         window.cdLayout = layout;
-        QFile::remove(work.file(QStringLiteral("test.dxf")));
+        QFile::remove(work.file(QStringLiteral("chart.dxf")));
         kvtest::ScriptedDialogs dialogs;
+        dialogs.paths = { work.file(QStringLiteral("chart.dxf")) };
         window.btnDxfClick();
         EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
         auto content = std::make_unique<kvtest::DxfContent>();
-        EXPECT_TRUE(kvtest::readDxf(work.file(QStringLiteral("test.dxf")), *content));
+        EXPECT_TRUE(kvtest::readDxf(work.file(QStringLiteral("chart.dxf")), *content));
         return content;
     }
 
@@ -306,17 +307,41 @@ TEST_F(CdDrawing, FilesThatCannotBeWrittenAreReported)
         dialogs.paths.push_back(path);
         window.btnImgClick();
         ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("ファイルに保存できませんでした")));
+        EXPECT_EQ(dialogs.messages[0],
+            QStringLiteral("ファイルに保存できませんでした（保存先のフォルダがありません）\r\nchart.jpg"));
         EXPECT_FALSE(QFile::exists(path));
     }
     {
-        // A folder in the way of the drawing's file.
-        ASSERT_TRUE(QDir(work.path()).mkpath(QStringLiteral("test.dxf")));
+        // A picture of that name exists: the question names the file with its extension.
+        const QString path = work.file(QStringLiteral("chart.jpg"));
+        ASSERT_TRUE(kvtest::writeBytes(path, "old"));
+        kvtest::ScriptedDialogs dialogs;
+        dialogs.paths = { work.file(QStringLiteral("chart")) };
+        dialogs.answers = { kv::mrNo };
+        window.btnImgClick();
+        EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("chart.jpgは既に存在します。\r\n上書きしますか？") });
+        EXPECT_EQ(kvtest::readBytes(path), QByteArray("old"));
+    }
+    {
+        // The drawing's dialog cancelled: nothing is written anywhere.
         kvtest::ScriptedDialogs dialogs;
         window.btnDxfClick();
-        EXPECT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        EXPECT_EQ(dialogs.fileRequests.size(), 1);
         EXPECT_EQ(ePaint->dxfMode, 0);
-        EXPECT_TRUE(QFileInfo(work.file(QStringLiteral("test.dxf"))).isDir());
+        EXPECT_FALSE(QFile::exists(work.file(QStringLiteral("test.dxf"))));
+    }
+    {
+        // A folder in the way of the drawing's file.
+        ASSERT_TRUE(QDir(work.path()).mkpath(QStringLiteral("chart.dxf")));
+        kvtest::ScriptedDialogs dialogs;
+        dialogs.paths = { work.file(QStringLiteral("chart")) };
+        window.btnDxfClick();
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages[0],
+            QStringLiteral("ファイルに保存できませんでした（同じ名前のフォルダがあります）\r\nchart.dxf"));
+        EXPECT_EQ(ePaint->dxfMode, 0);
+        EXPECT_TRUE(QFileInfo(work.file(QStringLiteral("chart.dxf"))).isDir());
         // The chart is on the picture again.
         int red = 0;
         const QImage& img = window.imgCd->image();

@@ -409,16 +409,20 @@ TEST_F(CdChart, DxfWrittenThroughTheDrawingContextAndReadBack)
             QFile::remove(work.file(QStringLiteral("dxf/CD.dxf")));
             ASSERT_TRUE(QFile::copy(
                 kvtest::dataDir() + QStringLiteral("/dxf/CD.dxf"), work.file(QStringLiteral("dxf/CD.dxf"))));
-            QFile::remove(work.file(QStringLiteral("test.dxf")));
+            QFile::remove(work.file(QStringLiteral("chart.dxf")));
         }
         hinbanData p = asymmetricUplight();
         window.setCdHinban(p);
         window.setCdWidth(250);
         kvtest::ScriptedDialogs dialogs;
+        dialogs.paths = { work.file(QStringLiteral("chart")) };
         window.btnDxfClick();
         EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+        ASSERT_EQ(dialogs.fileRequests.size(), 1);
+        EXPECT_EQ(dialogs.fileRequests[0], QStringLiteral("DXFファイル(*.dxf)|") + p.makeCdImageName());
         EXPECT_EQ(ePaint->dxfMode, 0);
-        const QByteArray bytes = kvtest::readBytes(work.file(QStringLiteral("test.dxf")));
+        EXPECT_FALSE(QFile::exists(work.file(QStringLiteral("test.dxf"))));
+        const QByteArray bytes = kvtest::readBytes(work.file(QStringLiteral("chart.dxf")));
         ASSERT_FALSE(bytes.isEmpty());
         ASSERT_TRUE(bytes.endsWith("EOF\r\n"));
         const auto pairs = dxfPairs(bytes);
@@ -452,7 +456,7 @@ TEST_F(CdChart, DxfWrittenThroughTheDrawingContextAndReadBack)
         EXPECT_EQ(seed, lastHandle + 1);
         // An independent reader accepts the file made on the program's template.
         const kvtest::EzdxfReading r
-            = own ? kvtest::readWithEzdxf(work.file(QStringLiteral("test.dxf"))) : kvtest::EzdxfReading();
+            = own ? kvtest::readWithEzdxf(work.file(QStringLiteral("chart.dxf"))) : kvtest::EzdxfReading();
         if (r.available) {
             ASSERT_TRUE(r.read) << r.error.toStdString();
             EXPECT_TRUE(r.auditErrors.isEmpty()) << r.auditErrors.join(u'|').toStdString();
@@ -478,10 +482,11 @@ TEST_F(CdChart, DxfWithoutTemplateLeavesTheModeAndThePicture)
     window.setCdHinban(p);
     window.setCdWidth(250);
     kvtest::ScriptedDialogs dialogs;
+    dialogs.paths = { work.file(QStringLiteral("chart.dxf")) };
     window.btnDxfClick();
     EXPECT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(ePaint->dxfMode, 0);
-    EXPECT_FALSE(QFile::exists(work.file(QStringLiteral("test.dxf"))));
+    EXPECT_FALSE(QFile::exists(work.file(QStringLiteral("chart.dxf"))));
     EXPECT_NE(window.imgCd->image().pixelColor(125, 150), QColor(Qt::white));
 }
 

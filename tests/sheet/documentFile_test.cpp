@@ -4,6 +4,7 @@
 #include "support/print_qstring.h"
 #include "sheet/documentFakes.h"
 #include "sheet/document/documentFile.h"
+#include "sheet/document/listFile.h"
 #include "support/testdata.h"
 
 #include "platform/core/codepage.h"
@@ -353,6 +354,77 @@ TEST(DocumentFile, IesNameWithACommaFindsItsBlockAgain)
     EXPECT_EQ(q.iesLines, ies);
     ASSERT_EQ(fresh.registry.size(), 1u);
     EXPECT_EQ(fresh.registry[0].first, q.iesName);
+}
+
+TEST(DocumentFile, IesNamesThatReadBackAlikeStayApart)
+{
+    // "lampé" and "lampè" both come out as "lamp?" in CP932; so do "a,b" and "a_b" once made safe.
+    const auto iesText = [](const char* lumcat) {
+        return QStringList { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("[LUMCAT]") + QLatin1String(lumcat),
+            QStringLiteral("TILT=NONE") };
+    };
+    const QStringList names { QStringLiteral("lampé"), QStringLiteral("lampè"), QStringLiteral("a,b"),
+        QStringLiteral("a_b"), QStringLiteral("plain") };
+    FakeCatalogue cat;
+    SheetDocument doc;
+    std::vector<hinbanData> entries;
+    for (int i = 0; i < names.size(); ++i) {
+        cat.registry.emplace_back(names[i], iesText(QByteArray::number(i).constData()));
+        hinbanData p;
+        p.hinban = QStringLiteral("IES%1").arg(i);
+        p.iesName = names[i];
+        p.dbIndex = -1;
+        p.lumens = 1000;
+        p.name = QStringLiteral("n");
+        p.kigou = QStringLiteral("K%1").arg(i);
+        doc.rows[size_t(i) + 1].setHinban(p);
+        entries.push_back(p);
+    }
+    kvtest::showTypedCells(doc);
+    const QStringList written { QStringLiteral("lamp?"), QStringLiteral("lamp?[2]"), QStringLiteral("a_b"),
+        QStringLiteral("a_b[2]"), QStringLiteral("plain") };
+
+    kvtest::WorkDir dir;
+    struct Case {
+        const char* what;
+        std::function<kv::SaveResult(const QString&)> save;
+        std::function<std::vector<hinbanData>(const QStringList&, FakeCatalogue&)> read;
+    };
+    const Case cases[] = {
+        { "document", [&](const QString& path) { return kv::saveSheetFile(path, doc, cat); },
+            [](const QStringList& lines, FakeCatalogue& fresh) {
+                std::vector<hinbanData> out;
+                kv::LoadResult back = kv::readSheetFileLines(lines, fresh, {});
+                for (int r = 1; back.ok && r <= 5; ++r)
+                    out.push_back(*back.document.rows[size_t(r)].getHinban());
+                return out;
+            } },
+        { "list", [&](const QString& path) { return kv::saveListFile(path, entries, cat); },
+            [](const QStringList& lines, FakeCatalogue& fresh) {
+                return kv::readListFileLines(lines, fresh, {}).entries;
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.file(QString::fromLatin1(c.what));
+        const kv::SaveResult saved = c.save(path);
+        ASSERT_TRUE(saved.ok);
+        EXPECT_FALSE(saved.lost.isEmpty()); // the planner is told é and è could not be kept
+        QStringList lines;
+        ASSERT_TRUE(kv::loadLines(path, lines));
+        FakeCatalogue fresh;
+        const std::vector<hinbanData> back = c.read(lines, fresh);
+        ASSERT_EQ(fresh.registry.size(), size_t(names.size()));
+        ASSERT_EQ(back.size(), size_t(names.size()));
+        for (int i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(fresh.registry[size_t(i)].first, written[i]);
+            EXPECT_EQ(back[size_t(i)].iesName, written[i]);
+            EXPECT_EQ(back[size_t(i)].iesLines, iesText(QByteArray::number(i).constData()));
+        }
+    }
+    // The sheet keeps the names it registered.
+    EXPECT_EQ(doc.rows[2].getHinban()->iesName, QStringLiteral("lampè"));
 }
 
 TEST(DocumentFile, HeaderTextsStayOnTheirLines)

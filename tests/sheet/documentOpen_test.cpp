@@ -8,6 +8,8 @@
 
 #include "platform/core/codepage.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using kv::SheetDocument;
@@ -116,7 +118,12 @@ TEST(DocumentOpen, FilesThatAreNotDocumentsChangeNothing)
             dir.file(QString::fromLatin1(name)), cat, [&](const QString& m) { messages.append(m); },
             [&] { ++cleared; });
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(messages, QStringList { notDocument });
+        // A file that is not there is named as missing, not as damaged.
+        const bool missing = !QFileInfo::exists(dir.file(QString::fromLatin1(name)));
+        EXPECT_EQ(messages,
+            QStringList { missing ? QStringLiteral("ファイルを開けませんでした（ファイルがありません）\r\n")
+                        + QString::fromLatin1(name)
+                                  : notDocument });
         EXPECT_EQ(cleared, 0);
         EXPECT_EQ(cat.registry.size(), 1u);
         EXPECT_FALSE(kv::probeSheetFile(dir.file(QString::fromLatin1(name))));

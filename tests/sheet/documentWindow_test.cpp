@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -248,6 +249,70 @@ TEST_F(DocumentWindowTest, ExportsProposeNamesBesideTheDocumentAndWriteTheChosen
     ASSERT_TRUE(kv::loadLines(dir.file(QStringLiteral("excel.csv")), lines));
     EXPECT_EQ(lines, kv::makeSpreadsheetLines(source));
     EXPECT_EQ(lines[1], QStringLiteral(",テスト物件 A棟"));
+}
+
+TEST_F(DocumentWindowTest, SaveDialogsAskBeforeReplacingTheFileThatWillBeWritten)
+{
+    const QString plan = goldenCopy(QStringLiteral("opened.kvsd"));
+    dialogs.paths = { plan };
+    window.openWithDialog();
+    QAction* estimate = window.menuAction(QStringLiteral("見積用ファイルの作成"));
+    QAction* excel = window.menuAction(QStringLiteral("エクセル用csvファイルの作成"));
+    ASSERT_TRUE(estimate && excel);
+    struct Case {
+        const char* typed;
+        const char* written;
+        std::function<void()> save;
+    };
+    const Case cases[] = {
+        { "plan", "plan.kvsd", [&] { window.SaveAs1Click(); } },
+        { "mitumori", "mitumori.csv", [&] { estimate->trigger(); } },
+        { "excel", "excel.csv", [&] { excel->trigger(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString target = dir.file(QString::fromUtf8(c.written));
+        ASSERT_TRUE(kvtest::writeBytes(target, "old"));
+        const QString question
+            = QString::fromUtf8(c.written) + QStringLiteral("は既に存在します。\r\n上書きしますか？");
+
+        // No: the dialog comes back (and is cancelled); the file stays.
+        const QString before = window.documentPath();
+        dialogs.messages.clear();
+        dialogs.paths = { dir.file(QString::fromUtf8(c.typed)) };
+        dialogs.answers = { kv::mrNo };
+        c.save();
+        EXPECT_EQ(dialogs.messages, QStringList { question });
+        EXPECT_EQ(kvtest::readBytes(target), QByteArray("old"));
+        EXPECT_EQ(window.documentPath(), before);
+
+        // Yes: the file is replaced.
+        dialogs.messages.clear();
+        dialogs.paths = { dir.file(QString::fromUtf8(c.typed)) };
+        dialogs.answers = { kv::mrYes };
+        c.save();
+        EXPECT_EQ(dialogs.messages, QStringList { question });
+        EXPECT_NE(kvtest::readBytes(target), QByteArray("old"));
+    }
+    EXPECT_EQ(window.documentPath(), dir.file(QStringLiteral("plan.kvsd")));
+}
+
+TEST_F(DocumentWindowTest, FilesThatCannotBeOpenedSayWhy)
+{
+    typeRoom();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.kvsd")));
+    const std::pair<QString, QString> cases[] = {
+        { QStringLiteral("folder.kvsd"), QStringLiteral("ファイルを開けませんでした（フォルダです）\r\nfolder.kvsd") },
+        { QStringLiteral("gone.kvsd"),
+            QStringLiteral("ファイルを開けませんでした（ファイルがありません）\r\ngone.kvsd") },
+    };
+    for (const auto& [name, message] : cases) {
+        dialogs.messages.clear();
+        dialogs.paths = { dir.file(name) };
+        window.openWithDialog();
+        EXPECT_EQ(dialogs.messages, QStringList { message });
+        EXPECT_EQ(window.kenmei(), QStringLiteral("今の物件"));
+    }
 }
 
 TEST_F(DocumentWindowTest, SaveOfAnUntitledDocumentAsksForAName)

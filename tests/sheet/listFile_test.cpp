@@ -139,7 +139,11 @@ TEST_P(ListFileRefused, SaysSoAndRegistersNothing)
     const kv::ListLoadResult r = kv::loadListFile(path, cat, [&](const QString& m) { messages << m; });
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.entries.empty());
-    EXPECT_EQ(messages, QStringList { path + QStringLiteral("は品番リストファイルではありません") });
+    // A file that is not there is named as missing.
+    EXPECT_EQ(messages,
+        QStringList { c.lines.isEmpty()
+                ? QStringLiteral("ファイルを開けませんでした（ファイルがありません）\r\n") + QString::fromUtf8(c.file)
+                : path + QStringLiteral("は品番リストファイルではありません") });
     EXPECT_TRUE(cat.registry.empty());
 }
 

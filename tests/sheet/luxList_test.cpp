@@ -259,6 +259,31 @@ TEST_F(LuxListTest, SaveButtonProposesAndLoadBringsTheListBack)
     EXPECT_EQ(list.windowTitle(), QStringLiteral("Office_器具リスト.kvls"));
 }
 
+TEST_F(LuxListTest, SavingOverAnExistingListAsksFirst)
+{
+    hinbanData p = sheetProduct(QStringLiteral("P1"));
+    p.kigou = QStringLiteral("A");
+    list.addHinban(p, 1);
+    const QString written = dir.file(QStringLiteral("office.kvls"));
+    ASSERT_TRUE(writeLines(written, { QStringLiteral("old") }));
+    const QByteArray before = readBytes(written);
+    const QString question = QStringLiteral("office.kvlsは既に存在します。\r\n上書きしますか？");
+    dialogs.messages.clear();
+    dialogs.paths = { dir.file(QStringLiteral("office")) };
+    dialogs.answers = { kv::mrNo };
+    list.btnSave->click();
+    EXPECT_EQ(dialogs.messages, QStringList { question });
+    EXPECT_EQ(readBytes(written), before);
+
+    dialogs.messages.clear();
+    dialogs.paths = { dir.file(QStringLiteral("office")) };
+    dialogs.answers = { kv::mrYes };
+    list.btnSave->click();
+    EXPECT_EQ(dialogs.messages, QStringList { question });
+    EXPECT_NE(readBytes(written), before);
+    EXPECT_EQ(list.listPath(), written);
+}
+
 TEST_F(LuxListTest, OverwriteSaveNeverWritesTheDocument)
 {
     // After a document was opened the list path names the document.

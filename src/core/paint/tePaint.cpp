@@ -6,10 +6,10 @@
 #include "core/eList.h"
 #include "platform/core/numbers.h"
 #include "platform/core/notice.h"
+#include "platform/core/stringlist.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -720,17 +720,13 @@ void TePaint::drawSymbol(double x, double y, double width, const QString& name)
 
 bool TePaint::saveJpeg(const QImage& picture, const QString& fileName)
 {
-    bool ok = false;
-    if (!picture.isNull() && !fileName.isEmpty()) {
-        QSaveFile file(fileName);
-        if (file.open(QIODevice::WriteOnly)) {
-            const QByteArray bytes = kv::encodeJpeg(picture, 100);
-            ok = !bytes.isEmpty() && file.write(bytes) == bytes.size() && file.commit();
-            if (!ok)
-                file.cancelWriting();
-        }
-    }
-    if (!ok)
+    const QByteArray bytes = picture.isNull() ? QByteArray() : kv::encodeJpeg(picture, 100);
+    if (bytes.isEmpty() || fileName.isEmpty()) {
         kv::tellUser(QStringLiteral("ファイルに保存できませんでした\r\n%1").arg(QDir::toNativeSeparators(fileName)));
-    return ok;
+        return false;
+    }
+    const kv::SaveResult result = kv::saveBytes(fileName, bytes);
+    if (!result.ok)
+        kv::tellUser(result.message);
+    return result.ok;
 }

@@ -5,10 +5,10 @@
 #include "platform/core/numbers.h"
 
 #include "platform/core/codepage.h"
+#include "platform/core/fileSave.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kv {
 namespace {
@@ -116,15 +116,9 @@ bool loadLines(const QString& path, QStringList& lines)
 SaveResult saveBytes(const QString& path, const QByteArray& bytes)
 {
     SaveResult result;
-    QSaveFile file(path);
-    // Rename over the old file; never fall back to writing it in place.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.message = QStringLiteral("ファイルに保存できませんでした\r\n%1").arg(QFileInfo(path).fileName());
-        return result;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        result.message = QStringLiteral("ファイルに保存できませんでした\r\n%1").arg(QFileInfo(path).fileName());
+    PendingFile file(path);
+    if (!file.write(bytes) || !file.commit()) {
+        result.message = file.message();
         return result;
     }
     result.ok = true;

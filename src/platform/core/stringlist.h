@@ -48,6 +48,8 @@ struct SaveResult {
 /**
  * Writes bytes to @p path through a temporary file in the same folder that
  * is renamed over the old file; a failure leaves the old file as it was.
+ * A symbolic link is saved through to its target, and the old file's mode
+ * and owner are kept where the system allows (see PendingFile).
  */
 SaveResult saveBytes(const QString& path, const QByteArray& bytes);
 

@@ -5,6 +5,7 @@
 #include "platform/gui/application.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -87,7 +88,9 @@ public:
     {
         if (ending())
             return {};
-        return QFileDialog::getSaveFileName(parent, QString(), proposed, filter);
+        // The replace question comes from chooseSaveFile, once the final name is known.
+        return QFileDialog::getSaveFileName(
+            parent, QString(), proposed, filter, nullptr, QFileDialog::DontConfirmOverwrite);
     }
 
     bool printDialog(QWidget* parent, QPrinter& printer) override
@@ -125,6 +128,32 @@ DialogSeam& dialogs()
 int messageBox(const QString& text, MsgButtons buttons, QWidget* parent)
 {
     return dialogs().message(parent, text, buttons);
+}
+
+QString chooseSaveFile(QWidget* parent, const QString& filter, const QString& proposed,
+    const std::function<QString(const QString&)>& finalName)
+{
+    QString proposal = proposed;
+    for (;;) {
+        const QString chosen = dialogs().saveFileName(parent, filter, proposal);
+        if (chosen.isEmpty())
+            return {};
+        const QString path = finalName ? finalName(chosen) : chosen;
+        // A link that points nowhere counts as taken too; a folder cannot be
+        // replaced, and the save says so.
+        const QFileInfo existing(path);
+        if ((!existing.exists() && !existing.isSymLink()) || existing.isDir())
+            return path;
+        const QString question = existing.fileName() + QStringLiteral("は既に存在します。\r\n上書きしますか？");
+        if (messageBox(question, MsgButtons::YesNo, parent) == mrYes)
+            return path;
+        proposal = path;
+    }
+}
+
+QString withDefaultExtension(const QString& chosen, const QString& extension)
+{
+    return QFileInfo(chosen).suffix().isEmpty() ? chosen + extension : chosen;
 }
 
 } // namespace kv

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -28,7 +30,10 @@ public:
     virtual int message(QWidget* parent, const QString& text, MsgButtons buttons) = 0;
     /** Returns the chosen path, or "" when cancelled. */
     virtual QString openFileName(QWidget* parent, const QString& filter, const QString& dir) = 0;
-    /** Returns the chosen path, or "" when cancelled. */
+    /**
+     * Returns the chosen path, or "" when cancelled. It does not ask about
+     * replacing a file: `chooseSaveFile` asks, for the name that is written.
+     */
     virtual QString saveFileName(QWidget* parent, const QString& filter, const QString& proposed) = 0;
     /** Lets the user choose a printer; false when cancelled. */
     virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
@@ -42,5 +47,18 @@ DialogSeam& dialogs();
 
 /** A plain message box with an empty caption; 1, 2, 6 or 7. */
 int messageBox(const QString& text, MsgButtons buttons = MsgButtons::Ok, QWidget* parent = nullptr);
+
+/**
+ * The save dialog for a file the program writes. @p finalName turns the
+ * chosen name into the name that will be written (adding the extension where
+ * it is missing). When a file of that name exists, the user is asked whether
+ * to replace it; No shows the dialog again. Returns the name to write, or ""
+ * when cancelled.
+ */
+QString chooseSaveFile(QWidget* parent, const QString& filter, const QString& proposed,
+    const std::function<QString(const QString&)>& finalName = {});
+
+/** @p chosen with @p extension (".jpg") added when it has none. */
+QString withDefaultExtension(const QString& chosen, const QString& extension);
 
 } // namespace kv

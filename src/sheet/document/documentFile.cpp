@@ -4,11 +4,14 @@
 #include "sheet/document/documentFile.h"
 
 #include "core/tau2012.h"
+#include "platform/core/codepage.h"
+#include "platform/core/fileSave.h"
 #include "platform/core/numbers.h"
 #include "sheet/document/oldSheetImport.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <iterator>
@@ -154,7 +157,29 @@ QString makeRoomLineText(int lineType, roomData& room)
     return f.join(u',');
 }
 
-QString makeHinbanRecordText(int lineType, hinbanData& product)
+IesFileNames makeIesFileNames(const DocumentCatalogue& catalogue)
+{
+    IesFileNames names;
+    QSet<QString> taken;
+    for (const auto& entry : catalogue.iesEntries()) {
+        const QString& name = entry.first;
+        const QString key = name.toCaseFolded();
+        if (names.contains(key))
+            continue;
+        // Compared as a reader will see it; written with its own characters,
+        // so that the save still names those CP932 cannot hold.
+        const QString written = sanitizeFieldText(name);
+        const QString readBack = decodeCp932(encodeCp932(written)).toCaseFolded();
+        QString suffix;
+        for (int n = 2; taken.contains(readBack + suffix); ++n)
+            suffix = u'[' + QString::number(n) + u']';
+        taken.insert(readBack + suffix);
+        names.insert(key, written + suffix);
+    }
+    return names;
+}
+
+QString makeHinbanRecordText(int lineType, hinbanData& product, const IesFileNames* iesNames)
 {
     for (QString* text : { &product.hinban, &product.lampCode, &product.haikouCode, &product.kigou, &product.lampName,
              &product.remarks, &product.name, &product.daisuuOverrideText })
@@ -167,7 +192,8 @@ QString makeHinbanRecordText(int lineType, hinbanData& product)
         product.haikouCode,
         // The record keeps the name it is registered under; the file's block
         // carries the same safe name (see writeIesBlocks).
-        sanitizeFieldText(product.iesName),
+        iesNames ? iesNames->value(product.iesName.toCaseFolded(), sanitizeFieldText(product.iesName))
+                 : sanitizeFieldText(product.iesName),
         formatReal(product.inputWatts),
         formatReal(product.hangDown),
         formatReal(product.lightSourceHeight),
@@ -278,11 +304,11 @@ bool parseHinbanRecord(hinbanData& p, const QStringList& f, DocumentCatalogue& c
     return true;
 }
 
-void writeIesBlocks(QStringList& lines, const DocumentCatalogue& catalogue)
+void writeIesBlocks(QStringList& lines, const DocumentCatalogue& catalogue, const IesFileNames& names)
 {
     for (const auto& [name, text] : catalogue.iesEntries()) {
         lines.append(QString::fromUtf16(kIesBlockMarker));
-        lines.append(sanitizeFieldText(name));
+        lines.append(names.value(name.toCaseFolded(), sanitizeFieldText(name)));
         lines.append(text);
     }
 }
@@ -348,6 +374,7 @@ void readKiguCells(const SheetSource& sheet, int row, hinbanData& product)
 QStringList makeSheetFileLines(SheetSource& sheet, const DocumentCatalogue& catalogue)
 {
     QStringList lines;
+    const IesFileNames iesNames = makeIesFileNames(catalogue);
     const int n = countUsedRows(sheet);
     lines << QString::fromUtf16(kDocumentHeader) << oneLine(sheet.projectName()) << oneLine(sheet.personName())
           << oneLine(sheet.dateText());
@@ -360,13 +387,13 @@ QStringList makeSheetFileLines(SheetSource& sheet, const DocumentCatalogue& cata
             hinbanData& p = *row.getHinban();
             readKiguCells(sheet, r, p);
             p.daisuuOverrideText = sheet.cellText(SheetColumns::ColDaisuuOverride, r);
-            lines.append(makeHinbanRecordText(kind == SheetColumns::RowRoomKigu ? 11 : 1, p));
+            lines.append(makeHinbanRecordText(kind == SheetColumns::RowRoomKigu ? 11 : 1, p, &iesNames));
         }
         if (kind == SheetColumns::RowEmpty)
             lines.append(QStringLiteral("-1"));
     }
     lines.append(QString::fromUtf16(kEndListMarker));
-    writeIesBlocks(lines, catalogue);
+    writeIesBlocks(lines, catalogue, iesNames);
     return lines;
 }
 
@@ -577,7 +604,9 @@ OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, cons
     const bool valid
         = kind != 0 && loadLines(path, lines) && (kind == 1 ? isSheetFileText(lines) : isOldSheetText(lines));
     if (!valid) {
-        say(message, QString::fromUtf16(kNotDocumentMessage));
+        // A file that is missing, a folder or not ours to read is reported as such.
+        const QString problem = openProblemMessage(path);
+        say(message, problem.isEmpty() ? QString::fromUtf16(kNotDocumentMessage) : problem);
         return result;
     }
     if (beforeRead)

@@ -9,6 +9,7 @@
 #include "platform/core/stringlist.h"
 #include "sheet/document/sheetColumns.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -131,11 +132,22 @@ QString holdOutFieldBreaks(const QString& text);
 QString makeRoomLineText(int lineType, roomData& room);
 
 /**
+ * The names the registered IES entries take in a file, by registered name
+ * folded to letter case: each name made safe for its line. Two names that a
+ * reader would see alike once saved in CP932 (letter case aside) never
+ * merge: the later one gets "[2]", "[3]"... after it, so every block keeps
+ * its own photometry.
+ */
+using IesFileNames = QHash<QString, QString>;
+IesFileNames makeIesFileNames(const DocumentCatalogue& catalogue);
+
+/**
  * The 23-field luminaire record line (line type 1 or 11). Makes the
  * product's texts safe in the record itself first ("," in the remarks
- * becomes "_"); the "*" marks are left out of the product number.
+ * becomes "_"); the "*" marks are left out of the product number. With
+ * @p iesNames the IES name is written as its block is named in the file.
  */
-QString makeHinbanRecordText(int lineType, hinbanData& product);
+QString makeHinbanRecordText(int lineType, hinbanData& product, const IesFileNames* iesNames = nullptr);
 
 /**
  * Fills a room from the fields of a room line. Returns false, leaving the
@@ -155,8 +167,11 @@ inline constexpr qsizetype kMinHinbanRecordFields = 17;
 bool parseHinbanRecord(
     hinbanData& product, const QStringList& fields, DocumentCatalogue& catalogue, const MessageSink& message);
 
-/** Appends "---IES---", the name and the text of every registered entry the catalogue gives. */
-void writeIesBlocks(QStringList& lines, const DocumentCatalogue& catalogue);
+/**
+ * Appends "---IES---", the name and the text of every registered entry the
+ * catalogue gives, each under its name in @p names (see makeIesFileNames).
+ */
+void writeIesBlocks(QStringList& lines, const DocumentCatalogue& catalogue, const IesFileNames& names);
 
 /**
  * Registers the IES blocks after the end marker (searched from line index

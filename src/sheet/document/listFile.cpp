@@ -2,6 +2,8 @@
 // The luminaire list file.
 #include "sheet/document/listFile.h"
 
+#include "platform/core/fileSave.h"
+
 #include <QFileInfo>
 
 namespace kv {
@@ -9,10 +11,11 @@ namespace kv {
 QStringList makeListFileLines(std::vector<hinbanData>& entries, const DocumentCatalogue& catalogue)
 {
     QStringList lines;
+    const IesFileNames iesNames = makeIesFileNames(catalogue);
     for (hinbanData& entry : entries)
-        lines.append(makeHinbanRecordText(1, entry));
+        lines.append(makeHinbanRecordText(1, entry, &iesNames));
     lines.append(QString::fromUtf16(kEndListMarker));
-    writeIesBlocks(lines, catalogue);
+    writeIesBlocks(lines, catalogue, iesNames);
     return lines;
 }
 
@@ -63,8 +66,15 @@ ListLoadResult loadListFile(const QString& path, DocumentCatalogue& catalogue, c
     if (!isListFilePath(path))
         return refuse();
     QStringList lines;
-    if (!loadLines(path, lines))
-        return refuse();
+    if (!loadLines(path, lines)) {
+        // A file that is missing, a folder or not ours to read is reported as such.
+        const QString problem = openProblemMessage(path);
+        if (problem.isEmpty())
+            return refuse();
+        if (message)
+            message(problem);
+        return {};
+    }
     ListLoadResult result = readListFileLines(lines, catalogue, message);
     if (!result.ok)
         return refuse();

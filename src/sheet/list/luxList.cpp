@@ -430,12 +430,13 @@ bool TfmLuxList::saveListAs(bool alwaysAppend)
     const QString folder = listPath_.isEmpty() ? QString() : QFileInfo(listPath_).absolutePath();
     const QString base = kv::proposeListName(listPath_, alwaysAppend);
     const QString proposal = folder.isEmpty() ? base : folder + u'/' + base;
-    QString chosen = kv::dialogs().saveFileName(this, QStringLiteral("品番リストファイル(*.kvls)"), proposal);
+    // The list never replaces a file of another kind: the extension is added when missing.
+    const QString chosen
+        = kv::chooseSaveFile(this, QStringLiteral("品番リストファイル(*.kvls)"), proposal, [](const QString& name) {
+              return kv::isListFilePath(name) ? name : name + QString::fromUtf16(kv::kListFileExtension);
+          });
     if (chosen.isEmpty())
         return false;
-    // The list never replaces a file of another kind: the extension is added when missing.
-    if (!kv::isListFilePath(chosen))
-        chosen += QString::fromUtf16(kv::kListFileExtension);
     listPath_ = chosen;
     return saveListFile();
 }

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A print to a file is saved like any other file: a print that fails leaves
+// the old file and says so.
+#include "charts/printJob.h"
+#include "core/paint/tePaint.h"
+#include "platform/gui/printer.h"
+#include "support/print_qstring.h"
+#include "support/scripted_dialogs.h"
+#include "support/testdata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kPages = 40;
+
+/** Pages full of lines, so that the file grows page by page. */
+void drawPages(const kv::NewPage& newPage)
+{
+    for (int page = 0; page < kPages; ++page) {
+        if (page > 0 && !newPage())
+            return;
+        for (int i = 0; i < 200; ++i)
+            ePaint->canvas->line(QPoint(10 + i * 7, 10 + page), QPoint(2000 - i * 3, 1500 + i * 11));
+    }
+}
+
+int pdfPages(const QByteArray& pdf)
+{
+    return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
+}
+
+/** Files above @p bytes cannot be written while it lives (as on a full disk). */
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_ {};
+    void (*oldSignal_)(int) = nullptr;
+};
+
+class PrintToFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QPrinter& printer = kv::printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        ASSERT_TRUE(kvtest::writeBytes(path, old));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    }
+    void TearDown() override { kv::printer().setOutputFileName(QString()); }
+
+    QStringList folder() const { return QDir(work.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    kvtest::WorkDir work;
+    kvtest::ScriptedDialogs dialogs;
+    TePaint context;
+    const QString path = work.file(QStringLiteral("print.pdf"));
+    const QByteArray old = "%PDF-1.4 the old print\n%%EOF\n";
+};
+
+TEST_F(PrintToFile, AFinishedPrintReplacesTheOldFileKeepingItsMode)
+{
+    dialogs.printAnswers = { true };
+    EXPECT_TRUE(kv::printPages(nullptr, QPageLayout::Portrait, drawPages));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    const QByteArray pdf = kvtest::readBytes(path);
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(pdfPages(pdf), kPages);
+    struct stat st { };
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(folder(), QStringList { QStringLiteral("print.pdf") });
+    EXPECT_EQ(kv::printer().outputFileName(), path);
+    EXPECT_EQ(context.canvas, nullptr);
+}
+
+TEST_F(PrintToFile, APrintThatCannotBeWrittenWholeSaysSoAndKeepsTheOldFile)
+{
+    dialogs.printAnswers = { true };
+    bool printed = true;
+    {
+        FileSizeLimit full(16 * 1024);
+        printed = kv::printPages(nullptr, QPageLayout::Portrait, drawPages);
+    }
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("印刷できませんでした\r\nprint.pdf") });
+    EXPECT_EQ(kvtest::readBytes(path), old);
+    EXPECT_EQ(folder(), QStringList { QStringLiteral("print.pdf") });
+    EXPECT_EQ(kv::printer().outputFileName(), path);
+    EXPECT_EQ(context.canvas, nullptr);
+}
+
+TEST_F(PrintToFile, APrintIntoAMissingFolderSaysWhyAndPrintsNothing)
+{
+    const QString elsewhere = work.file(QStringLiteral("gone/print.pdf"));
+    kv::printer().setOutputFileName(elsewhere);
+    dialogs.printAnswers = { true };
+    EXPECT_FALSE(kv::printPages(nullptr, QPageLayout::Portrait, drawPages));
+    EXPECT_EQ(dialogs.messages,
+        QStringList { QStringLiteral("ファイルに保存できませんでした（保存先のフォルダがありません）\r\nprint.pdf") });
+    EXPECT_FALSE(QFile::exists(elsewhere));
+    EXPECT_EQ(kv::printer().outputFileName(), elsewhere);
+}
+
+} // namespace
