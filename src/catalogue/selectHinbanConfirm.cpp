@@ -230,14 +230,14 @@ void TfmSelectHinban::btnKiguSetClick()
     };
     switch (p) {
     case PageHinban:
-        c.lumens = kv::parseRealDef(txtLm->text(), 0);
+        c.lumens = lumensOfText(txtLm->text(), kLampFluxMask, c.catalogueLumens, c.lumens);
         c.inputWatts = kv::parseRealDef(txtWatt->text(), 0);
         break;
     case PageIes:
         c.hinban = txtKataban_ies->text();
         c.lampName = txtLampName_ies->text();
         c.lampCount = kv::parseIntDef(txtLampSuu_ies->text(), 1);
-        c.lumens = kv::parseRealDef(txtLampLm_ies->text(), 0);
+        c.lumens = lumensOfText(txtLampLm_ies->text(), kIesFluxMask, c.catalogueLumens, c.lumens);
         c.inputWatts = kv::parseRealDef(txtWatt_ies->text(), 0);
         c.teika = readPrice(txtTeika_ies);
         c.lampFactor = kv::parseRealDef(txtHosyuritu_ies->text(), 1.0);
