@@ -48,7 +48,7 @@ bool isIesWithLampFlux(const QStringList& lines)
     if (check.parseIesLines(lines) != 1)
         return false;
     qsizetype tilt = 0;
-    while (tilt < lines.size() && !haikou::trimBlanks(lines[tilt]).startsWith(u"TILT="))
+    while (tilt < lines.size() && !haikou::isTiltLine(lines[tilt]))
         ++tilt;
     // The head as the photometric reader takes it: after any tilt data of TILT=INCLUDE.
     haikou::IesTokens tokens;

@@ -93,7 +93,7 @@ int TeHaikou::parseIesText(hinbanData& product, int keep)
     qsizetype tilt = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = haikou::trimBlanks(lines[i]);
-        if (line.startsWith(u"TILT=")) {
+        if (haikou::isTiltLine(line)) {
             tilt = i;
             break;
         }
@@ -734,7 +734,7 @@ bool TeHaikou::rewriteIesLm63(hinbanData& product) const
     const QStringList& old = product.getIesLines();
     qsizetype tilt = -1;
     for (qsizetype i = 0; i < old.size(); ++i) {
-        if (haikou::trimBlanks(old[i]).startsWith(u"TILT=")) {
+        if (haikou::isTiltLine(old[i])) {
             tilt = i;
             break;
         }
@@ -768,7 +768,11 @@ bool TeHaikou::rewriteIesLm63(hinbanData& product) const
     out << QStringLiteral("IESNA:LM-63-2002")
         << QStringLiteral("[TEST]") + product.hinban + u'(' + product.haikouCode + u')'
         << QStringLiteral("[MANUFAC] VESK RADAREDO CORP.") << QStringLiteral("[LUMCAT]") + product.hinban
-        << QStringLiteral("[LAMP]") + lampText << QStringLiteral("[LAMPCAT]") + lampText << old[tilt];
+        << QStringLiteral("[LAMP]") + lampText << QStringLiteral("[LAMPCAT]") + lampText;
+    // The TILT line and the counts as LM-63 writes them, however the file spelt them.
+    QString tiltValue;
+    haikou::isTiltLine(old[tilt], &tiltValue);
+    out << QStringLiteral("TILT=") + tiltValue.toUpper();
     if (block.tiltTokens > 0) {
         // TILT=INCLUDE: geometry, pair count, angles and factors as given.
         const qsizetype pairs = (block.tiltTokens - 2) / 2;
@@ -778,7 +782,7 @@ bool TeHaikou::rewriteIesLm63(hinbanData& product) const
             angles += tokens.at(2 + i).toString() + u' ';
             factors += tokens.at(2 + pairs + i).toString() + u' ';
         }
-        out << tokens.at(0).toString() << tokens.at(1).toString() << haikou::trimBlanks(angles)
+        out << tokens.at(0).toString() << QString::number(pairs) << haikou::trimBlanks(angles)
             << haikou::trimBlanks(factors);
     }
     const QString mm = QStringLiteral("0.###");

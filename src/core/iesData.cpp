@@ -82,7 +82,7 @@ int32_t iesData::parseIesText()
     qsizetype tilt = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = haikou::trimBlanks(lines[i]);
-        if (line.startsWith(u"TILT=")) {
+        if (haikou::isTiltLine(line)) {
             tilt = i;
             break;
         }

@@ -81,4 +81,22 @@ TEST_F(SelectTest, TheIesPageShowsItsFluxWithThePagesMask)
     EXPECT_DOUBLE_EQ(window->getHinbanData()->lumens, 1234.56);
 }
 
+TEST_F(SelectTest, AnIesFileWithALenientTiltLineIsImportedAndRegistered)
+{
+    window->pCtrlData->setCurrentIndex(TfmSelectHinban::PageIes);
+    const QString path = dir.file(QStringLiteral("lenient.ies"));
+    ASSERT_TRUE(kvtest::writeLines(path,
+        { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("[LUMCAT]IES-L"), QStringLiteral("tilt = none"),
+            QStringLiteral("1 1000 1 3.0 1.0 1 2 0.6 0.6 0.1"), QStringLiteral("1 1 20"), QStringLiteral("0 45 90"),
+            QStringLiteral("0"), QStringLiteral("600 300 0") }));
+    window->loadIesFile(path);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    ASSERT_EQ(window->getHinbanData()->hinban, "IES-L");
+    EXPECT_GT(window->getHinbanData()->halfAngles[1], 0);
+    window->txtKigou->setText(QStringLiteral("I1"));
+    QTest::mouseClick(window->btnKiguSet, Qt::LeftButton);
+    ASSERT_EQ(window->result(), 1);
+    EXPECT_EQ(data->iesNames(), QStringList { QStringLiteral("lenient") });
+}
+
 } // namespace
