@@ -86,11 +86,12 @@ IesFile threeLobes()
     s.lumens = 4302;
     s.v = steps(0, 90, 2.5);
     s.h = { 0, 90, 180 };
-    const double peaks[3] = { 0, 7.5, 15 };
+    // Lobes narrower than the 5-degree zones, two of them between zone centres.
+    const double peaks[3] = { 0, 12.5, 22.5 };
     for (double peak : peaks) {
         std::vector<double> row;
         for (double g : s.v)
-            row.push_back(std::round(9000 * std::exp(-std::pow((g - peak) / 6, 2)) + 40 * std::cos(g * 0.0174533)));
+            row.push_back(std::round(9000 * std::exp(-std::pow((g - peak) / 3.3, 2)) + 40 * std::cos(g * 0.0174533)));
         row.back() = 0;
         s.values.push_back(row);
     }
