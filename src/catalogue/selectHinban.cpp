@@ -656,6 +656,9 @@ void TfmSelectHinban::selectLamp()
     if (row < 0 || !catalogue())
         return;
     catalogue()->setHinbanRow(row, *currentRecord);
+    // The lamp name in the language of the list, as the confirmation sets it:
+    // the selection program passes the record on without one.
+    currentRecord->lampName = englishChecked(currentPage) ? currentRecord->lampNameEn : currentRecord->lampNameJp;
     showHinbanData();
 }
 
@@ -700,7 +703,7 @@ void TfmSelectHinban::showRegisteredLm(const hinbanData& r)
     const double catalogueLumens = r.catalogueLumens;
     const bool changed = r.isFluxChanged();
     edit->show();
-    edit->setText(kv::formatFloat(QStringLiteral("0"), r.lumens));
+    edit->setText(kv::formatFloat(kLampFluxMask, r.lumens));
     setHint(edit, changed ? kv::formatFloat(QStringLiteral("登録値：0"), catalogueLumens) : QString());
 }
 
@@ -711,11 +714,12 @@ void TfmSelectHinban::txtLmChange()
     const QString text = txtLm->text();
     if (text.isEmpty())
         return;
-    if (text != kv::formatFloat(QStringLiteral("0"), currentRecord->catalogueLumens)) {
+    if (!showsLumens(text, kLampFluxMask, currentRecord->catalogueLumens)) {
         setFontColour(txtLm, Qt::red);
         setShowHint(txtLm, true);
-        currentRecord->lumens = kv::parseRealDef(text, 0);
     }
+    // Typed back to the catalogue value, the record takes the catalogue flux again.
+    currentRecord->lumens = lumensOfText(text, kLampFluxMask, currentRecord->catalogueLumens, currentRecord->lumens);
     if (!gboxCalcLx->isHidden())
         calcLxSingle();
 }

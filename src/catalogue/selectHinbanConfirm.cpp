@@ -48,7 +48,7 @@ bool isIesWithLampFlux(const QStringList& lines)
     if (check.parseIesLines(lines) != 1)
         return false;
     qsizetype tilt = 0;
-    while (tilt < lines.size() && !haikou::trimBlanks(lines[tilt]).startsWith(u"TILT="))
+    while (tilt < lines.size() && !haikou::isTiltLine(lines[tilt]))
         ++tilt;
     // The head as the photometric reader takes it: after any tilt data of TILT=INCLUDE.
     haikou::IesTokens tokens;
@@ -230,14 +230,14 @@ void TfmSelectHinban::btnKiguSetClick()
     };
     switch (p) {
     case PageHinban:
-        c.lumens = kv::parseRealDef(txtLm->text(), 0);
+        c.lumens = lumensOfText(txtLm->text(), kLampFluxMask, c.catalogueLumens, c.lumens);
         c.inputWatts = kv::parseRealDef(txtWatt->text(), 0);
         break;
     case PageIes:
         c.hinban = txtKataban_ies->text();
         c.lampName = txtLampName_ies->text();
         c.lampCount = kv::parseIntDef(txtLampSuu_ies->text(), 1);
-        c.lumens = kv::parseRealDef(txtLampLm_ies->text(), 0);
+        c.lumens = lumensOfText(txtLampLm_ies->text(), kIesFluxMask, c.catalogueLumens, c.lumens);
         c.inputWatts = kv::parseRealDef(txtWatt_ies->text(), 0);
         c.teika = readPrice(txtTeika_ies);
         c.lampFactor = kv::parseRealDef(txtHosyuritu_ies->text(), 1.0);

@@ -73,7 +73,7 @@ void TfmSelectHinban::loadIesFile(const QString& path)
     txtLampName_ies->setText(r.lampName);
     txtLampSuu_ies->setText(QString::number(r.lampCount));
     labLm_ies->setText(QStringLiteral("lm x ") + QString::number(r.lampCount));
-    txtLampLm_ies->setText(kv::formatReal(r.lumens));
+    txtLampLm_ies->setText(kv::formatFloat(kIesFluxMask, r.lumens));
     txtWatt_ies->setText(kv::formatReal(r.inputWatts));
     txtTeika_ies->setText(QString::number(r.teika));
     txtW_ies->setText(QString::number(r.size[0]));
@@ -86,7 +86,7 @@ void TfmSelectHinban::loadIesFile(const QString& path)
     TfmVeskData::drawKakuPict(imgKakuPict_ies, r.halfAngles, r.kelvin);
     labKakudo_ies->setText(r.formatHalfAngleText());
     labKiguLm_ies->setText(
-        QStringLiteral("器具光束：") + kv::formatFloat(QStringLiteral("0.0"), r.kiguKouritu * r.lumens * r.lampCount));
+        QStringLiteral("器具光束：") + kv::formatFloat(kIesFluxMask, r.kiguKouritu * r.lumens * r.lampCount));
     if (!gboxCalcLx->isHidden())
         calcLxSingle();
     cmbRireki->setPlaceholderText(QStringLiteral("選択"));
@@ -105,7 +105,7 @@ void TfmSelectHinban::showPageRecordOnIes(const hinbanData& given)
     hinbanData& pr = record(PageIes);
     txtKataban_ies->setText(QString(given.hinban).remove(u'*'));
     txtLampName_ies->setText(given.lampName);
-    txtLampLm_ies->setText(kv::formatReal(given.lumens));
+    txtLampLm_ies->setText(kv::formatFloat(kIesFluxMask, given.lumens));
     txtHosyuritu_ies->setText(kv::formatReal(given.lampFactor));
     txtTeika_ies->setText(QString::number(given.teika));
     if (catalogue() && catalogue()->indexOfIes(pr.iesName) >= 0)
@@ -127,10 +127,14 @@ void TfmSelectHinban::txtLampLm_iesChange()
     const QString text = txtLampLm_ies->text();
     if (text.isEmpty())
         return;
-    if (text != kv::formatReal(currentRecord->catalogueLumens)) {
+    const double catalogueLumens = currentRecord->catalogueLumens;
+    if (!showsLumens(text, kIesFluxMask, catalogueLumens)) {
         setFontColour(txtLampLm_ies, Qt::red);
         setShowHint(txtLampLm_ies, true);
     }
+    // The flux on screen is the one the results use at once, as the
+    // maintenance factor is: the selection program has no confirmation.
+    currentRecord->lumens = lumensOfText(text, kIesFluxMask, catalogueLumens, currentRecord->lumens);
     if (!gboxCalcLx->isHidden())
         calcLxSingle();
 }

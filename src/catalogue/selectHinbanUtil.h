@@ -2,6 +2,8 @@
 // Small helpers the selection window's source files share.
 #pragma once
 
+#include "platform/core/numbers.h"
+
 #include <QColor>
 #include <QComboBox>
 #include <QLabel>
@@ -71,6 +73,33 @@ inline int insertSorted(QComboBox* combo, const QString& text, const QVariant& d
         ++i;
     combo->insertItem(i, text, data);
     return i;
+}
+
+/** The mask of the lumens per lamp on the catalogue pages. */
+inline const QString kLampFluxMask = QStringLiteral("0");
+/** The mask of the fluxes on the IES page (lumens per lamp, luminaire flux). */
+inline const QString kIesFluxMask = QStringLiteral("0.0");
+
+/** True when the text of a flux edit shows @p value: as @p mask writes it, or as the very number. */
+inline bool showsLumens(const QString& text, const QString& mask, double value)
+{
+    double typed = 0;
+    return text == kv::formatFloat(mask, value) || (kv::tryParseReal(text, typed) && typed == value);
+}
+
+/**
+ * The lumens per lamp that a flux edit stands for: while it shows the
+ * catalogue lumens, the catalogue's own value; while it shows the record's
+ * @p lumens, those (the mask may have rounded either); otherwise the typed
+ * number, 0 when it is none.
+ */
+inline double lumensOfText(const QString& text, const QString& mask, double catalogueLumens, double lumens)
+{
+    if (showsLumens(text, mask, catalogueLumens))
+        return catalogueLumens;
+    if (showsLumens(text, mask, lumens))
+        return lumens;
+    return kv::parseRealDef(text, 0);
 }
 
 } // namespace selecthinban

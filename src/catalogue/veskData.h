@@ -188,7 +188,7 @@ public:
     bool setIesData(hinbanData& product);
     /** Registers @p lines under @p name; false for no IES text or a name registered already. */
     bool addIesData(const QString& name, const QStringList& lines);
-    /** True when a line begins with "TILT=". */
+    /** True when a line is a TILT line ("TILT=", any letter case, blanks around "="). */
     static bool isIesText(const QStringList& lines);
     void clearIesList();
     /** The registered names, in registration order. */

@@ -119,7 +119,7 @@ bool TfmVeskData::addIesData(const QString& name, const QStringList& lines)
 bool TfmVeskData::isIesText(const QStringList& lines)
 {
     for (const QString& line : lines)
-        if (line.startsWith(QStringLiteral("TILT=")))
+        if (haikou::isTiltLine(line))
             return true;
     return false;
 }

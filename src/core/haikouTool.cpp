@@ -93,7 +93,7 @@ int TeHaikou::parseIesText(hinbanData& product, int keep)
     qsizetype tilt = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = haikou::trimBlanks(lines[i]);
-        if (line.startsWith(u"TILT=")) {
+        if (haikou::isTiltLine(line)) {
             tilt = i;
             break;
         }
@@ -135,11 +135,14 @@ int TeHaikou::parseIesText(hinbanData& product, int keep)
         return 0;
 
     // Values: per 1000 lm of lamp flux. A text that states lamps x lumens of
-    // 1000 with multiplier 1 already is; one without lamp flux (absolute
+    // 1000 with multiplier 1 already is, and so is a table synthesised for a
+    // product without lamp flux; any other text without lamp flux (absolute
     // photometry) is scaled by the flux of its own table further down.
     const double lampFlux = block.lamps * block.lumens;
-    const bool absolute = !(lampFlux > 0);
-    const bool asGiven = !absolute && block.multiplier == 1 && std::floor(lampFlux * block.multiplier + 0.5) == 1000;
+    const bool perThousand = parsingPerThousand_ && !(lampFlux > 0);
+    const bool absolute = !(lampFlux > 0) && !perThousand;
+    const bool asGiven
+        = perThousand || (!absolute && block.multiplier == 1 && std::floor(lampFlux * block.multiplier + 0.5) == 1000);
     qsizetype t = block.firstValue;
     std::vector<IntensityRow> measured(block.hAngles.size());
     std::vector<double> values(block.vAngles.size());
@@ -344,6 +347,13 @@ int TeHaikou::buildIesFromCsv(hinbanData& product)
         }
         ies << haikou::trimBlanks(text);
     }
+    // Without lamp flux the values written are the table's own, per 1000 lm:
+    // the parse keeps them rather than rescaling them to the table's flux.
+    struct PerThousand {
+        bool& flag;
+        ~PerThousand() { flag = false; }
+    } perThousand { parsingPerThousand_ };
+    parsingPerThousand_ = !withFlux;
     return parseIesText(product, 0);
 }
 
@@ -724,7 +734,7 @@ bool TeHaikou::rewriteIesLm63(hinbanData& product) const
     const QStringList& old = product.getIesLines();
     qsizetype tilt = -1;
     for (qsizetype i = 0; i < old.size(); ++i) {
-        if (haikou::trimBlanks(old[i]).startsWith(u"TILT=")) {
+        if (haikou::isTiltLine(old[i])) {
             tilt = i;
             break;
         }
@@ -758,7 +768,11 @@ bool TeHaikou::rewriteIesLm63(hinbanData& product) const
     out << QStringLiteral("IESNA:LM-63-2002")
         << QStringLiteral("[TEST]") + product.hinban + u'(' + product.haikouCode + u')'
         << QStringLiteral("[MANUFAC] VESK RADAREDO CORP.") << QStringLiteral("[LUMCAT]") + product.hinban
-        << QStringLiteral("[LAMP]") + lampText << QStringLiteral("[LAMPCAT]") + lampText << old[tilt];
+        << QStringLiteral("[LAMP]") + lampText << QStringLiteral("[LAMPCAT]") + lampText;
+    // The TILT line and the counts as LM-63 writes them, however the file spelt them.
+    QString tiltValue;
+    haikou::isTiltLine(old[tilt], &tiltValue);
+    out << QStringLiteral("TILT=") + tiltValue.toUpper();
     if (block.tiltTokens > 0) {
         // TILT=INCLUDE: geometry, pair count, angles and factors as given.
         const qsizetype pairs = (block.tiltTokens - 2) / 2;
@@ -768,15 +782,18 @@ bool TeHaikou::rewriteIesLm63(hinbanData& product) const
             angles += tokens.at(2 + i).toString() + u' ';
             factors += tokens.at(2 + pairs + i).toString() + u' ';
         }
-        out << tokens.at(0).toString() << tokens.at(1).toString() << haikou::trimBlanks(angles)
+        out << tokens.at(0).toString() << QString::number(pairs) << haikou::trimBlanks(angles)
             << haikou::trimBlanks(factors);
     }
     const QString mm = QStringLiteral("0.###");
     out << QString::number(product.lampCount) + u' ' + kv::formatFloat(QStringLiteral("0.####"), product.lumens)
-            + QStringLiteral(" 1 ") + tokens.at(block.index(4)).toString() + u' ' + tokens.at(block.index(5)).toString()
-            + QStringLiteral(" 1 2 ") + kv::formatFloat(mm, product.size[0] * 0.001) + u' '
-            + kv::formatFloat(mm, product.size[1] * 0.001) + u' ' + kv::formatFloat(mm, product.size[2] * 0.001);
-    out << QStringLiteral("1 1 ") + kv::formatFloat(QStringLiteral("0.####"), product.inputWatts);
+            + QStringLiteral(" 1 ") + QString::number(nV) + u' ' + QString::number(nH) + QStringLiteral(" 1 2 ")
+            + kv::formatFloat(mm, product.size[0] * 0.001) + u' ' + kv::formatFloat(mm, product.size[1] * 0.001) + u' '
+            + kv::formatFloat(mm, product.size[2] * 0.001);
+    // The power the product states: its own input watts, else the catalogue's
+    // power consumption, as the selection window shows it.
+    const double watts = product.inputWatts > 0 ? product.inputWatts : product.getPowerWatts();
+    out << QStringLiteral("1 1 ") + kv::formatFloat(QStringLiteral("0.####"), watts);
     qsizetype t = block.index(14);
     QString text;
     for (long long i = 0; i < nV; ++i)

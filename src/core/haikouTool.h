@@ -228,6 +228,8 @@ private:
     std::unique_ptr<haikou::IntensityRow[]> table_;
     double averageBeamAngle_ = 0;
     QString iesRefusal_;
+    /** While a synthesised text without lamp flux is parsed: its values are per 1000 lm already. */
+    bool parsingPerThousand_ = false;
 
     // Lumen method state.
     double X_ = 0, Y_ = 0, H_ = 0, h_ = 0;

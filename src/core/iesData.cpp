@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 using haikou::IntensityRow;
 using haikou::kAngles;
@@ -82,7 +83,7 @@ int32_t iesData::parseIesText()
     qsizetype tilt = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = haikou::trimBlanks(lines[i]);
-        if (line.startsWith(u"TILT=")) {
+        if (haikou::isTiltLine(line)) {
             tilt = i;
             break;
         }
@@ -247,49 +248,72 @@ void iesData::calcFluxAndOutputRatio()
         kiguKouritu = 1.0;
 }
 
+double iesData::averageZoneFlux(double a, double b) const
+{
+    // The average curve runs straight between its whole degrees; on each
+    // piece I(x) = I0 + k (x - x0) the integral of I sin x is
+    // [-I(x) cos x + k sin x], exact for the one-degree table.
+    const double rad = std::numbers::pi / 180;
+    a = std::clamp(a, 0.0, 180.0);
+    b = std::clamp(b, 0.0, 180.0);
+    double sum = 0;
+    for (int d = static_cast<int>(std::floor(a)); d < b && d < kAngles - 1; ++d) {
+        const double lo = std::max(a, static_cast<double>(d));
+        const double hi = std::min(b, static_cast<double>(d + 1));
+        if (!(hi > lo))
+            continue;
+        const double i0 = averageCurve[d];
+        const double k = (averageCurve[d + 1] - i0) / rad;
+        const auto primitive = [&](double degrees) {
+            const double x = degrees * rad;
+            const double intensity = i0 + k * (x - d * rad);
+            return -intensity * std::cos(x) + k * std::sin(x);
+        };
+        sum += primitive(hi) - primitive(lo);
+    }
+    return 2 * std::numbers::pi * sum;
+}
+
 void iesData::calcZonalFluxes()
 {
+    // The zones are 5 degrees wide (1 for a text in whole-degree steps); the
+    // flux of each comes from the one-degree table, so a peak between two
+    // zone centres counts in full.
     const int r = oneDegree == 1 ? 1 : 5;
     const double half = r / 2.0;
     const double rad = std::numbers::pi / 180;
     zonalFlux.fill(0);
     calcAverageCurve();
+    std::vector<double> downZones;
     double down = 0;
     double up = 0;
-    double total = 0;
     for (int theta = 0; theta <= 90; theta += r) {
-        const double a = std::max(theta - half, 0.0);
-        const double b = std::min(theta + half, 90.0);
-        const double flux = 2 * std::numbers::pi * (std::cos(a * rad) - std::cos(b * rad)) * averageCurve[theta];
+        const double flux = averageZoneFlux(std::max(theta - half, 0.0), std::min(theta + half, 90.0));
+        downZones.push_back(flux);
         down += flux;
-        total += flux;
     }
-    for (int theta = 90; theta <= 180; theta += r) {
-        const double a = std::max(theta - half, 90.0);
-        const double b = std::min(theta + half, 180.0);
-        const double flux = 2 * std::numbers::pi * (std::cos(a * rad) - std::cos(b * rad)) * averageCurve[theta];
-        up += flux;
-        total += flux;
-    }
+    for (int theta = 90; theta <= 180; theta += r)
+        up += averageZoneFlux(std::max(theta - half, 90.0), std::min(theta + half, 180.0));
+    const double total = down + up;
     fluxTotal = total * 0.001;
     averageCurve[kAngles] = up * 0.001;
     averageCurve[kAngles + 1] = down * 0.001;
     if (total > 0) {
-        for (int theta = 0; theta <= 90; theta += r) {
-            if (!(averageCurve[theta] > 0))
+        size_t zone = 0;
+        for (int theta = 0; theta <= 90; theta += r, ++zone) {
+            const double flux = downZones[zone];
+            if (!(flux > 0))
                 continue;
-            const double a = std::max(theta - half, 0.0);
-            const double b = std::min(theta + half, 90.0);
             double c = std::cos(theta * rad);
             if (theta == 0)
                 c = std::cos(1.25 * rad);
             else if (theta == 90)
                 c = std::cos(87.5 * rad);
-            const double f = averageCurve[theta] * 1000 / total;
-            const double zone = std::cos(a * rad) - std::cos(b * rad);
+            // The zone's share per 1000 lm of the total, over 2 pi.
+            const double f = flux / (2 * std::numbers::pi) * 1000 / total;
             double power = 1;
             for (int j = 0; j < 4; ++j) {
-                zonalFlux[1 + j] += zone * power * f;
+                zonalFlux[1 + j] += f * power;
                 power *= c;
             }
         }

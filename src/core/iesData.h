@@ -84,8 +84,14 @@ public:
     void calcAverageCurve();
     /** The average curve, then the luminaire efficiency. */
     void calcFluxAndOutputRatio();
-    /** The zonal fluxes and moments. */
+    /** The zonal fluxes and moments, each zone's flux taken from the one-degree table. */
     void calcZonalFluxes();
+    /**
+     * The flux (per 1000 lm) of the average curve between the vertical angles
+     * @p a and @p b (degrees), the curve taken as straight between its whole
+     * degrees.
+     */
+    double averageZoneFlux(double a, double b) const;
     /** The half-illuminance angle of @p plane, or of the average curve for a negative plane. */
     int32_t calcHalfIlluminanceAngle(int plane) const;
     /** The beam angle of @p plane. */

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace haikou {
@@ -40,6 +41,33 @@ QString fileNamePart(const QString& path)
 {
     const qsizetype cut = std::max({ path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'), path.lastIndexOf(u':') });
     return cut < 0 ? path : path.mid(cut + 1);
+}
+
+bool isTiltLine(const QString& line, QString* value)
+{
+    const QString text = trimBlanks(line);
+    if (!text.startsWith(u"TILT", Qt::CaseInsensitive))
+        return false;
+    qsizetype i = 4;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    if (i >= text.size() || text[i] != u'=')
+        return false;
+    if (value)
+        *value = trimBlanks(text.mid(i + 1));
+    return true;
+}
+
+bool tryParseCount(QStringView token, int& value)
+{
+    if (kv::tryParseInt(token, value))
+        return true;
+    double real = 0;
+    if (!kv::tryParseReal(token, real) || !std::isfinite(real) || real != std::trunc(real)
+        || std::abs(real) > std::numeric_limits<int>::max())
+        return false;
+    value = static_cast<int>(real);
+    return true;
 }
 
 void IesTokens::split(const QStringList& lines, qsizetype first)
@@ -102,14 +130,16 @@ QString readIesHead(const QStringList& lines, qsizetype tiltLine, IesTokens& tok
     block.tiltTokens = 0;
     if (tiltLine < 0 || tiltLine >= lines.size())
         return QStringLiteral("「TILT=」で始まる行がありません");
-    const QString tilt = trimBlanks(trimBlanks(lines[tiltLine]).mid(5));
+    QString tilt;
+    if (!isTiltLine(lines[tiltLine], &tilt))
+        return QStringLiteral("「TILT=」で始まる行がありません");
     tokens.split(lines, tiltLine + 1);
     if (tilt.compare(u"INCLUDE", Qt::CaseInsensitive) == 0) {
         // Lamp-to-luminaire geometry, the number of pairs, the angles and the
         // factors: the luminaire is computed in its normal position, so the
         // factors are not applied.
         int pairs = -1;
-        if (tokens.size() < 2 || !kv::tryParseInt(tokens.at(1), pairs) || pairs < 0 || 2 + 2LL * pairs > tokens.size())
+        if (tokens.size() < 2 || !tryParseCount(tokens.at(1), pairs) || pairs < 0 || 2 + 2LL * pairs > tokens.size())
             return QStringLiteral("TILT=INCLUDE のチルトデータが正しくありません");
         block.tiltTokens = 2 + 2 * static_cast<qsizetype>(pairs);
     } else if (tilt.compare(u"NONE", Qt::CaseInsensitive) != 0) {
@@ -118,11 +148,28 @@ QString readIesHead(const QStringList& lines, qsizetype tiltLine, IesTokens& tok
     const qsizetype have = tokens.size() - block.tiltTokens;
     if (have < 10)
         return QStringLiteral("数値が足りません（%1 個しかありません）").arg(QString::number(have));
-    block.lamps = kv::parseIntDef(tokens.at(block.index(1)), 1);
+    // Counts may be written as reals with a zero fraction ("37.0"); a count
+    // with a fraction has no certain meaning and refuses the text.
+    const auto count = [&](int n, int fallback, int& out) {
+        const QStringView token = tokens.at(block.index(n));
+        double real = 0;
+        if (tryParseCount(token, out))
+            return true;
+        out = fallback;
+        if (!kv::tryParseReal(token, real))
+            return true;
+        // A whole number beyond any count: the range checks refuse it.
+        out = -1;
+        return real == std::trunc(real);
+    };
+    if (!count(1, 1, block.lamps))
+        return QStringLiteral("ランプ数「%1」が整数ではありません").arg(tokens.at(block.index(1)).toString());
     block.lumens = kv::parseRealDef(tokens.at(block.index(2)), 0);
     block.multiplier = kv::parseRealDef(tokens.at(block.index(3)), 0);
-    block.nV = kv::parseIntDef(tokens.at(block.index(4)), 0);
-    block.nH = kv::parseIntDef(tokens.at(block.index(5)), 0);
+    if (!count(4, 0, block.nV))
+        return QStringLiteral("鉛直角の数「%1」が整数ではありません").arg(tokens.at(block.index(4)).toString());
+    if (!count(5, 0, block.nH))
+        return QStringLiteral("水平角の数「%1」が整数ではありません").arg(tokens.at(block.index(5)).toString());
     for (int i = 0; i < 3; ++i)
         block.sizes[i] = kv::parseRealDef(tokens.at(block.index(8 + i)), 0);
     block.inputWatts = have >= 13 ? kv::parseRealDef(tokens.at(block.index(13)), 0) : 0;

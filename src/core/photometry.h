@@ -30,6 +30,19 @@ QString trimBlanks(const QString& text);
 QString fileNamePart(const QString& path);
 
 /**
+ * True when @p line is the TILT line of an IES text: "TILT", then "=", in
+ * any letter case and with blanks around the "=" ("TILT=NONE", "TILT = NONE",
+ * "tilt=none"). @p value, when given, receives the trimmed text after "=".
+ */
+bool isTiltLine(const QString& line, QString* value = nullptr);
+
+/**
+ * Reads a count of an IES text: an integer, or a real whose fraction is zero
+ * ("37.0"). False for anything else, @p value then unchanged.
+ */
+bool tryParseCount(QStringView token, int& value);
+
+/**
  * The tokens of an IES numeric block: the lines after the TILT line joined by
  * blanks and split at blanks, commas, tabs and line ends, empty tokens
  * dropped. The views point into the object, which must outlive their use.
@@ -73,7 +86,7 @@ inline constexpr int kMaxHorizontalAngles = 3601;
 
 /**
  * Reads the numeric block of an IES text: @p tiltLine is the index of the
- * first line that begins with "TILT=" (negative when there is none). Skips
+ * first TILT line (isTiltLine; negative when there is none). Skips
  * the tilt data of TILT=INCLUDE, splits the rest into @p tokens and reads
  * tokens 1..13 into @p block. Returns an empty text, or the sentence that
  * says why the text cannot be read: no TILT line, tilt data in a separate

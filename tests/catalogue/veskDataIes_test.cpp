@@ -138,7 +138,7 @@ TEST_F(IesRegistryTest, RegistrationNeedsIesTextAndAFreeName)
     EXPECT_TRUE(data.addIesData(QStringLiteral("one"), iesLines(QString())));
     EXPECT_FALSE(data.addIesData(QStringLiteral("ONE"), iesLines()));
     EXPECT_FALSE(
-        data.addIesData(QStringLiteral("two"), { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral(" TILT=NONE") }));
+        data.addIesData(QStringLiteral("two"), { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral(" TILT NONE") }));
     EXPECT_FALSE(data.addIesData(QStringLiteral("three"), {}));
     // A text with a TILT line registers even when its numbers do not read.
     EXPECT_TRUE(data.addIesData(QStringLiteral("four"), { QStringLiteral("TILT=NONE"), QStringLiteral("x") }));
@@ -177,12 +177,17 @@ TEST_F(IesRegistryTest, NamesAreFoundIgnoringCaseBeyondAscii)
     }
 }
 
-TEST(IesText, TiltLineAtTheFirstCharacter)
+TEST(IesText, TiltLineAsTheReadersTakeIt)
 {
     EXPECT_TRUE(TfmVeskData::isIesText({ QStringLiteral("a"), QStringLiteral("TILT=NONE") }));
     EXPECT_TRUE(TfmVeskData::isIesText({ QStringLiteral("TILT=INCLUDE") }));
-    EXPECT_FALSE(TfmVeskData::isIesText({ QStringLiteral(" TILT=NONE") }));
-    EXPECT_FALSE(TfmVeskData::isIesText({ QStringLiteral("tilt=none") }));
+    // Blanks, letter case and blanks around "=" as real files write them.
+    EXPECT_TRUE(TfmVeskData::isIesText({ QStringLiteral(" TILT=NONE") }));
+    EXPECT_TRUE(TfmVeskData::isIesText({ QStringLiteral("tilt=none") }));
+    EXPECT_TRUE(TfmVeskData::isIesText({ QStringLiteral("TILT = NONE") }));
+    EXPECT_FALSE(TfmVeskData::isIesText({ QStringLiteral("TILT NONE") }));
+    EXPECT_FALSE(TfmVeskData::isIesText({ QStringLiteral("TILTED=NONE") }));
+    EXPECT_FALSE(TfmVeskData::isIesText({ QStringLiteral("[MORE] TILT=NONE") }));
     EXPECT_FALSE(TfmVeskData::isIesText({}));
 }
 

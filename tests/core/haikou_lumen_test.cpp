@@ -166,9 +166,10 @@ TEST(HaikouLumen, LambertianUtilisationFactor)
     p.kiguKouritu = 1.0;
     roomData room;
     e.setRoom(room);
-    EXPECT_NEAR(e.calcUtilisationFactor(p), 0.7514, 1e-4);
+    // The zonal fluxes of the reader, each 5-degree zone taken from its one-degree table.
+    EXPECT_NEAR(e.calcUtilisationFactor(p), 0.7506, 1e-4);
     const std::pair<double, double> byIndex[]
-        = { { 0.6, 0.4359 }, { 1, 0.6011 }, { 2, 0.8013 }, { 5, 0.9539 }, { 10, 1.0126 } };
+        = { { 0.6, 0.4355 }, { 1, 0.6005 }, { 2, 0.8004 }, { 5, 0.9529 }, { 10, 1.0116 } };
     for (const auto& [k, u] : byIndex) {
         e.setRoomIndex(k);
         EXPECT_NEAR(e.calcUtilisationFactor(p), u, 1e-4) << k;

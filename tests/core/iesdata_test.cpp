@@ -352,12 +352,14 @@ TEST(IesData, LambertianFluxesAndAngles)
     d.resetData();
     ASSERT_EQ(d.parseIesLines(iestest::lines(f)), 1);
     EXPECT_EQ(d.oneDegree, 0);
-    EXPECT_NEAR(d.zonalFlux[5], 999.047, 1e-3);
-    EXPECT_NEAR(d.averageCurve[182], 0.999047, 1e-6);
+    // Each 5-degree zone's flux comes from the one-degree table: the chords
+    // of the cosine between the measured angles, a little below 1000 lm.
+    EXPECT_NEAR(d.zonalFlux[5], 999.3649, 1e-3);
+    EXPECT_NEAR(d.averageCurve[182], 0.9993649, 1e-6);
     EXPECT_NEAR(d.zonalFlux[1], 159.1549, 1e-4);
-    EXPECT_NEAR(d.zonalFlux[2], 106.2716, 1e-4);
-    EXPECT_NEAR(d.zonalFlux[3], 79.7290, 1e-4);
-    EXPECT_NEAR(d.zonalFlux[4], 63.8030, 1e-4);
+    EXPECT_NEAR(d.zonalFlux[2], 106.0828, 1e-4);
+    EXPECT_NEAR(d.zonalFlux[3], 79.5780, 1e-4);
+    EXPECT_NEAR(d.zonalFlux[4], 63.6818, 1e-4);
     EXPECT_EQ(d.symmetryClass, QStringLiteral("2S"));
 }
 
@@ -390,9 +392,13 @@ TEST(IesData, LightEndingAtTheHorizonIsNotSpreadUpward)
     s.values = { { 100, 50, 0 } };
     iesData d;
     ASSERT_EQ(d.parseIesLines(iestest::lines(s)), 1);
-    // Only the half zone 90..92.5 counts the value at 90 upward.
-    EXPECT_NEAR(d.zonalFlux[7], 2 * std::numbers::pi * (0 - std::cos(92.5 * std::numbers::pi / 180)) * 50, 1e-9);
-    EXPECT_NEAR(d.zonalFlux[7], 13.70, 0.005);
+    // The one-degree table falls from 50 at 90 degrees to 0 at 91: only that
+    // sliver counts upward (close to 2 pi x 25 x pi / 180).
+    const double rad = std::numbers::pi / 180;
+    const double k = -50 / rad;
+    const auto primitive = [&](double x) { return -(50 + k * (x - 90 * rad)) * std::cos(x) + k * std::sin(x); };
+    EXPECT_NEAR(d.zonalFlux[7], 2 * std::numbers::pi * (primitive(91 * rad) - primitive(90 * rad)), 1e-9);
+    EXPECT_NEAR(d.zonalFlux[7], 2.7415, 5e-4);
 }
 
 // Vertical angles in 2.5-degree steps: each whole degree takes the value at
