@@ -252,6 +252,15 @@ SheetGrid::SheetGrid(SheetModel* model, QWidget* parent)
     QFont f(kv::substituteFontFamily(QStringLiteral("Tahoma")));
     f.setPointSize(8);
     setFont(f);
+    connect(model, &SheetModel::editRefused, this, [this](int col, int row, const QString& kept) {
+        // The refused text gives way to the kept one, selected for correction.
+        SheetEditor* e = inplaceEditor();
+        if (!e || currentGridColumn() != col || currentGridRow() != row)
+            return;
+        e->setText(kept);
+        e->selectAll();
+        e->setFocus(Qt::OtherFocusReason);
+    });
     clickEdit_.setSingleShot(true);
     connect(&clickEdit_, &QTimer::timeout, this, [this] {
         if (clickedCell_.isValid() && clickedCell_ == currentIndex() && state() != EditingState)

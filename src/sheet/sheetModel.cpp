@@ -3,6 +3,7 @@
 #include "sheet/sheetModel.h"
 
 #include "core/haikouTool.h"
+#include "core/inputRules.h"
 #include "core/tau2012.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
@@ -87,6 +88,38 @@ bool takesRoomArrow(int c)
     const kv::ColumnDef* def = kv::columnDef(c);
     return def && def->mirror == SheetColumns::Mirror::Room && c != SheetColumns::ColFloor
         && c != SheetColumns::ColRoomName;
+}
+
+// The kind of number a column takes; false for a column without a range.
+bool inputKindOf(int c, kv::InputKind& kind)
+{
+    switch (c) {
+    case SheetColumns::ColTargetLux:
+        kind = kv::InputKind::TargetLux;
+        return true;
+    case SheetColumns::ColDaisuuOverride:
+        kind = kv::InputKind::Count;
+        return true;
+    case SheetColumns::ColWidth:
+        kind = kv::InputKind::Width;
+        return true;
+    case SheetColumns::ColDepth:
+        kind = kv::InputKind::Depth;
+        return true;
+    case SheetColumns::ColHeight:
+        kind = kv::InputKind::Height;
+        return true;
+    case SheetColumns::ColWorkPlane:
+        kind = kv::InputKind::WorkPlane;
+        return true;
+    case SheetColumns::ColCeiling:
+    case SheetColumns::ColWall:
+    case SheetColumns::ColFloorRefl:
+        kind = kv::InputKind::Reflectance;
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The editability class of a column.
@@ -634,6 +667,14 @@ void SheetModel::setEditText(int c, int r, const QString& text)
         lastEditCol_ = c;
         lastEditRow_ = r;
         hangDownWarnedRow_ = -1;
+    }
+    // A number no room or luminaire can have is not taken: the cell keeps
+    // its value and the editor shows it again.
+    kv::InputKind kind {};
+    if (inputKindOf(c, kind) && !kv::isAllowedInput(kind, kv::parseRealDef(half(text), 0))) {
+        showMessage(kv::refusedInputMessage(kind));
+        emit editRefused(c, r, cell(c, r));
+        return;
     }
     beginBatch();
     setCell(c, r, text);

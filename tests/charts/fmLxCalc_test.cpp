@@ -20,8 +20,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTest>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -238,6 +240,82 @@ TEST_F(LxCalcTest, RoomBoxesAndRefreshKeepTheRoom)
     EXPECT_EQ(calc.room().ceilingReflectance, 70);
     calc.txtTakasa->setText(QStringLiteral("abc"));
     EXPECT_EQ(calc.room().height, 0);
+}
+
+TEST_F(LxCalcTest, ImpossibleInputsAreRefusedInTheirBox)
+{
+    fillRows(1);
+    calc.refreshLxCalc();
+    calc.sgSetEditText(8, 1, QStringLiteral("4"));
+    calc.show();
+    const roomData before = calc.room();
+    const QString lux = calc.cell(9, 1);
+    ASSERT_NE(lux, "0");
+    const QString refl = QStringLiteral("反射率を正しく入力してください");
+    const struct {
+        const char* what;
+        QWidget* box;
+        std::function<void()> type;
+        QString message;
+        std::function<QString()> shown;
+        const char* kept;
+    } cases[] = {
+        { "ceiling 200 %", calc.cboxTen, [&] { calc.cboxTen->setEditText(QStringLiteral("200")); }, refl,
+            [&] { return calc.cboxTen->currentText(); }, "70" },
+        { "wall -50 %", calc.cboxKabe, [&] { calc.cboxKabe->setEditText(QStringLiteral("-50")); }, refl,
+            [&] { return calc.cboxKabe->currentText(); }, "50" },
+        { "working plane -1 m", calc.txtCalcH, [&] { calc.txtCalcH->setText(QStringLiteral("-1")); },
+            QStringLiteral("作業面高さを正しく入力してください"), [&] { return calc.txtCalcH->text(); }, "0" },
+        { "height -1 m", calc.txtTakasa, [&] { calc.txtTakasa->setText(QStringLiteral("-1")); },
+            QStringLiteral("部屋形状を正しく入力してください"), [&] { return calc.txtTakasa->text(); }, "3" },
+        { "count -5", nullptr, [&] { calc.sgSetEditText(8, 1, QStringLiteral("-5")); },
+            QStringLiteral("台数を正しく入力してください"), [&] { return calc.cell(8, 1); }, "4" },
+    };
+    for (const auto& x : cases) {
+        boxes.messages.clear();
+        calc.btnInsatu->setFocus();
+        x.type();
+        EXPECT_EQ(boxes.messages, QStringList { x.message }) << x.what;
+        EXPECT_EQ(x.shown(), QString::fromUtf8(x.kept)) << x.what;
+        EXPECT_FALSE(calc.room().differsFrom(before)) << x.what;
+        EXPECT_EQ(calc.record(1).daisuuOverride, 4) << x.what;
+        EXPECT_EQ(calc.cell(9, 1), lux) << x.what;
+        if (x.box) {
+            const QWidget* f = calc.focusWidget();
+            ASSERT_NE(f, nullptr) << x.what;
+            EXPECT_TRUE(f == x.box || f->parentWidget() == x.box) << x.what;
+        }
+    }
+    // A target below 0: the row keeps its target and its count.
+    calc.rbtnDaisuuClick();
+    calc.sgSetEditText(8, 1, QStringLiteral("500"));
+    const QString count = calc.cell(9, 1);
+    boxes.messages.clear();
+    calc.sgSetEditText(8, 1, QStringLiteral("-500"));
+    EXPECT_EQ(boxes.messages, QStringList { QStringLiteral("照度を正しく入力してください") });
+    EXPECT_EQ(calc.cell(8, 1), "500");
+    EXPECT_EQ(calc.record(1).targetLux, 500);
+    EXPECT_EQ(calc.cell(9, 1), count);
+    EXPECT_FALSE(calc.labGoukeiLx->text().contains(u'-'));
+}
+
+TEST_F(LxCalcTest, TheGridEditorShowsTheKeptValueAfterARefusal)
+{
+    fillRows(1);
+    calc.refreshLxCalc();
+    calc.show();
+    calc.setCurrentCell(8, 1);
+    calc.sg->setFocus();
+    QTest::keyClicks(calc.sg, QStringLiteral("7"));
+    auto* editor = calc.sg->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    // "-7": a minus typed before the count.
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClicks(editor, QStringLiteral("-"));
+    EXPECT_EQ(boxes.messages, QStringList { QStringLiteral("台数を正しく入力してください") });
+    EXPECT_EQ(editor->text(), "7");
+    EXPECT_EQ(editor->selectedText(), "7");
+    EXPECT_EQ(calc.record(1).daisuuOverride, 7);
 }
 
 TEST_F(LxCalcTest, ClearingARowResetsItsRecord)

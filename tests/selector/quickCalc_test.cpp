@@ -241,4 +241,66 @@ TEST(QuickCalcInTheSheetProgram, StaysOff)
     EXPECT_EQ(w.ownWeb(), nullptr);
 }
 
+// The widget that holds the focus, a combo box for the edit inside it.
+QString focusedBox(const QWidget* window)
+{
+    const QWidget* f = window->focusWidget();
+    if (!f)
+        return {};
+    if (qobject_cast<const QComboBox*>(f->parentWidget()))
+        f = f->parentWidget();
+    return f->objectName();
+}
+
+TEST_F(MainWindowTest, ImpossibleInputsAreRefusedInTheirBox)
+{
+    choose(QStringLiteral("VD-1002"));
+    TfmSelectHinban& w = *window;
+    w.txtDaisuu->setText(QStringLiteral("4"));
+    const QString lx = w.labLx->text();
+    ASSERT_NE(lx, "---");
+    const roomData before = w.room();
+    const QString refl = QStringLiteral("反射率を正しく入力してください");
+    const struct {
+        const char* what;
+        QWidget* box;
+        std::function<void()> type;
+        QString message;
+        std::function<QString()> shown;
+        const char* kept;
+    } cases[] = {
+        { "ceiling 200 %", w.cboxTen, [&] { w.cboxTen->setEditText(QStringLiteral("200")); }, refl,
+            [&] { return w.cboxTen->currentText(); }, "70" },
+        { "wall -50 %", w.cboxKabe, [&] { w.cboxKabe->setEditText(QStringLiteral("-50")); }, refl,
+            [&] { return w.cboxKabe->currentText(); }, "50" },
+        { "working plane -1 m", w.txtCalcH, [&] { w.txtCalcH->setText(QStringLiteral("-1")); },
+            QStringLiteral("作業面高さを正しく入力してください"), [&] { return w.txtCalcH->text(); }, "0" },
+        { "width -1 m", w.txtMaguchi, [&] { w.txtMaguchi->setText(QStringLiteral("-1")); },
+            QStringLiteral("部屋形状を正しく入力してください"), [&] { return w.txtMaguchi->text(); }, "10" },
+        { "count -5", w.txtDaisuu, [&] { w.txtDaisuu->setText(QStringLiteral("-5")); },
+            QStringLiteral("台数を正しく入力してください"), [&] { return w.txtDaisuu->text(); }, "4" },
+    };
+    for (const auto& x : cases) {
+        dialogs.messages.clear();
+        w.lbLamp->setFocus();
+        x.type();
+        EXPECT_EQ(dialogs.messages, QStringList { x.message }) << x.what;
+        EXPECT_EQ(x.shown(), QString::fromUtf8(x.kept)) << x.what;
+        EXPECT_EQ(focusedBox(&w), x.box->objectName()) << x.what;
+        EXPECT_FALSE(w.room().differsFrom(before)) << x.what;
+        EXPECT_EQ(w.labLx->text(), lx) << x.what;
+    }
+
+    // Count mode: a target below 0 is refused as well, and the count stays that of the kept target.
+    w.rbtnDaisuu->click();
+    w.txtDaisuu->setText(QStringLiteral("500"));
+    const QString count = w.labLx->text();
+    ASSERT_NE(count, "---");
+    dialogs.messages.clear();
+    w.txtDaisuu->setText(QStringLiteral("-500"));
+    EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("照度を正しく入力してください") });
+    EXPECT_EQ(w.txtDaisuu->text(), "500");
+    EXPECT_EQ(w.labLx->text(), count);
+}
+
 } // namespace

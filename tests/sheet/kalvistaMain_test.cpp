@@ -1034,4 +1034,23 @@ TEST_F(MainWindowTest, RoomButtonContinuesIntoTheNextRowInsertingWhenItIsTaken)
     EXPECT_EQ(sheet.cell(0, 3), "3");
 }
 
+TEST_F(MainWindowTest, ARefusedNumberLeavesTheEditorOpenWithTheKeptValue)
+{
+    fillBlock();
+    w.show();
+    typeInto(C::ColCeiling, 1, QStringLiteral("200"));
+    SheetEditor* e = grid.inplaceEditor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("反射率を正しく入力してください") });
+    // "20" was taken before the last keystroke; "200" is not.
+    EXPECT_EQ(e->text(), "20");
+    EXPECT_EQ(e->selectedText(), "20");
+    EXPECT_EQ(sheet.cell(C::ColCeiling, 1), "20");
+    EXPECT_EQ(sheet.record(1)->getRoom()->ceilingReflectance, 20);
+    // Typing goes on in the same editor and replaces the kept text.
+    kvtest::typeText(e, QStringLiteral("50"));
+    EXPECT_EQ(grid.inplaceEditor(), e);
+    EXPECT_EQ(sheet.record(1)->getRoom()->ceilingReflectance, 50);
+}
+
 } // namespace
