@@ -438,7 +438,7 @@ QuickLxTexts TfmSelectHinban::quickLxTexts(
         // whole number: that hair needs no extra luminaire.
         n = std::isfinite(q) ? std::ceil(q - std::abs(q) * 1e-12) : 0;
     }
-    if (!(n > 0) || n > std::numeric_limits<int32_t>::max())
+    if (!(n > 0) || !kv::isShowableCount(n))
         return { dash, QString() };
     return { kv::formatFloat(QStringLiteral("0"), n), kv::formatFloat(QStringLiteral("0.# lx"), n * e1) };
 }

@@ -506,16 +506,19 @@ void TfmLxCalc::recalcLxCalcRow(int row)
         setCell(10, row, QString());
         setCell(6, row, kv::formatFloat(QStringLiteral("0.##"), u));
     } else {
-        const int target = kv::parseIntDef(cell(8, row), 0);
+        int target = 0;
+        double beyond = 0;
+        // A target beyond the integers is no target the row can hold: no count for it.
+        const bool held = kv::tryParseInt(cell(8, row), target) || !kv::tryParseReal(cell(8, row), beyond);
         rec.targetLux = target;
-        const double n = eHaikou->calcRequiredCount(room_, rec, target);
-        if (std::isfinite(n)) {
+        const double n = held ? eHaikou->calcRequiredCount(room_, rec, target) : HUGE_VAL;
+        if (kv::isShowableCount(n)) {
             const double e = eHaikou->calcAverageIlluminance(room_, rec, kv::truncToInt(n));
             setCell(9, row, kv::formatFloat(QStringLiteral("0.##"), n));
             setCell(10, row, std::isfinite(e) ? kv::formatFloat(QStringLiteral("0.#"), e) : kDash);
         } else {
-            setCell(9, row, kDash);
-            setCell(10, row, kDash);
+            setCell(9, row, kv::unshowableCountText());
+            setCell(10, row, kv::unshowableCountText());
         }
         setEngineRoom(rec);
         setCell(6, row, kv::formatFloat(QStringLiteral("0.##"), eHaikou->calcUtilisationFactor(rec)));

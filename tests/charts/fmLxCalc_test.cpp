@@ -242,6 +242,28 @@ TEST_F(LxCalcTest, RoomBoxesAndRefreshKeepTheRoom)
     EXPECT_EQ(calc.room().height, 0);
 }
 
+TEST_F(LxCalcTest, ACountBeyondTheIntegersShowsDashesAndAddsNothing)
+{
+    fillRows(3);
+    // So little light that 2000000000 lx needs more luminaires than an integer holds.
+    calc.record(2).lumens = 1e-6;
+    calc.refreshLxCalc();
+    calc.rbtnDaisuuClick();
+    calc.sgSetEditText(8, 1, QStringLiteral("500"));
+    calc.sgSetEditText(8, 2, QStringLiteral("2000000000"));
+    calc.sgSetEditText(8, 3, QStringLiteral("99999999999999999999"));
+    const double n = engine->calcRequiredCount(calc.room(), calc.record(2), 2000000000);
+    ASSERT_TRUE(std::isfinite(n));
+    ASSERT_GT(n, 2147483647.0);
+    for (int row : { 2, 3 }) {
+        EXPECT_EQ(calc.cell(9, row), QStringLiteral("---")) << row;
+        EXPECT_EQ(calc.cell(10, row), QStringLiteral("---")) << row;
+    }
+    const double first = kv::parseRealDef(calc.cell(10, 1), 0);
+    ASSERT_GT(first, 0);
+    EXPECT_DOUBLE_EQ(calc.sumLxColumn(), first);
+}
+
 TEST_F(LxCalcTest, ImpossibleInputsAreRefusedInTheirBox)
 {
     fillRows(1);

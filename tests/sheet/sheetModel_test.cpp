@@ -617,6 +617,28 @@ TEST_F(SheetTest, NegativeRoomSizesGiveAnInvalidRoom)
     }
 }
 
+TEST_F(SheetTest, ACountBeyondTheIntegersShowsDashes)
+{
+    putRoomAndKigu(1, office(), ownUProduct(), 500);
+    putKigu(2, ownUProduct(), 500);
+    sheet.refreshSheet();
+    ASSERT_EQ(cell(C::ColDaisuu, 2), "17");
+    // About 3.4e18 luminaires: no count of the sheet holds that.
+    sheet.setEditText(C::ColTargetLux, 2, QStringLiteral("99999999999999999999"));
+    EXPECT_EQ(cell(C::ColDaisuu, 2), "---");
+    EXPECT_EQ(cell(C::ColLampTotal, 2), "---");
+    EXPECT_EQ(cell(C::ColLux, 2), "---");
+    for (int c = 0; c < C::ColumnCount; ++c)
+        EXPECT_FALSE(cell(c, 2).contains(QStringLiteral("2147483647"))) << "column " << c;
+    // A count of its own still gives the illuminance of that count.
+    sheet.setEditText(C::ColDaisuuOverride, 2, QStringLiteral("5"));
+    EXPECT_EQ(cell(C::ColLux, 2), "153");
+    sheet.setEditText(C::ColDaisuuOverride, 2, QStringLiteral("0"));
+    EXPECT_EQ(cell(C::ColLux, 2), "0");
+    // The row above keeps its own count.
+    EXPECT_EQ(cell(C::ColDaisuu, 1), "17");
+}
+
 TEST_F(SheetTest, ImpossibleInputsAreRefusedAndTheCellKeepsItsValue)
 {
     const struct {
