@@ -22,6 +22,7 @@
 #include "platform/core/stringlist.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/inputBox.h"
+#include "platform/gui/numberFit.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -447,14 +448,14 @@ void TfmSelectHinban::calcLxSingle()
 {
     if (!isMainWindow())
         return;
-    labLx->clear();
+    kv::setFittedNumber(labLx, QString());
     if (currentRecord->hinban.isEmpty())
         return;
     const QuickLxTexts texts = quickLxTexts(calcMode, txtDaisuu->text(), [this](int32_t n) {
         return eHaikou ? eHaikou->calcAverageIlluminance(selectionRoom, *currentRecord, n) : 0.0;
     });
-    labLx->setText(texts.lx);
-    labLx_daisuu->setText(texts.lxDaisuu);
+    kv::setFittedNumber(labLx, texts.lx);
+    kv::setFittedNumber(labLx_daisuu, texts.lxDaisuu);
     // A list of the calculator on screen follows the changed room or product.
     if (fmLxCalc && fmLxCalc->isVisible())
         fmLxCalc->refreshLxCalc();
@@ -492,7 +493,7 @@ void TfmSelectHinban::switchCalcMode()
 
 void TfmSelectHinban::storeDaisuu()
 {
-    currentRecord->daisuuOverride = kv::parseIntDef(calcMode == 0 ? txtDaisuu->text() : labLx->text(), 0);
+    currentRecord->daisuuOverride = kv::parseIntDef(calcMode == 0 ? txtDaisuu->text() : kv::fittedNumberText(labLx), 0);
 }
 
 void TfmSelectHinban::btnTourokuClick()

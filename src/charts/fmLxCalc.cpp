@@ -9,6 +9,7 @@
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/inputBox.h"
+#include "platform/gui/numberFit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -131,16 +132,17 @@ public:
             return;
         }
         const bool editable = isEditableColumn(column);
-        if (row == window_->currentRow()) {
+        if (row == window_->currentRow())
             painter->fillRect(fillRect, editable ? kEditFill : kCurrentFill);
-            painter->drawText(textRect, align, text);
-        } else if (!editable) {
+        else if (!editable)
             painter->fillRect(fillRect, kPlainFill);
-            painter->drawText(textRect, align, text);
-        } else {
+        else
             painter->fillRect(option.rect, option.palette.base());
+        // The numbers of the right-aligned columns are never cut: narrowed, or "###".
+        if (column <= 2)
             painter->drawText(textRect, align, text);
-        }
+        else
+            kv::drawFittedNumber(*painter, textRect, align, text);
         painter->restore();
     }
 
@@ -548,7 +550,7 @@ double TfmLxCalc::sumLxColumn() const
 
 void TfmLxCalc::showTotal(const char* mask)
 {
-    labGoukeiLx->setText(kv::formatFloat(QString::fromUtf8(mask), sumLxColumn()));
+    kv::setFittedNumber(labGoukeiLx, kv::formatFloat(QString::fromUtf8(mask), sumLxColumn()));
 }
 
 void TfmLxCalc::rbtnLxClick()

@@ -5,6 +5,8 @@
 #include "chart_fixture.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/printer.h"
+#include "platform/gui/numberFit.h"
+#include "support/cell_ink.h"
 #include "support/scripted_dialogs.h"
 
 #include <QClipboard>
@@ -338,6 +340,42 @@ TEST_F(LxCalcTest, TheGridEditorShowsTheKeptValueAfterARefusal)
     EXPECT_EQ(editor->text(), "7");
     EXPECT_EQ(editor->selectedText(), "7");
     EXPECT_EQ(calc.record(1).daisuuOverride, 7);
+}
+
+TEST_F(LxCalcTest, NumbersWiderThanTheirCellAreNarrowedNotCut)
+{
+    fillRows(1);
+    calc.refreshLxCalc();
+    calc.show();
+    calc.setCurrentCell(0, 2);
+    for (const char* number : { "1237602.82", "11437682825.9", "7.6" }) {
+        calc.setCell(9, 1, QString::fromUtf8(number));
+        const QModelIndex index = calc.sg->model()->index(1, 9);
+        const QSize size = calc.sg->visualRect(index).size();
+        ASSERT_GT(size.width(), 0);
+        const QImage drawn = kvtest::delegateCell(*calc.sg, index);
+        // The number fitted to the cell, drawn without clipping: nothing of it is cut away.
+        const kv::FittedNumber fit = kv::fitNumberText(QString::fromUtf8(number), calc.sg->font(), size.width() - 8);
+        EXPECT_TRUE(fit.whole ? fit.text == QString::fromUtf8(number) : fit.text == "###") << number;
+        const QImage fitted = kvtest::drawnCell(size, [&](QPainter& p, const QRect& cell) {
+            p.fillRect(cell.adjusted(-4, 0, 0, 0), QColor(250, 250, 250));
+            kvtest::drawUnclipped(p, cell.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, fit.text, fit.font);
+        });
+        EXPECT_FALSE(kvtest::inkOutsideCell(fitted, size.width())) << number;
+        EXPECT_EQ(kvtest::ink(drawn), kvtest::ink(fitted)) << number;
+    }
+    // The total label shows the whole total or the mark, never its tail.
+    calc.rbtnDaisuuClick();
+    calc.setCell(10, 1, QStringLiteral("11437682825123456789012345.9"));
+    calc.sgSetEditText(0, 1, QStringLiteral("A"));
+    const QString total = kv::fittedNumberText(calc.labGoukeiLx);
+    ASSERT_TRUE(total.startsWith(QStringLiteral("合計："))) << total.toStdString();
+    const QString shown = calc.labGoukeiLx->text();
+    if (shown == total)
+        EXPECT_LE(
+            QFontMetrics(calc.labGoukeiLx->font()).horizontalAdvance(shown), calc.labGoukeiLx->contentsRect().width());
+    else
+        EXPECT_EQ(shown, "###");
 }
 
 TEST_F(LxCalcTest, ClearingARowResetsItsRecord)

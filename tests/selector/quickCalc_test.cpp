@@ -7,6 +7,7 @@
 #include "charts/fmRoom.h"
 #include "core/roomData.h"
 #include "platform/core/numbers.h"
+#include "platform/gui/numberFit.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -301,6 +302,35 @@ TEST_F(MainWindowTest, ImpossibleInputsAreRefusedInTheirBox)
     EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("照度を正しく入力してください") });
     EXPECT_EQ(w.txtDaisuu->text(), "500");
     EXPECT_EQ(w.labLx->text(), count);
+}
+
+TEST_F(MainWindowTest, AResultWiderThanItsLabelIsNarrowedNotCut)
+{
+    choose(QStringLiteral("VD-1002"));
+    TfmSelectHinban& w = *window;
+    w.txtMaguchi->setText(QStringLiteral("0.01"));
+    w.txtOkuyuki->setText(QStringLiteral("0.01"));
+    w.txtDaisuu->setText(QStringLiteral("2147483647"));
+    const double e = haikou.calcAverageIlluminance(w.room(), *w.getHinbanData(), 2147483647);
+    const QString whole = kv::formatFloat(QStringLiteral("0.#"), e);
+    ASSERT_GT(whole.size(), 12) << whole.toStdString();
+    EXPECT_EQ(kv::fittedNumberText(w.labLx), whole);
+    const QString shown = w.labLx->text();
+    if (shown == whole) {
+        EXPECT_LE(QFontMetrics(w.labLx->font()).horizontalAdvance(shown), w.labLx->contentsRect().width());
+    } else {
+        EXPECT_EQ(shown, "###");
+    }
+    EXPECT_EQ(w.labLx->font().pointSize(), 11);
+    // Count mode: the count read back for the list is the whole one.
+    w.rbtnDaisuu->click();
+    w.txtMaguchi->setText(QStringLiteral("10"));
+    w.txtOkuyuki->setText(QStringLiteral("10"));
+    w.txtDaisuu->setText(QStringLiteral("2000000000"));
+    const QString count = kv::fittedNumberText(w.labLx);
+    ASSERT_NE(count, "---");
+    w.btnTouroku->click(); // "平均照度リストに追加" reads the count back
+    EXPECT_EQ(QString::number(w.getHinbanData()->daisuuOverride), count);
 }
 
 } // namespace
