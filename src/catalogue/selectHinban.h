@@ -7,6 +7,7 @@
 #include "catalogue/web.h"
 #include "core/eList.h"
 #include "core/hinbanData.h"
+#include "core/inputRules.h"
 #include "core/roomData.h"
 
 #include <QDialog>
@@ -139,6 +140,13 @@ public:
      * and puts @p kept back into @p edited, the height just typed.
      */
     bool heightsInOrder(QLineEdit* edited, double kept);
+    /**
+     * False when @p value may be taken for @p kind; otherwise shows the
+     * refusal, gives @p box back the text @p kept and the focus, and returns true.
+     */
+    bool refuseInput(QWidget* box, kv::InputKind kind, double value, const QString& kept);
+    /** A reflectance combo's text into the room field, when it is one. */
+    void takeReflectance(QComboBox* box, int roomData::*field, int fallback);
     void switchCalcMode();
     /** Offers the window's room to the lumen-method calculator when the two differ; copies it on yes. */
     void askRoomToLxList();
@@ -403,6 +411,7 @@ private:
     QStringList liveKigou_;
     bool cgrTreeLoaded_ = false;
     bool restoring_ = false; ///< guards the room edits while they get an old value back
+    QString daisuuKept_; ///< the last count or target text of txtDaisuu that was taken
 
     // Per-page control tables (nullptr: the page has no such component).
     std::array<QListWidget*, kPageCount> pageLampLists {};

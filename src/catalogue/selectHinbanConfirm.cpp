@@ -15,10 +15,14 @@
 #include "charts/fmSetCecL.h"
 #include "core/haikouTool.h"
 #include "core/iesData.h"
+#include "core/inputRules.h"
 #include "core/photometry.h"
+#include "core/tau2012.h"
 #include "platform/core/numbers.h"
 #include "platform/core/stringlist.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/inputBox.h"
+#include "platform/gui/numberFit.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -218,6 +222,16 @@ void TfmSelectHinban::btnKiguSetClick()
             }
         }
     }
+    // The target and the count the sheet takes along: never below 0.
+    if (!gboxSetLxDaisuu->isHidden()) {
+        const std::pair<QLineEdit*, kv::InputKind> boxes[]
+            = { { txtSetLx, kv::InputKind::TargetLux }, { txtSetDaisuu, kv::InputKind::Count } };
+        for (const auto& [box, kind] : boxes) {
+            const QString text = TfmTau2012::toHalfWidthDigits(box->text());
+            if (refuseInput(box, kind, kv::parseRealDef(text, 0), box->text()))
+                return;
+        }
+    }
     c.sourcePage = p;
     c.daisuuOverride = kv::parseIntDef(txtDaisuu->text(), 0);
     c.cgrNodeIndex = -1;
@@ -317,15 +331,29 @@ void TfmSelectHinban::otherInputChange()
 
 // ---- Single-type calculation group --------------------------------------
 
+bool TfmSelectHinban::refuseInput(QWidget* box, kv::InputKind kind, double value, const QString& kept)
+{
+    if (kv::isAllowedInput(kind, value))
+        return false;
+    kv::refuseBoxInput(box, kv::refusedInputMessage(kind), kept);
+    return true;
+}
+
 void TfmSelectHinban::txtMaguchiChange()
 {
-    selectionRoom.width = kv::parseRealDef(txtMaguchi->text(), 0);
+    const double v = kv::parseRealDef(txtMaguchi->text(), 0);
+    if (restoring_ || refuseInput(txtMaguchi, kv::InputKind::Width, v, kv::formatReal(selectionRoom.width)))
+        return;
+    selectionRoom.width = v;
     calcLxSingle();
 }
 
 void TfmSelectHinban::txtOkuyukiChange()
 {
-    selectionRoom.depth = kv::parseRealDef(txtOkuyuki->text(), 0);
+    const double v = kv::parseRealDef(txtOkuyuki->text(), 0);
+    if (restoring_ || refuseInput(txtOkuyuki, kv::InputKind::Depth, v, kv::formatReal(selectionRoom.depth)))
+        return;
+    selectionRoom.depth = v;
     calcLxSingle();
 }
 
@@ -333,6 +361,10 @@ bool TfmSelectHinban::heightsInOrder(QLineEdit* edited, double kept)
 {
     const double h = kv::parseRealDef(txtTakasa->text(), 0);
     const double w = kv::parseRealDef(txtCalcH->text(), 0);
+    const bool ceiling = edited == txtTakasa;
+    if (refuseInput(
+            edited, ceiling ? kv::InputKind::Height : kv::InputKind::WorkPlane, ceiling ? h : w, kv::formatReal(kept)))
+        return false;
     if (h > w)
         return true;
     kv::messageBox(QStringLiteral("計算させる高さを正しく設定してください"), kv::MsgButtons::Ok, this);
@@ -358,22 +390,30 @@ void TfmSelectHinban::txtCalcHChange()
     calcLxSingle();
 }
 
+void TfmSelectHinban::takeReflectance(QComboBox* box, int roomData::*field, int fallback)
+{
+    if (restoring_)
+        return;
+    const int v = kv::parseIntDef(box->currentText(), fallback);
+    if (refuseInput(box, kv::InputKind::Reflectance, v, QString::number(selectionRoom.*field)))
+        return;
+    selectionRoom.*field = v;
+    calcLxSingle();
+}
+
 void TfmSelectHinban::cboxTenChange()
 {
-    selectionRoom.ceilingReflectance = kv::parseIntDef(cboxTen->currentText(), 70);
-    calcLxSingle();
+    takeReflectance(cboxTen, &roomData::ceilingReflectance, 70);
 }
 
 void TfmSelectHinban::cboxKabeChange()
 {
-    selectionRoom.wallReflectance = kv::parseIntDef(cboxKabe->currentText(), 50);
-    calcLxSingle();
+    takeReflectance(cboxKabe, &roomData::wallReflectance, 50);
 }
 
 void TfmSelectHinban::cboxYukaChange()
 {
-    selectionRoom.floorReflectance = kv::parseIntDef(cboxYuka->currentText(), 10);
-    calcLxSingle();
+    takeReflectance(cboxYuka, &roomData::floorReflectance, 10);
 }
 
 void TfmSelectHinban::cboxKankyouChange()
@@ -399,7 +439,7 @@ QuickLxTexts TfmSelectHinban::quickLxTexts(
         // whole number: that hair needs no extra luminaire.
         n = std::isfinite(q) ? std::ceil(q - std::abs(q) * 1e-12) : 0;
     }
-    if (!(n > 0) || n > std::numeric_limits<int32_t>::max())
+    if (!(n > 0) || !kv::isShowableCount(n))
         return { dash, QString() };
     return { kv::formatFloat(QStringLiteral("0"), n), kv::formatFloat(QStringLiteral("0.# lx"), n * e1) };
 }
@@ -408,14 +448,14 @@ void TfmSelectHinban::calcLxSingle()
 {
     if (!isMainWindow())
         return;
-    labLx->clear();
+    kv::setFittedNumber(labLx, QString());
     if (currentRecord->hinban.isEmpty())
         return;
     const QuickLxTexts texts = quickLxTexts(calcMode, txtDaisuu->text(), [this](int32_t n) {
         return eHaikou ? eHaikou->calcAverageIlluminance(selectionRoom, *currentRecord, n) : 0.0;
     });
-    labLx->setText(texts.lx);
-    labLx_daisuu->setText(texts.lxDaisuu);
+    kv::setFittedNumber(labLx, texts.lx);
+    kv::setFittedNumber(labLx_daisuu, texts.lxDaisuu);
     // A list of the calculator on screen follows the changed room or product.
     if (fmLxCalc && fmLxCalc->isVisible())
         fmLxCalc->refreshLxCalc();
@@ -423,6 +463,12 @@ void TfmSelectHinban::calcLxSingle()
 
 void TfmSelectHinban::txtDaisuuChange()
 {
+    if (restoring_)
+        return;
+    const kv::InputKind kind = calcMode == 0 ? kv::InputKind::Count : kv::InputKind::TargetLux;
+    if (refuseInput(txtDaisuu, kind, kv::parseRealDef(txtDaisuu->text(), 0), daisuuKept_))
+        return;
+    daisuuKept_ = txtDaisuu->text();
     if (!gboxCalcLx->isHidden())
         calcLxSingle();
 }
@@ -447,7 +493,7 @@ void TfmSelectHinban::switchCalcMode()
 
 void TfmSelectHinban::storeDaisuu()
 {
-    currentRecord->daisuuOverride = kv::parseIntDef(calcMode == 0 ? txtDaisuu->text() : labLx->text(), 0);
+    currentRecord->daisuuOverride = kv::parseIntDef(calcMode == 0 ? txtDaisuu->text() : kv::fittedNumberText(labLx), 0);
 }
 
 void TfmSelectHinban::btnTourokuClick()

@@ -10,6 +10,7 @@
 #include "core/haikouTool.h"
 #include "core/paint/tePaint.h"
 #include "platform/core/numbers.h"
+#include "platform/gui/numberFit.h"
 #include "platform/gui/dialogs.h"
 
 #include <QCheckBox>
@@ -59,6 +60,7 @@ TfmBunpu::TfmBunpu(QWidget* parent)
     labCalcData->setGeometry(8, 476, 737, 18);
     labCalcData->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     sg = new QTableWidget(this);
+    sg->setItemDelegate(new kv::NumberCellDelegate(sg)); // numbers never cut
     sg->move(8, 498);
     sg->horizontalHeader()->hide();
     sg->verticalHeader()->hide();

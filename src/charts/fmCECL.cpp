@@ -6,6 +6,7 @@
 #include "core/paint/tePaint.h"
 #include "core/tau2012.h"
 #include "platform/core/numbers.h"
+#include "platform/gui/numberFit.h"
 #include "platform/core/stringlist.h"
 
 #include <QHeaderView>
@@ -127,6 +128,7 @@ TfmCECL::TfmCECL(QWidget* parent)
     txtDate->setGeometry(724, 32, 120, 22);
 
     sg = new QTableWidget(2, kColumns, this);
+    sg->setItemDelegate(new kv::NumberCellDelegate(sg)); // numbers never cut
     sg->setObjectName(QStringLiteral("sg"));
     sg->move(8, 60);
     sg->horizontalHeader()->hide();

@@ -3,11 +3,15 @@
 #include "charts/fmLxCalc.h"
 
 #include "core/haikouTool.h"
+#include "core/inputRules.h"
 #include "core/paint/tePaint.h"
 #include "core/tau2012.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/inputBox.h"
+#include "platform/gui/numberFit.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -77,8 +81,15 @@ public:
         editor->setAutoFillBackground(true);
         const int column = index.column();
         const int row = index.row();
-        connect(editor, &QLineEdit::textEdited, window_,
-            [w = window_, column, row](const QString& text) { w->sgSetEditText(column, row, text); });
+        connect(editor, &QLineEdit::textEdited, window_, [w = window_, editor, column, row](const QString& text) {
+            w->sgSetEditText(column, row, text);
+            // A refused text gives way to the value the cell kept, ready for correction.
+            const QString kept = w->cell(column, row);
+            if (kept != text) {
+                editor->setText(kept);
+                editor->selectAll();
+            }
+        });
         return editor;
     }
 
@@ -93,6 +104,16 @@ public:
         const QString text = static_cast<QLineEdit*>(editor)->text();
         if (text != window_->cell(index.column(), index.row()))
             window_->sgSetEditText(index.column(), index.row(), text);
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        // A message about the text being typed takes the focus for a moment:
+        // the editor stays open with the kept value.
+        if (event->type() == QEvent::FocusOut
+            && (QApplication::activeModalWidget() || QApplication::activePopupWidget()))
+            return false;
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -111,16 +132,17 @@ public:
             return;
         }
         const bool editable = isEditableColumn(column);
-        if (row == window_->currentRow()) {
+        if (row == window_->currentRow())
             painter->fillRect(fillRect, editable ? kEditFill : kCurrentFill);
-            painter->drawText(textRect, align, text);
-        } else if (!editable) {
+        else if (!editable)
             painter->fillRect(fillRect, kPlainFill);
-            painter->drawText(textRect, align, text);
-        } else {
+        else
             painter->fillRect(option.rect, option.palette.base());
+        // The numbers of the right-aligned columns are never cut: narrowed, or "###".
+        if (column <= 2)
             painter->drawText(textRect, align, text);
-        }
+        else
+            kv::drawFittedNumber(*painter, textRect, align, text);
         painter->restore();
     }
 
@@ -226,27 +248,39 @@ TfmLxCalc::TfmLxCalc(QWidget* parent)
 
     FormCreate();
 
-    const std::pair<QLineEdit*, double roomData::*> boxes[] = { { txtMaguchi, &roomData::width },
-        { txtOkuyuki, &roomData::depth }, { txtTakasa, &roomData::height }, { txtCalcH, &roomData::workPlane } };
+    const struct {
+        QLineEdit* box;
+        double roomData::*field;
+        kv::InputKind kind;
+    } boxes[] = { { txtMaguchi, &roomData::width, kv::InputKind::Width },
+        { txtOkuyuki, &roomData::depth, kv::InputKind::Depth }, { txtTakasa, &roomData::height, kv::InputKind::Height },
+        { txtCalcH, &roomData::workPlane, kv::InputKind::WorkPlane } };
     for (const auto& entry : boxes) {
-        double roomData::*field = entry.second;
-        connect(entry.first, &QLineEdit::textChanged, this, [this, field](const QString& text) {
-            room_.*field = kv::parseRealDef(text, 0);
-            recalcLxCalc();
-        });
+        connect(entry.box, &QLineEdit::textChanged, this,
+            [this, box = entry.box, field = entry.field, kind = entry.kind](const QString& text) {
+                const double v = kv::parseRealDef(text, 0);
+                if (refuseInput(box, kind, v, kv::formatReal(room_.*field)))
+                    return;
+                room_.*field = v;
+                recalcLxCalc();
+            });
     }
-    connect(cboxTen, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        room_.ceilingReflectance = kv::parseIntDef(text, 70);
-        recalcLxCalc();
-    });
-    connect(cboxKabe, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        room_.wallReflectance = kv::parseIntDef(text, 50);
-        recalcLxCalc();
-    });
-    connect(cboxYuka, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-        room_.floorReflectance = kv::parseIntDef(text, 10);
-        recalcLxCalc();
-    });
+    const struct {
+        QComboBox* box;
+        int roomData::*field;
+        int fallback;
+    } reflectances[] = { { cboxTen, &roomData::ceilingReflectance, 70 }, { cboxKabe, &roomData::wallReflectance, 50 },
+        { cboxYuka, &roomData::floorReflectance, 10 } };
+    for (const auto& entry : reflectances) {
+        connect(entry.box, &QComboBox::currentTextChanged, this,
+            [this, box = entry.box, field = entry.field, fallback = entry.fallback](const QString& text) {
+                const int v = kv::parseIntDef(text, fallback);
+                if (refuseInput(box, kv::InputKind::Reflectance, v, QString::number(room_.*field)))
+                    return;
+                room_.*field = v;
+                recalcLxCalc();
+            });
+    }
     connect(cboxKankyou, &QComboBox::currentIndexChanged, this, [this](int index) {
         room_.condition = index;
         recalcLxCalc();
@@ -474,16 +508,19 @@ void TfmLxCalc::recalcLxCalcRow(int row)
         setCell(10, row, QString());
         setCell(6, row, kv::formatFloat(QStringLiteral("0.##"), u));
     } else {
-        const int target = kv::parseIntDef(cell(8, row), 0);
+        int target = 0;
+        double beyond = 0;
+        // A target beyond the integers is no target the row can hold: no count for it.
+        const bool held = kv::tryParseInt(cell(8, row), target) || !kv::tryParseReal(cell(8, row), beyond);
         rec.targetLux = target;
-        const double n = eHaikou->calcRequiredCount(room_, rec, target);
-        if (std::isfinite(n)) {
+        const double n = held ? eHaikou->calcRequiredCount(room_, rec, target) : HUGE_VAL;
+        if (kv::isShowableCount(n)) {
             const double e = eHaikou->calcAverageIlluminance(room_, rec, kv::truncToInt(n));
             setCell(9, row, kv::formatFloat(QStringLiteral("0.##"), n));
             setCell(10, row, std::isfinite(e) ? kv::formatFloat(QStringLiteral("0.#"), e) : kDash);
         } else {
-            setCell(9, row, kDash);
-            setCell(10, row, kDash);
+            setCell(9, row, kv::unshowableCountText());
+            setCell(10, row, kv::unshowableCountText());
         }
         setEngineRoom(rec);
         setCell(6, row, kv::formatFloat(QStringLiteral("0.##"), eHaikou->calcUtilisationFactor(rec)));
@@ -513,7 +550,7 @@ double TfmLxCalc::sumLxColumn() const
 
 void TfmLxCalc::showTotal(const char* mask)
 {
-    labGoukeiLx->setText(kv::formatFloat(QString::fromUtf8(mask), sumLxColumn()));
+    kv::setFittedNumber(labGoukeiLx, kv::formatFloat(QString::fromUtf8(mask), sumLxColumn()));
 }
 
 void TfmLxCalc::rbtnLxClick()
@@ -597,8 +634,25 @@ void TfmLxCalc::sgSelectCell(int column, int row)
     sg->viewport()->update();
 }
 
+bool TfmLxCalc::refuseInput(QWidget* box, kv::InputKind kind, double value, const QString& kept)
+{
+    if (kv::isAllowedInput(kind, value))
+        return false;
+    kv::refuseBoxInput(box, kv::refusedInputMessage(kind), kept);
+    return true;
+}
+
 void TfmLxCalc::sgSetEditText(int column, int row, const QString& text)
 {
+    if (column == 8 && row >= 1) {
+        // A count or target below 0 is not taken: the cell keeps its value,
+        // which the editor shows again.
+        const kv::InputKind kind = mode_ == 0 ? kv::InputKind::Count : kv::InputKind::TargetLux;
+        if (!kv::isAllowedInput(kind, kv::parseRealDef(text, 0))) {
+            kv::messageBox(kv::refusedInputMessage(kind), kv::MsgButtons::Ok, this);
+            return;
+        }
+    }
     setCell(column, row, text);
     if (!isFilled(row))
         return;

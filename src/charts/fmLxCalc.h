@@ -6,6 +6,7 @@
 
 #include "charts/printJob.h"
 #include "core/hinbanData.h"
+#include "core/inputRules.h"
 #include "core/roomData.h"
 
 #include <QString>
@@ -111,6 +112,8 @@ private:
     void showTotal(const char* mask);
     /** Puts the engine on this window's room for @p product (its suspension included). */
     void setEngineRoom(const hinbanData& product);
+    /** False when @p value may be taken; otherwise refuses it in @p box, which gets back @p kept. */
+    bool refuseInput(QWidget* box, kv::InputKind kind, double value, const QString& kept);
 
     std::vector<hinbanData> records_;
     roomData room_;

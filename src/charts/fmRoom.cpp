@@ -4,10 +4,12 @@
 
 #include "charts/fmSetCecL.h"
 
+#include "core/inputRules.h"
 #include "core/roomData.h"
 #include "core/tau2012.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/inputBox.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -370,15 +372,17 @@ int TfmRoom::getEnvironment() const
     return 3;
 }
 
-void TfmRoom::refuse(const QString& text)
+void TfmRoom::refuse(const QString& text, QWidget* box)
 {
-    kv::messageBox(text, kv::MsgButtons::Ok, this);
+    // The wrong text stays in its box, selected for correction.
+    const auto* combo = qobject_cast<QComboBox*>(box);
+    const auto* edit = qobject_cast<QLineEdit*>(box);
+    kv::refuseBoxInput(box, text, combo ? combo->currentText() : edit ? edit->text() : QString());
 }
 
 bool TfmRoom::comboReflectances(int& ceiling, int& wall, int& floorPercent) const
 {
-    // Typed as they are (no full-width conversion) and without a range: the
-    // room's validity test judges the values later.
+    // Typed as they are (no full-width conversion); the confirmation checks the range.
     return kv::tryParseInt(cmbTen->currentText(), ceiling) && kv::tryParseInt(cmbKabe->currentText(), wall)
         && kv::tryParseInt(cmbYuka->currentText(), floorPercent);
 }
@@ -398,11 +402,11 @@ void TfmRoom::btnTourokuClick()
     const bool sheet = variant_ == Variant::Sheet;
     const QChar comma = QLatin1Char(',');
     if (txtFloor->text().contains(comma)) {
-        refuse(QStringLiteral("階数登録にはカンマ(,)を使用しないでください"));
+        refuse(QStringLiteral("階数登録にはカンマ(,)を使用しないでください"), txtFloor);
         return;
     }
     if (txtRoomName->text().contains(comma)) {
-        refuse(QStringLiteral("部屋名登録にはカンマ(,)を使用しないでください"));
+        refuse(QStringLiteral("部屋名登録にはカンマ(,)を使用しないでください"), txtRoomName);
         return;
     }
     const double width = kv::parseRealDef(halfWidthOf(txtMaguchi), 0);
@@ -410,29 +414,46 @@ void TfmRoom::btnTourokuClick()
     const double height = kv::parseRealDef(halfWidthOf(txtTakasa), 0);
     const double workPlane = kv::parseRealDef(halfWidthOf(txtCalcH), -1);
     int ceiling = 0, wall = 0, floorPercent = 0;
-    bool reflectancesOk = false;
+    QWidget* wrongReflectance = nullptr;
     if (sheet) {
         getReflectances(ceiling, wall, floorPercent);
-        reflectancesOk
-            = !(ceiling < 0 || wall < 0 || floorPercent < 0 || ceiling > 80 || wall > 60 || floorPercent > 60);
+        // The presets are right by themselves: only the custom edits can be wrong.
+        if (ceiling < 0 || ceiling > 80)
+            wrongReflectance = txtTen;
+        else if (wall < 0 || wall > 60)
+            wrongReflectance = txtKabe;
+        else if (floorPercent < 0 || floorPercent > 60)
+            wrongReflectance = txtYuka;
     } else {
-        reflectancesOk = comboReflectances(ceiling, wall, floorPercent);
+        const std::pair<QComboBox*, int*> combos[]
+            = { { cmbTen, &ceiling }, { cmbKabe, &wall }, { cmbYuka, &floorPercent } };
+        for (const auto& [combo, value] : combos) {
+            if (!kv::tryParseInt(combo->currentText(), *value)
+                || !kv::isAllowedInput(kv::InputKind::Reflectance, *value)) {
+                wrongReflectance = combo;
+                break;
+            }
+        }
     }
-    if (!reflectancesOk) {
-        refuse(QStringLiteral("反射率を正しく入力してください"));
+    if (wrongReflectance) {
+        refuse(kv::refusedInputMessage(kv::InputKind::Reflectance), wrongReflectance);
         return;
     }
     // A negative size would pass a product test and break the distribution later.
-    if (!(width > 0) || !(depth > 0) || !(height > 0)) {
-        refuse(QStringLiteral("部屋形状を正しく入力してください"));
-        return;
+    const std::pair<QLineEdit*, double> sizes[]
+        = { { txtMaguchi, width }, { txtOkuyuki, depth }, { txtTakasa, height } };
+    for (const auto& [box, value] : sizes) {
+        if (!(value > 0)) {
+            refuse(kv::refusedInputMessage(kv::InputKind::Width), box);
+            return;
+        }
     }
     if (height > 100) {
-        refuse(QStringLiteral("値はメートルで入力してください"));
+        refuse(QStringLiteral("値はメートルで入力してください"), txtTakasa);
         return;
     }
-    if (workPlane < 0) {
-        refuse(QStringLiteral("作業面高さを正しく入力してください"));
+    if (!kv::isAllowedInput(kv::InputKind::WorkPlane, workPlane)) {
+        refuse(kv::refusedInputMessage(kv::InputKind::WorkPlane), txtCalcH);
         return;
     }
     if (room_) {

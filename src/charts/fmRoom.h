@@ -23,7 +23,8 @@ class roomData;
  * The sheet's dialog chooses the reflectances from presets and marks the
  * room registered. The selection program's dialog chooses the reflectances
  * and the environment from editable combo boxes, stores any whole
- * reflectance, and leaves the preset and the registered mark alone.
+ * reflectance from 0 to 100 %, and leaves the preset and the registered mark
+ * alone.
  */
 class TfmRoom : public QDialog {
     Q_OBJECT
@@ -90,7 +91,8 @@ private:
     void buildCombos();
     void resetRoomDialog();
     void fillRoomDialog(const roomData& room);
-    void refuse(const QString& text);
+    /** Shows @p text and gives @p box, the one to correct, the focus with its text selected. */
+    void refuse(const QString& text, QWidget* box);
     /** The whole reflectances typed into the combo boxes; false when one is not a whole number. */
     bool comboReflectances(int& ceiling, int& wall, int& floorPercent) const;
     /** The chosen environment; a typed text that names none keeps the room's condition. */

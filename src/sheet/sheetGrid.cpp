@@ -5,6 +5,7 @@
 #include "core/luxData.h"
 #include "core/paint/tePaint.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/numberFit.h"
 #include "sheet/sheetModel.h"
 
 #include <QApplication>
@@ -167,16 +168,16 @@ void SheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         text.replace(QLatin1Char('\\'), QChar(0x00A5));
     const auto align = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
     const QRect r = (align & Qt::AlignLeft) ? option.rect.adjusted(3, 0, 0, 0) : option.rect.adjusted(0, 0, -4, 0);
-    QFont font = option.font;
-    if (col == SheetModel::ColNumber) {
-        // Row numbers from 1000 up are wider than their column: narrowed to fit.
-        const int wide = QFontMetrics(font).horizontalAdvance(text);
-        if (wide >= r.width() && wide > 0)
-            font.setStretch(std::max(50, 100 * (r.width() - 1) / wide));
-    }
-    painter->setFont(font);
+    painter->setFont(option.font);
     painter->setPen(ink);
-    painter->drawText(r, int(align) | Qt::TextSingleLine, text);
+    // Numbers (right-aligned cells and the row numbers) are never cut: a
+    // number wider than its cell is narrowed, or shown as "###".
+    if (col == SheetModel::ColNumber)
+        kv::drawFittedNumber(*painter, r.adjusted(0, 0, -1, 0), int(align), text); // clear of the edge
+    else if (align & Qt::AlignRight)
+        kv::drawFittedNumber(*painter, r, int(align), text);
+    else
+        painter->drawText(r, int(align) | Qt::TextSingleLine, text);
     painter->restore();
 }
 
@@ -252,6 +253,15 @@ SheetGrid::SheetGrid(SheetModel* model, QWidget* parent)
     QFont f(kv::substituteFontFamily(QStringLiteral("Tahoma")));
     f.setPointSize(8);
     setFont(f);
+    connect(model, &SheetModel::editRefused, this, [this](int col, int row, const QString& kept) {
+        // The refused text gives way to the kept one, selected for correction.
+        SheetEditor* e = inplaceEditor();
+        if (!e || currentGridColumn() != col || currentGridRow() != row)
+            return;
+        e->setText(kept);
+        e->selectAll();
+        e->setFocus(Qt::OtherFocusReason);
+    });
     clickEdit_.setSingleShot(true);
     connect(&clickEdit_, &QTimer::timeout, this, [this] {
         if (clickedCell_.isValid() && clickedCell_ == currentIndex() && state() != EditingState)

@@ -3,6 +3,7 @@
 #include "sheet/sheetModel.h"
 
 #include "core/haikouTool.h"
+#include "core/inputRules.h"
 #include "core/tau2012.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
@@ -37,10 +38,17 @@ int raiseCount(double n)
     return kv::truncToInt(std::ceil(n - 1e-9));
 }
 
-// A computed count raised to the next whole number; "---" when it is not a number.
+// A computed count raised to the next whole number; "---" when it is not a
+// number or does not fit a count.
 QString countText(double n)
 {
-    return std::isfinite(n) ? QString::number(raiseCount(n)) : kDash;
+    return kv::isShowableCount(n) ? QString::number(raiseCount(n)) : kv::unshowableCountText();
+}
+
+// A number of lamps with its column's mask; "---" beside a count that cannot be shown.
+QString lampTotalText(const QString& mask, double lamps)
+{
+    return kv::isShowableCount(lamps) ? kv::formatFloat(mask, lamps) : kv::unshowableCountText();
 }
 
 // The area as typing shows it: the shortest form of the real, by the
@@ -87,6 +95,38 @@ bool takesRoomArrow(int c)
     const kv::ColumnDef* def = kv::columnDef(c);
     return def && def->mirror == SheetColumns::Mirror::Room && c != SheetColumns::ColFloor
         && c != SheetColumns::ColRoomName;
+}
+
+// The kind of number a column takes; false for a column without a range.
+bool inputKindOf(int c, kv::InputKind& kind)
+{
+    switch (c) {
+    case SheetColumns::ColTargetLux:
+        kind = kv::InputKind::TargetLux;
+        return true;
+    case SheetColumns::ColDaisuuOverride:
+        kind = kv::InputKind::Count;
+        return true;
+    case SheetColumns::ColWidth:
+        kind = kv::InputKind::Width;
+        return true;
+    case SheetColumns::ColDepth:
+        kind = kv::InputKind::Depth;
+        return true;
+    case SheetColumns::ColHeight:
+        kind = kv::InputKind::Height;
+        return true;
+    case SheetColumns::ColWorkPlane:
+        kind = kv::InputKind::WorkPlane;
+        return true;
+    case SheetColumns::ColCeiling:
+    case SheetColumns::ColWall:
+    case SheetColumns::ColFloorRefl:
+        kind = kv::InputKind::Reflectance;
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The editability class of a column.
@@ -432,7 +472,7 @@ void SheetModel::showKiguCells(int r)
         setCell(ColTargetLux, r, {});
     else
         // A loaded luminaire shows its stored count without a leading zero.
-        setCell(ColLampTotal, r, kv::formatFloat(QStringLiteral("##.#"), p.lampTotal));
+        setCell(ColLampTotal, r, lampTotalText(QStringLiteral("##.#"), p.lampTotal));
     const int b = findRoomRow(r);
     if (b < 0 || !eHaikou)
         return;
@@ -572,19 +612,25 @@ void SheetModel::recalcRoom(int a)
         }
         // A luminaire without photometry, flux or maintenance factor gets 0
         // from the engine, and the cells show that 0.
+        bool countShown = true;
         if (e > 0) {
             const double n = eHaikou->calcRequiredCount(room, p, e);
             p.lampTotal = p.lampCount * n;
+            countShown = kv::isShowableCount(n);
             setCell(ColDaisuu, r, countText(n));
-            setCell(ColLampTotal, r, masked(ColLampTotal, p.lampTotal));
+            // The lamps of a count that cannot be shown cannot be shown either.
+            setCell(ColLampTotal, r, countShown ? masked(ColLampTotal, p.lampTotal) : kv::unshowableCountText());
         } else {
             setCell(ColDaisuu, r, {});
             setCell(ColLampTotal, r, {});
         }
         const int count = getEffectiveDaisuu(r);
         p.daisuuOverride = count;
+        // Without a count of its own the row has no count to give an illuminance for.
+        const bool noCount = !countShown && count == 0 && cell(ColDaisuuOverride, r) != u"0";
         if (areaText > 0)
-            setCell(ColLux, r, countText(eHaikou->calcAverageIlluminance(room, p, count)));
+            setCell(ColLux, r,
+                noCount ? kv::unshowableCountText() : countText(eHaikou->calcAverageIlluminance(room, p, count)));
     }
     endBatch();
 }
@@ -634,6 +680,14 @@ void SheetModel::setEditText(int c, int r, const QString& text)
         lastEditCol_ = c;
         lastEditRow_ = r;
         hangDownWarnedRow_ = -1;
+    }
+    // A number no room or luminaire can have is not taken: the cell keeps
+    // its value and the editor shows it again.
+    kv::InputKind kind {};
+    if (inputKindOf(c, kind) && !kv::isAllowedInput(kind, kv::parseRealDef(half(text), 0))) {
+        showMessage(kv::refusedInputMessage(kind));
+        emit editRefused(c, r, cell(c, r));
+        return;
     }
     beginBatch();
     setCell(c, r, text);

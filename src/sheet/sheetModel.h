@@ -163,6 +163,8 @@ signals:
     void recalculated();
     /** The hidden CEC/L button follows the last recalculation. */
     void ceclEnabled(bool on);
+    /** Typed text for (col, row) was refused; the cell keeps @p kept, which the editor shows again. */
+    void editRefused(int col, int row, const QString& kept);
     /** The list-price label changed. */
     void teikaLabelChanged(const QString& text);
 

@@ -343,6 +343,48 @@ TEST_F(ProtocolTest, ConfirmationRefusals)
     }
 }
 
+TEST_F(ProtocolTest, TheTargetAndCountTheSheetTakesAreNeverNegative)
+{
+    const struct {
+        const char* what;
+        const char* lux;
+        const char* count;
+        const char* message; // "" when accepted
+        const char* box;
+    } cases[] = {
+        { "target -500 lx", "-500", "", "照度を正しく入力してください", "txtSetLx" },
+        { "count -2", "500", "-2", "台数を正しく入力してください", "txtSetDaisuu" },
+        { "full-width negative target", "－５００", "", "照度を正しく入力してください", "txtSetLx" },
+        { "target and count 0", "0", "0", "", "" },
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.what);
+        window = std::make_unique<TfmSelectHinban>();
+        window->gboxSetLxDaisuu->show();
+        window->show();
+        window->setResult(0);
+        search(QStringLiteral("PD-300"));
+        window->txtKigou->setText(QStringLiteral("A"));
+        window->txtSetLx->setText(QString::fromUtf8(x.lux));
+        window->txtSetDaisuu->setText(QString::fromUtf8(x.count));
+        dialogs.messages.clear();
+        ASSERT_TRUE(window->btnKiguSet->isEnabled());
+        QTest::mouseClick(window->btnKiguSet, Qt::LeftButton);
+        if (*x.message == 0) {
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+            EXPECT_EQ(window->result(), 1);
+            continue;
+        }
+        EXPECT_EQ(dialogs.messages, QStringList { QString::fromUtf8(x.message) });
+        EXPECT_EQ(window->result(), 0);
+        EXPECT_TRUE(window->isVisible());
+        ASSERT_NE(window->focusWidget(), nullptr);
+        EXPECT_EQ(window->focusWidget()->objectName(), x.box);
+        // The text stays for correction.
+        EXPECT_EQ(window->txtSetLx->text(), QString::fromUtf8(x.lux));
+    }
+}
+
 TEST_F(ProtocolTest, AnEntryKeepsItsOwnSymbol)
 {
     hinbanData r;

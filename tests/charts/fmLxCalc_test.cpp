@@ -5,6 +5,8 @@
 #include "chart_fixture.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/printer.h"
+#include "platform/gui/numberFit.h"
+#include "support/cell_ink.h"
 #include "support/scripted_dialogs.h"
 
 #include <QClipboard>
@@ -20,8 +22,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTest>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -238,6 +242,140 @@ TEST_F(LxCalcTest, RoomBoxesAndRefreshKeepTheRoom)
     EXPECT_EQ(calc.room().ceilingReflectance, 70);
     calc.txtTakasa->setText(QStringLiteral("abc"));
     EXPECT_EQ(calc.room().height, 0);
+}
+
+TEST_F(LxCalcTest, ACountBeyondTheIntegersShowsDashesAndAddsNothing)
+{
+    fillRows(3);
+    // So little light that 2000000000 lx needs more luminaires than an integer holds.
+    calc.record(2).lumens = 1e-6;
+    calc.refreshLxCalc();
+    calc.rbtnDaisuuClick();
+    calc.sgSetEditText(8, 1, QStringLiteral("500"));
+    calc.sgSetEditText(8, 2, QStringLiteral("2000000000"));
+    calc.sgSetEditText(8, 3, QStringLiteral("99999999999999999999"));
+    const double n = engine->calcRequiredCount(calc.room(), calc.record(2), 2000000000);
+    ASSERT_TRUE(std::isfinite(n));
+    ASSERT_GT(n, 2147483647.0);
+    for (int row : { 2, 3 }) {
+        EXPECT_EQ(calc.cell(9, row), QStringLiteral("---")) << row;
+        EXPECT_EQ(calc.cell(10, row), QStringLiteral("---")) << row;
+    }
+    const double first = kv::parseRealDef(calc.cell(10, 1), 0);
+    ASSERT_GT(first, 0);
+    EXPECT_DOUBLE_EQ(calc.sumLxColumn(), first);
+}
+
+TEST_F(LxCalcTest, ImpossibleInputsAreRefusedInTheirBox)
+{
+    fillRows(1);
+    calc.refreshLxCalc();
+    calc.sgSetEditText(8, 1, QStringLiteral("4"));
+    calc.show();
+    const roomData before = calc.room();
+    const QString lux = calc.cell(9, 1);
+    ASSERT_NE(lux, "0");
+    const QString refl = QStringLiteral("反射率を正しく入力してください");
+    const struct {
+        const char* what;
+        QWidget* box;
+        std::function<void()> type;
+        QString message;
+        std::function<QString()> shown;
+        const char* kept;
+    } cases[] = {
+        { "ceiling 200 %", calc.cboxTen, [&] { calc.cboxTen->setEditText(QStringLiteral("200")); }, refl,
+            [&] { return calc.cboxTen->currentText(); }, "70" },
+        { "wall -50 %", calc.cboxKabe, [&] { calc.cboxKabe->setEditText(QStringLiteral("-50")); }, refl,
+            [&] { return calc.cboxKabe->currentText(); }, "50" },
+        { "working plane -1 m", calc.txtCalcH, [&] { calc.txtCalcH->setText(QStringLiteral("-1")); },
+            QStringLiteral("作業面高さを正しく入力してください"), [&] { return calc.txtCalcH->text(); }, "0" },
+        { "height -1 m", calc.txtTakasa, [&] { calc.txtTakasa->setText(QStringLiteral("-1")); },
+            QStringLiteral("部屋形状を正しく入力してください"), [&] { return calc.txtTakasa->text(); }, "3" },
+        { "count -5", nullptr, [&] { calc.sgSetEditText(8, 1, QStringLiteral("-5")); },
+            QStringLiteral("台数を正しく入力してください"), [&] { return calc.cell(8, 1); }, "4" },
+    };
+    for (const auto& x : cases) {
+        boxes.messages.clear();
+        calc.btnInsatu->setFocus();
+        x.type();
+        EXPECT_EQ(boxes.messages, QStringList { x.message }) << x.what;
+        EXPECT_EQ(x.shown(), QString::fromUtf8(x.kept)) << x.what;
+        EXPECT_FALSE(calc.room().differsFrom(before)) << x.what;
+        EXPECT_EQ(calc.record(1).daisuuOverride, 4) << x.what;
+        EXPECT_EQ(calc.cell(9, 1), lux) << x.what;
+        if (x.box) {
+            const QWidget* f = calc.focusWidget();
+            ASSERT_NE(f, nullptr) << x.what;
+            EXPECT_TRUE(f == x.box || f->parentWidget() == x.box) << x.what;
+        }
+    }
+    // A target below 0: the row keeps its target and its count.
+    calc.rbtnDaisuuClick();
+    calc.sgSetEditText(8, 1, QStringLiteral("500"));
+    const QString count = calc.cell(9, 1);
+    boxes.messages.clear();
+    calc.sgSetEditText(8, 1, QStringLiteral("-500"));
+    EXPECT_EQ(boxes.messages, QStringList { QStringLiteral("照度を正しく入力してください") });
+    EXPECT_EQ(calc.cell(8, 1), "500");
+    EXPECT_EQ(calc.record(1).targetLux, 500);
+    EXPECT_EQ(calc.cell(9, 1), count);
+    EXPECT_FALSE(calc.labGoukeiLx->text().contains(u'-'));
+}
+
+TEST_F(LxCalcTest, TheGridEditorShowsTheKeptValueAfterARefusal)
+{
+    fillRows(1);
+    calc.refreshLxCalc();
+    calc.show();
+    calc.setCurrentCell(8, 1);
+    calc.sg->setFocus();
+    QTest::keyClicks(calc.sg, QStringLiteral("7"));
+    auto* editor = calc.sg->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    // "-7": a minus typed before the count.
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClicks(editor, QStringLiteral("-"));
+    EXPECT_EQ(boxes.messages, QStringList { QStringLiteral("台数を正しく入力してください") });
+    EXPECT_EQ(editor->text(), "7");
+    EXPECT_EQ(editor->selectedText(), "7");
+    EXPECT_EQ(calc.record(1).daisuuOverride, 7);
+}
+
+TEST_F(LxCalcTest, NumbersWiderThanTheirCellAreNarrowedNotCut)
+{
+    fillRows(1);
+    calc.refreshLxCalc();
+    calc.show();
+    calc.setCurrentCell(0, 2);
+    for (const char* number : { "1237602.82", "11437682825.9", "7.6" }) {
+        calc.setCell(9, 1, QString::fromUtf8(number));
+        const QModelIndex index = calc.sg->model()->index(1, 9);
+        const QSize size = calc.sg->visualRect(index).size();
+        ASSERT_GT(size.width(), 0);
+        const QImage drawn = kvtest::delegateCell(*calc.sg, index);
+        // The number fitted to the cell, drawn without clipping: nothing of it is cut away.
+        const kv::FittedNumber fit = kv::fitNumberText(QString::fromUtf8(number), calc.sg->font(), size.width() - 8);
+        EXPECT_TRUE(fit.whole ? fit.text == QString::fromUtf8(number) : fit.text == "###") << number;
+        const QImage fitted = kvtest::drawnCell(size, [&](QPainter& p, const QRect& cell) {
+            p.fillRect(cell.adjusted(-4, 0, 0, 0), QColor(250, 250, 250));
+            kvtest::drawUnclipped(p, cell.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, fit.text, fit.font);
+        });
+        EXPECT_FALSE(kvtest::inkOutsideCell(fitted, size.width())) << number;
+        EXPECT_EQ(kvtest::ink(drawn), kvtest::ink(fitted)) << number;
+    }
+    // The total label shows the whole total or the mark, never its tail.
+    calc.rbtnDaisuuClick();
+    calc.setCell(10, 1, QStringLiteral("11437682825123456789012345.9"));
+    calc.sgSetEditText(0, 1, QStringLiteral("A"));
+    const QString total = kv::fittedNumberText(calc.labGoukeiLx);
+    ASSERT_TRUE(total.startsWith(QStringLiteral("合計："))) << total.toStdString();
+    const QString shown = calc.labGoukeiLx->text();
+    if (shown == total)
+        EXPECT_LE(
+            QFontMetrics(calc.labGoukeiLx->font()).horizontalAdvance(shown), calc.labGoukeiLx->contentsRect().width());
+    else
+        EXPECT_EQ(shown, "###");
 }
 
 TEST_F(LxCalcTest, ClearingARowResetsItsRecord)

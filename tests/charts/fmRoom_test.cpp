@@ -306,4 +306,51 @@ TEST(RoomDialog, CancelAndCloseLeaveTheRoomAlone)
     EXPECT_EQ(room.registered, 0);
 }
 
+TEST(RoomDialog, ImpossibleValuesLeaveTheirBoxForCorrection)
+{
+    const struct {
+        const char* what;
+        const char* ceiling;
+        const char* wall;
+        const char* workPlane;
+        const char* width;
+        const char* message;
+        const char* box;
+    } cases[] = {
+        { "ceiling 200 %", "200", "50", "0.8", "10", "反射率を正しく入力してください", "txtTen" },
+        { "wall -50 %", "70", "-50", "0.8", "10", "反射率を正しく入力してください", "txtKabe" },
+        { "work plane -1 m", "70", "50", "-1", "10", "作業面高さを正しく入力してください", "txtCalcH" },
+        { "width -1 m", "70", "50", "0.8", "-1", "部屋形状を正しく入力してください", "txtMaguchi" },
+    };
+    for (const auto& x : cases) {
+        kvtest::ScriptedDialogs dialogs;
+        TfmRoom d;
+        roomData room;
+        const roomData before = room;
+        d.loadRoomDialog(&room);
+        Entry e;
+        e.preset = 0;
+        e.ceiling = x.ceiling;
+        e.wall = x.wall;
+        e.workPlane = x.workPlane;
+        e.width = x.width;
+        enter(d, e);
+        d.show();
+        d.txtFloor->setFocus();
+        d.btnTouroku->click();
+        EXPECT_EQ(dialogs.messages, QStringList { QString::fromUtf8(x.message) }) << x.what;
+        EXPECT_EQ(d.result(), 0) << x.what;
+        EXPECT_TRUE(d.isVisible()) << x.what;
+        EXPECT_FALSE(room.differsFrom(before)) << x.what;
+        ASSERT_NE(d.focusWidget(), nullptr) << x.what;
+        EXPECT_EQ(d.focusWidget()->objectName(), x.box) << x.what;
+        auto* box = qobject_cast<QLineEdit*>(d.focusWidget());
+        ASSERT_NE(box, nullptr) << x.what;
+        // The wrong text stays, selected, so typing replaces it.
+        EXPECT_EQ(box->selectedText(), box->text()) << x.what;
+        EXPECT_FALSE(box->text().isEmpty()) << x.what;
+        d.btnCancel->click();
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "charts/fmRoom.h"
 #include "core/roomData.h"
 #include "platform/core/numbers.h"
+#include "platform/gui/numberFit.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -239,6 +240,97 @@ TEST(QuickCalcInTheSheetProgram, StaysOff)
     EXPECT_TRUE(w.gboxCalcLx->isHidden());
     EXPECT_FALSE(w.isMainWindow());
     EXPECT_EQ(w.ownWeb(), nullptr);
+}
+
+// The widget that holds the focus, a combo box for the edit inside it.
+QString focusedBox(const QWidget* window)
+{
+    const QWidget* f = window->focusWidget();
+    if (!f)
+        return {};
+    if (qobject_cast<const QComboBox*>(f->parentWidget()))
+        f = f->parentWidget();
+    return f->objectName();
+}
+
+TEST_F(MainWindowTest, ImpossibleInputsAreRefusedInTheirBox)
+{
+    choose(QStringLiteral("VD-1002"));
+    TfmSelectHinban& w = *window;
+    w.txtDaisuu->setText(QStringLiteral("4"));
+    const QString lx = w.labLx->text();
+    ASSERT_NE(lx, "---");
+    const roomData before = w.room();
+    const QString refl = QStringLiteral("反射率を正しく入力してください");
+    const struct {
+        const char* what;
+        QWidget* box;
+        std::function<void()> type;
+        QString message;
+        std::function<QString()> shown;
+        const char* kept;
+    } cases[] = {
+        { "ceiling 200 %", w.cboxTen, [&] { w.cboxTen->setEditText(QStringLiteral("200")); }, refl,
+            [&] { return w.cboxTen->currentText(); }, "70" },
+        { "wall -50 %", w.cboxKabe, [&] { w.cboxKabe->setEditText(QStringLiteral("-50")); }, refl,
+            [&] { return w.cboxKabe->currentText(); }, "50" },
+        { "working plane -1 m", w.txtCalcH, [&] { w.txtCalcH->setText(QStringLiteral("-1")); },
+            QStringLiteral("作業面高さを正しく入力してください"), [&] { return w.txtCalcH->text(); }, "0" },
+        { "width -1 m", w.txtMaguchi, [&] { w.txtMaguchi->setText(QStringLiteral("-1")); },
+            QStringLiteral("部屋形状を正しく入力してください"), [&] { return w.txtMaguchi->text(); }, "10" },
+        { "count -5", w.txtDaisuu, [&] { w.txtDaisuu->setText(QStringLiteral("-5")); },
+            QStringLiteral("台数を正しく入力してください"), [&] { return w.txtDaisuu->text(); }, "4" },
+    };
+    for (const auto& x : cases) {
+        dialogs.messages.clear();
+        w.lbLamp->setFocus();
+        x.type();
+        EXPECT_EQ(dialogs.messages, QStringList { x.message }) << x.what;
+        EXPECT_EQ(x.shown(), QString::fromUtf8(x.kept)) << x.what;
+        EXPECT_EQ(focusedBox(&w), x.box->objectName()) << x.what;
+        EXPECT_FALSE(w.room().differsFrom(before)) << x.what;
+        EXPECT_EQ(w.labLx->text(), lx) << x.what;
+    }
+
+    // Count mode: a target below 0 is refused as well, and the count stays that of the kept target.
+    w.rbtnDaisuu->click();
+    w.txtDaisuu->setText(QStringLiteral("500"));
+    const QString count = w.labLx->text();
+    ASSERT_NE(count, "---");
+    dialogs.messages.clear();
+    w.txtDaisuu->setText(QStringLiteral("-500"));
+    EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("照度を正しく入力してください") });
+    EXPECT_EQ(w.txtDaisuu->text(), "500");
+    EXPECT_EQ(w.labLx->text(), count);
+}
+
+TEST_F(MainWindowTest, AResultWiderThanItsLabelIsNarrowedNotCut)
+{
+    choose(QStringLiteral("VD-1002"));
+    TfmSelectHinban& w = *window;
+    w.txtMaguchi->setText(QStringLiteral("0.01"));
+    w.txtOkuyuki->setText(QStringLiteral("0.01"));
+    w.txtDaisuu->setText(QStringLiteral("2147483647"));
+    const double e = haikou.calcAverageIlluminance(w.room(), *w.getHinbanData(), 2147483647);
+    const QString whole = kv::formatFloat(QStringLiteral("0.#"), e);
+    ASSERT_GT(whole.size(), 12) << whole.toStdString();
+    EXPECT_EQ(kv::fittedNumberText(w.labLx), whole);
+    const QString shown = w.labLx->text();
+    if (shown == whole) {
+        EXPECT_LE(QFontMetrics(w.labLx->font()).horizontalAdvance(shown), w.labLx->contentsRect().width());
+    } else {
+        EXPECT_EQ(shown, "###");
+    }
+    EXPECT_EQ(w.labLx->font().pointSize(), 11);
+    // Count mode: the count read back for the list is the whole one.
+    w.rbtnDaisuu->click();
+    w.txtMaguchi->setText(QStringLiteral("10"));
+    w.txtOkuyuki->setText(QStringLiteral("10"));
+    w.txtDaisuu->setText(QStringLiteral("2000000000"));
+    const QString count = kv::fittedNumberText(w.labLx);
+    ASSERT_NE(count, "---");
+    w.btnTouroku->click(); // "平均照度リストに追加" reads the count back
+    EXPECT_EQ(QString::number(w.getHinbanData()->daisuuOverride), count);
 }
 
 } // namespace

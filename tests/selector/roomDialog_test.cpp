@@ -240,4 +240,58 @@ TEST(SelectionRoomDialog, ReopeningShowsTheRoomRegisteredOrNot)
     }
 }
 
+TEST(SelectionRoomDialog, ImpossibleValuesAreRefusedInTheirBox)
+{
+    const QString refl = QStringLiteral("反射率を正しく入力してください");
+    const struct {
+        const char* what;
+        const char* ceiling;
+        const char* wall;
+        const char* floorRefl;
+        const char* workPlane;
+        QString message; // empty: accepted
+        const char* box;
+    } cases[] = {
+        { "ceiling 200 %", "200", "50", "30", "0.8", refl, "cmbTen" },
+        { "wall -50 %", "70", "-50", "30", "0.8", refl, "cmbKabe" },
+        { "floor 101 %", "70", "50", "101", "0.8", refl, "cmbYuka" },
+        { "work plane -1 m", "70", "50", "30", "-1", QStringLiteral("作業面高さを正しく入力してください"), "txtCalcH" },
+        { "100 % and 0 % are rooms", "100", "0", "30", "0.8", {}, "" },
+    };
+    for (const auto& x : cases) {
+        kvtest::ScriptedDialogs dialogs;
+        TfmRoom d(nullptr, TfmRoom::Variant::Selection);
+        roomData room;
+        const roomData before = room;
+        d.loadRoomDialog(&room);
+        Entry e;
+        e.ceiling = x.ceiling;
+        e.wall = x.wall;
+        e.floorRefl = x.floorRefl;
+        e.workPlane = x.workPlane;
+        enter(d, e);
+        d.show();
+        d.txtFloor->setFocus();
+        d.setResult(0);
+        d.btnTouroku->click();
+        if (x.message.isEmpty()) {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << x.what;
+            EXPECT_EQ(d.result(), 1) << x.what;
+            EXPECT_EQ(room.ceilingReflectance, 100) << x.what;
+            EXPECT_EQ(room.wallReflectance, 0) << x.what;
+            continue;
+        }
+        EXPECT_EQ(dialogs.messages, QStringList { x.message }) << x.what;
+        EXPECT_EQ(d.result(), 0) << x.what;
+        EXPECT_FALSE(room.differsFrom(before)) << x.what;
+        ASSERT_NE(d.focusWidget(), nullptr) << x.what;
+        // The focus is in the box itself or in the edit of its combo box.
+        const QWidget* f = d.focusWidget();
+        const QString focused
+            = qobject_cast<QComboBox*>(f->parentWidget()) ? f->parentWidget()->objectName() : f->objectName();
+        EXPECT_EQ(focused, x.box) << x.what;
+        d.btnCancel->click();
+    }
+}
+
 } // namespace

@@ -17,10 +17,12 @@
 #include "core/haikouTool.h"
 #include "sheet/paint.h"
 #include "core/paint/tePaint.h"
+#include "support/cell_ink.h"
 #include "support/modal_watch.h"
 #include "support/print_qstring.h"
 #include "platform/core/stringlist.h"
 #include "platform/gui/application.h"
+#include "platform/gui/numberFit.h"
 #include "sheet/gui_support.h"
 #include "sheet/kalvistaApp.h"
 #include "sheet/kalvistaMain.h"
@@ -1032,6 +1034,52 @@ TEST_F(MainWindowTest, RoomButtonContinuesIntoTheNextRowInsertingWhenItIsTaken)
     EXPECT_EQ(sheet.record(2)->getRoom()->roomName, "B");
     EXPECT_EQ(sheet.record(3)->getHinban()->hinban, "DL-100"); // moved down, not overwritten
     EXPECT_EQ(sheet.cell(0, 3), "3");
+}
+
+TEST_F(MainWindowTest, ARefusedNumberLeavesTheEditorOpenWithTheKeptValue)
+{
+    fillBlock();
+    w.show();
+    typeInto(C::ColCeiling, 1, QStringLiteral("200"));
+    SheetEditor* e = grid.inplaceEditor();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("反射率を正しく入力してください") });
+    // "20" was taken before the last keystroke; "200" is not.
+    EXPECT_EQ(e->text(), "20");
+    EXPECT_EQ(e->selectedText(), "20");
+    EXPECT_EQ(sheet.cell(C::ColCeiling, 1), "20");
+    EXPECT_EQ(sheet.record(1)->getRoom()->ceilingReflectance, 20);
+    // Typing goes on in the same editor and replaces the kept text.
+    kvtest::typeText(e, QStringLiteral("50"));
+    EXPECT_EQ(grid.inplaceEditor(), e);
+    EXPECT_EQ(sheet.record(1)->getRoom()->ceilingReflectance, 50);
+}
+
+TEST_F(MainWindowTest, NumbersWiderThanTheirCellAreNarrowedNotCut)
+{
+    fillBlock();
+    w.show();
+    grid.selectCell(C::ColFloor, 1);
+    for (const char* number : { "1906.4", "24.02", "340000000000000000000" }) {
+        sheet.setCell(C::ColLampTotal, 2, QString::fromUtf8(number));
+        const QModelIndex index = sheet.index(1, C::ColLampTotal);
+        const QSize size = grid.visualRect(index).size();
+        ASSERT_GT(size.width(), 0);
+        const QImage drawn = kvtest::delegateCell(grid, index);
+        // What shows is the number fitted to the cell (whole, narrowed, or "###"),
+        // the same as drawn without any clipping: nothing of it is cut away.
+        const kv::FittedNumber fit = kv::fitNumberText(QString::fromUtf8(number), grid.font(), size.width() - 4);
+        EXPECT_TRUE(fit.whole ? fit.text == QString::fromUtf8(number) : fit.text == "###") << number;
+        const QImage fitted = kvtest::drawnCell(size, [&](QPainter& p, const QRect& cell) {
+            p.fillRect(cell, QColor(0xFA, 0xFA, 0xFA)); // a computed cell outside the selection
+            kvtest::drawUnclipped(p, cell.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, fit.text, fit.font);
+        });
+        EXPECT_FALSE(kvtest::inkOutsideCell(fitted, size.width())) << number;
+        EXPECT_EQ(kvtest::ink(drawn), kvtest::ink(fitted)) << number;
+    }
+    // The shorter figure keeps the grid's own font: nothing to narrow.
+    const kv::FittedNumber small = kv::fitNumberText(QStringLiteral("24.02"), grid.font(), 31);
+    EXPECT_EQ(small.font, grid.font());
 }
 
 } // namespace

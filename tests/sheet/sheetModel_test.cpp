@@ -584,14 +584,15 @@ TEST_F(SheetTest, LayoutSkipsLuminairesGivenOnlyByTheirUtilisationFactor)
 // also when the two signs cancel in the area or the room index.
 TEST_F(SheetTest, NegativeRoomSizesGiveAnInvalidRoom)
 {
+    // Typing refuses them; a room read from a file may still hold them.
     const struct {
-        const char* width;
-        const char* depth;
+        double width;
+        double depth;
         const char* area;
     } cases[] = {
-        { "-10", "-10", "100" },
-        { "-10", "8", "---" },
-        { "10", "-8", "---" },
+        { -10, -10, "100" },
+        { -10, 8, "---" },
+        { 10, -8, "---" },
     };
     for (const auto& x : cases) {
         sheet.newSheet();
@@ -599,9 +600,10 @@ TEST_F(SheetTest, NegativeRoomSizesGiveAnInvalidRoom)
         putKigu(2, ownUProduct(), 500);
         sheet.refreshSheet();
         ASSERT_EQ(cell(C::ColDaisuu, 2), "17");
-        sheet.setEditText(C::ColWidth, 1, QString::fromUtf8(x.width));
-        sheet.setEditText(C::ColDepth, 1, QString::fromUtf8(x.depth));
-        const std::string what = std::string(x.width) + " x " + x.depth;
+        sheet.record(1)->getRoom()->width = x.width;
+        sheet.record(1)->getRoom()->depth = x.depth;
+        sheet.recalcRoom(1);
+        const std::string what = std::to_string(x.width) + " x " + std::to_string(x.depth);
         EXPECT_EQ(cell(C::ColArea, 1), x.area) << what;
         EXPECT_EQ(cell(C::ColRoomIndex, 1), "---") << what;
         for (int r : { 1, 2 })
@@ -613,6 +615,77 @@ TEST_F(SheetTest, NegativeRoomSizesGiveAnInvalidRoom)
         EXPECT_EQ(cell(C::ColDaisuu, 2), "---") << what;
         EXPECT_EQ(cell(C::ColRitu, 2), "---") << what;
     }
+}
+
+TEST_F(SheetTest, ACountBeyondTheIntegersShowsDashes)
+{
+    putRoomAndKigu(1, office(), ownUProduct(), 500);
+    putKigu(2, ownUProduct(), 500);
+    sheet.refreshSheet();
+    ASSERT_EQ(cell(C::ColDaisuu, 2), "17");
+    // About 3.4e18 luminaires: no count of the sheet holds that.
+    sheet.setEditText(C::ColTargetLux, 2, QStringLiteral("99999999999999999999"));
+    EXPECT_EQ(cell(C::ColDaisuu, 2), "---");
+    EXPECT_EQ(cell(C::ColLampTotal, 2), "---");
+    EXPECT_EQ(cell(C::ColLux, 2), "---");
+    for (int c = 0; c < C::ColumnCount; ++c)
+        EXPECT_FALSE(cell(c, 2).contains(QStringLiteral("2147483647"))) << "column " << c;
+    // A count of its own still gives the illuminance of that count.
+    sheet.setEditText(C::ColDaisuuOverride, 2, QStringLiteral("5"));
+    EXPECT_EQ(cell(C::ColLux, 2), "153");
+    sheet.setEditText(C::ColDaisuuOverride, 2, QStringLiteral("0"));
+    EXPECT_EQ(cell(C::ColLux, 2), "0");
+    // The row above keeps its own count.
+    EXPECT_EQ(cell(C::ColDaisuu, 1), "17");
+}
+
+TEST_F(SheetTest, ImpossibleInputsAreRefusedAndTheCellKeepsItsValue)
+{
+    const struct {
+        const char* what;
+        int col;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        { "ceiling 200 %", C::ColCeiling, "200", "反射率を正しく入力してください" },
+        { "wall -50 %", C::ColWall, "-50", "反射率を正しく入力してください" },
+        { "floor 101 %", C::ColFloorRefl, "１０１", "反射率を正しく入力してください" },
+        { "working plane -1 m", C::ColWorkPlane, "-1", "作業面高さを正しく入力してください" },
+        { "height -1 m", C::ColHeight, "-1", "部屋形状を正しく入力してください" },
+        { "width -1 m", C::ColWidth, "-1", "部屋形状を正しく入力してください" },
+        { "target -500 lx", C::ColTargetLux, "-500", "照度を正しく入力してください" },
+        { "count -3", C::ColDaisuuOverride, "-3", "台数を正しく入力してください" },
+    };
+    for (const auto& x : cases) {
+        sheet.newSheet();
+        putRoomAndKigu(1, office(), ownUProduct(), 500);
+        sheet.refreshSheet();
+        messages.clear();
+        const roomData room = *sheet.record(1)->getRoom();
+        const QString kept = cell(x.col, 1);
+        const QString count = cell(C::ColDaisuu, 1);
+        const QString lux = cell(C::ColLux, 1);
+        ASSERT_NE(count, "");
+        QString keptGiven;
+        QObject::connect(&sheet, &SheetModel::editRefused, &sheet,
+            [&](int c, int r, const QString& k) { keptGiven = c == x.col && r == 1 ? k : QStringLiteral("?"); });
+        sheet.setEditText(x.col, 1, QString::fromUtf8(x.typed));
+        EXPECT_EQ(messages, QStringList { QString::fromUtf8(x.message) }) << x.what;
+        EXPECT_EQ(cell(x.col, 1), kept) << x.what;
+        EXPECT_EQ(keptGiven, kept) << x.what;
+        EXPECT_FALSE(sheet.record(1)->getRoom()->differsFrom(room)) << x.what;
+        EXPECT_EQ(sheet.record(1)->getHinban()->targetLux, 500) << x.what;
+        EXPECT_EQ(cell(C::ColDaisuu, 1), count) << x.what;
+        EXPECT_EQ(cell(C::ColLux, 1), lux) << x.what;
+        QObject::disconnect(&sheet, &SheetModel::editRefused, &sheet, nullptr);
+    }
+    // The limits themselves are values a room can have.
+    messages.clear();
+    for (const auto& [col, text] : { std::pair { C::ColCeiling, "100" }, std::pair { C::ColWall, "0" },
+             std::pair { C::ColWorkPlane, "0" }, std::pair { C::ColTargetLux, "0" } })
+        sheet.setEditText(col, 1, QString::fromUtf8(text));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(sheet.record(1)->getRoom()->ceilingReflectance, 100);
 }
 
 } // namespace

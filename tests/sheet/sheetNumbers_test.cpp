@@ -88,7 +88,11 @@ TEST_F(SheetNumbersTest, ExtremeInputsNeverShowImpossibleNumbers)
                         << "row " << r << " column " << c << ": " << sheet.cell(c, r).left(40).toStdString();
                 }
             }
-            EXPECT_EQ(sheet.cell(col, row), input);
+            // A reflectance above 100 % is refused: the cell keeps the room's 70.
+            const bool refused = col == C::ColCeiling
+                && (input == QStringLiteral("1e308")
+                    || input == QStringLiteral("９９９９９９９９９９９９９９９９９９９９"));
+            EXPECT_EQ(sheet.cell(col, row), refused ? QStringLiteral("70") : input);
 
             kv::SheetModelSource source(sheet, QStringLiteral("件名"), QStringLiteral("担当"), QStringLiteral("日付"));
             for (const QString& line : kv::makeSpreadsheetLines(source)) {

@@ -4,6 +4,7 @@
 
 #include "catalogue/selectHinban.h"
 #include "platform/core/numbers.h"
+#include "platform/gui/numberFit.h"
 #include "platform/gui/dialogs.h"
 #include "sheet/document/listFile.h"
 #include "sheet/documentCommands.h"
@@ -115,6 +116,7 @@ TfmLuxList::TfmLuxList(QWidget* parent)
     connect(btnSave, &QPushButton::clicked, this, [this] { saveListAs(false); });
 
     sg = new QTableWidget(client);
+    sg->setItemDelegate(new kv::NumberCellDelegate(sg)); // numbers never cut
     sg->setObjectName(QStringLiteral("sg"));
     sg->move(kGridLeft, kGridTop);
     initListGrid();

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Input ranges and their messages; counts that can be shown.
+#include "core/inputRules.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kv {
+
+bool isAllowedInput(InputKind kind, double value)
+{
+    if (!std::isfinite(value) || value < 0)
+        return false;
+    return kind != InputKind::Reflectance || value <= 100;
+}
+
+QString refusedInputMessage(InputKind kind)
+{
+    switch (kind) {
+    case InputKind::Width:
+    case InputKind::Depth:
+    case InputKind::Height:
+        return QStringLiteral("部屋形状を正しく入力してください");
+    case InputKind::WorkPlane:
+        return QStringLiteral("作業面高さを正しく入力してください");
+    case InputKind::Reflectance:
+        return QStringLiteral("反射率を正しく入力してください");
+    case InputKind::TargetLux:
+        return QStringLiteral("照度を正しく入力してください");
+    case InputKind::Count:
+        return QStringLiteral("台数を正しく入力してください");
+    }
+    return {};
+}
+
+bool isShowableCount(double n)
+{
+    return std::isfinite(n) && std::ceil(n) <= double(std::numeric_limits<int32_t>::max())
+        && std::floor(n) >= double(std::numeric_limits<int32_t>::min());
+}
+
+QString unshowableCountText()
+{
+    return QStringLiteral("---");
+}
+
+} // namespace kv
