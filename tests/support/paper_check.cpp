@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The layout check of a printed page on the recording canvas.
+#include "support/paper_check.h"
+
+#include "platform/fonts/fonts.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLine>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvtest {
+
+namespace {
+
+using Record = kv::RecordingCanvas::Record;
+using Op = kv::RecordingCanvas::Op;
+
+/** A horizontal or vertical stretch of a rule, with the index of the record that drew it. */
+struct Rule {
+    QLine line;
+    size_t index = 0;
+    bool horizontal() const { return line.y1() == line.y2(); }
+};
+
+struct Text {
+    QRect ink;
+    const Record* record = nullptr;
+};
+
+bool isWhite(const QColor& c)
+{
+    return c.red() == 255 && c.green() == 255 && c.blue() == 255;
+}
+
+void addSegment(std::vector<Rule>& rules, QPoint a, QPoint b, size_t index)
+{
+    if (a == b || (a.x() != b.x() && a.y() != b.y()))
+        return;
+    rules.push_back(Rule { QLine(a, b), index });
+}
+
+std::vector<Rule> rulesOf(const std::vector<Record>& records)
+{
+    std::vector<Rule> rules;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Record& r = records[i];
+        if (r.penStyle == Qt::NoPen || isWhite(r.penColor))
+            continue;
+        if ((r.op == Op::Line || r.op == Op::Polyline) && r.points.size() >= 2) {
+            for (qsizetype k = 1; k < r.points.size(); ++k)
+                addSegment(rules, r.points[k - 1], r.points[k], i);
+        } else if (r.op == Op::Rectangle && r.points.size() == 2) {
+            const QPoint a = r.points[0], b = r.points[1];
+            const QPoint c(b.x(), a.y()), d(a.x(), b.y());
+            addSegment(rules, a, c, i);
+            addSegment(rules, c, b, i);
+            addSegment(rules, b, d, i);
+            addSegment(rules, d, a, i);
+        }
+    }
+    return rules;
+}
+
+bool inFigure(const std::vector<QRect>& figures, QPoint p)
+{
+    return std::any_of(figures.begin(), figures.end(), [p](const QRect& f) { return f.contains(p); });
+}
+
+bool ruleInFigure(const std::vector<QRect>& figures, const Rule& r)
+{
+    return inFigure(figures, r.line.p1()) && inFigure(figures, r.line.p2());
+}
+
+/** Whether @p rule comes within @p gap pixels of @p box across its length, and runs along it. */
+bool touches(const Rule& rule, const QRect& box, int gap)
+{
+    const QLine& l = rule.line;
+    if (rule.horizontal()) {
+        const int a = std::min(l.x1(), l.x2()), b = std::max(l.x1(), l.x2());
+        return l.y1() >= box.top() - gap && l.y1() <= box.bottom() + gap && b >= box.left() && a <= box.right();
+    }
+    const int a = std::min(l.y1(), l.y2()), b = std::max(l.y1(), l.y2());
+    return l.x1() >= box.left() - gap && l.x1() <= box.right() + gap && b >= box.top() && a <= box.bottom();
+}
+
+QString mmText(QPoint p, int ppi)
+{
+    return QStringLiteral("(%1, %2 mm)")
+        .arg(p.x() * 25.4 / ppi, 0, 'f', 1)
+        .arg(p.y() * 25.4 / ppi, 0, 'f', 1);
+}
+
+QString quoted(const Record& r)
+{
+    return QStringLiteral("「") + r.text + QStringLiteral("」");
+}
+
+} // namespace
+
+QRect inkBox(const Record& r, int pixelsPerInch)
+{
+    static QImage device;
+    const int dotsPerMetre = int(std::lround(std::max(1, pixelsPerInch) / 0.0254));
+    if (device.isNull())
+        device = QImage(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(dotsPerMetre);
+    device.setDotsPerMeterY(dotsPerMetre);
+    QFont font(kv::substituteFontFamily(r.fontName));
+    font.setPointSize(std::clamp(r.fontSize, 1, 10'000));
+    font.setItalic(r.italic);
+    const QFontMetrics fm(font, &device);
+    const QRect tight = fm.tightBoundingRect(r.text);
+    if (tight.isEmpty() || r.points.isEmpty())
+        return {};
+    return tight.translated(r.points[0].x(), r.points[0].y() + fm.ascent());
+}
+
+QStringList paperFaults(const std::vector<Record>& records, const PaperCheck& check)
+{
+    const int ppi = check.pixelsPerInch;
+    const int gap = std::max(1, int(std::lround(check.ruleGapMm * ppi / 25.4)));
+    QStringList faults;
+
+    std::vector<Text> texts;
+    for (const Record& r : records) {
+        if (r.op != Op::Text || r.text.trimmed().isEmpty())
+            continue;
+        const QRect ink = inkBox(r, ppi);
+        if (!ink.isEmpty())
+            texts.push_back(Text { ink, &r });
+    }
+
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const QRect both = texts[i].ink.intersected(texts[j].ink);
+            if (both.isEmpty())
+                continue;
+            faults << quoted(*texts[i].record) + QStringLiteral(" overlaps ") + quoted(*texts[j].record)
+                    + QStringLiteral(" at ") + mmText(both.center(), ppi);
+        }
+
+    const std::vector<Rule> rules = rulesOf(records);
+    for (const Text& t : texts) {
+        if (inFigure(check.figures, t.ink.center()))
+            continue;
+        for (const Rule& rule : rules) {
+            if (ruleInFigure(check.figures, rule) || !touches(rule, t.ink, gap))
+                continue;
+            faults << quoted(*t.record) + QStringLiteral(" touches the rule from ") + mmText(rule.line.p1(), ppi)
+                    + QStringLiteral(" to ") + mmText(rule.line.p2(), ppi);
+        }
+    }
+
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Record& box = records[i];
+        if ((box.op != Op::Rectangle && box.op != Op::FillRect) || box.points.size() != 2
+            || box.brushStyle != Qt::SolidPattern || !isWhite(box.brushColor))
+            continue;
+        const QPoint a = box.points[0], b = box.points[1];
+        const QRect covered(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+            QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1));
+        if (covered.isEmpty() || inFigure(check.figures, covered.center()))
+            continue;
+        // The outline of a box drawn in a visible pen shows again over what the fill hid.
+        const QRect hidden = box.op == Op::Rectangle && !isWhite(box.penColor) && box.penStyle != Qt::NoPen
+            ? covered.adjusted(1, 1, -1, -1)
+            : covered;
+        for (const Rule& rule : rules) {
+            if (rule.index >= i || ruleInFigure(check.figures, rule) || !touches(rule, hidden, 0))
+                continue;
+            faults << QStringLiteral("a white box at ") + mmText(covered.center(), ppi)
+                    + QStringLiteral(" hides the rule from ") + mmText(rule.line.p1(), ppi) + QStringLiteral(" to ")
+                    + mmText(rule.line.p2(), ppi);
+        }
+    }
+    return faults;
+}
+
+QStringList faultsAbout(const QStringList& faults, const QString& text)
+{
+    QStringList out;
+    const QString key = QStringLiteral("「") + text + QStringLiteral("」");
+    for (const QString& f : faults)
+        if (f.contains(key))
+            out << f;
+    return out;
+}
+
+} // namespace kvtest

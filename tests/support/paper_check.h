@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The layout check of a printed page on the recording canvas: no two texts
+// overlap, no text touches a rule of its table, no white box hides a rule.
+#pragma once
+
+#include "core/paint/tePaint.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace kvtest {
+
+/** What the paper check needs to know about a page beyond its records. */
+struct PaperCheck {
+    /** Resolution of the recording canvas (its texts are measured in the stand-in fonts there). */
+    int pixelsPerInch = 600;
+    /**
+     * Device areas of figures (charts, pictures) whose lines are curves and
+     * grids rather than table rules: a text in there is only checked against
+     * other texts, and a white box there may cover lines.
+     */
+    std::vector<QRect> figures;
+    /** The least gap between the ink of a text and a rule, in millimetres. */
+    double ruleGapMm = 0.1;
+};
+
+/**
+ * The ink box of text record @p r on the page (device pixels): where its
+ * glyphs cover the paper, measured in the stand-in font of the record.
+ */
+QRect inkBox(const kv::RecordingCanvas::Record& r, int pixelsPerInch);
+
+/**
+ * The layout faults of one page, each a line naming the texts and where
+ * they are: two texts whose ink overlaps, a text whose ink comes nearer a
+ * horizontal or vertical rule than the gap (outside figures), a white box
+ * drawn over a rule drawn before it (outside figures). Empty when the page
+ * reads cleanly.
+ */
+QStringList paperFaults(const std::vector<kv::RecordingCanvas::Record>& records, const PaperCheck& check = {});
+
+/** The faults of @p records that mention @p text (a quick look at one heading). */
+QStringList faultsAbout(const QStringList& faults, const QString& text);
+
+} // namespace kvtest
