@@ -139,7 +139,9 @@ void drawIntensityTable(const hinbanData& p)
     ePaint->drawLine(x0, 14.2, xr, 14.2);
     for (int i = 0; i < rows; ++i) {
         const double y = rh * i + y0;
-        text(149, y, h, 1, QString::number(5 * i) + QStringLiteral("°"));
+        // Three-digit angles are written smaller to end before the column line.
+        const QString angle = QString::number(5 * i) + QStringLiteral("°");
+        text(149, y, kv::fitTextHeight(angle, h, xa - 149 - 0.5), 1, angle);
         ePaint->drawLine(x0, rh * (i + 0.8) + y0, xr, rh * (i + 0.8) + y0);
         for (int j = 0; j < n; ++j) {
             const double cd = eHaikou ? eHaikou->getIntensityRow(planes[j])[size_t(5 * i)] : 0.0;

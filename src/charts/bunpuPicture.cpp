@@ -261,9 +261,13 @@ void TeBunpu::traceIsolux(const std::vector<int8_t>& c)
 
     // Labels: the first at a level's 77th point, then every 151 points. Where
     // lines of several levels run close, a label that would run into one
-    // already written is left out, so that "100" and "200" never read "100200".
+    // already written is left out, so that "100" and "200" never read "100200";
+    // so is one that would cross the room's walls.
     ePaint->setFilled(0);
     std::vector<QRect> written;
+    const QRect room = QRect(QPoint(ePaint->toDeviceX(roomRect_.left), ePaint->toDeviceY(roomRect_.top)),
+        QPoint(ePaint->toDeviceX(roomRect_.right), ePaint->toDeviceY(roomRect_.bottom)))
+                           .normalized();
     for (int level = 0; level < 6; ++level) {
         int counter = -1;
         const QString text = kv::formatFloat(QStringLiteral("0"), levels[size_t(level)]);
@@ -274,8 +278,9 @@ void TeBunpu::traceIsolux(const std::vector<int8_t>& c)
             if (counter > 150) {
                 const QRect box = ePaint->textBox(x * u, y * u, 9, 7, text);
                 const QRect spaced = box.adjusted(-box.height() / 4, 0, box.height() / 4, 0);
-                if (std::none_of(
-                        written.begin(), written.end(), [&](const QRect& w) { return w.intersects(spaced); })) {
+                if (room.contains(spaced) && std::none_of(written.begin(), written.end(), [&](const QRect& w) {
+                        return w.intersects(spaced);
+                    })) {
                     ePaint->drawTextAt(x * u, y * u, 9, 7, text);
                     if (!box.isEmpty())
                         written.push_back(box);

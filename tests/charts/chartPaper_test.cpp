@@ -181,7 +181,8 @@ protected:
         window.projectName = QStringLiteral("見本");
         window.personName = QStringLiteral("担当");
         window.dateText = QStringLiteral("2026/12/12");
-        hinbanData& t = keepType(longData ? longProduct(narrowDownlight()) : narrowDownlight(), 12, QStringLiteral("A"));
+        hinbanData& t
+            = keepType(longData ? longProduct(narrowDownlight()) : narrowDownlight(), 12, QStringLiteral("A"));
         t.size = { 150, 0, 0 };
         layout.addHinban(&t);
     }
@@ -196,7 +197,7 @@ protected:
         std::vector<Record> plan;
         for (const Record& r : canvas.records())
             if (r.op == Op::Polyline || r.op == Op::Ellipse || r.op == Op::Polygon || r.op == Op::Image
-                || r.op == Op::Pixel)
+                || r.op == Op::Pixel || r.op == Op::FillRect)
                 plan.push_back(r);
         return kvtest::paperFaults(canvas.records(), { kDpi, { graphicsBox(plan, kDpi / 25) } });
     }

@@ -37,8 +37,8 @@ public:
             *pages = n;
         QStringList faults;
         for (size_t k = 0; k + 1 < starts.size(); ++k) {
-            const std::vector<Record> page(measured.records().begin() + long(starts[k]),
-                measured.records().begin() + long(starts[k + 1]));
+            const std::vector<Record> page(
+                measured.records().begin() + long(starts[k]), measured.records().begin() + long(starts[k + 1]));
             faults << kvtest::paperFaults(page);
         }
         return faults;

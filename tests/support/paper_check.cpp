@@ -75,13 +75,17 @@ bool ruleInFigure(const std::vector<QRect>& figures, const Rule& r)
     return inFigure(figures, r.line.p1()) && inFigure(figures, r.line.p2());
 }
 
-/** Whether @p rule comes within @p gap pixels of @p box across its length, and runs along it. */
+/**
+ * Whether @p rule crosses @p box; a vertical rule (a column line) also when
+ * it comes within @p gap pixels of its side. A horizontal rule may run just
+ * under or over a text: parentheses and descenders reach the edges of a line.
+ */
 bool touches(const Rule& rule, const QRect& box, int gap)
 {
     const QLine& l = rule.line;
     if (rule.horizontal()) {
         const int a = std::min(l.x1(), l.x2()), b = std::max(l.x1(), l.x2());
-        return l.y1() >= box.top() - gap && l.y1() <= box.bottom() + gap && b >= box.left() && a <= box.right();
+        return l.y1() >= box.top() && l.y1() <= box.bottom() && b >= box.left() && a <= box.right();
     }
     const int a = std::min(l.y1(), l.y2()), b = std::max(l.y1(), l.y2());
     return l.x1() >= box.left() - gap && l.x1() <= box.right() + gap && b >= box.top() && a <= box.bottom();
@@ -89,9 +93,7 @@ bool touches(const Rule& rule, const QRect& box, int gap)
 
 QString mmText(QPoint p, int ppi)
 {
-    return QStringLiteral("(%1, %2 mm)")
-        .arg(p.x() * 25.4 / ppi, 0, 'f', 1)
-        .arg(p.y() * 25.4 / ppi, 0, 'f', 1);
+    return QStringLiteral("(%1, %2 mm)").arg(p.x() * 25.4 / ppi, 0, 'f', 1).arg(p.y() * 25.4 / ppi, 0, 'f', 1);
 }
 
 QString quoted(const Record& r)
@@ -101,7 +103,9 @@ QString quoted(const Record& r)
 
 } // namespace
 
-QRect inkBox(const Record& r, int pixelsPerInch)
+namespace {
+
+QFontMetrics metricsOf(const Record& r, int pixelsPerInch)
 {
     static QImage device;
     const int dotsPerMetre = int(std::lround(std::max(1, pixelsPerInch) / 0.0254));
@@ -112,7 +116,30 @@ QRect inkBox(const Record& r, int pixelsPerInch)
     QFont font(kv::substituteFontFamily(r.fontName));
     font.setPointSize(std::clamp(r.fontSize, 1, 10'000));
     font.setItalic(r.italic);
-    const QFontMetrics fm(font, &device);
+    return QFontMetrics(font, &device);
+}
+
+/** The ink box of each character of @p r on the page: two texts collide only where their glyphs do. */
+std::vector<QRect> glyphBoxes(const Record& r, int pixelsPerInch)
+{
+    std::vector<QRect> boxes;
+    if (r.points.isEmpty())
+        return boxes;
+    const QFontMetrics fm = metricsOf(r, pixelsPerInch);
+    const QPoint origin(r.points[0].x(), r.points[0].y() + fm.ascent());
+    for (qsizetype i = 0; i < r.text.size(); ++i) {
+        const QRect g = fm.tightBoundingRect(r.text.mid(i, 1));
+        if (!g.isEmpty())
+            boxes.push_back(g.translated(origin + QPoint(fm.horizontalAdvance(r.text.left(i)), 0)));
+    }
+    return boxes;
+}
+
+} // namespace
+
+QRect inkBox(const Record& r, int pixelsPerInch)
+{
+    const QFontMetrics fm = metricsOf(r, pixelsPerInch);
     const QRect tight = fm.tightBoundingRect(r.text);
     if (tight.isEmpty() || r.points.isEmpty())
         return {};
@@ -136,11 +163,19 @@ QStringList paperFaults(const std::vector<Record>& records, const PaperCheck& ch
 
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j) {
-            const QRect both = texts[i].ink.intersected(texts[j].ink);
+            QRect both = texts[i].ink.intersected(texts[j].ink);
+            if (both.isEmpty())
+                continue;
+            // The boxes of whole texts meet (a raised "°" over a lower "x"): look at the glyphs.
+            both = {};
+            for (const QRect& a : glyphBoxes(*texts[i].record, ppi))
+                for (const QRect& b : glyphBoxes(*texts[j].record, ppi))
+                    both = both.united(a.intersected(b));
             if (both.isEmpty())
                 continue;
             faults << quoted(*texts[i].record) + QStringLiteral(" overlaps ") + quoted(*texts[j].record)
-                    + QStringLiteral(" at ") + mmText(both.center(), ppi);
+                    + QStringLiteral(" at ") + mmText(both.center(), ppi)
+                    + QStringLiteral(" by %1 x %2 px").arg(both.width()).arg(both.height());
         }
 
     const std::vector<Rule> rules = rulesOf(records);

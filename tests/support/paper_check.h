@@ -23,7 +23,7 @@ struct PaperCheck {
      * other texts, and a white box there may cover lines.
      */
     std::vector<QRect> figures;
-    /** The least gap between the ink of a text and a rule, in millimetres. */
+    /** The least gap between the ink of a text and a column line (a vertical rule), in millimetres. */
     double ruleGapMm = 0.1;
 };
 
@@ -35,8 +35,9 @@ QRect inkBox(const kv::RecordingCanvas::Record& r, int pixelsPerInch);
 
 /**
  * The layout faults of one page, each a line naming the texts and where
- * they are: two texts whose ink overlaps, a text whose ink comes nearer a
- * horizontal or vertical rule than the gap (outside figures), a white box
+ * they are: two texts whose ink overlaps, a text whose ink a horizontal
+ * rule crosses or a vertical rule comes nearer than the gap (outside
+ * figures), a white box
  * drawn over a rule drawn before it (outside figures). Empty when the page
  * reads cleanly.
  */
