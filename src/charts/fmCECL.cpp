@@ -626,7 +626,8 @@ int TfmCECL::drawCecLPages(const kv::NewPage& newPage)
     ePaint->setLineWeight(1);
     for (const int c : { 16, 17, 18 })
         ePaint->drawLine(x0 + edge(c), y, x0 + edge(c), y + 10.5);
-    ePaint->drawTextAt(x0 + edge(12), y + 0.4, 6, 1, QStringLiteral("(1)一次エネルギー換算値"));
+    // Half a millimetre in from the box's thick left edge.
+    ePaint->drawTextAt(x0 + edge(12) + 0.5, y + 0.4, 6, 1, QStringLiteral("(1)一次エネルギー換算値"));
     ePaint->drawTextAt(x0 + edge(16), y + 0.4, 8, 1, QStringLiteral("ΣEt×(1)"));
     ePaint->drawTextAt(x0 + edge(17), y + 0.4, 8, 1, QStringLiteral("ΣEs×(1)"));
     ePaint->drawTextAt(x0 + edge(16), y - 7 + 0.4, 8, 1, QStringLiteral("ΣEt"));

@@ -112,6 +112,11 @@ TEST_F(SpecSheetPaper, LongLampNameAndLargeValuesReadCleanly)
     }
     const QStringList faults = sheetFaults(p);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    if (kvtest::renderingPaper()) {
+        EXPECT_TRUE(kvtest::renderPage(
+            { 210, 297 }, 150, [&] { data.drawSpecSheet(p); },
+            kvtest::testDir() + QStringLiteral("/catalogue/rendered/spec_sheet_long.png")));
+    }
 }
 
 } // namespace

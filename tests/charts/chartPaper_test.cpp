@@ -14,6 +14,7 @@
 #include "core/luxData.h"
 #include "support/paper_check.h"
 #include "support/print_qstring.h"
+#include "support/testdata.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,11 @@ TEST_F(DistributionPaper, LongNamesReadCleanlyInColourAndInIsoluxLines)
     for (const int mode : { 0, 1 }) {
         const QStringList faults = pageFaults(mode);
         EXPECT_TRUE(faults.isEmpty()) << "mode " << mode << "\n" << faults.join(u'\n').toStdString();
+    }
+    if (kvtest::renderingPaper()) {
+        EXPECT_TRUE(kvtest::renderPage(
+            { 297, 210 }, 150, [&] { window.drawBunpuPage(1); },
+            kvtest::testDir() + QStringLiteral("/charts/rendered/bunpu_long_print_isolux.png")));
     }
 }
 

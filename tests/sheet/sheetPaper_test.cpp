@@ -7,6 +7,7 @@
 #include "sheet/print_fixture.h"
 #include "support/paper_check.h"
 #include "support/print_qstring.h"
+#include "support/testdata.h"
 
 namespace {
 
@@ -42,6 +43,21 @@ public:
             faults << kvtest::paperFaults(page);
         }
         return faults;
+    }
+
+    /**
+     * With KV_RENDER_PAPER=1, writes the first page to tests/sheet/rendered/@p name
+     * (A4 landscape at 300 dpi: pens are device pixels wide, so a coarser page would
+     * show the frame thicker than a printer does).
+     */
+    void render(const QString& name)
+    {
+        if (!kvtest::renderingPaper())
+            return;
+        Print print(this->sheet, this->project);
+        EXPECT_TRUE(kvtest::renderPage(
+            { 297, 210 }, 300, [&] { print.drawPages([] { return false; }); },
+            kvtest::testDir() + QStringLiteral("/sheet/rendered/") + name));
     }
 
     /** An office of the realistic kind and one product in each of @p count rooms. */
@@ -93,6 +109,7 @@ TEST_F(StandardPaper, LongRowsReadCleanly)
     const QStringList faults = printFaults(&pages);
     ASSERT_EQ(pages, 1);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    render(QStringLiteral("print_standard_long.png"));
 }
 
 TEST_F(MlitPaper, RealisticRowsReadCleanly)
@@ -111,6 +128,7 @@ TEST_F(MlitPaper, LongRowsReadCleanly)
     const QStringList faults = printFaults(&pages);
     ASSERT_EQ(pages, 1);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    render(QStringLiteral("print_mlit_long.png"));
 }
 
 /** The sheet prints show the catalogue's blank escape in a name as a blank. */

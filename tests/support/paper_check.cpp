@@ -4,6 +4,8 @@
 
 #include "platform/fonts/fonts.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -23,6 +25,7 @@ using Op = kv::RecordingCanvas::Op;
 struct Rule {
     QLine line;
     size_t index = 0;
+    int halfWidth = 0; ///< half the pen's width, device pixels
     bool horizontal() const { return line.y1() == line.y2(); }
 };
 
@@ -36,11 +39,11 @@ bool isWhite(const QColor& c)
     return c.red() == 255 && c.green() == 255 && c.blue() == 255;
 }
 
-void addSegment(std::vector<Rule>& rules, QPoint a, QPoint b, size_t index)
+void addSegment(std::vector<Rule>& rules, QPoint a, QPoint b, size_t index, int penWidth)
 {
     if (a == b || (a.x() != b.x() && a.y() != b.y()))
         return;
-    rules.push_back(Rule { QLine(a, b), index });
+    rules.push_back(Rule { QLine(a, b), index, std::max(0, penWidth) / 2 });
 }
 
 std::vector<Rule> rulesOf(const std::vector<Record>& records)
@@ -52,14 +55,14 @@ std::vector<Rule> rulesOf(const std::vector<Record>& records)
             continue;
         if ((r.op == Op::Line || r.op == Op::Polyline) && r.points.size() >= 2) {
             for (qsizetype k = 1; k < r.points.size(); ++k)
-                addSegment(rules, r.points[k - 1], r.points[k], i);
+                addSegment(rules, r.points[k - 1], r.points[k], i, r.penWidth);
         } else if (r.op == Op::Rectangle && r.points.size() == 2) {
             const QPoint a = r.points[0], b = r.points[1];
             const QPoint c(b.x(), a.y()), d(a.x(), b.y());
-            addSegment(rules, a, c, i);
-            addSegment(rules, c, b, i);
-            addSegment(rules, b, d, i);
-            addSegment(rules, d, a, i);
+            addSegment(rules, a, c, i, r.penWidth);
+            addSegment(rules, c, b, i, r.penWidth);
+            addSegment(rules, b, d, i, r.penWidth);
+            addSegment(rules, d, a, i, r.penWidth);
         }
     }
     return rules;
@@ -85,10 +88,12 @@ bool touches(const Rule& rule, const QRect& box, int gap)
     const QLine& l = rule.line;
     if (rule.horizontal()) {
         const int a = std::min(l.x1(), l.x2()), b = std::max(l.x1(), l.x2());
-        return l.y1() >= box.top() && l.y1() <= box.bottom() && b >= box.left() && a <= box.right();
+        const int w = rule.halfWidth;
+        return l.y1() >= box.top() - w && l.y1() <= box.bottom() + w && b >= box.left() && a <= box.right();
     }
     const int a = std::min(l.y1(), l.y2()), b = std::max(l.y1(), l.y2());
-    return l.x1() >= box.left() - gap && l.x1() <= box.right() + gap && b >= box.top() && a <= box.bottom();
+    const int g = gap + rule.halfWidth;
+    return l.x1() >= box.left() - g && l.x1() <= box.right() + g && b >= box.top() && a <= box.bottom();
 }
 
 QString mmText(QPoint p, int ppi)
@@ -201,11 +206,14 @@ QStringList paperFaults(const std::vector<Record>& records, const PaperCheck& ch
         if (covered.isEmpty() || inFigure(check.figures, covered.center()))
             continue;
         // The outline of a box drawn in a visible pen shows again over what the fill hid.
+        const int outline = std::max(1, box.penWidth / 2 + 1);
         const QRect hidden = box.op == Op::Rectangle && !isWhite(box.penColor) && box.penStyle != Qt::NoPen
-            ? covered.adjusted(1, 1, -1, -1)
+            ? covered.adjusted(outline, outline, -outline, -outline)
             : covered;
         for (const Rule& rule : rules) {
-            if (rule.index >= i || ruleInFigure(check.figures, rule) || !touches(rule, hidden, 0))
+            Rule centre = rule; // what a box hides is the rule's middle
+            centre.halfWidth = 0;
+            if (rule.index >= i || ruleInFigure(check.figures, rule) || !touches(centre, hidden, 0))
                 continue;
             faults << QStringLiteral("a white box at ") + mmText(covered.center(), ppi)
                     + QStringLiteral(" hides the rule from ") + mmText(rule.line.p1(), ppi) + QStringLiteral(" to ")
@@ -223,6 +231,30 @@ QStringList faultsAbout(const QStringList& faults, const QString& text)
         if (f.contains(key))
             out << f;
     return out;
+}
+
+bool renderingPaper()
+{
+    return qEnvironmentVariable("KV_RENDER_PAPER") == QLatin1String("1");
+}
+
+bool renderPage(QSizeF sizeMm, int dpi, const std::function<void()>& draw, const QString& path)
+{
+    if (!ePaint)
+        return false;
+    QImage page(int(sizeMm.width() / 25.4 * dpi), int(sizeMm.height() / 25.4 * dpi), QImage::Format_RGB32);
+    page.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    page.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    page.fill(Qt::white);
+    kv::PaintCanvas* before = ePaint->canvas;
+    {
+        kv::PainterCanvas canvas(page);
+        ePaint->setCanvas(&canvas);
+        draw();
+        canvas.finish();
+    }
+    ePaint->setCanvas(before);
+    return QDir().mkpath(QFileInfo(path).path()) && page.save(path, "PNG");
 }
 
 } // namespace kvtest

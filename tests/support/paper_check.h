@@ -6,9 +6,11 @@
 #include "core/paint/tePaint.h"
 
 #include <QRect>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace kvtest {
@@ -36,8 +38,8 @@ QRect inkBox(const kv::RecordingCanvas::Record& r, int pixelsPerInch);
 /**
  * The layout faults of one page, each a line naming the texts and where
  * they are: two texts whose ink overlaps, a text whose ink a horizontal
- * rule crosses or a vertical rule comes nearer than the gap (outside
- * figures), a white box
+ * rule crosses or a vertical rule comes nearer than the gap (both with the
+ * rule's pen width; outside figures), a white box
  * drawn over a rule drawn before it (outside figures). Empty when the page
  * reads cleanly.
  */
@@ -45,5 +47,15 @@ QStringList paperFaults(const std::vector<kv::RecordingCanvas::Record>& records,
 
 /** The faults of @p records that mention @p text (a quick look at one heading). */
 QStringList faultsAbout(const QStringList& faults, const QString& text);
+
+/** True when the paper tests are to write their renderings for people to look at (KV_RENDER_PAPER=1). */
+bool renderingPaper();
+
+/**
+ * Runs @p draw with a painter canvas on a white picture of @p sizeMm at
+ * @p dpi bound to `ePaint` (the canvas bound before is bound again after),
+ * and writes the picture as PNG to @p path; false when it was not written.
+ */
+bool renderPage(QSizeF sizeMm, int dpi, const std::function<void()>& draw, const QString& path);
 
 } // namespace kvtest
