@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -67,9 +68,17 @@ protected:
 
 TEST_F(ChartPaper, CandelaIsoluxAndUtilisationPrintsReadCleanly)
 {
-    for (const bool longData : { false, true }) {
+    // Realistic, long texts, and a dim lamp whose isolux levels are 2, 5, 10, 20 and 50 lx (for one sample at least).
+    const char* const kLowLevels[] = { "2", "5", "10", "20", "50" };
+    bool lowLevels = false;
+    for (const int data : { 0, 1, 2 }) {
         for (const hinbanData& sample : { narrowDownlight(), widePanel(), asymmetricUplight() }) {
-            hinbanData p = longData ? longProduct(sample) : sample;
+            hinbanData p = data == 1 ? longProduct(sample) : sample;
+            if (data == 2) {
+                p.lampCount = 1;
+                p.lumens = 12;
+                p.catalogueLumens = 12;
+            }
             SCOPED_TRACE(p.hinban.toStdString() + " " + sample.haikouCode.toStdString());
             TfmCd cd;
             TfmLxLine lx;
@@ -84,6 +93,12 @@ TEST_F(ChartPaper, CandelaIsoluxAndUtilisationPrintsReadCleanly)
             EXPECT_TRUE(faults.isEmpty()) << "candela chart\n" << faults.join(u'\n').toStdString();
 
             records = draw([&] { lx.drawLxLineAt(70, 110, 70, 1); });
+            if (data == 2) {
+                const QStringList written = texts(canvas);
+                lowLevels = lowLevels || std::all_of(std::begin(kLowLevels), std::end(kLowLevels), [&](const char* l) {
+                    return written.contains(QString::fromLatin1(l));
+                });
+            }
             figure.figures = { graphicsBox(records) };
             faults = kvtest::paperFaults(records, figure);
             EXPECT_TRUE(faults.isEmpty()) << "isolux diagram\n" << faults.join(u'\n').toStdString();
@@ -93,6 +108,7 @@ TEST_F(ChartPaper, CandelaIsoluxAndUtilisationPrintsReadCleanly)
             EXPECT_TRUE(faults.isEmpty()) << "utilisation factors\n" << faults.join(u'\n').toStdString();
         }
     }
+    EXPECT_TRUE(lowLevels);
 }
 
 TEST_F(ChartPaper, CalculatorPrintReadsCleanly)
