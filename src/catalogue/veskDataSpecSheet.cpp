@@ -8,6 +8,7 @@
 #include "charts/fmLxLine.h"
 #include "charts/fmRitu.h"
 #include "charts/printJob.h"
+#include "charts/textFit.h"
 #include "core/haikouTool.h"
 #include "core/paint/tePaint.h"
 #include "platform/core/numbers.h"
@@ -65,8 +66,9 @@ void dataLine(double r, const QString& label, bool colon, const QString& value)
         text(10, y, 11.5, 1, label);
     if (colon)
         text(35, y, 8, 1, QStringLiteral("："));
+    // A long value (a lamp named by an IES file) is written smaller to end before the intensity table.
     if (!value.isEmpty())
-        text(40, y, 11.5, 1, value);
+        text(40, y, kv::fitTextHeight(value, 11.5, 105), 1, value);
 }
 
 void drawDataLines(const hinbanData& p)
@@ -106,11 +108,14 @@ void drawElectricalTable(const hinbanData& p)
     text(110, 47, 8, 5, QStringLiteral("100V"));
     text(122, 47, 8, 5, QStringLiteral("200V"));
     text(134, 47, 8, 5, QStringLiteral("242V"));
+    // A value wider than its cell (an efficacy of 100 lm/W and more, a
+    // five-digit current) is written smaller to keep clear of the rules.
+    const auto value = [](double x, double y, const QString& s) { text(x, y, kv::fitTextHeight(s, 10, 10), 6, s); };
     for (int k = 0; k < 3; ++k) {
         const double x = xs[k + 2] - 1;
-        text(x, 51, 10, 6, p.formatCurrentText(k));
-        text(x, 55, 10, 6, p.formatPowerText(k));
-        text(x, 60, 10, 6, p.formatEfficacyText(k));
+        value(x, 51, p.formatCurrentText(k));
+        value(x, 55, p.formatPowerText(k));
+        value(x, 60, p.formatEfficacyText(k));
     }
 }
 
@@ -134,7 +139,9 @@ void drawIntensityTable(const hinbanData& p)
     ePaint->drawLine(x0, 14.2, xr, 14.2);
     for (int i = 0; i < rows; ++i) {
         const double y = rh * i + y0;
-        text(149, y, h, 1, QString::number(5 * i) + QStringLiteral("°"));
+        // Three-digit angles are written smaller to end before the column line.
+        const QString angle = QString::number(5 * i) + QStringLiteral("°");
+        text(149, y, kv::fitTextHeight(angle, h, xa - 149 - 0.5), 1, angle);
         ePaint->drawLine(x0, rh * (i + 0.8) + y0, xr, rh * (i + 0.8) + y0);
         for (int j = 0; j < n; ++j) {
             const double cd = eHaikou ? eHaikou->getIntensityRow(planes[j])[size_t(5 * i)] : 0.0;

@@ -7,6 +7,7 @@
 #include "platform/core/numbers.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <algorithm>
 
@@ -258,8 +259,15 @@ void TeBunpu::traceIsolux(const std::vector<int8_t>& c)
         flush();
     }
 
-    // Labels: the first at a level's 77th point, then every 151 points.
+    // Labels: the first at a level's 77th point, then every 151 points. Where
+    // lines of several levels run close, a label that would run into one
+    // already written is left out, so that "100" and "200" never read "100200";
+    // so is one that would cross the room's walls.
     ePaint->setFilled(0);
+    std::vector<QRect> written;
+    const QRect room = QRect(QPoint(ePaint->toDeviceX(roomRect_.left), ePaint->toDeviceY(roomRect_.top)),
+        QPoint(ePaint->toDeviceX(roomRect_.right), ePaint->toDeviceY(roomRect_.bottom)))
+                           .normalized();
     for (int level = 0; level < 6; ++level) {
         int counter = -1;
         const QString text = kv::formatFloat(QStringLiteral("0"), levels[size_t(level)]);
@@ -268,7 +276,15 @@ void TeBunpu::traceIsolux(const std::vector<int8_t>& c)
                 continue;
             counter = counter < 0 ? 75 : counter + 1;
             if (counter > 150) {
-                ePaint->drawTextAt(x * u, y * u, 9, 7, text);
+                const QRect box = ePaint->textBox(x * u, y * u, 9, 7, text);
+                const QRect spaced = box.adjusted(-box.height() / 4, 0, box.height() / 4, 0);
+                if (room.contains(spaced) && std::none_of(written.begin(), written.end(), [&](const QRect& w) {
+                        return w.intersects(spaced);
+                    })) {
+                    ePaint->drawTextAt(x * u, y * u, 9, 7, text);
+                    if (!box.isEmpty())
+                        written.push_back(box);
+                }
                 counter = 0;
             }
         }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The distribution window's outputs: the planner file and the landscape print.
 #include "charts/fmBunpu.h"
+#include "charts/textFit.h"
 
 #include "charts/bunpu.h"
 #include "charts/chartPicture.h"
@@ -188,19 +189,30 @@ void TfmBunpu::printResultsTable(double x, double y, double h)
     }
 
     const int types = list_ ? int(list_->getHinbanList().size()) : 0;
+    // A text wider than its column is written smaller to end inside it.
+    const auto width = [&](int col) { return c[size_t(col) + 1] - c[size_t(col)] - 2 * p; };
+    const auto fitted
+        = [&](int col, double height, const QString& t) { return kv::fitTextHeight(t, height, width(col)); };
     for (int k = 0; k < types; ++k) {
         const double a = y + (k + 2) * h;
         const int row = k + 1;
-        for (int col : { 0, 1 })
-            ePaint->drawTextAt(x + c[size_t(col)] + p, a, 8, 7, cell(col, row).trimmed());
-        for (int col = 3; col < kColumns; ++col)
-            ePaint->drawTextAt(x + c[size_t(col) + 1] - p, a, 8, 9, cell(col, row).trimmed());
+        for (int col : { 0, 1 }) {
+            const QString t = cell(col, row).trimmed();
+            ePaint->drawTextAt(x + c[size_t(col)] + p, a, fitted(col, 8, t), 7, t);
+        }
+        for (int col = 3; col < kColumns; ++col) {
+            const QString t = cell(col, row).trimmed();
+            ePaint->drawTextAt(x + c[size_t(col) + 1] - p, a, fitted(col, 8, t), 9, t);
+        }
         TfmTau2012::NameLines lines;
         const int layout = list_->getHinbanList()[size_t(k)]->splitLampNameLines(30, lines);
-        const double height = layout == 1 ? 7 : 8;
-        ePaint->drawTextAt(x + c[2] + p, a - 0.45 * h, height, 7, lines.line1);
+        double height = layout == 1 ? 7 : 8;
+        // Two lines share the row: each at most as tall as the step between them (one point is 0.3528 mm).
+        if (!lines.line1.isEmpty())
+            height = std::min(height, 0.45 * h / 0.3528);
+        ePaint->drawTextAt(x + c[2] + p, a - 0.45 * h, fitted(2, height, lines.line1), 7, lines.line1);
         const bool smaller = lines.line2.size() > 30 && !lines.line1.isEmpty();
-        ePaint->drawTextAt(x + c[2] + p, a, smaller ? height - 2 : height, 7, lines.line2);
+        ePaint->drawTextAt(x + c[2] + p, a, fitted(2, smaller ? height - 2 : height, lines.line2), 7, lines.line2);
         ePaint->drawLine(x, a, x + 270, a);
         for (const double b : c)
             ePaint->drawLine(x + b, a, x + b, a - h);
@@ -208,8 +220,10 @@ void TfmBunpu::printResultsTable(double x, double y, double h)
 
     const double a = y + (types + 2) * h;
     const int last = types + 2;
-    for (int col = 6; col < kColumns; ++col)
-        ePaint->drawTextAt(x + c[size_t(col) + 1] - p, a, 8, 9, cell(col, last).trimmed());
+    for (int col = 6; col < kColumns; ++col) {
+        const QString t = cell(col, last).trimmed();
+        ePaint->drawTextAt(x + c[size_t(col) + 1] - p, a, fitted(col, 8, t), 9, t);
+    }
     ePaint->drawLine(x + c[6], a, x + 270, a);
     for (size_t b = 6; b < c.size(); ++b)
         ePaint->drawLine(x + c[b], a, x + c[b], a - h);

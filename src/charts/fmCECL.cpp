@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The CEC/L table and its landscape print.
 #include "charts/fmCECL.h"
+#include "charts/textFit.h"
 
 #include "core/luxData.h"
 #include "core/paint/tePaint.h"
@@ -541,10 +542,12 @@ double TfmCECL::printCecLRow(double x0, double y, int row)
             continue;
         const QString text = cell(gridColumnOf(c), row);
         if (!text.isEmpty()) {
+            // A value wider than its column (large totals) is written smaller to keep clear of the rules.
+            const double height = kv::fitTextHeight(text, 7, edge(c + 1) - edge(c) - 1.2);
             if (c == 0 || c == 1 || c == 5 || c == 6)
-                ePaint->drawTextAt(x0 + edge(c) + 0.4, textY, 7, 1, text);
+                ePaint->drawTextAt(x0 + edge(c) + 0.4, textY, height, 1, text);
             else
-                ePaint->drawTextAt(x0 + edge(c + 1) - 0.4, textY, 7, 3, text);
+                ePaint->drawTextAt(x0 + edge(c + 1) - 0.4, textY, height, 3, text);
         }
         if (c == 6) {
             const QString lamp = cell(7, row);
@@ -625,7 +628,8 @@ int TfmCECL::drawCecLPages(const kv::NewPage& newPage)
     ePaint->setLineWeight(1);
     for (const int c : { 16, 17, 18 })
         ePaint->drawLine(x0 + edge(c), y, x0 + edge(c), y + 10.5);
-    ePaint->drawTextAt(x0 + edge(12), y + 0.4, 6, 1, QStringLiteral("(1)一次エネルギー換算値"));
+    // Half a millimetre in from the box's thick left edge.
+    ePaint->drawTextAt(x0 + edge(12) + 0.5, y + 0.4, 6, 1, QStringLiteral("(1)一次エネルギー換算値"));
     ePaint->drawTextAt(x0 + edge(16), y + 0.4, 8, 1, QStringLiteral("ΣEt×(1)"));
     ePaint->drawTextAt(x0 + edge(17), y + 0.4, 8, 1, QStringLiteral("ΣEs×(1)"));
     ePaint->drawTextAt(x0 + edge(16), y - 7 + 0.4, 8, 1, QStringLiteral("ΣEt"));
@@ -633,8 +637,10 @@ int TfmCECL::drawCecLPages(const kv::NewPage& newPage)
     ePaint->drawTextAt(x0 + edge(18), y - 7 + 0.4, 8, 1, QStringLiteral("ΣEt/ΣEs"));
     y += 3.5;
     ePaint->drawTextAt(x0 + edge(14), y + 0.2, 8, 2, QString::number(kPrimaryEnergy));
-    ePaint->drawTextAt(x0 + edge(17) - 0.4, y + 0.2, 8, 3, figure("0.#", totalEt * kPrimaryEnergy * 0.001));
-    ePaint->drawTextAt(x0 + edge(18) - 0.4, y + 0.2, 8, 3, figure("0.#", totalEs * kPrimaryEnergy * 0.001));
+    for (const auto& [c, total] : { std::pair { 17, totalEt }, std::pair { 18, totalEs } }) {
+        const QString t = figure("0.#", total * kPrimaryEnergy * 0.001);
+        ePaint->drawTextAt(x0 + edge(c) - 0.4, y + 0.2, kv::fitTextHeight(t, 8, edge(c) - edge(c - 1) - 1.2), 3, t);
+    }
     ePaint->drawTextAt(x0 + (edge(18) + edge(19)) / 2 - 0.4, y + 0.2, 8, 3, quotient("0.#", totalEt, totalEs));
     y += 3.5;
     ePaint->drawTextAt(x0 + edge(16) - 0.4, y + 0.2, 8, 3, QStringLiteral("KJ/kWh"));

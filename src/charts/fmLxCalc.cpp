@@ -2,6 +2,8 @@
 // The lumen-method calculator and its print.
 #include "charts/fmLxCalc.h"
 
+#include "charts/textFit.h"
+
 #include "core/haikouTool.h"
 #include "core/inputRules.h"
 #include "core/paint/tePaint.h"
@@ -723,8 +725,11 @@ void TfmLxCalc::drawLxCalcPage()
         if (!isFilled(r))
             continue;
         const hinbanData& rec = records_[size_t(r)];
-        p.drawTextAt(23, y + 4.5, 12, 4, rec.hinban);
-        p.drawTextAt(23, y + 9, 10.5, 4, rec.formatLampText(QStringLiteral("ies1")));
+        // Long texts are written smaller to end inside their column.
+        const double product = edges[1] - 23 - 1;
+        p.drawTextAt(23, y + 4.5, kv::fitTextHeight(rec.hinban, 12, product), 4, rec.hinban);
+        const QString lamp = rec.formatLampText(QStringLiteral("ies1"));
+        p.drawTextAt(23, y + 9, kv::fitTextHeight(lamp, 10.5, product), 4, lamp);
         p.drawTextAt(23, y + 13.5, 10.5, 4, kv::formatFloat(QStringLiteral("器具効率：0.00"), rec.kiguKouritu));
         // The factors of this window's room, whatever room the engine held last.
         setEngineRoom(rec);
@@ -732,8 +737,9 @@ void TfmLxCalc::drawLxCalcPage()
         const double m = eHaikou ? eHaikou->calcMaintenanceFactor(rec) : 0;
         p.drawTextAt(61, y + 13.5, 10.5, 4, kv::formatFloat(QStringLiteral("照明率：0.00"), u));
         p.drawTextAt(88, y + 13.5, 10.5, 4, kv::formatFloat(QStringLiteral("保守率：0.00"), m));
-        p.drawTextAt(162, y + 9, 12, 6, cell(countColumn, r));
-        p.drawTextAt(186, y + 9, 12, 6, cell(luxColumn, r));
+        p.drawTextAt(
+            162, y + 9, kv::fitTextHeight(cell(countColumn, r), 12, 162 - edges[1] - 1), 6, cell(countColumn, r));
+        p.drawTextAt(186, y + 9, kv::fitTextHeight(cell(luxColumn, r), 12, 186 - edges[2] - 1), 6, cell(luxColumn, r));
         drawEdges(y, y + 18);
         p.drawLine(18, y + 18, 191, y + 18);
         y += 18;
@@ -741,7 +747,8 @@ void TfmLxCalc::drawLxCalcPage()
     drawEdges(y, y + 10);
     p.drawLine(18, y + 10, 191, y + 10);
     p.drawTextAt(162, y + 5, 12, 6, QStringLiteral("合計"));
-    p.drawTextAt(186, y + 5, 12, 6, kv::formatFloat(QStringLiteral("0.# lx"), sumLxColumn()));
+    const QString sum = kv::formatFloat(QStringLiteral("0.# lx"), sumLxColumn());
+    p.drawTextAt(186, y + 5, kv::fitTextHeight(sum, 12, 186 - edges[2] - 1), 6, sum);
     p.drawTextAt(105, 280, 12, 8, QStringLiteral("VESK RADAREDO CORP."));
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The isolux diagram window.
 #include "charts/fmLxLine.h"
+#include "charts/textFit.h"
 
 #include "charts/chartPicture.h"
 #include "charts/lxGeometry.h"
@@ -314,11 +315,11 @@ void TfmLxLine::drawLxHalfAngle()
     const QString first = QString::number(lxHinban->halfAngles[1]) + kDegreeSign;
     ePaint->drawTextAt(-12.2, y0, 1.86, 7, first);
     if (lxHinban->getSymmetryType() == 2) {
-        // Measured in the font the first text was written in.
+        // Measured in the font the first text was written in; the second
+        // starts where the first ends, so that its "x" stays clear of the "°".
         const double w1 = ePaint->measureTextWidth(first);
-        const double w2 = ePaint->measureTextWidth(kDegreeSign);
-        ePaint->drawTextAt(-12.2 + w1 - w2 / 3, y0, 1.116, 7,
-            QStringLiteral("x") + QString::number(lxHinban->halfAngles[2]) + kDegreeSign);
+        ePaint->drawTextAt(
+            -12.2 + w1, y0, 1.116, 7, QStringLiteral("x") + QString::number(lxHinban->halfAngles[2]) + kDegreeSign);
     }
 }
 
@@ -339,10 +340,17 @@ void TfmLxLine::drawLxTexts()
     const double y = -rowCount * kCell;
     ePaint->setPenColourIndex(7);
     ePaint->setFontName(kGothic);
-    ePaint->drawTextAt(-16.3, 6.5, 1.48, 1, p.lampNameJp);
-    ePaint->drawTextAt(-12.3, 4.1, 1.19, 1, p.formatLampText(QStringLiteral("lx_A")));
+    // A long lamp name (from an IES file) is written smaller: the first line
+    // ends at the grid's right edge, the second before the flux label.
+    const QString fluxLabel = QStringLiteral("光源光束");
     ePaint->setFontName(kCentury);
-    ePaint->drawTextAt(12.4, 1.9, 0.9, 9, QStringLiteral("光源光束"));
+    const double labelWidth = ePaint->scaleX > 0 ? ePaint->textExtentAt(fluxLabel, 0.9).width() / ePaint->scaleX : 0;
+    ePaint->setFontName(kGothic);
+    ePaint->drawTextAt(-16.3, 6.5, kv::fitTextHeight(p.lampNameJp, 1.48, 12.6 + 16.3), 1, p.lampNameJp);
+    const QString lamp = p.formatLampText(QStringLiteral("lx_A"));
+    ePaint->drawTextAt(-12.3, 4.1, kv::fitTextHeight(lamp, 1.19, 12.4 - labelWidth - 0.3 + 12.3), 1, lamp);
+    ePaint->setFontName(kCentury);
+    ePaint->drawTextAt(12.4, 1.9, 0.9, 9, fluxLabel);
     ePaint->drawTextAt(12.4, 1.9, 0.9, 3, kv::formatFloat(QStringLiteral("0lm"), flux()));
     ePaint->drawTextAt(12.6, -(rowCount * kCell + 2), 1.02, 3, p.makeLxImageName());
     ePaint->setFontName(kGothic);

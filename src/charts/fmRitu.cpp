@@ -9,6 +9,9 @@
 #include "platform/core/numbers.h"
 
 #include <QLabel>
+#include <QRect>
+
+#include <algorithm>
 
 TfmRitu* fmRitu = nullptr;
 
@@ -91,7 +94,29 @@ void TfmRitu::drawRituAt(double x, double y, double width)
 
 void TfmRitu::cell(double x, double y, double height, const QString& text)
 {
-    ePaint->drawCanvasText(1, x, y, 5, height, text);
+    kv::PaintCanvas* canvas = ePaint->canvas;
+    if (!canvas)
+        return;
+    // Every text has its white box, kept inside its cell (a column of 35 and
+    // a row of 20 around the point) and a fifth of a millimetre clear of the
+    // rules: in a font whose lines are taller than the row the box would
+    // otherwise erase them.
+    const int margin = std::max(1, canvas->pixelsPerInch() / 127);
+    const QRect inside = QRect(QPoint(ePaint->toDeviceX(x - 17.5), ePaint->toDeviceY(y - 10)),
+        QPoint(ePaint->toDeviceX(x + 17.5), ePaint->toDeviceY(y + 10)))
+                             .normalized()
+                             .adjusted(margin, margin, -margin, -margin);
+    const QRect box = ePaint->textBox(x, y, height, 5, text).intersected(inside);
+    if (!box.isEmpty()) {
+        kv::CanvasStyle& st = canvas->style();
+        const QColor pen = st.penColor;
+        st.penColor = Qt::white;
+        st.brushColor = Qt::white;
+        st.brushStyle = Qt::SolidPattern;
+        canvas->rectangle(box.topLeft(), box.bottomRight() + QPoint(1, 1));
+        st.penColor = pen;
+    }
+    ePaint->drawCanvasText(0, x, y, 5, height, text);
 }
 
 void TfmRitu::drawRituTable()

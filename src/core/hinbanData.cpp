@@ -248,6 +248,11 @@ QString hinbanData::findFieldWithComma() const
     return {};
 }
 
+QString hinbanData::shownName() const
+{
+    return TfmTau2012::replaceAll(name, QStringLiteral("/s/"), QStringLiteral(" "));
+}
+
 void hinbanData::cleanNames()
 {
     const QString blankMark = QStringLiteral("/s/");

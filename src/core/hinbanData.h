@@ -167,6 +167,11 @@ public:
     /** Turns the catalogue's "/s/" into blanks in the lamp names and drops "(FAD)", "(RAD)", "(SAD)" from the product
      * number. */
     void cleanNames();
+    /**
+     * Returns the name as it is shown and printed: the catalogue's blank
+     * escape "/s/" reads as a blank. The stored name keeps the escape.
+     */
+    QString shownName() const;
 
     /** Splits the lamp print text (name with "x" + lamp count) over two lines; returns the layout code of
      * TfmTau2012::splitNameLines. */

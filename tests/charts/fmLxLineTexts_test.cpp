@@ -170,7 +170,7 @@ TEST_F(LxTexts, TwoPlaneWidthsAndHalfAngleContinuation)
         EXPECT_NEAR(across->text.mid(1, across->text.size() - 2).toDouble(), w90, w90 >= 10000 ? 50.0 : 5.0);
         EXPECT_NEAR(along->text.toDouble(), w0, w0 >= 10000 ? 50.0 : 5.0);
     }
-    // "110°" then "x104°" in a smaller size, starting inside the first text's end on the same line.
+    // "110°" then "x104°" in a smaller size, starting where the first text ends on the same line.
     const Record* first = findText(canvas, QStringLiteral("110°"));
     const Record* second = findText(canvas, QStringLiteral("x104°"));
     ASSERT_NE(first, nullptr);
@@ -179,6 +179,5 @@ TEST_F(LxTexts, TwoPlaneWidthsAndHalfAngleContinuation)
     EXPECT_EQ(second->points[1].y(), first->points[1].y());
     EXPECT_EQ(second->attachment, 7);
     EXPECT_LT(second->fontSize, first->fontSize);
-    EXPECT_GT(second->points[1].x(), first->points[1].x() + first->extent.width() / 2);
-    EXPECT_LT(second->points[1].x(), first->points[1].x() + first->extent.width());
+    EXPECT_NEAR(second->points[1].x(), first->points[1].x() + first->extent.width(), 2);
 }

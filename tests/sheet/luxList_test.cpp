@@ -548,3 +548,28 @@ TEST_F(LuxListTest, DetailsChangeTheEntryAndTheSheetRowsOnOk)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LuxListTest, CatalogueBlankEscapesReadAsBlanksAndStayStored)
+{
+    hinbanData p = kvtest::sheetProduct(QStringLiteral("P1"), 3000);
+    p.kigou = QStringLiteral("A");
+    p.name = QStringLiteral("直付ベースライト/s/W230");
+    list.addHinban(p, 1);
+    list.showList();
+    EXPECT_EQ(list.cellText(TfmLuxList::ColName, 1), QStringLiteral("直付ベースライト W230"));
+    EXPECT_EQ(list.entry(0)->name, QStringLiteral("直付ベースライト/s/W230"));
+
+    // The entry editor shows the blank; a name left as shown keeps the escape, a typed one is taken.
+    TfmChangeHinbanData& ed = *fmChangeHinbanData;
+    ed.setHinbanData(*list.entry(0));
+    EXPECT_EQ(ed.txtMeisyou->text(), QStringLiteral("直付ベースライト W230"));
+    ASSERT_TRUE(ed.saveHinbanData());
+    EXPECT_EQ(ed.workData()->name, QStringLiteral("直付ベースライト/s/W230"));
+    ed.txtMeisyou->setText(QStringLiteral("直付ベースライト W240"));
+    ASSERT_TRUE(ed.saveHinbanData());
+    EXPECT_EQ(ed.workData()->name, QStringLiteral("直付ベースライト W240"));
+}
+
+} // namespace

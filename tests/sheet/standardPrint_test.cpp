@@ -82,7 +82,7 @@ TEST_F(StandardPrint, HeaderBandsGroupsAndCaptionLines)
     print();
     const double y = 33; // the first page's header
     const Record note = text(QStringLiteral("( * がついている値は、変更された値です)"));
-    EXPECT_ANCHOR(note, 284, y);
+    EXPECT_ANCHOR(note, 284, y - 0.5); // clear of the header's top rule
     EXPECT_EQ(note.attachment, 9);
 
     // Group labels centred over their columns, at half a band or one and a half.

@@ -84,7 +84,7 @@ void TfmChangeHinbanData::setHinbanData(const hinbanData& entry)
     txtKigou->setText(entry.kigou);
     txtLampName->setText(entry.lampName);
     txtLm->setText(kv::formatReal(entry.lumens));
-    txtMeisyou->setText(entry.name);
+    txtMeisyou->setText(entry.shownName());
     txtTeika->setText(entry.teika <= 0 ? QStringLiteral("---") : QString::number(entry.teika));
     txtHosyuritu->setText(entry.ownHosyuritu < 0 ? QStringLiteral("規定値") : kv::formatReal(entry.ownHosyuritu));
     *data_ = entry;
@@ -118,7 +118,9 @@ bool TfmChangeHinbanData::saveHinbanData()
     if (kv::tryParseReal(txtLm->text(), lumens))
         data_->lumens = lumens;
     data_->ownHosyuritu = kv::parseRealDef(txtHosyuritu->text(), -1);
-    data_->name = txtMeisyou->text();
+    // A name left as shown keeps the catalogue's blank escapes.
+    if (txtMeisyou->text() != data_->shownName())
+        data_->name = txtMeisyou->text();
     data_->teika = kv::parseIntDef(txtTeika->text(), 0);
     return true;
 }

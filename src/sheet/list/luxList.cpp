@@ -239,7 +239,7 @@ void TfmLuxList::showListRow(int n)
     set(ColLumens, kv::formatFloat(QStringLiteral("0"), e->lumens));
     set(ColHosyuritu,
         e->ownHosyuritu < 0 ? QStringLiteral("規定値") : kv::formatFloat(QStringLiteral("0.###"), e->ownHosyuritu));
-    set(ColName, e->name);
+    set(ColName, e->shownName());
     set(ColTeika, e->teika <= 0 ? QStringLiteral("---") : kv::formatFloat(QStringLiteral("#,##"), e->teika));
     if (e->isFluxChanged())
         sg->item(row, ColLumens)->setForeground(Qt::red);

@@ -2,6 +2,7 @@
 // The MLIT-format print of the calculation sheet.
 #include "sheet/print/sheetPrint.h"
 
+#include "charts/textFit.h"
 #include "core/paint/tePaint.h"
 #include "core/tau2012.h"
 #include "platform/core/numbers.h"
@@ -99,6 +100,8 @@ constexpr std::array<double, MlitSheetPrint::kColumns + 1> kEdges = makeEdges();
 static_assert(kEdges[MlitSheetPrint::kColumns] == 274, "the table is 274 mm wide");
 
 constexpr double kText = 8;
+/** Room a text leaves in its column for the rules either side (mm). */
+constexpr double kCellMargin = 1.5;
 const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
 const QString kMincho = QStringLiteral("ＭＳ Ｐ明朝");
 
@@ -282,7 +285,10 @@ double MlitSheetPrint::printMlitHeader(double x0, double y) const
                     attachment = 2;
                 }
             }
-            ePaint->drawTextAt(mid, y + at, kText, attachment, parts[k]);
+            // Stacked parts are a step smaller so that their lines stay apart; none runs into the next column.
+            const double height = parts.size() > 1 ? kText - 1 : kText;
+            ePaint->drawTextAt(mid, y + at, fitTextHeight(parts[k], height, kTable[size_t(c)].widthMm - kCellMargin),
+                attachment, parts[k]);
         }
         const bool inGroup = c == PcDepth || c == PcArea || c == PcHeight || c == PcLetter || c == PcWall
             || c == PcFloorRefl || c == PcHosyuritu || c == PcLux || c == PcDaisuu;
@@ -312,6 +318,8 @@ void MlitSheetPrint::placed(double x0, double y, int column, double height, cons
     if (text.isEmpty())
         return;
     const double at = y + 6;
+    // A value wider than its column (a 100 m room, five digits) is written smaller to keep clear of the rules.
+    height = fitTextHeight(text, height, kTable[size_t(column)].widthMm - kCellMargin);
     switch (kTable[size_t(column)].place) {
     case Place::Right:
         ePaint->drawTextAt(x0 + edge(column + 1) - 1, at, height, 9, text);
@@ -381,18 +389,18 @@ double MlitSheetPrint::printMlitLine(double x0, double y, int row, int n) const
 
     if (kigu) {
         const double x = x0 + edge(PcKigu) + 1;
-        if (texts_.hinbanNotation)
-            ePaint->drawTextAt(x, y + 0.4, 8, 1, cell(C::ColHinban));
-        else
-            ePaint->drawTextAt(x, y + 0.4, 6, 1, p->name);
+        const double width = kTable[PcKigu].widthMm - kCellMargin;
+        const auto fitted = [&](double height, const QString& t) { return fitTextHeight(t, height, width); };
+        const QString product = texts_.hinbanNotation ? cell(C::ColHinban) : p->shownName();
+        ePaint->drawTextAt(x, y + 0.4, fitted(texts_.hinbanNotation ? 8 : 6, product), 1, product);
         TfmTau2012::NameLines lines;
         const int code = p->splitLampNameLines(32, lines);
         const double second = code == 8 ? 5 : 6;
         if (lines.line1.isEmpty()) {
-            ePaint->drawTextAt(x, y + 6, second, 7, lines.line2);
+            ePaint->drawTextAt(x, y + 6, fitted(second, lines.line2), 7, lines.line2);
         } else {
-            ePaint->drawTextAt(x, y + 3.15, 6, 1, lines.line1);
-            ePaint->drawTextAt(x, y + 4.9, second, 1, lines.line2);
+            ePaint->drawTextAt(x, y + 3.15, fitted(6, lines.line1), 1, lines.line1);
+            ePaint->drawTextAt(x, y + 4.9, fitted(second, lines.line2), 1, lines.line2);
         }
         if (n > 1) {
             for (const int c : { PcWidth, PcDepth, PcArea, PcHeight, PcWorkPlane, PcRoomIndex, PcLetter, PcCeiling,

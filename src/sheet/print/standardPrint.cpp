@@ -2,6 +2,7 @@
 // The standard print of the calculation sheet.
 #include "sheet/print/sheetPrint.h"
 
+#include "charts/textFit.h"
 #include "core/paint/tePaint.h"
 #include "core/tau2012.h"
 #include "platform/core/numbers.h"
@@ -68,6 +69,8 @@ constexpr int kLastColumn = C::ColNotes;
 constexpr double kBand = 4; // header band
 constexpr double kCellText = 7;
 constexpr double kHeaderText = 7;
+/** Room a text leaves in its column for the rules either side (mm). */
+constexpr double kCellMargin = 1.5;
 
 constexpr std::array<double, C::ColumnCount> makeEdges()
 {
@@ -137,7 +140,8 @@ double StandardSheetPrint::printStandardHeader(double x0, double y) const
 {
     const double q = kBand;
     const double right = x0 + edge(kLastColumn);
-    ePaint->drawTextAt(right, y, kHeaderText, 9, kStarNote);
+    // Half a millimetre above the header's top rule, which the parentheses would otherwise touch.
+    ePaint->drawTextAt(right, y - 0.5, kHeaderText, 9, kStarNote);
     ePaint->drawLine(x0, y, right, y);
     ePaint->drawLine(x0, y + 3 * q, right, y + 3 * q);
 
@@ -176,9 +180,10 @@ double StandardSheetPrint::printStandardHeader(double x0, double y) const
             continue;
         const double d = k == 3 ? 0.75 : 0.9;
         const double mid = x0 + (edge(c - 1) + edge(c)) / 2;
+        const double width = edge(c) - edge(c - 1) - kCellMargin;
         const auto line = [&](qsizetype i, double level) {
             if (!lines[i].isEmpty())
-                ePaint->drawTextAt(mid, y + level * q, kHeaderText, 5, lines[i]);
+                ePaint->drawTextAt(mid, y + level * q, fitTextHeight(lines[i], kHeaderText, width), 5, lines[i]);
         };
         line(k - 1, 2.5);
         if (k > 1)
@@ -194,6 +199,8 @@ void StandardSheetPrint::cellText(double x0, double y, int column, double height
     if (text.isEmpty())
         return;
     const double b = y + kRowHeight;
+    // A value wider than its column (a 100 m room, five digits) is written smaller to keep clear of the rules.
+    height = fitTextHeight(text, height, edge(column) - edge(column - 1) - kCellMargin);
     switch (kColumns[size_t(column)].place) {
     case Place::Left:
         ePaint->drawTextAt(x0 + edge(column - 1) + 1, b, height, 7, text);
@@ -232,7 +239,7 @@ double StandardSheetPrint::printStandardRow(double x0, double y, int row) const
             break;
         case C::ColHinban:
             if (!texts_.hinbanNotation) {
-                text = product ? product->name : QString();
+                text = product ? product->shownName() : QString();
                 height = 5;
             }
             break;
@@ -260,11 +267,12 @@ double StandardSheetPrint::printStandardRow(double x0, double y, int row) const
         const double h1 = code == 8 ? 7 : 6;
         const double h2 = code == 8 ? 5 : 6;
         const double x = x0 + edge(C::ColHinban) + 1;
+        const double width = edge(C::ColLamp) - edge(C::ColHinban) - kCellMargin;
         if (!lines.line1.isEmpty())
-            ePaint->drawTextAt(x, y + 0.55 * h, h1, 7, lines.line1);
+            ePaint->drawTextAt(x, y + 0.55 * h, fitTextHeight(lines.line1, h1, width), 7, lines.line1);
         const bool raised = lines.line2.size() > 32 && !lines.line1.isEmpty();
         if (!lines.line2.isEmpty())
-            ePaint->drawTextAt(x, raised ? y + 0.9 * h : b, h2, 7, lines.line2);
+            ePaint->drawTextAt(x, raised ? y + 0.9 * h : b, fitTextHeight(lines.line2, h2, width), 7, lines.line2);
 
         cellText(x0, y, C::ColLampTotal, kCellText, sheet_.cell(C::ColLampTotal, row));
         cellText(x0, y, C::ColDaisuu, kCellText,

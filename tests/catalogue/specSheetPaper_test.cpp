@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The paper check over the luminaire spec sheet: texts measured in the
+// stand-in fonts at 600 dots per inch must not overlap, touch their table's
+// rules or be hidden, for the sample products and for long data (a long lamp
+// name from an IES file, efficacies of 100 lm/W and more, 5-digit values).
+#include "catalogue/veskData.h"
+
+#include "charts/fmCd.h"
+#include "charts/fmLxLine.h"
+#include "charts/fmRitu.h"
+#include "core/haikouTool.h"
+#include "core/paint/tePaint.h"
+#include "support/paper_check.h"
+#include "support/print_qstring.h"
+#include "support/scripted_dialogs.h"
+#include "support/testdata.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Record = kv::RecordingCanvas::Record;
+using Op = kv::RecordingCanvas::Op;
+
+constexpr int kDpi = 600;
+
+QRect graphicsBox(const std::vector<Record>& records)
+{
+    QRect box;
+    for (const Record& r : records)
+        if (r.op != Op::Text)
+            for (const QPoint& p : r.points)
+                box = box.united(QRect(p, QSize(1, 1)));
+    return box;
+}
+
+class SpecSheetPaper : public ::testing::Test {
+protected:
+    void SetUp() override { data.FormCreate(); }
+
+    hinbanData product(const QString& hinban, const QString& lampCode)
+    {
+        for (const QString& row : data.findLampRows(hinban)) {
+            hinbanData p;
+            if (data.setHinbanRow(row.toInt(), p) && p.lampCode == lampCode)
+                return p;
+        }
+        ADD_FAILURE() << "no sample " << hinban.toStdString() << " " << lampCode.toStdString();
+        return {};
+    }
+
+    std::vector<Record> draw(const std::function<void()>& figure)
+    {
+        canvas.clear();
+        paint.setCanvas(&canvas);
+        figure();
+        paint.setCanvas(nullptr);
+        return canvas.records();
+    }
+
+    /** The faults of the sheet of @p p; the candela chart and the isolux diagram are figures. */
+    QStringList sheetFaults(hinbanData& p)
+    {
+        hinbanData copy = p;
+        const QRect cdBox = graphicsBox(draw([&] {
+            cd.setCdHinban(copy);
+            cd.drawCdAt(15, 110, 50);
+        }));
+        const QRect lxBox = graphicsBox(draw([&] {
+            lx.setLxLineHinban(copy);
+            lx.drawLxLineAt(70, 110, 70, 1);
+        }));
+        const auto records = draw([&] { data.drawSpecSheet(p); });
+        return kvtest::paperFaults(records, { kDpi, { cdBox, lxBox } });
+    }
+
+    kvtest::WorkDir dir { true };
+    kvtest::ScriptedDialogs dialogs;
+    TeHaikou engine;
+    TePaint paint;
+    TfmVeskData data;
+    TfmCd cd;
+    TfmLxLine lx;
+    TfmRitu ritu;
+    kv::RecordingCanvas canvas { kDpi, kv::RecordingCanvas::TextMetrics::Font };
+};
+
+TEST_F(SpecSheetPaper, SampleSheetsReadCleanly)
+{
+    for (const auto& [hinban, lamp] : { std::pair { "KVD1010", "LP01" }, std::pair { "KVL8002", "LP07" } }) {
+        SCOPED_TRACE(hinban);
+        hinbanData p = product(QString::fromLatin1(hinban), QString::fromLatin1(lamp));
+        const QStringList faults = sheetFaults(p);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(SpecSheetPaper, LongLampNameAndLargeValuesReadCleanly)
+{
+    hinbanData p = product(QStringLiteral("KVL8002"), QStringLiteral("LP07"));
+    // As an IES file names its lamp: the catalogue name and the lamp text of the file.
+    p.lampNameJp = QStringLiteral("LEDモジュール 高演色形 昼白色 40000lmタイプ 調光対応");
+    p.lampNameEn = QStringLiteral("LED MODULE 40000LM 5000K RA90 CONSTANT OUTPUT TYPE");
+    p.lampName = p.lampNameJp;
+    p.lumens = 40000;
+    p.catalogueLumens = 40000;
+    for (int k = 0; k < 3; ++k) {
+        p.milliamps[size_t(k)] = 12345;
+        p.watts[size_t(k)] = 355.5;
+    }
+    const QStringList faults = sheetFaults(p);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    if (kvtest::renderingPaper()) {
+        EXPECT_TRUE(kvtest::renderPage(
+            { 210, 297 }, 150, [&] { data.drawSpecSheet(p); },
+            kvtest::testDir() + QStringLiteral("/catalogue/rendered/spec_sheet_long.png")));
+    }
+}
+
+} // namespace
