@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class ChartPicture;
 class QAction;
 class QMenu;
@@ -46,6 +48,12 @@ public:
     int chooseIsoluxLevels() const;
     /** The five levels L0..L4 (lx) from `levelStart`. */
     double level(int k) const;
+    /**
+     * The illuminance (lx) straight below the luminaire on the plane of each
+     * depth row 1..`rowCount` of the current type, unrounded, from the loaded
+     * distribution; all the rows in one evaluation.
+     */
+    std::vector<double> axisIlluminances() const;
 
     void pmenA1Click();
     void pmenA2Click();

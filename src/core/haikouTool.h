@@ -190,6 +190,14 @@ public:
     void calcPointIlluminanceRow(
         std::span<const double> xs, double y, double z, double flux, double rotation, std::span<double> out) const;
     /**
+     * The same evaluation at many heights of one point: out[i] := what
+     * setLuminaireRotation(0, 0, @p rotation) followed by
+     * calcPointIlluminance(@p x, @p y, zs[i], @p flux) gives, to the last
+     * bit, for i below the smaller of the two sizes.
+     */
+    void calcPointIlluminanceColumn(
+        double x, double y, std::span<const double> zs, double flux, double rotation, std::span<double> out) const;
+    /**
      * Arranges @p n luminaires in rows and columns over the rectangle (mm);
      * returns (across, along), each at least 1 for n >= 1.
      */
