@@ -377,9 +377,9 @@ struct IsoluxKernel {
     void engineSide()
     {
         for (int k = 0; k < kDiagrams; ++k) {
-            const std::vector<double> e = window.axisIlluminances();
-            for (const double v : e)
-                sum += v;
+            const auto e = window.axisIlluminances();
+            for (int i = 0; i < window.rowCount; ++i)
+                sum += e[size_t(i)];
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -391,10 +391,16 @@ struct IsoluxKernel {
         const int rows = window.rowCount;
         const int step = window.rowStep;
         for (int k = 0; k < kDiagrams; ++k) {
+            // Read afresh for every diagram, as the window does: nothing of
+            // one diagram's arithmetic may be carried over to the next.
+            double ox = offsetX;
+            double oy = offsetY;
+            benchmark::DoNotOptimize(ox);
+            benchmark::DoNotOptimize(oy);
             for (int i = 1; i <= rows; ++i) {
                 const double z = double(i) * step;
-                const double x = offsetX;
-                const double y = offsetY;
+                const double x = ox;
+                const double y = oy;
                 const double r2 = x * x + y * y;
                 const double d2 = r2 + z * z;
                 const double d = std::sqrt(d2);

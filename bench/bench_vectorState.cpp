@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -109,8 +110,8 @@ hinbanData asymmetricProduct()
     hinbanData p;
     p.hinban = QStringLiteral("ASYM-1");
     p.iesName = QStringLiteral("ASYM-1.ies");
-    p.getIesLines() = kvbench::iesText({ QStringLiteral("[TEST]BENCH"), QStringLiteral("[LAMP]LED") },
-        kvbench::asymmetric, 361);
+    p.getIesLines()
+        = kvbench::iesText({ QStringLiteral("[TEST]BENCH"), QStringLiteral("[LAMP]LED") }, kvbench::asymmetric, 361);
     p.lampCount = 1;
     p.lumens = 3000;
     p.lampFactor = 1;
@@ -240,14 +241,26 @@ void BM_AfterPaint_QuickCalculation(benchmark::State& state)
     runPaired(state, [] {
         Scene& s = scene();
         for (int n = 1; n <= 100; ++n) {
-            const QuickLxTexts t = TfmSelectHinban::quickLxTexts(0, QString::number(n), [&s](int32_t count) {
-                return eHaikou->calcAverageIlluminance(s.room, s.chartProduct, count);
-            });
+            const QuickLxTexts t = TfmSelectHinban::quickLxTexts(0, QString::number(n),
+                [&s](int32_t count) { return eHaikou->calcAverageIlluminance(s.room, s.chartProduct, count); });
             benchmark::DoNotOptimize(t.lx.size());
         }
     });
 }
 BENCHMARK(BM_AfterPaint_QuickCalculation)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The yardstick: plain arc tangents, to show that the painting leaves the
+// state dirty ("direct" many times 1) and the event entry cleans it.
+void BM_AfterPaint_ArcTangents(benchmark::State& state)
+{
+    runPaired(state, [] {
+        double sum = 0;
+        for (int i = 0; i < 20000; ++i)
+            sum += std::atan(i * 1e-4);
+        benchmark::DoNotOptimize(sum);
+    });
+}
+BENCHMARK(BM_AfterPaint_ArcTangents)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 } // namespace
 

@@ -102,14 +102,16 @@ double TfmLxLine::level(int k) const
     return kLevels[static_cast<size_t>(std::clamp(levelStart + k, 0, static_cast<int>(kLevels.size()) - 1))];
 }
 
-std::vector<double> TfmLxLine::axisIlluminances() const
+std::array<double, TfmLxLine::kMaxRows> TfmLxLine::axisIlluminances() const
 {
-    std::vector<double> depths(static_cast<size_t>(std::max(rowCount, 0)));
-    for (size_t i = 0; i < depths.size(); ++i)
+    const size_t rows = static_cast<size_t>(std::clamp(rowCount, 0, kMaxRows));
+    std::array<double, kMaxRows> depths {};
+    for (size_t i = 0; i < rows; ++i)
         depths[i] = static_cast<double>(i + 1) * rowStep;
-    std::vector<double> e(depths.size(), 0.0);
+    std::array<double, kMaxRows> e {};
     if (eHaikou)
-        eHaikou->calcPointIlluminanceColumn(0, 0, depths, flux(), 0, e);
+        eHaikou->calcPointIlluminanceColumn(
+            0, 0, std::span<const double>(depths.data(), rows), flux(), 0, std::span<double>(e.data(), rows));
     return e;
 }
 
@@ -229,7 +231,7 @@ void TfmLxLine::drawLxAxis()
     ePaint->drawTextAt(-12.5, 0, 1.159, 6, QStringLiteral("φ"));
     if (eHaikou)
         eHaikou->setLuminaireRotation(0, 0, 0);
-    const std::vector<double> below = axisIlluminances();
+    const auto below = axisIlluminances();
     for (int i = 1; i <= rowCount; ++i) {
         const bool last = i == rowCount;
         const double yi = i * kCell * d;

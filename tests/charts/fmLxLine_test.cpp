@@ -382,8 +382,8 @@ TEST_F(LxDiagram, IlluminanceBelowEachRowIsTheSinglePointValue)
                 window.pmenA1Click();
             else
                 window.pmenB2Click();
-            const std::vector<double> below = window.axisIlluminances();
-            ASSERT_EQ(below.size(), size_t(window.rowCount)) << p.hinban.toStdString();
+            const auto below = window.axisIlluminances();
+            ASSERT_LE(window.rowCount, int(below.size())) << p.hinban.toStdString();
             engine->setLuminaireRotation(0, 0, 0);
             for (int i = 1; i <= window.rowCount; ++i) {
                 const double single = engine->calcPointIlluminance(0, 0, i * window.rowStep, p.calcLuminaireFlux());

@@ -83,9 +83,27 @@ TEST(Cp932Decode, TrailBytesInTheAsciiRangeAndBrokenSequences)
     // Lead bytes whose trail is an ASCII byte, lone or last lead bytes,
     // single-byte katakana before ASCII, undefined bytes.
     const QByteArray cases[] = {
-        "\x83\x5C", "\x83\x5C\x5C", "A\x83\x5C" "B", "\x81\x40\x41", "\x81", "AB\x81", "\x81\x20x",
-        "\xB1" "A\x82\xA0", "\xB1\x82" "A", "\x80\x41", "\xA0\x41", "\xFD\x41\xFE\xFF", "\x81\x7F\x41",
-        "\xE0\x40\x40", "\xFC\xFC\x41", "\x82\xA0\x82\xA2" "abc\x82\xA4", "\x0D\x0A\x93\xFA\x0D\x0A",
+        "\x83\x5C",
+        "\x83\x5C\x5C",
+        "A\x83\x5C"
+        "B",
+        "\x81\x40\x41",
+        "\x81",
+        "AB\x81",
+        "\x81\x20x",
+        "\xB1"
+        "A\x82\xA0",
+        "\xB1\x82"
+        "A",
+        "\x80\x41",
+        "\xA0\x41",
+        "\xFD\x41\xFE\xFF",
+        "\x81\x7F\x41",
+        "\xE0\x40\x40",
+        "\xFC\xFC\x41",
+        "\x82\xA0\x82\xA2"
+        "abc\x82\xA4",
+        "\x0D\x0A\x93\xFA\x0D\x0A",
     };
     for (const QByteArray& c : cases)
         expectSameAsWhole(c, QString::fromLatin1(c.toHex()));
