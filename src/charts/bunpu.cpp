@@ -284,30 +284,46 @@ bool TeBunpu::calcBunpu(const Progress& progress)
         std::atomic<int> nextRow { 0 };
         std::atomic<int64_t> rowsDone { 0 };
         std::atomic<bool> stop { false };
-        const auto computeRow = [&](int r, std::vector<double>& dx, std::vector<double>& e) {
+        // The row's cells are summed in a line of their own (the grid holds a
+        // row's cells far apart) and written back once: the same additions
+        // in the same order.
+        struct Scratch {
+            std::vector<double> dx, e, all, type;
+        };
+        const auto computeRow = [&](int r, Scratch& w) {
             const int j = r * kStep;
             const bool inY = insideY[size_t(r)];
+            for (int s = 0; s < sx; ++s) {
+                const size_t at = size_t(s) * kStep * size_t(ny_) + size_t(j);
+                w.all[size_t(s)] = grid_[at];
+                w.type[size_t(s)] = typeGrid_[at];
+            }
             for (const Source& src : sources) {
                 for (int s = 0; s < sx; ++s)
-                    dx[size_t(s)] = px[size_t(s)] - src.x;
-                haikou.calcPointIlluminanceRow(dx, py[size_t(r)] - src.y, src.z, src.flux, src.rotation, e);
+                    w.dx[size_t(s)] = px[size_t(s)] - src.x;
+                haikou.calcPointIlluminanceRow(w.dx, py[size_t(r)] - src.y, src.z, src.flux, src.rotation, w.e);
                 for (int s = 0; s < sx; ++s) {
-                    const double v = e[size_t(s)] * m;
-                    const size_t at = size_t(s) * kStep * size_t(ny_) + size_t(j);
-                    grid_[at] += v;
+                    const double v = w.e[size_t(s)] * m;
+                    w.all[size_t(s)] += v;
                     if (inY && insideX[size_t(s)])
-                        typeGrid_[at] += v;
+                        w.type[size_t(s)] += v;
                 }
+            }
+            for (int s = 0; s < sx; ++s) {
+                const size_t at = size_t(s) * kStep * size_t(ny_) + size_t(j);
+                grid_[at] = w.all[size_t(s)];
+                typeGrid_[at] = w.type[size_t(s)];
             }
         };
         const auto rows = [&](bool reports) {
-            std::vector<double> dx(static_cast<size_t>(sx));
-            std::vector<double> e(static_cast<size_t>(sx));
+            Scratch w;
+            for (std::vector<double>* v : { &w.dx, &w.e, &w.all, &w.type })
+                v->assign(static_cast<size_t>(sx), 0.0);
             while (!stop.load(std::memory_order_relaxed)) {
                 const int r = nextRow.fetch_add(1, std::memory_order_relaxed);
                 if (r >= sy)
                     break;
-                computeRow(r, dx, e);
+                computeRow(r, w);
                 const int64_t done = rowsDone.fetch_add(1, std::memory_order_relaxed) + 1;
                 if (reports && progress && !progress(rowsBefore + done, totalRows))
                     stop.store(true, std::memory_order_relaxed);
