@@ -66,10 +66,58 @@ int TeHaikou::loadDistribution(hinbanData& product)
     if (product.iesName.isEmpty()) {
         result = buildIesFromCsv(scratch_);
     } else {
-        result = parseIesText(scratch_, 1);
+        result = parseIesTextOnce(scratch_);
         product.copyProduct(scratch_);
     }
     scratchSymmetryType_ = scratch_.getSymmetryType();
+    return result;
+}
+
+int TeHaikou::parseIesTextOnce(hinbanData& product)
+{
+    const QStringList& lines = product.getIesLines();
+    for (auto it = parsedTexts_.begin(); it != parsedTexts_.end(); ++it) {
+        if (it->iesName != product.iesName || it->lines != lines)
+            continue;
+        // What a parse with the names kept gives: the names filled in as
+        // the parse fills them, the rest from the text alone.
+        const ParsedText& t = *it;
+        std::copy(t.table.get(), t.table.get() + kPlanes, table_.get());
+        averageBeamAngle_ = t.averageBeamAngle;
+        iesRefusal_.clear();
+        if (product.hinban.isEmpty())
+            product.hinban = TfmTau2012::getBaseName(product.iesName);
+        if (product.lampNameJp.isEmpty())
+            product.lampNameJp = product.lampNameEn;
+        else
+            product.lampNameEn = product.lampNameJp;
+        product.size = t.fields.size;
+        product.catalogueLumens = t.fields.catalogueLumens;
+        product.kiguType = t.fields.kiguType;
+        product.cdChartCode = t.fields.cdChartCode;
+        product.lxChartCode = t.fields.lxChartCode;
+        product.haikouName = t.fields.haikouName;
+        product.halfAngles = t.fields.halfAngles;
+        product.symmetryClass = t.fields.symmetryClass;
+        if (it != parsedTexts_.begin())
+            std::rotate(parsedTexts_.begin(), it, it + 1);
+        return 1;
+    }
+    ++iesParseRuns_;
+    const int result = parseIesText(product, 1);
+    // Only a text that was read is kept: a refused one says why each time.
+    if (result == 1) {
+        ParsedText t;
+        t.iesName = product.iesName;
+        t.lines = lines;
+        t.table = std::make_unique<IntensityRow[]>(kPlanes);
+        std::copy(table_.get(), table_.get() + kPlanes, t.table.get());
+        t.averageBeamAngle = averageBeamAngle_;
+        t.fields.copyProduct(product);
+        parsedTexts_.insert(parsedTexts_.begin(), std::move(t));
+        if (parsedTexts_.size() > kParsedTexts)
+            parsedTexts_.pop_back();
+    }
     return result;
 }
 
