@@ -573,6 +573,24 @@ namespace {
  * with what the points share (y², the flux factor, the plane rotation, and
  * along a row z²) taken once.
  */
+/** The one height of a row of points, its square taken once. */
+struct RowHeight {
+    double z;
+    double zz;
+    double operator()(size_t) const { return z; }
+    double square(size_t) const { return zz; }
+    // The caller has checked z > 0; an infinite z gives 0 on either path.
+    bool usual(size_t) const { return true; }
+};
+
+/** The heights of a column of points. */
+struct ColumnHeights {
+    const double* zs;
+    double operator()(size_t i) const { return zs[i]; }
+    double square(size_t i) const { return zs[i] * zs[i]; }
+    bool usual(size_t i) const { return std::isfinite(zs[i]) && zs[i] > 0; }
+};
+
 template <class X, class Z>
 void evaluatePoints(const IntensityRow* rows, bool symmetric, size_t n, X xAt, double y, Z zAt, double flux,
     double rotation, double* out)
@@ -587,10 +605,8 @@ void evaluatePoints(const IntensityRow* rows, bool symmetric, size_t n, X xAt, d
     // degrees and is a number, so its clamps and checks can be left out of
     // the loop.
     bool plain = std::isfinite(y);
-    for (size_t i = 0; i < n && plain; ++i) {
-        const double z = zAt(i);
-        plain = std::isfinite(xAt(i)) && std::isfinite(z) && z > 0;
-    }
+    for (size_t i = 0; i < n && plain; ++i)
+        plain = std::isfinite(xAt(i)) && zAt.usual(i);
 
     // The C angle of (x, y) in degrees, folded into 0..360 by the plane rotation.
     const auto planeAngle
@@ -613,7 +629,7 @@ void evaluatePoints(const IntensityRow* rows, bool symmetric, size_t n, X xAt, d
                 const double x = xAt(base + k);
                 const double z = zAt(base + k);
                 const double rr = x * x + yy;
-                const double d2 = rr + z * z;
+                const double d2 = rr + zAt.square(base + k);
                 const double d = std::sqrt(d2);
                 const double gamma = degreesOf(vertical[k]);
                 const int g = static_cast<int>(gamma);
@@ -637,7 +653,7 @@ void evaluatePoints(const IntensityRow* rows, bool symmetric, size_t n, X xAt, d
                 const double x = xAt(base + k);
                 const double z = zAt(base + k);
                 const double rr = x * x + yy;
-                const double d2 = rr + z * z;
+                const double d2 = rr + zAt.square(base + k);
                 const double d = std::sqrt(d2);
                 const double gamma = degreesOf(vertical[k]);
                 const int g = static_cast<int>(gamma);
@@ -666,7 +682,7 @@ void evaluatePoints(const IntensityRow* rows, bool symmetric, size_t n, X xAt, d
             continue;
         }
         const double rr = x * x + yy;
-        const double d2 = rr + z * z;
+        const double d2 = rr + zAt.square(i);
         const double d = std::sqrt(d2);
         double gamma = degreesOf(std::atan(std::sqrt(rr) / z));
         if (gamma < 0)
@@ -709,8 +725,8 @@ void TeHaikou::calcPointIlluminanceRow(
     }
     const double* const px = xs.data();
     evaluatePoints(
-        table_.get(), scratchSymmetryType_ == 1, n, [px](size_t i) { return px[i]; }, y, [z](size_t) { return z; },
-        flux, rotation, out.data());
+        table_.get(), scratchSymmetryType_ == 1, n, [px](size_t i) { return px[i]; }, y, RowHeight { z, z * z }, flux,
+        rotation, out.data());
 }
 
 void TeHaikou::calcPointIlluminanceColumn(
@@ -719,8 +735,8 @@ void TeHaikou::calcPointIlluminanceColumn(
     const size_t n = std::min(zs.size(), out.size());
     const double* const pz = zs.data();
     evaluatePoints(
-        table_.get(), scratchSymmetryType_ == 1, n, [x](size_t) { return x; }, y, [pz](size_t i) { return pz[i]; },
-        flux, rotation, out.data());
+        table_.get(), scratchSymmetryType_ == 1, n, [x](size_t) { return x; }, y, ColumnHeights { pz }, flux, rotation,
+        out.data());
 }
 
 std::pair<int32_t, int32_t> TeHaikou::calcGridArrangement(
