@@ -9,8 +9,10 @@
 #include "charts/bunpu.h"
 #include "charts/bunpuBasket.h"
 #include "charts/fmBunpu.h"
+#include "charts/fmLxLine.h"
 #include "core/haikouTool.h"
 #include "core/paint/tePaint.h"
+#include "platform/core/cpuState.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -153,16 +155,6 @@ double luminaireRotation(int k)
     return (k % 4) * 90.0;
 }
 
-// The upper halves of the AVX registers cleared, as the engine does before its
-// loop, so that both loops run in the same state.
-void clearUpperVectorState()
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (__builtin_cpu_supports("avx"))
-        __asm__ volatile("vzeroupper");
-#endif
-}
-
 /** One distribution loaded into the engine and copied into a plain table, and the points. */
 struct Kernel {
     TeHaikou engine;
@@ -215,7 +207,8 @@ struct Kernel {
     // The same arithmetic with nothing around it: no checks, no clamps, the table a plain array.
     template <bool Asymmetric> void minimalLoop()
     {
-        clearUpperVectorState();
+        // The same clean vector state as the engine before its loop.
+        kv::clearUpperVectorState();
         const double z = kHeight;
         const double f = kFlux * 0.001;
         for (int k = 0; k < kLuminaires; ++k) {
@@ -345,6 +338,140 @@ void BM_PointPaired_Symmetric(benchmark::State& state)
     runPaired(state, symmetric, 1);
 }
 BENCHMARK(BM_PointPaired_Symmetric)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// ---- The isolux diagram's illuminances against a minimal loop ---------------------
+
+/**
+ * The illuminance below the luminaire at the eight depth rows of a B2
+ * diagram, as the isolux window computes it, and the same points through a
+ * loop of the minimal loop's arithmetic; many diagrams per round.
+ */
+struct IsoluxKernel {
+    static constexpr int kDiagrams = 500;
+    TeHaikou engine;
+    TePaint paint;
+    TfmLxLine window;
+    hinbanData p;
+    std::vector<double> table;
+    bool asymmetric;
+    bool ok = false;
+    double sum = 0;
+    // Straight below the luminaire, read at run time as the window's offsets are.
+    double offsetX = 0;
+    double offsetY = 0;
+
+    IsoluxKernel(double (*curve)(int, int), int planes)
+        : table(size_t(361) * 181)
+        , asymmetric(planes > 1)
+    {
+        p = product(curve, planes, QStringLiteral("ISOLUX"));
+        window.setLxLineHinban(p);
+        window.pmenB2Click();
+        ok = window.rowCount == 8 && (asymmetric == (p.symmetryClass != QStringLiteral("0S")));
+        for (int c = 0; c <= 360; ++c) {
+            const auto row = engine.getIntensityRow(c);
+            std::copy(row.begin(), row.end(), table.begin() + ptrdiff_t(c) * 181);
+        }
+    }
+
+    void engineSide()
+    {
+        for (int k = 0; k < kDiagrams; ++k) {
+            const auto e = window.axisIlluminances();
+            for (int i = 0; i < window.rowCount; ++i)
+                sum += e[size_t(i)];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+
+    template <bool Asymmetric> void minimalLoop()
+    {
+        kv::clearUpperVectorState();
+        const double f = p.calcLuminaireFlux() * 0.001;
+        const int rows = window.rowCount;
+        const int step = window.rowStep;
+        for (int k = 0; k < kDiagrams; ++k) {
+            // Read afresh for every diagram, as the window does: nothing of
+            // one diagram's arithmetic may be carried over to the next.
+            double ox = offsetX;
+            double oy = offsetY;
+            benchmark::DoNotOptimize(ox);
+            benchmark::DoNotOptimize(oy);
+            for (int i = 1; i <= rows; ++i) {
+                const double z = double(i) * step;
+                const double x = ox;
+                const double y = oy;
+                const double r2 = x * x + y * y;
+                const double d2 = r2 + z * z;
+                const double d = std::sqrt(d2);
+                const double g = std::atan(std::sqrt(r2) / z) * 180 / std::numbers::pi;
+                const int gi = int(g);
+                const double t = g - gi;
+                double intensity;
+                if constexpr (Asymmetric) {
+                    double c = x != 0 ? std::atan(y / x) * 180 / std::numbers::pi : (y >= 0 ? 90 : 270);
+                    if (x < 0)
+                        c += 180;
+                    else if (c < 0)
+                        c += 360;
+                    const int ci = int(c);
+                    const double* a = table.data() + size_t(ci) * 181;
+                    const double* b = a + 181;
+                    const double va = a[gi] + t * (a[gi + 1] - a[gi]);
+                    const double vb = b[gi] + t * (b[gi + 1] - b[gi]);
+                    intensity = va + (c - ci) * (vb - va);
+                } else {
+                    const double* a = table.data();
+                    intensity = a[gi] + t * (a[gi + 1] - a[gi]);
+                }
+                sum += intensity * z * f / (d2 * d);
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+
+    void minimal()
+    {
+        if (asymmetric)
+            minimalLoop<true>();
+        else
+            minimalLoop<false>();
+    }
+};
+
+// As runPaired: "speed" is the median of the minimal loop's time over the window's.
+void runIsoluxPaired(benchmark::State& state, double (*curve)(int, int), int planes)
+{
+    IsoluxKernel kernel(curve, planes);
+    if (!kernel.ok) {
+        state.SkipWithError("the distribution did not load as meant");
+        return;
+    }
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        kernel.engineSide();
+        const auto t1 = std::chrono::steady_clock::now();
+        kernel.minimal();
+        const auto t2 = std::chrono::steady_clock::now();
+        ratios.push_back(
+            std::chrono::duration<double>(t2 - t1).count() / std::chrono::duration<double>(t1 - t0).count());
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + ptrdiff_t(ratios.size() / 2), ratios.end());
+    state.counters["speed"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+}
+
+void BM_IsoluxPaired_Asymmetric(benchmark::State& state)
+{
+    runIsoluxPaired(state, asymmetric, 361);
+}
+BENCHMARK(BM_IsoluxPaired_Asymmetric)->Unit(benchmark::kMicrosecond)->MinTime(2);
+
+void BM_IsoluxPaired_Symmetric(benchmark::State& state)
+{
+    runIsoluxPaired(state, symmetric, 1);
+}
+BENCHMARK(BM_IsoluxPaired_Symmetric)->Unit(benchmark::kMicrosecond)->MinTime(2);
 
 } // namespace
 

@@ -15,6 +15,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <iconv.h>
+#include <vector>
+
 namespace {
 
 // The large catalogue, written once into a temporary folder that becomes
@@ -80,6 +85,76 @@ void BM_ReadAndDecodeCatalogueFiles(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadAndDecodeCatalogueFiles)->Unit(benchmark::kMillisecond);
+
+/** The four files decoded by one iconv pass each, none of the program's own decoding. */
+qsizetype readAndIconvDecode(const char* const (&files)[4])
+{
+    qsizetype chars = 0;
+    iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return -1;
+    std::vector<char16_t> buffer;
+    for (const char* name : files) {
+        QFile file(QString::fromLatin1(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            chars = -1;
+            break;
+        }
+        const QByteArray bytes = file.readAll();
+        buffer.resize(size_t(bytes.size()) + 1);
+        char* in = const_cast<char*>(bytes.constData());
+        size_t inLeft = size_t(bytes.size());
+        char* out = reinterpret_cast<char*>(buffer.data());
+        size_t outLeft = buffer.size() * sizeof(char16_t);
+        while (inLeft > 0) {
+            if (iconv(cd, &in, &inLeft, &out, &outLeft) == size_t(-1) && inLeft > 0) {
+                ++in;
+                --inLeft;
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            }
+        }
+        QString text(reinterpret_cast<const QChar*>(buffer.data()),
+            qsizetype((buffer.size() * sizeof(char16_t) - outLeft) / sizeof(char16_t)));
+        chars += text.size();
+    }
+    iconv_close(cd);
+    return chars;
+}
+
+// The load against reading the same four files and decoding each in one
+// iconv pass, in turns in every iteration; "ratio" is the median of the
+// load's time over the reference's.
+void BM_LoadVersusReadAndIconv(benchmark::State& state)
+{
+    if (catalogueFolder().isEmpty()) {
+        state.SkipWithError("the catalogue could not be written");
+        return;
+    }
+    const char* const files[]
+        = { TfmVeskData::kHinbanFile, TfmVeskData::kLampFile, TfmVeskData::kYoutoFile, TfmVeskData::kSpecFile };
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            TfmVeskData data;
+            data.FormCreate();
+            benchmark::DoNotOptimize(data.hinbanLines().size());
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        const qsizetype chars = readAndIconvDecode(files);
+        const auto t2 = std::chrono::steady_clock::now();
+        if (chars < 0) {
+            state.SkipWithError("a catalogue file could not be read");
+            return;
+        }
+        benchmark::DoNotOptimize(chars);
+        ratios.push_back(
+            std::chrono::duration<double>(t1 - t0).count() / std::chrono::duration<double>(t2 - t1).count());
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + ptrdiff_t(ratios.size() / 2), ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_LoadVersusReadAndIconv)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_SearchHinban(benchmark::State& state)
 {

@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -166,8 +167,9 @@ double TeBunpu::typeGrid(int i, int j) const
 
 // ---- Calculation --------------------------------------------------------------
 
-bool TeBunpu::calcBunpu()
+bool TeBunpu::calcBunpu(const Progress& progress)
 {
+    cancelled_ = false;
     if (!list_ || !ePaint || !eHaikou || list_->getKabeList().empty())
         return false;
     calcRoomRect();
@@ -221,14 +223,34 @@ bool TeBunpu::calcBunpu()
         insideY[size_t(s)] = j * u < d;
     }
 
+    const auto counted = [](const hinbanData& t) {
+        const int64_t count = int64_t(t.gridCount[0]) * t.gridCount[1];
+        return count >= 1 && count <= kMaxLuminairesPerType && t.useInBunpu == 1 && t.hasPhotometry();
+    };
+    const int64_t totalRows
+        = int64_t(std::count_if(types.begin(), types.end(), [&](const auto& t) { return counted(*t); })) * sy;
+    int64_t rowsBefore = 0;
+
+    // Each type's results, written into the products only when the whole
+    // calculation has run.
+    struct Result {
+        hinbanData* type;
+        bool average;
+        double averageLx;
+        double maximum;
+        double minimum;
+    };
+    std::vector<Result> results;
+
     double c = 0;
     std::vector<Source> sources;
     for (size_t k = 0; k < types.size(); ++k) {
         hinbanData& t = *types[k];
         std::fill(typeGrid_.begin(), typeGrid_.end(), 0.0);
-        const int64_t count = int64_t(t.gridCount[0]) * t.gridCount[1];
-        if (count < 1 || t.useInBunpu != 1 || !t.hasPhotometry())
+        if (!counted(t))
             continue;
+        const int32_t count = t.gridCount[0] * t.gridCount[1];
+        Result result { &t, false, t.bunpuAverage, 0, 0 };
         haikou.setRoomRaised(room, t.hangDown);
         if (interReflection_) {
             roomData black;
@@ -236,11 +258,11 @@ bool TeBunpu::calcBunpu()
             black.ceilingReflectance = 0;
             black.wallReflectance = 0;
             black.floorReflectance = 0;
-            const int32_t n = int32_t(std::min<int64_t>(count, INT32_MAX));
-            const double e0 = haikou.calcAverageIlluminance(black, t, n);
-            const double e = haikou.calcAverageIlluminance(room, t, n);
+            const double e0 = haikou.calcAverageIlluminance(black, t, count);
+            const double e = haikou.calcAverageIlluminance(room, t, count);
             c = e - e0;
-            t.bunpuAverage = e;
+            result.average = true;
+            result.averageLx = e;
         }
         haikou.loadDistribution(t);
         // A product whose text was synthesised for this load keeps no text;
@@ -256,42 +278,77 @@ bool TeBunpu::calcBunpu()
                 sources.push_back({ kigu->x * 0.001, kigu->y * 0.001, kigu->z * 0.001, kigu->flux, kigu->rotation });
         }
 
-        // Rows of computed points are shared out among threads; each cell
-        // sums its luminaires in list order, so the result does not depend
-        // on the number of threads.
-        auto rows = [&](int from, int to) {
-            std::vector<double> dx(static_cast<size_t>(sx));
-            std::vector<double> e(static_cast<size_t>(sx));
-            for (int r = from; r < to; ++r) {
-                const int j = r * kStep;
-                const bool inY = insideY[size_t(r)];
-                for (const Source& src : sources) {
-                    for (int s = 0; s < sx; ++s)
-                        dx[size_t(s)] = px[size_t(s)] - src.x;
-                    haikou.calcPointIlluminanceRow(dx, py[size_t(r)] - src.y, src.z, src.flux, src.rotation, e);
-                    for (int s = 0; s < sx; ++s) {
-                        const double v = e[size_t(s)] * m;
-                        const size_t at = size_t(s) * kStep * size_t(ny_) + size_t(j);
-                        grid_[at] += v;
-                        if (inY && insideX[size_t(s)])
-                            typeGrid_[at] += v;
-                    }
+        // Rows of computed points are taken one at a time by the threads;
+        // each cell sums its luminaires in list order, so the result does
+        // not depend on the number of threads or on who took which row.
+        std::atomic<int> nextRow { 0 };
+        std::atomic<int64_t> rowsDone { 0 };
+        std::atomic<bool> stop { false };
+        // The row's cells are summed in a line of their own (the grid holds a
+        // row's cells far apart) and written back once: the same additions
+        // in the same order.
+        struct Scratch {
+            std::vector<double> dx, e, all, type;
+        };
+        const auto computeRow = [&](int r, Scratch& w) {
+            const int j = r * kStep;
+            const bool inY = insideY[size_t(r)];
+            for (int s = 0; s < sx; ++s) {
+                const size_t at = size_t(s) * kStep * size_t(ny_) + size_t(j);
+                w.all[size_t(s)] = grid_[at];
+                w.type[size_t(s)] = typeGrid_[at];
+            }
+            for (const Source& src : sources) {
+                for (int s = 0; s < sx; ++s)
+                    w.dx[size_t(s)] = px[size_t(s)] - src.x;
+                haikou.calcPointIlluminanceRow(w.dx, py[size_t(r)] - src.y, src.z, src.flux, src.rotation, w.e);
+                for (int s = 0; s < sx; ++s) {
+                    const double v = w.e[size_t(s)] * m;
+                    w.all[size_t(s)] += v;
+                    if (inY && insideX[size_t(s)])
+                        w.type[size_t(s)] += v;
                 }
+            }
+            for (int s = 0; s < sx; ++s) {
+                const size_t at = size_t(s) * kStep * size_t(ny_) + size_t(j);
+                grid_[at] = w.all[size_t(s)];
+                typeGrid_[at] = w.type[size_t(s)];
+            }
+        };
+        const auto rows = [&](bool reports) {
+            Scratch w;
+            for (std::vector<double>* v : { &w.dx, &w.e, &w.all, &w.type })
+                v->assign(static_cast<size_t>(sx), 0.0);
+            while (!stop.load(std::memory_order_relaxed)) {
+                const int r = nextRow.fetch_add(1, std::memory_order_relaxed);
+                if (r >= sy)
+                    break;
+                computeRow(r, w);
+                const int64_t done = rowsDone.fetch_add(1, std::memory_order_relaxed) + 1;
+                if (reports && progress && !progress(rowsBefore + done, totalRows))
+                    stop.store(true, std::memory_order_relaxed);
             }
         };
         const int64_t work = int64_t(sources.size()) * sx * sy;
         const int threads
             = work < 20'000 ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, std::min(8, sy));
-        if (threads == 1) {
-            rows(0, sy);
-        } else {
+        {
             std::vector<std::thread> pool;
             for (int p = 1; p < threads; ++p)
-                pool.emplace_back(rows, sy * p / threads, sy * (p + 1) / threads);
-            rows(0, sy / threads);
+                pool.emplace_back(rows, false);
+            rows(true);
             for (std::thread& th : pool)
                 th.join();
         }
+        if (stop.load()) {
+            freeGrids();
+            nx_ = 0;
+            ny_ = 0;
+            aveLx = 0;
+            cancelled_ = true;
+            return false;
+        }
+        rowsBefore += sy;
 
         double maximum = -1;
         double minimum = 9'999'999;
@@ -310,9 +367,16 @@ bool TeBunpu::calcBunpu()
             }
         }
         // A type that lights no cell of the room has neither a minimum nor a maximum.
-        t.bunpuMaximum = lit ? maximum + c : 0;
-        t.bunpuMinimum = lit ? minimum + c : 0;
-        aveLx += t.bunpuAverage;
+        result.maximum = lit ? maximum + c : 0;
+        result.minimum = lit ? minimum + c : 0;
+        aveLx += result.averageLx;
+        results.push_back(result);
+    }
+    for (const Result& r : results) {
+        if (r.average)
+            r.type->bunpuAverage = r.averageLx;
+        r.type->bunpuMaximum = r.maximum;
+        r.type->bunpuMinimum = r.minimum;
     }
 
     maxLx = 0;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,14 @@ class TeBunpu {
 public:
     /** Distance in cells between two computed points. */
     static constexpr int kStep = 7;
+    /** The most luminaires of one type a distribution is computed for. */
+    static constexpr int64_t kMaxLuminairesPerType = 100'000;
+    /**
+     * Told the rows of points computed so far and the rows of the whole
+     * calculation, from the thread that called calcBunpu, after each of its
+     * rows; returning false stops the calculation.
+     */
+    using Progress = std::function<bool(int64_t done, int64_t total)>;
     /** The 26 steps (lx) the automatic levels are chosen from. */
     static constexpr std::array<int32_t, 26> kLevelSteps { 5, 10, 20, 50, 100, 200, 400, 600, 800, 1000, 1200, 1500,
         2000, 2500, 3000, 5000, 10000, 20000, 50000, 100000, 200000, 500000, 1000000, 2000000, 5000000, 10000000 };
@@ -75,9 +84,14 @@ public:
      * Computes the grids, each type's average, minimum and maximum, the
      * overall figures and (unless the levels are kept) the levels. A room
      * without positive width and depth is not computed: false, and the grids
-     * of the room before are released.
+     * of the room before are released. A type of more than
+     * kMaxLuminairesPerType luminaires is left out. When @p progress stops
+     * the calculation, the result is false, the grids are released and no
+     * type's results change (wasCancelled then tells).
      */
-    bool calcBunpu();
+    bool calcBunpu(const Progress& progress = {});
+    /** Whether the last calcBunpu was stopped by its progress. */
+    bool wasCancelled() const { return cancelled_; }
     /** The six levels below the first table step above @p maximum (searched from 400 upward). */
     void setAutoLxLevels(int64_t maximum);
     /** Shows the range dialog; true when the user confirmed new levels (the picture is redrawn). */
@@ -157,6 +171,7 @@ private:
     std::vector<double> stepValues_;
     int stepRows_ = 0;
     bool interReflection_ = false;
+    bool cancelled_ = false;
     int nx_ = 0;
     int ny_ = 0;
     std::array<QColor, 6> colours_;

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -29,6 +30,15 @@ namespace {
 
 const QString kBadRoom = QStringLiteral("部屋形状の登録が正しくありません");
 const QString kBadCount = QStringLiteral("台数を正しく設定してください");
+const QString kTooMany = QStringLiteral("台数が多すぎます。1種類あたり100000台以下にしてください");
+
+/** A calculation that takes longer than this (ms) shows its progress. */
+constexpr int kProgressDelayMs = 500;
+
+bool tooMany(int64_t count)
+{
+    return count > TeBunpu::kMaxLuminairesPerType;
+}
 
 /** The six level colours, brightest first. */
 const std::array<QColor, 6> kLevelColours { QColor(255, 214, 255), QColor(255, 219, 219), QColor(255, 239, 224),
@@ -330,7 +340,7 @@ void TfmBunpu::layoutKigu(int k, int nx, int ny, int orientation)
 {
     hinbanData& t = *list_->getHinbanList()[size_t(k)];
     t.gridCount = { nx, ny };
-    if (nx < 1 || ny < 1)
+    if (nx < 1 || ny < 1 || tooMany(int64_t(nx) * ny))
         return;
     const int cw = roomRect_.right / nx;
     const int cd = roomRect_.bottom / ny;
@@ -403,28 +413,47 @@ bool TfmBunpu::setBunpuData(eList* layout)
         return false;
     }
     const auto& types = list_->getHinbanList();
+    bool refused = false;
     for (size_t k = 0; k < types.size(); ++k) {
         hinbanData& t = *types[k];
         if (t.useInBunpu != 1 || !t.hasPhotometry())
             continue;
+        // A count no room of a lighting plan holds is left out, with one
+        // message for all such types, before anything is taken for it.
+        if (tooMany(t.daisuuOverride)) {
+            layoutKigu(int(k), 0, 0, t.layoutRotation);
+            refused = true;
+            continue;
+        }
         const auto [nx, ny] = eHaikou ? eHaikou->calcGridArrangement(
                                   roomRect_.left, roomRect_.top, roomRect_.right, roomRect_.bottom, t.daisuuOverride)
                                       : std::pair<int32_t, int32_t> { 0, 0 };
+        if (tooMany(int64_t(nx) * ny)) {
+            layoutKigu(int(k), 0, 0, t.layoutRotation);
+            refused = true;
+            continue;
+        }
         layoutKigu(int(k), nx, ny, t.layoutRotation);
     }
+    if (refused)
+        kv::messageBox(kTooMany, kv::MsgButtons::Ok, this);
 
+    bool done = true;
     if (eBunpu) {
         bindPicture();
         eBunpu->drawRoomPlan();
-        eBunpu->calcBunpu();
-        eBunpu->drawBunpu();
+        done = calculate();
+        if (done)
+            eBunpu->drawBunpu();
         eBunpu->drawRoomPlan();
         eBunpu->drawRoomDimensions();
         finishPicture();
     }
     showResults();
+    if (!done)
+        clearResultCells();
     selectRow(0);
-    return true;
+    return done;
 }
 
 bool TfmBunpu::showBunpu(eList* layout)
@@ -452,12 +481,45 @@ bool TfmBunpu::recalc()
     // have used the drawing context since the last drawing.
     bindPicture();
     eBunpu->drawRoomPlan();
-    eBunpu->calcBunpu();
-    eBunpu->redrawBunpu();
-    eBunpu->drawRoomPlan();
+    const bool done = calculate();
+    if (done) {
+        eBunpu->redrawBunpu();
+        eBunpu->drawRoomPlan();
+    }
     finishPicture();
     showResults();
-    return true;
+    if (!done)
+        clearResultCells();
+    return done;
+}
+
+bool TfmBunpu::calculate()
+{
+    // The dialog comes up only when the calculation lasts; until then the
+    // calculation asks it nothing but whether it was cancelled.
+    QProgressDialog progress(
+        QStringLiteral("照度分布を計算しています..."), QStringLiteral("キャンセル"), 0, kProgressSteps, this);
+    progress.setWindowTitle(QStringLiteral("照度分布"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setMinimumDuration(kProgressDelayMs);
+    progress.setValue(0);
+    const bool done = eBunpu->calcBunpu([&progress](int64_t rows, int64_t total) {
+        progress.setValue(total > 0 ? int(rows * kProgressSteps / total) : kProgressSteps);
+        return !progress.wasCanceled();
+    });
+    return done || !eBunpu->wasCancelled();
+}
+
+void TfmBunpu::clearResultCells()
+{
+    if (!list_)
+        return;
+    const int n = int(list_->getHinbanList().size());
+    for (int r = 1; r <= n + 2; ++r)
+        for (int c = 7; c <= 11; ++c)
+            setCell(c, r, QString());
 }
 
 // ---- Buttons --------------------------------------------------------------------
@@ -471,6 +533,10 @@ void TfmBunpu::btnHenkouClick()
     const int y = kv::parseIntDef(txtDaisuuY->text(), t.gridCount[1]);
     if (x < 1 || y < 1) {
         kv::messageBox(kBadCount, kv::MsgButtons::Ok, this);
+        return;
+    }
+    if (tooMany(int64_t(x) * y)) {
+        kv::messageBox(kTooMany, kv::MsgButtons::Ok, this);
         return;
     }
     t.gridCount = { x, y };
@@ -490,6 +556,10 @@ void TfmBunpu::btnCalcClick()
     const int y = kv::parseIntDef(txtDaisuuY->text(), 0);
     if (x < 1 || y < 1) {
         kv::messageBox(kBadCount, kv::MsgButtons::Ok, this);
+        return;
+    }
+    if (tooMany(int64_t(x) * y)) {
+        kv::messageBox(kTooMany, kv::MsgButtons::Ok, this);
         return;
     }
     recalc();

@@ -132,6 +132,14 @@ private:
     /** Ends the drawing on the picture and shows it. */
     void finishPicture();
     bool roomHasArea() const;
+    /**
+     * Runs the engine's calculation with a progress dialog that comes up
+     * when it lasts and can cancel it; false when it was cancelled.
+     */
+    bool calculate();
+    /** Empties the result columns of every row (after a cancelled calculation). */
+    void clearResultCells();
+    static constexpr int kProgressSteps = 1000;
     double maintenanceFactor(hinbanData& type) const;
 
     eList* list_ = nullptr;

@@ -103,6 +103,19 @@ double TfmLxLine::level(int k) const
     return kLevels[static_cast<size_t>(std::clamp(levelStart + k, 0, static_cast<int>(kLevels.size()) - 1))];
 }
 
+std::array<double, TfmLxLine::kMaxRows> TfmLxLine::axisIlluminances() const
+{
+    const size_t rows = static_cast<size_t>(std::clamp(rowCount, 0, kMaxRows));
+    std::array<double, kMaxRows> depths {};
+    for (size_t i = 0; i < rows; ++i)
+        depths[i] = static_cast<double>(i + 1) * rowStep;
+    std::array<double, kMaxRows> e {};
+    if (eHaikou)
+        eHaikou->calcPointIlluminanceColumn(
+            0, 0, std::span<const double>(depths.data(), rows), flux(), 0, std::span<double>(e.data(), rows));
+    return e;
+}
+
 void TfmLxLine::setLxLineHinban(hinbanData& product)
 {
     lxHinban = &product;
@@ -214,12 +227,12 @@ void TfmLxLine::drawLxAxis()
     const int symmetry = p.getSymmetryType();
     const double a0 = p.halfAngles[1];
     const double a90 = p.halfAngles[2];
-    const double f = flux();
     ePaint->setFontName(kGothic);
     ePaint->setPenColourIndex(7);
     ePaint->drawTextAt(-12.5, 0, 1.159, 6, QStringLiteral("φ"));
     if (eHaikou)
         eHaikou->setLuminaireRotation(0, 0, 0);
+    const auto below = axisIlluminances();
     for (int i = 1; i <= rowCount; ++i) {
         const bool last = i == rowCount;
         const double yi = i * kCell * d;
@@ -235,7 +248,7 @@ void TfmLxLine::drawLxAxis()
         const double w = roundLxLabel(std::tan(a0 / 2 * kDegree) * 2 * di * 1000);
         drawLeftLabel(-12.6, yi, 1.19, attachment, kv::formatFloat(QStringLiteral("0"), w));
         ePaint->setTextOffset(1.0);
-        const double e = roundLxLabel(eHaikou ? eHaikou->calcPointIlluminance(0, 0, di, f) : 0.0);
+        const double e = roundLxLabel(below[static_cast<size_t>(i - 1)]);
         const double xe = lxLabelX(w / 2, lxType);
         ePaint->drawTextAt(xe, yi, 1.35, last && d > 0 ? 3 : 9, kv::formatFloat(QStringLiteral("0"), e));
         ePaint->setPenColourIndex(7);

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 class ChartPicture;
 class QAction;
 class QMenu;
@@ -46,6 +48,15 @@ public:
     int chooseIsoluxLevels() const;
     /** The five levels L0..L4 (lx) from `levelStart`. */
     double level(int k) const;
+    /** The most depth rows a diagram has. */
+    static constexpr int kMaxRows = 8;
+    /**
+     * The illuminance (lx) straight below the luminaire on the plane of each
+     * depth row 1..`rowCount` of the current type, unrounded, from the loaded
+     * distribution, in the first `rowCount` entries (the rest 0); all the
+     * rows in one evaluation.
+     */
+    std::array<double, kMaxRows> axisIlluminances() const;
 
     void pmenA1Click();
     void pmenA2Click();

@@ -5,6 +5,7 @@
 
 #include "core/iesData.h"
 #include "core/tau2012.h"
+#include "platform/core/cpuState.h"
 #include "platform/core/numbers.h"
 #include "platform/core/stringlist.h"
 
@@ -65,10 +66,58 @@ int TeHaikou::loadDistribution(hinbanData& product)
     if (product.iesName.isEmpty()) {
         result = buildIesFromCsv(scratch_);
     } else {
-        result = parseIesText(scratch_, 1);
+        result = parseIesTextOnce(scratch_);
         product.copyProduct(scratch_);
     }
     scratchSymmetryType_ = scratch_.getSymmetryType();
+    return result;
+}
+
+int TeHaikou::parseIesTextOnce(hinbanData& product)
+{
+    const QStringList& lines = product.getIesLines();
+    for (auto it = parsedTexts_.begin(); it != parsedTexts_.end(); ++it) {
+        if (it->iesName != product.iesName || it->lines != lines)
+            continue;
+        // What a parse with the names kept gives: the names filled in as
+        // the parse fills them, the rest from the text alone.
+        const ParsedText& t = *it;
+        std::copy(t.table.get(), t.table.get() + kPlanes, table_.get());
+        averageBeamAngle_ = t.averageBeamAngle;
+        iesRefusal_.clear();
+        if (product.hinban.isEmpty())
+            product.hinban = TfmTau2012::getBaseName(product.iesName);
+        if (product.lampNameJp.isEmpty())
+            product.lampNameJp = product.lampNameEn;
+        else
+            product.lampNameEn = product.lampNameJp;
+        product.size = t.fields.size;
+        product.catalogueLumens = t.fields.catalogueLumens;
+        product.kiguType = t.fields.kiguType;
+        product.cdChartCode = t.fields.cdChartCode;
+        product.lxChartCode = t.fields.lxChartCode;
+        product.haikouName = t.fields.haikouName;
+        product.halfAngles = t.fields.halfAngles;
+        product.symmetryClass = t.fields.symmetryClass;
+        if (it != parsedTexts_.begin())
+            std::rotate(parsedTexts_.begin(), it, it + 1);
+        return 1;
+    }
+    ++iesParseRuns_;
+    const int result = parseIesText(product, 1);
+    // Only a text that was read is kept: a refused one says why each time.
+    if (result == 1) {
+        ParsedText t;
+        t.iesName = product.iesName;
+        t.lines = lines;
+        t.table = std::make_unique<IntensityRow[]>(kPlanes);
+        std::copy(table_.get(), table_.get() + kPlanes, t.table.get());
+        t.averageBeamAngle = averageBeamAngle_;
+        t.fields.copyProduct(product);
+        parsedTexts_.insert(parsedTexts_.begin(), std::move(t));
+        if (parsedTexts_.size() > kParsedTexts)
+            parsedTexts_.pop_back();
+    }
     return result;
 }
 
@@ -503,22 +552,6 @@ double TeHaikou::calcPointIlluminance(double x, double y, double z, double flux)
 
 namespace {
 
-/**
- * Some library code in the program's main thread (measured after creating
- * the application object) leaves the upper halves of the AVX registers in
- * use; every math-library call made from plain SSE code then pays a
- * transition cost that makes atan about ten times slower. Clearing them
- * changes no value in any register this code uses.
- */
-inline void clearUpperVectorState()
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    static const bool avx = __builtin_cpu_supports("avx");
-    if (avx)
-        __asm__ volatile("vzeroupper");
-#endif
-}
-
 /** A plane angle brought into 0..360 as interpolateIntensity does, without its fmod within one turn either way. */
 inline double foldPlane(double cc)
 {
@@ -541,29 +574,49 @@ inline double foldPlane(double cc)
 
 } // namespace
 
-void TeHaikou::calcPointIlluminanceRow(
-    std::span<const double> xs, double y, double z, double flux, double rotation, std::span<double> out) const
+namespace {
+
+/**
+ * The point illuminance of one luminaire (no tilt, turned by @p rotation)
+ * at n points (x(i), @p y, z(i)): the same operations in the same order as
+ * calcPointIlluminance over calcIntensityTowards and interpolateIntensity,
+ * with what the points share (y², the flux factor, the plane rotation, and
+ * along a row z²) taken once.
+ */
+/** The one height of a row of points, its square taken once. */
+struct RowHeight {
+    double z;
+    double zz;
+    double operator()(size_t) const { return z; }
+    double square(size_t) const { return zz; }
+    // The caller has checked z > 0; an infinite z gives 0 on either path.
+    bool usual(size_t) const { return true; }
+};
+
+/** The heights of a column of points. */
+struct ColumnHeights {
+    const double* zs;
+    double operator()(size_t i) const { return zs[i]; }
+    double square(size_t i) const { return zs[i] * zs[i]; }
+    bool usual(size_t i) const { return std::isfinite(zs[i]) && zs[i] > 0; }
+};
+
+template <class X, class Z>
+void evaluatePoints(const IntensityRow* rows, bool symmetric, size_t n, X xAt, double y, Z zAt, double flux,
+    double rotation, double* out)
 {
-    // The same operations in the same order as calcPointIlluminance over
-    // calcIntensityTowards and interpolateIntensity with no tilt, with the
-    // per-line parts (y², z², the flux factor, the plane rotation) taken once.
-    const size_t n = std::min(xs.size(), out.size());
-    clearUpperVectorState();
-    if (!(z > 0)) {
-        std::fill_n(out.begin(), n, 0.0);
-        return;
-    }
+    // Called from threads and loops the event entry does not reach.
+    kv::clearUpperVectorState();
     const double yy = y * y;
-    const double zz = z * z;
     const double fluxK = flux * 0.001;
     const double rot = -rotation;
-    const IntensityRow* const rows = table_.get();
 
-    // With finite offsets and z > 0 the vertical angle lies in 0..90 degrees
-    // and is a number, so its clamps and checks can be left out of the loop.
-    bool finite = std::isfinite(y);
-    for (size_t i = 0; i < n && finite; ++i)
-        finite = std::isfinite(xs[i]);
+    // With finite offsets and every z > 0 the vertical angle lies in 0..90
+    // degrees and is a number, so its clamps and checks can be left out of
+    // the loop.
+    bool plain = std::isfinite(y);
+    for (size_t i = 0; i < n && plain; ++i)
+        plain = std::isfinite(xAt(i)) && zAt.usual(i);
 
     // The C angle of (x, y) in degrees, folded into 0..360 by the plane rotation.
     const auto planeAngle
@@ -574,19 +627,19 @@ void TeHaikou::calcPointIlluminanceRow(
     constexpr size_t kStretch = 64;
     double vertical[kStretch];
     double horizontal[kStretch];
-    if (finite && scratchSymmetryType_ == 1) {
+    if (plain && symmetric) {
         const IntensityRow& r = rows[0];
         for (size_t base = 0; base < n; base += kStretch) {
             const size_t m = std::min(kStretch, n - base);
-            const double* const px = xs.data() + base;
             for (size_t k = 0; k < m; ++k) {
-                const double x = px[k];
-                vertical[k] = std::atan(std::sqrt(x * x + yy) / z);
+                const double x = xAt(base + k);
+                vertical[k] = std::atan(std::sqrt(x * x + yy) / zAt(base + k));
             }
             for (size_t k = 0; k < m; ++k) {
-                const double x = px[k];
+                const double x = xAt(base + k);
+                const double z = zAt(base + k);
                 const double rr = x * x + yy;
-                const double d2 = rr + zz;
+                const double d2 = rr + zAt.square(base + k);
                 const double d = std::sqrt(d2);
                 const double gamma = degreesOf(vertical[k]);
                 const int g = static_cast<int>(gamma);
@@ -598,19 +651,19 @@ void TeHaikou::calcPointIlluminanceRow(
         }
         return;
     }
-    if (finite) {
+    if (plain) {
         for (size_t base = 0; base < n; base += kStretch) {
             const size_t m = std::min(kStretch, n - base);
-            const double* const px = xs.data() + base;
             for (size_t k = 0; k < m; ++k) {
-                const double x = px[k];
-                vertical[k] = std::atan(std::sqrt(x * x + yy) / z);
+                const double x = xAt(base + k);
+                vertical[k] = std::atan(std::sqrt(x * x + yy) / zAt(base + k));
                 horizontal[k] = x != 0 ? std::atan(y / x) : 0.0;
             }
             for (size_t k = 0; k < m; ++k) {
-                const double x = px[k];
+                const double x = xAt(base + k);
+                const double z = zAt(base + k);
                 const double rr = x * x + yy;
-                const double d2 = rr + zz;
+                const double d2 = rr + zAt.square(base + k);
                 const double d = std::sqrt(d2);
                 const double gamma = degreesOf(vertical[k]);
                 const int g = static_cast<int>(gamma);
@@ -629,11 +682,17 @@ void TeHaikou::calcPointIlluminanceRow(
         return;
     }
 
-    // Offsets that are not all finite: every check of the single-point path.
+    // Offsets that are not all finite or heights not all above 0: every
+    // check of the single-point path.
     for (size_t i = 0; i < n; ++i) {
-        const double x = xs[i];
+        const double x = xAt(i);
+        const double z = zAt(i);
+        if (!(z > 0)) {
+            out[i] = 0;
+            continue;
+        }
         const double rr = x * x + yy;
-        const double d2 = rr + zz;
+        const double d2 = rr + zAt.square(i);
         const double d = std::sqrt(d2);
         double gamma = degreesOf(std::atan(std::sqrt(rr) / z));
         if (gamma < 0)
@@ -643,7 +702,7 @@ void TeHaikou::calcPointIlluminanceRow(
             const double ag = std::min(std::abs(gamma), 180.0);
             const int g = std::min(static_cast<int>(ag), kAngles - 2);
             const double t = ag - g;
-            if (scratchSymmetryType_ == 1) {
+            if (symmetric) {
                 const IntensityRow& r = rows[0];
                 intensity = r[g] + t * (r[g + 1] - r[g]);
             } else {
@@ -661,6 +720,33 @@ void TeHaikou::calcPointIlluminanceRow(
         const double e = intensity * z * fluxK / (d2 * d);
         out[i] = std::isfinite(e) ? e : 0;
     }
+}
+
+} // namespace
+
+void TeHaikou::calcPointIlluminanceRow(
+    std::span<const double> xs, double y, double z, double flux, double rotation, std::span<double> out) const
+{
+    const size_t n = std::min(xs.size(), out.size());
+    if (!(z > 0)) {
+        kv::clearUpperVectorState();
+        std::fill_n(out.begin(), n, 0.0);
+        return;
+    }
+    const double* const px = xs.data();
+    evaluatePoints(
+        table_.get(), scratchSymmetryType_ == 1, n, [px](size_t i) { return px[i]; }, y, RowHeight { z, z * z }, flux,
+        rotation, out.data());
+}
+
+void TeHaikou::calcPointIlluminanceColumn(
+    double x, double y, std::span<const double> zs, double flux, double rotation, std::span<double> out) const
+{
+    const size_t n = std::min(zs.size(), out.size());
+    const double* const pz = zs.data();
+    evaluatePoints(
+        table_.get(), scratchSymmetryType_ == 1, n, [x](size_t) { return x; }, y, ColumnHeights { pz }, flux, rotation,
+        out.data());
 }
 
 std::pair<int32_t, int32_t> TeHaikou::calcGridArrangement(

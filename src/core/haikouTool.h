@@ -16,6 +16,7 @@
 #include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
 /**
  * The photometric engine both programs create once at start-up and every
@@ -92,6 +93,9 @@ public:
      * and their rows @p rows.
      */
     void fillPlanesBySymmetry(std::span<const double> planes, std::span<const haikou::IntensityRow> rows);
+
+    /** How often loadDistribution parsed an IES text; one it read before is taken as it was read. */
+    std::uint64_t iesParseRuns() const { return iesParseRuns_; }
 
     /** Why the last IES text parsed was not read; empty when it was. */
     const QString& iesRefusal() const { return iesRefusal_; }
@@ -190,6 +194,14 @@ public:
     void calcPointIlluminanceRow(
         std::span<const double> xs, double y, double z, double flux, double rotation, std::span<double> out) const;
     /**
+     * The same evaluation at many heights of one point: out[i] := what
+     * setLuminaireRotation(0, 0, @p rotation) followed by
+     * calcPointIlluminance(@p x, @p y, zs[i], @p flux) gives, to the last
+     * bit, for i below the smaller of the two sizes.
+     */
+    void calcPointIlluminanceColumn(
+        double x, double y, std::span<const double> zs, double flux, double rotation, std::span<double> out) const;
+    /**
      * Arranges @p n luminaires in rows and columns over the rectangle (mm);
      * returns (across, along), each at least 1 for n >= 1.
      */
@@ -221,8 +233,26 @@ private:
         return std::span<const haikou::IntensityRow, haikou::kPlanes>(table_.get(), haikou::kPlanes);
     }
 
+    /**
+     * parseIesText with the names kept, for an IES text read by one of the
+     * last few loads taken from what that parse gave.
+     */
+    int parseIesTextOnce(hinbanData& product);
+
     // Distribution loading.
     QStringList distributionLines_;
+    /** An IES text read by a load: the table and the product fields the text alone sets. */
+    struct ParsedText {
+        QString iesName;
+        QStringList lines;
+        std::unique_ptr<haikou::IntensityRow[]> table;
+        double averageBeamAngle = 0;
+        hinbanData fields;
+    };
+    /** The texts of the last loads, the latest first: each type of a layout is read once. */
+    static constexpr size_t kParsedTexts = 4;
+    std::vector<ParsedText> parsedTexts_;
+    std::uint64_t iesParseRuns_ = 0;
     hinbanData scratch_;
     int32_t scratchSymmetryType_ = 1;
     std::unique_ptr<haikou::IntensityRow[]> table_;

@@ -43,6 +43,32 @@ void expectRowsEqualSinglePoints(TeHaikou& engine)
     }
 }
 
+/** The same over a column of heights at fixed offsets, heights at and below the plane included. */
+void expectColumnsEqualSinglePoints(TeHaikou& engine)
+{
+    std::vector<double> zs { 0.3, 1, 2, 2.4, 4, 8, 16, 0.0, -1.0, 1e-300, 3.75 };
+    std::vector<double> out(zs.size());
+    for (const double rotation : { 0.0, 90.0, -120.0 }) {
+        for (const auto& [x, y] : { std::pair { 0.0, 0.0 }, std::pair { -0.0, 1.5 }, std::pair { 2.25, -2.75 } }) {
+            engine.calcPointIlluminanceColumn(x, y, zs, 3200, rotation, out);
+            engine.setLuminaireRotation(0, 0, rotation);
+            for (size_t i = 0; i < zs.size(); ++i) {
+                const double single = engine.calcPointIlluminance(x, y, zs[i], 3200);
+                ASSERT_TRUE(sameBits(out[i], single)) << "x " << x << " y " << y << " z " << zs[i] << " rot "
+                                                      << rotation << ": " << out[i] << " vs " << single;
+            }
+        }
+    }
+}
+
+TEST_F(PointRowTest, ColumnsOfHeightsGiveTheSinglePointValues)
+{
+    for (hinbanData p : { narrowDownlight(), asymmetricUplight() }) {
+        ASSERT_EQ(engine->loadDistribution(p), 1);
+        expectColumnsEqualSinglePoints(*engine);
+    }
+}
+
 TEST_F(PointRowTest, RotationallySymmetricDistribution)
 {
     hinbanData p = narrowDownlight();

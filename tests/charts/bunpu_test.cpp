@@ -498,3 +498,57 @@ TEST_F(BunpuTest, SymbolColoursByTypeIndex)
 }
 
 } // namespace
+
+TEST_F(BunpuTest, ProgressCountsEveryRowAndCancelLeavesTheResultsAsTheyWere)
+{
+    setRoomMm(5000, 5000);
+    hinbanData& a = addType(flatProduct(), 2, 1);
+    hinbanData& b = addType(flatProduct(), 1, 1);
+    place(0, 1000, 2500, 2000, 1000);
+    place(0, 4000, 2500, 2000, 1000);
+    place(1, 2500, 2500, 2000, 1000);
+    unitsPerPixel(20);
+    const int rowsPerType = (int(5000 / 20.0 + 14) - 1) / 7 + 1;
+
+    std::vector<std::pair<int64_t, int64_t>> calls;
+    ASSERT_TRUE(bunpu.calcBunpu([&calls](int64_t done, int64_t total) {
+        calls.emplace_back(done, total);
+        return true;
+    }));
+    EXPECT_FALSE(bunpu.wasCancelled());
+    ASSERT_EQ(calls.size(), size_t(2 * rowsPerType));
+    for (size_t n = 0; n < calls.size(); ++n)
+        EXPECT_EQ(calls[n], std::make_pair(int64_t(n + 1), int64_t(2 * rowsPerType))) << n;
+    const double maxA = a.bunpuMaximum;
+    ASSERT_GT(maxA, 0);
+
+    // Stopped while the second type is computed: nothing of the first
+    // type's new results is kept and no grid is left to draw.
+    a.bunpuMaximum = -5;
+    b.bunpuMinimum = -6;
+    a.gridCount = { 1, 1 };
+    int asked = 0;
+    EXPECT_FALSE(bunpu.calcBunpu([&asked, rowsPerType](int64_t, int64_t) { return ++asked < rowsPerType + 3; }));
+    EXPECT_TRUE(bunpu.wasCancelled());
+    EXPECT_EQ(asked, rowsPerType + 3);
+    EXPECT_EQ(a.bunpuMaximum, -5);
+    EXPECT_EQ(b.bunpuMinimum, -6);
+    EXPECT_EQ(bunpu.nx(), 0);
+    EXPECT_EQ(bunpu.grid(0, 0), 0);
+}
+
+TEST_F(BunpuTest, TypeBeyondTheLuminaireLimitIsLeftOut)
+{
+    setRoomMm(5000, 5000);
+    hinbanData& big = addType(flatProduct(), 100'001, 1);
+    big.bunpuMaximum = 77;
+    hinbanData& most = addType(flatProduct(), 2147483647, 2147483647);
+    most.bunpuMaximum = 78;
+    place(0, 2500, 2500, 2000, 1000);
+    place(1, 2500, 2500, 2000, 1000);
+    unitsPerPixel(20);
+    ASSERT_TRUE(bunpu.calcBunpu());
+    EXPECT_EQ(big.bunpuMaximum, 77);
+    EXPECT_EQ(most.bunpuMaximum, 78);
+    EXPECT_EQ(bunpu.maxLx, 0);
+}

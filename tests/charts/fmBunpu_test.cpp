@@ -15,6 +15,7 @@
 #include "platform/gui/printer.h"
 #include "support/scripted_dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -837,3 +839,71 @@ TEST_F(BunpuWindowTest, HolderKeepsItsOwnLayout)
 }
 
 } // namespace
+
+TEST_F(BunpuWindowTest, CountsBeyondTheLimitAreRefusedWithAMessage)
+{
+    const QString tooMany = QStringLiteral("台数が多すぎます。1種類あたり100000台以下にしてください");
+    for (const int count : { 2147483647, 100'001 }) {
+        layout.clearHinban(0);
+        types.clear();
+        dialogs.messages.clear();
+        hinbanData& big = addType(widePanel(), count);
+        hinbanData& small = addType(widePanel(), 6, QStringLiteral("B"));
+        EXPECT_TRUE(window.setBunpuData(&layout)) << count;
+        EXPECT_EQ(dialogs.messages, QStringList { tooMany }) << count;
+        EXPECT_TRUE(kigusOf(0).empty()) << count;
+        EXPECT_EQ(big.gridCount, (std::array<int32_t, 2> { 0, 0 })) << count;
+        EXPECT_EQ(kigusOf(1).size(), 6u) << count;
+        EXPECT_GT(small.bunpuAverage, 0) << count;
+    }
+
+    // The count editor refuses the same, and nothing is stored or computed.
+    window.selectRow(1);
+    const auto before = types[1]->gridCount;
+    window.txtDaisuuX->setText(QStringLiteral("1000"));
+    window.txtDaisuuY->setText(QStringLiteral("101"));
+    dialogs.messages.clear();
+    window.btnHenkou->click();
+    EXPECT_EQ(dialogs.messages, QStringList { tooMany });
+    EXPECT_EQ(types[1]->gridCount, before);
+    dialogs.messages.clear();
+    window.btnCalc->click();
+    EXPECT_EQ(dialogs.messages, QStringList { tooMany });
+    EXPECT_EQ(kigusOf(1).size(), 6u);
+}
+
+TEST_F(BunpuWindowTest, LongCalculationShowsProgressThatCancels)
+{
+    // 300 x 300 luminaires take seconds: the progress dialog comes up and
+    // its cancel button stops the calculation, leaving no results.
+    hinbanData& t = addType(widePanel(), 90'000);
+    QString label;
+    bool cancelled = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QProgressDialog*>(w);
+            if (dialog && dialog->isVisible() && !cancelled) {
+                label = dialog->labelText();
+                cancelled = true;
+                const auto buttons = dialog->findChildren<QPushButton*>();
+                ASSERT_EQ(buttons.size(), 1);
+                EXPECT_EQ(buttons[0]->text(), QStringLiteral("キャンセル"));
+                buttons[0]->click();
+            }
+        }
+    });
+    watch.start(20);
+    EXPECT_FALSE(window.setBunpuData(&layout));
+    watch.stop();
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(label, QStringLiteral("照度分布を計算しています..."));
+    EXPECT_TRUE(engineBunpu.wasCancelled());
+    EXPECT_EQ(engineBunpu.nx(), 0);
+    EXPECT_GE(int64_t(t.gridCount[0]) * t.gridCount[1], 90'000);
+    for (int c = 7; c <= 11; ++c) {
+        EXPECT_TRUE(window.cell(c, 1).isEmpty()) << c;
+        EXPECT_TRUE(window.cell(c, 3).isEmpty()) << c;
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cmath>
 
 using namespace charttest;
@@ -364,6 +366,30 @@ TEST_F(LxDiagram, TextsStayInsideThePicture)
                         << r.text.toStdString() << " at " << box.x() << "," << box.y() << " " << box.width() << "x"
                         << box.height() << " in " << picture.width() << "x" << picture.height();
                 }
+            }
+        }
+    }
+}
+
+TEST_F(LxDiagram, IlluminanceBelowEachRowIsTheSinglePointValue)
+{
+    // The rows are evaluated together; each value is, bit for bit, what the
+    // single-point evaluation gives at that depth.
+    for (hinbanData p : { narrowDownlight(), asymmetricUplight(), widePanel() }) {
+        window.setLxLineHinban(p);
+        for (const int type : { 0, 3 }) {
+            if (type == 0)
+                window.pmenA1Click();
+            else
+                window.pmenB2Click();
+            const auto below = window.axisIlluminances();
+            ASSERT_LE(window.rowCount, int(below.size())) << p.hinban.toStdString();
+            engine->setLuminaireRotation(0, 0, 0);
+            for (int i = 1; i <= window.rowCount; ++i) {
+                const double single = engine->calcPointIlluminance(0, 0, i * window.rowStep, p.calcLuminaireFlux());
+                EXPECT_GT(single, 0) << p.hinban.toStdString() << " row " << i;
+                EXPECT_EQ(std::memcmp(&below[size_t(i - 1)], &single, sizeof single), 0)
+                    << p.hinban.toStdString() << " row " << i << ": " << below[size_t(i - 1)] << " vs " << single;
             }
         }
     }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 
 using iestest::IesFile;
@@ -700,3 +701,91 @@ TEST(HaikouSynthesis, SampleTableIsCp932WithCrLf)
 }
 
 } // namespace
+
+namespace {
+
+/** Whether two engines hold the same table to the last bit. */
+bool sameTables(const TeHaikou& a, const TeHaikou& b)
+{
+    for (int c = 0; c <= 360; ++c) {
+        const auto ra = a.getIntensityRow(c);
+        const auto rb = b.getIntensityRow(c);
+        if (std::memcmp(ra.data(), rb.data(), ra.size_bytes()) != 0)
+            return false;
+    }
+    return true;
+}
+
+void expectSameLoad(const hinbanData& got, const hinbanData& fresh, const char* what)
+{
+    EXPECT_EQ(got.hinban, fresh.hinban) << what;
+    EXPECT_EQ(got.lampNameJp, fresh.lampNameJp) << what;
+    EXPECT_EQ(got.lampNameEn, fresh.lampNameEn) << what;
+    EXPECT_EQ(got.size, fresh.size) << what;
+    EXPECT_EQ(got.catalogueLumens, fresh.catalogueLumens) << what;
+    EXPECT_EQ(got.lumens, fresh.lumens) << what;
+    EXPECT_EQ(got.lampCount, fresh.lampCount) << what;
+    EXPECT_EQ(got.kiguType, fresh.kiguType) << what;
+    EXPECT_EQ(got.cdChartCode, fresh.cdChartCode) << what;
+    EXPECT_EQ(got.lxChartCode, fresh.lxChartCode) << what;
+    EXPECT_EQ(got.haikouName, fresh.haikouName) << what;
+    EXPECT_EQ(got.halfAngles, fresh.halfAngles) << what;
+    EXPECT_EQ(got.symmetryClass, fresh.symmetryClass) << what;
+}
+
+} // namespace
+
+TEST(HaikouParse, TextReadBeforeIsTakenAsItWasRead)
+{
+    // Two turned texts and one of absolute photometry, loaded in turns as a
+    // layout's types are: each is read once, and every later load gives
+    // what a fresh engine gives.
+    IesFile a;
+    a.v = { 0, 30, 60, 90 };
+    a.h = { 0, 90, 180 };
+    a.values = { { 300, 250, 100, 0 }, { 200, 150, 50, 0 }, { 100, 80, 20, 0 } };
+    a.sizes = QStringLiteral("0.6 1.2 0.05");
+    IesFile b = a;
+    b.h = { 0 };
+    b.values = { { 500, 400, 200, 0 } };
+    IesFile absolute = b;
+    absolute.lumens = -1;
+    absolute.lamps = 2;
+    const std::pair<const char*, QStringList> texts[]
+        = { { "a", iestest::lines(a) }, { "b", iestest::lines(b) }, { "absolute", iestest::lines(absolute) } };
+
+    TeHaikou engine;
+    const auto loadOne = [&engine](const QStringList& text, const char* what) {
+        hinbanData p = iestest::product(text, QStringLiteral("C:\\ies\\") + QString::fromLatin1(what) + ".ies");
+        p.lampNameJp = QStringLiteral("ランプ");
+        p.lumens = 3000;
+        hinbanData q = p;
+        TeHaikou fresh;
+        ASSERT_EQ(fresh.loadDistribution(q), 1) << what;
+        ASSERT_EQ(engine.loadDistribution(p), 1) << what;
+        EXPECT_TRUE(sameTables(engine, fresh)) << what;
+        EXPECT_EQ(engine.averageBeamAngle(), fresh.averageBeamAngle()) << what;
+        EXPECT_TRUE(engine.iesRefusal().isEmpty()) << what;
+        expectSameLoad(p, q, what);
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const auto& [what, text] : texts)
+            loadOne(text, what);
+    EXPECT_EQ(engine.iesParseRuns(), 3u);
+
+    // A changed value is a new text.
+    a.values[1][1] = 151;
+    loadOne(iestest::lines(a), "a");
+    EXPECT_EQ(engine.iesParseRuns(), 4u);
+
+    // A refused text is read, and refused, every time.
+    QStringList refused = iestest::lines(b);
+    refused.removeLast();
+    for (int i = 0; i < 2; ++i) {
+        hinbanData p = iestest::product(refused);
+        EXPECT_EQ(engine.loadDistribution(p), 0);
+        EXPECT_FALSE(engine.iesRefusal().isEmpty());
+        EXPECT_TRUE(iestest::tableIsZero(engine));
+    }
+    EXPECT_EQ(engine.iesParseRuns(), 6u);
+}

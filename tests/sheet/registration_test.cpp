@@ -549,6 +549,35 @@ TEST_F(RegistrationTest, DistributionButtonHandsTheRoomToTheDistributionWindow)
     fmBunpu->hide();
 }
 
+TEST_F(RegistrationTest, CountOverrideBeyondTheLimitIsRefusedAndTheSheetKept)
+{
+    sheet.record(1)->setRoom(sheetRoom(QStringLiteral("事務室")));
+    hinbanData p = sheetProduct(QStringLiteral("P1"));
+    p.ownRitu = -1;
+    p.haikouCode = QStringLiteral("DLN10");
+    putKigu(2, p, QStringLiteral("A"));
+    p.daisuuOverrideText = QStringLiteral("2147483647");
+    sheet.record(2)->setHinban(p);
+    sheet.showKiguCells(2);
+    sheet.refreshSheet();
+    w.setModified(true);
+    ASSERT_EQ(sheet.cell(C::ColDaisuuOverride, 2), QStringLiteral("2147483647"));
+    w.cmbBunpuEnter();
+    w.cmbBunpu()->setCurrentIndex(0);
+    ASSERT_NE(fmBunpu, nullptr);
+    w.btnBunpuClick();
+    EXPECT_EQ(
+        dialogs.messages, QStringList { QStringLiteral("台数が多すぎます。1種類あたり100000台以下にしてください") });
+    ASSERT_EQ(w.bunpuList()->getHinbanList().size(), 1u);
+    EXPECT_EQ(w.bunpuList()->getHinbanList()[0]->daisuuOverride, 2147483647);
+    EXPECT_TRUE(w.bunpuList()->getKiguList().empty());
+    // The unsaved sheet is as it was.
+    EXPECT_TRUE(w.isModified());
+    EXPECT_EQ(sheet.cell(C::ColDaisuuOverride, 2), QStringLiteral("2147483647"));
+    EXPECT_EQ(sheet.record(2)->getHinban()->hinban, QStringLiteral("P1"));
+    fmBunpu->hide();
+}
+
 TEST_F(RegistrationTest, WebListHoldsEachProductNumberOnce)
 {
     EXPECT_EQ(w.makeHinbanListText(), "");

@@ -4,6 +4,7 @@
 #include "core/paint/tePaint.h"
 
 #include "core/eList.h"
+#include "platform/core/cpuState.h"
 #include "platform/core/numbers.h"
 #include "platform/core/notice.h"
 #include "platform/core/stringlist.h"
@@ -22,6 +23,33 @@ static void initPaintResources()
 }
 
 namespace {
+
+/**
+ * The bound canvas for one call that reaches Qt's painter or font metrics.
+ * Those leave the processor's vector state dirty, and a figure computes
+ * between its drawing calls (the isolux diagram's illuminances, the
+ * utilisation factors of the table): the state is cleaned once the call is
+ * done, at the end of the full expression.
+ */
+class CanvasCall {
+public:
+    explicit CanvasCall(kv::PaintCanvas* canvas)
+        : canvas_(canvas)
+    {
+    }
+    ~CanvasCall() { kv::clearUpperVectorState(); }
+    CanvasCall(const CanvasCall&) = delete;
+    CanvasCall& operator=(const CanvasCall&) = delete;
+    kv::PaintCanvas* operator->() const { return canvas_; }
+
+private:
+    kv::PaintCanvas* canvas_;
+};
+
+CanvasCall onCanvas(kv::PaintCanvas* canvas)
+{
+    return CanvasCall(canvas);
+}
 
 /**
  * Device coordinates are kept well inside the integer range so that the
@@ -160,7 +188,7 @@ double TePaint::measureTextWidth(const QString& text) const
 {
     if (!canvas || scaleX == 0.0)
         return 0.0;
-    return canvas->textExtent(text).width() / scaleX;
+    return onCanvas(canvas)->textExtent(text).width() / scaleX;
 }
 
 QSize TePaint::textExtentAt(const QString& text, double height) const
@@ -170,7 +198,7 @@ QSize TePaint::textExtentAt(const QString& text, double height) const
     kv::CanvasStyle& st = canvas->style();
     const int kept = st.fontSize;
     st.fontSize = fontSizeFor(height);
-    const QSize extent = canvas->textExtent(text);
+    const QSize extent = onCanvas(canvas)->textExtent(text);
     st.fontSize = kept;
     return extent;
 }
@@ -287,7 +315,7 @@ void TePaint::drawLine(double x1, double y1, double x2, double y2)
         return;
     }
     if (canvas)
-        canvas->line(QPoint(devX(x1), devY(y1)), QPoint(devX(x2), devY(y2)));
+        onCanvas(canvas)->line(QPoint(devX(x1), devY(y1)), QPoint(devX(x2), devY(y2)));
 }
 
 void TePaint::drawPolyline(std::span<const double> xs, std::span<const double> ys, int last)
@@ -320,7 +348,7 @@ void TePaint::drawPolyline(std::span<const double> xs, std::span<const double> y
     points.reserve(last + 1);
     for (int j = 0; j <= last; ++j)
         points.append(QPoint(devX(xs[j]), devY(ys[j])));
-    canvas->polyline(points);
+    onCanvas(canvas)->polyline(points);
 }
 
 void TePaint::drawArc(double cx, double cy, double r, double a1, double a2, int widen)
@@ -356,14 +384,14 @@ void TePaint::drawArc(double cx, double cy, double r, double a1, double a2, int 
         itrunc(p(std::cos(a1) * 2 * r * scaleX) + originX), itrunc(originY - p(std::sin(a1) * 2 * r * scaleY)));
     const QPoint e(
         itrunc(p(std::cos(a2) * 2 * r * scaleX) + originX), itrunc(originY - p(std::sin(a2) * 2 * r * scaleY)));
-    canvas->arc(c1, c2, s, e);
+    onCanvas(canvas)->arc(c1, c2, s, e);
 }
 
 void TePaint::drawRectangle(double x1, double y1, double x2, double y2)
 {
     if (dxfMode != 0 || !canvas)
         return;
-    canvas->rectangle(
+    onCanvas(canvas)->rectangle(
         QPoint(devX(x1), devY(y1)), QPoint(itrunc(x2 * scaleX + originX + 1), itrunc(originY - y2 * scaleY - 1)));
 }
 
@@ -371,7 +399,7 @@ void TePaint::drawEllipse(double x1, double y1, double x2, double y2)
 {
     if (dxfMode != 0 || !canvas)
         return;
-    canvas->ellipse(
+    onCanvas(canvas)->ellipse(
         QPoint(devX(x1), devY(y1)), QPoint(itrunc(x2 * scaleX + originX + 1), itrunc(originY - y2 * scaleY - 1)));
 }
 
@@ -390,14 +418,14 @@ void TePaint::drawPixel(double x, double y, const QColor& colour)
 {
     if (dxfMode != 0 || !canvas)
         return;
-    canvas->pixel(QPoint(devX(x), devY(y)), colour);
+    onCanvas(canvas)->pixel(QPoint(devX(x), devY(y)), colour);
 }
 
 void TePaint::fillRect(double x1, double y1, double x2, double y2)
 {
     if (!canvas)
         return;
-    canvas->fillRect(QPoint(devX(x1), itrunc(originY - y1 * scaleY + 0.5)),
+    onCanvas(canvas)->fillRect(QPoint(devX(x1), itrunc(originY - y1 * scaleY + 0.5)),
         QPoint(devX(x2) + 1, itrunc(originY - y2 * scaleY + 0.5) - 1));
 }
 
@@ -437,7 +465,7 @@ void TePaint::drawSolid(std::span<const double> xs, std::span<const double> ys, 
     for (int k : { i, i + 1, i + 3, i + 2 })
         corners.append(QPoint(itrunc(itrunc(xs[k] * m * scaleX) + originX), itrunc(originY - itrunc(ys[k] * scaleY))));
     canvas->style().penStyle = Qt::NoPen;
-    canvas->polygon(corners);
+    onCanvas(canvas)->polygon(corners);
     canvas->style().penStyle = Qt::SolidLine;
 }
 
@@ -526,7 +554,7 @@ void TePaint::drawFilledCircle(double cx, double cy, double r)
     if (!canvas)
         return;
     setBrushColour(Qt::black);
-    canvas->ellipse(QPoint(devX(cx - r), devY(cy - r)),
+    onCanvas(canvas)->ellipse(QPoint(devX(cx - r), devY(cy - r)),
         QPoint(itrunc((cx + r) * scaleX + originX + 1), itrunc(originY - (cy + r) * scaleY - 1)));
 }
 
@@ -570,15 +598,17 @@ void TePaint::drawFilledSector(double cx, double cy, double r, double a1, double
     const double oy = itrunc(originY);
     setBrushColour(Qt::black);
     setPenColour(Qt::black);
-    canvas->ellipse(QPoint(itrunc(ox + (cx - r) * scaleX), itrunc(oy - (cy - r) * scaleY + 1)),
+    onCanvas(canvas)->ellipse(QPoint(itrunc(ox + (cx - r) * scaleX), itrunc(oy - (cy - r) * scaleY + 1)),
         QPoint(itrunc(ox + (cx + r) * scaleX + 1), itrunc(oy - (cy + r) * scaleY)));
     setBrushColour(Qt::white);
     const int left = itrunc(ox + (cx - r) * scaleX - 2);
     const int right = itrunc(ox + (cx + r) * scaleX + 2);
     if (a1 == 0.0)
-        canvas->fillRect(QPoint(left, itrunc(oy - cy * scaleY + 1)), QPoint(right, itrunc(oy - (cy - r) * scaleY + 1)));
+        onCanvas(canvas)->fillRect(
+            QPoint(left, itrunc(oy - cy * scaleY + 1)), QPoint(right, itrunc(oy - (cy - r) * scaleY + 1)));
     else
-        canvas->fillRect(QPoint(left, itrunc(oy - cy * scaleY)), QPoint(right, itrunc(oy - (cy + r) * scaleY - 1)));
+        onCanvas(canvas)->fillRect(
+            QPoint(left, itrunc(oy - cy * scaleY)), QPoint(right, itrunc(oy - (cy + r) * scaleY - 1)));
 }
 
 // ---------------------------------------------------------------------------
@@ -647,7 +677,7 @@ void TePaint::drawCanvasText(int box, double x, double y, int attachment, double
     const int ax = devX(x);
     const int ay = devY(y);
     canvas->style().fontSize = fontSizeFor(height);
-    const QSize extent = canvas->textExtent(text);
+    const QSize extent = onCanvas(canvas)->textExtent(text);
     const int tw = extent.width();
     const int th = extent.height();
     const QPoint topLeft = textTopLeft(ax, ay, extent, attachment);
@@ -657,12 +687,12 @@ void TePaint::drawCanvasText(int box, double x, double y, int attachment, double
         st.penColor = Qt::white;
         st.brushColor = Qt::white;
         st.brushStyle = Qt::SolidPattern;
-        canvas->rectangle(topLeft, topLeft + QPoint(tw, th));
+        onCanvas(canvas)->rectangle(topLeft, topLeft + QPoint(tw, th));
         st.penColor = pen;
     } else {
         st.brushStyle = Qt::NoBrush;
     }
-    canvas->text(topLeft, text, QPoint(ax, ay), attachment);
+    onCanvas(canvas)->text(topLeft, text, QPoint(ax, ay), attachment);
     st.brushStyle = Qt::SolidPattern;
 }
 
@@ -677,7 +707,7 @@ void TePaint::drawBitmap(double x, double y, double width, const QImage& picture
     const int y0 = itrunc(originY - itrunc(y * scaleY));
     const int w = itrunc(width * scaleX);
     const int h = itrunc(w / (double(picture.height()) / picture.width()));
-    canvas->image(QPoint(x0, y0 - h), QPoint(x0 + w, y0), picture);
+    onCanvas(canvas)->image(QPoint(x0, y0 - h), QPoint(x0 + w, y0), picture);
 }
 
 void TePaint::drawSymbol(double x, double y, double width, const QString& name)
@@ -715,7 +745,7 @@ void TePaint::drawSymbol(double x, double y, double width, const QString& name)
     const int y0 = itrunc(originY) - itrunc(y * scaleY);
     const int w = itrunc(width * scaleX);
     const int h = itrunc(double(w) * picture->height() / picture->width());
-    canvas->image(QPoint(x0, y0 - h), QPoint(x0 + w, y0), *picture);
+    onCanvas(canvas)->image(QPoint(x0, y0 - h), QPoint(x0 + w, y0), *picture);
 }
 
 bool TePaint::saveJpeg(const QImage& picture, const QString& fileName)

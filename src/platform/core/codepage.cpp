@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <optional>
 
 namespace kv {
 namespace {
@@ -33,45 +34,79 @@ private:
 
 } // namespace
 
-QString decodeCp932(const QByteArray& bytes)
-{
-    if (bytes.isEmpty())
-        return {};
-    // Plain ASCII needs no converter (most catalogue lines).
-    bool ascii = true;
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii)
-        return QString::fromLatin1(bytes);
+namespace {
 
-    Iconv conv("UTF-16LE", "CP932");
-    if (!conv.valid())
-        return QString::fromLatin1(bytes);
-    QString out;
-    out.reserve(bytes.size());
-    const char* in = bytes.constData();
-    size_t inLeft = static_cast<size_t>(bytes.size());
-    char16_t buffer[4096];
+/**
+ * Appends the iconv decoding of @p size bytes at @p in to @p out at
+ * @p written, which has room for one unit per byte; an undefined or
+ * truncated sequence becomes one U+FFFD and the decoding goes on at the
+ * next byte.
+ */
+void decodeThroughIconv(Iconv& conv, const char* in, size_t size, char16_t* out, qsizetype& written)
+{
+    size_t inLeft = size;
     while (inLeft > 0) {
-        char* outPtr = reinterpret_cast<char*>(buffer);
-        size_t outLeft = sizeof(buffer);
+        char* outPtr = reinterpret_cast<char*>(out + written);
+        // Every byte gives at most one unit: the room left always suffices.
+        size_t outLeft = inLeft * sizeof(char16_t);
         char* inPtr = const_cast<char*>(in);
         const size_t rc = iconv(conv.get(), &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(reinterpret_cast<const QChar*>(buffer),
-            static_cast<qsizetype>((sizeof(buffer) - outLeft) / sizeof(char16_t)));
+        written = static_cast<qsizetype>(reinterpret_cast<char16_t*>(outPtr) - out);
         in = inPtr;
-        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
-            // Undefined or truncated sequence: one replacement char, skip one byte.
-            out.append(QChar(0xFFFD));
+        if (rc == static_cast<size_t>(-1) && inLeft > 0) {
+            out[written++] = u'\uFFFD';
             ++in;
             --inLeft;
             iconv(conv.get(), nullptr, nullptr, nullptr, nullptr);
         }
     }
+}
+
+bool isAscii(char c)
+{
+    return static_cast<unsigned char>(c) < 0x80;
+}
+
+} // namespace
+
+QString decodeCp932(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    const char* const data = bytes.constData();
+    const qsizetype n = bytes.size();
+    QString out(n, Qt::Uninitialized);
+    char16_t* const units = reinterpret_cast<char16_t*>(out.data());
+    qsizetype written = 0;
+    // The converter is opened when the first byte beyond ASCII comes.
+    std::optional<Iconv> conv;
+    qsizetype i = 0;
+    while (i < n) {
+        // A byte below 0x80 is never the first of a two-byte character, so
+        // an ASCII byte after an ASCII byte starts a character: such runs
+        // are copied, the rest goes through the code page whole.
+        if (isAscii(data[i]) && (i == 0 || isAscii(data[i - 1]))) {
+            const qsizetype from = i;
+            while (i < n && isAscii(data[i]))
+                ++i;
+            for (qsizetype k = from; k < i; ++k)
+                units[written++] = static_cast<char16_t>(data[k]);
+            continue;
+        }
+        const qsizetype from = i;
+        ++i;
+        while (i < n && !(isAscii(data[i]) && isAscii(data[i - 1])))
+            ++i;
+        if (!conv)
+            conv.emplace("UTF-16LE", "CP932");
+        if (!conv->valid()) {
+            for (qsizetype k = from; k < i; ++k)
+                units[written++] = static_cast<char16_t>(static_cast<unsigned char>(data[k]));
+            continue;
+        }
+        decodeThroughIconv(*conv, data + from, static_cast<size_t>(i - from), units, written);
+    }
+    out.truncate(written);
     return out;
 }
 

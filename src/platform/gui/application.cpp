@@ -4,6 +4,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/fonts/fonts.h"
 
+#include "platform/core/cpuState.h"
 #include "platform/core/notice.h"
 
 #include <QLibraryInfo>
@@ -73,6 +74,9 @@ void TApplication::loadQtTranslations()
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {
+    // Every event starts with a clean vector state, whatever Qt painted or
+    // hashed before: the handlers' maths would otherwise run many times slower.
+    clearUpperVectorState();
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
