@@ -573,6 +573,11 @@ void TfmKalvista::showStartOnIdle()
 {
     if (startShown_)
         return;
+    if (beforeStart_) {
+        const std::function<void()> beforeStart = std::move(beforeStart_);
+        beforeStart_ = nullptr;
+        beforeStart();
+    }
     // Nothing modal opens once the program is ending or its window was closed.
     if ((kv::app() && kv::app()->terminating()) || !isVisible())
         return;
@@ -596,8 +601,20 @@ void TfmKalvista::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!startShown_) {
         selectCell(SheetModel::ColHinban, 1);
+        if (!beforeStart_)
+            QTimer::singleShot(0, this, &TfmKalvista::showStartOnIdle);
+    }
+}
+
+bool TfmKalvista::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    // The work before the start dialog waits until the sheet is on the screen.
+    if (event->type() == QEvent::Paint && beforeStart_ && !startPosted_) {
+        startPosted_ = true;
         QTimer::singleShot(0, this, &TfmKalvista::showStartOnIdle);
     }
+    return handled;
 }
 
 void TfmKalvista::resizeEvent(QResizeEvent* event)
