@@ -574,8 +574,8 @@ void TfmKalvista::showStartOnIdle()
     if (startShown_)
         return;
     if (beforeStart_) {
-        const std::function<void()> beforeStart = std::move(beforeStart_);
-        beforeStart_ = nullptr;
+        const std::function<void()> beforeStart = beforeStart_;
+        setBeforeStart(nullptr);
         beforeStart();
     }
     // Nothing modal opens once the program is ending or its window was closed.
@@ -606,15 +606,42 @@ void TfmKalvista::showEvent(QShowEvent* event)
     }
 }
 
-bool TfmKalvista::event(QEvent* event)
+void TfmKalvista::setBeforeStart(std::function<void()> beforeStart)
 {
-    const bool handled = QMainWindow::event(event);
+    beforeStart_ = std::move(beforeStart);
+    // The window's own paint may be covered by its children: theirs count too.
+    for (QWidget* part : { centralWidget(), static_cast<QWidget*>(menuBar()) }) {
+        if (!part)
+            continue;
+        if (beforeStart_)
+            part->installEventFilter(this);
+        else
+            part->removeEventFilter(this);
+    }
+}
+
+void TfmKalvista::notePaint()
+{
     // The work before the start dialog waits until the sheet is on the screen.
-    if (event->type() == QEvent::Paint && beforeStart_ && !startPosted_) {
+    if (beforeStart_ && !startPosted_) {
         startPosted_ = true;
         QTimer::singleShot(0, this, &TfmKalvista::showStartOnIdle);
     }
+}
+
+bool TfmKalvista::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint)
+        notePaint();
     return handled;
+}
+
+bool TfmKalvista::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint)
+        notePaint();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfmKalvista::resizeEvent(QResizeEvent* event)

@@ -195,7 +195,7 @@ public:
      * windows there, so that the sheet appears without waiting for them.
      * Without it the start dialog comes at the first idle after showing.
      */
-    void setBeforeStart(std::function<void()> beforeStart) { beforeStart_ = std::move(beforeStart); }
+    void setBeforeStart(std::function<void()> beforeStart);
 
     // Components reached by tests and by the other windows.
     QAction* menuAction(const QString& caption) const;
@@ -244,6 +244,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -254,6 +255,8 @@ private:
     bool saveTo(const QString& path);
     bool saveAsDialog();
     void runStartChoice(int choice);
+    /** Posts the start dialog's idle once the window has painted, when work waits for that paint. */
+    void notePaint();
     /** Shows the list window for start choices 1 and 2 (2 also loads a list file). */
     void showListForChoice(int choice);
     /** Connects and enables the registration, symbol and list commands. */

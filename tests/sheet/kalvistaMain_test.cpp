@@ -326,57 +326,73 @@ TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
 }
 
 // The program's start: the sheet paints before the other windows are created;
-// they all exist when the start dialog comes, which can load a document.
+// they all exist when the start dialog comes, which can load a document. The
+// same when the window's parts cover all of it and it gets no paint itself.
 TEST(StartUp, SheetPaintsFirstThenTheOtherWindowsThenTheStartDialog)
 {
     kvtest::WorkDir dir(true);
     kvtest::ScriptedDialogs dialogs;
-    TKalvistaApp app(TKalvistaApp::Creation::AfterFirstPaint);
-    TfmKalvista& w = app.mainWindow();
-    kv::installDocumentIo(w);
-    EXPECT_EQ(fmKalvista, &w);
-    EXPECT_FALSE(app.otherWindowsCreated());
-    EXPECT_EQ(fmSelectHinban, nullptr);
-    EXPECT_EQ(fmVeskData, nullptr);
-    EXPECT_EQ(fmLuxStart, nullptr);
-    EXPECT_NE(fmWeb, nullptr);
-
-    // What existed when the sheet first painted.
-    struct FirstPaint final : QObject {
-        QWidget* window = nullptr;
-        int paints = 0;
-        bool othersThen = true;
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            if (o == window && e->type() == QEvent::Paint && paints++ == 0)
-                othersThen = fmSelectHinban || fmVeskData || fmLuxStart;
-            return false;
+    for (const bool covered : { false, true }) {
+        TKalvistaApp app(TKalvistaApp::Creation::AfterFirstPaint);
+        TfmKalvista& w = app.mainWindow();
+        kv::installDocumentIo(w);
+        EXPECT_EQ(fmKalvista, &w);
+        EXPECT_FALSE(app.otherWindowsCreated());
+        EXPECT_EQ(fmSelectHinban, nullptr);
+        EXPECT_EQ(fmVeskData, nullptr);
+        EXPECT_EQ(fmLuxStart, nullptr);
+        EXPECT_NE(fmWeb, nullptr);
+        if (covered) {
+            w.centralWidget()->setAutoFillBackground(true);
+            w.menuBar()->setAutoFillBackground(true);
         }
-    } firstPaint;
-    firstPaint.window = &w;
-    w.installEventFilter(&firstPaint);
 
-    kvtest::ModalAnswerer answer;
-    bool allAtStart = false;
-    bool loadEnabled = false;
-    answer.push([&](QWidget* d) {
-        allAtStart = app.otherWindowsCreated() && fmSelectHinban && fmBasket && fmLxCalc && fmTau2012 && eHaikou
-            && fmRitu && ePaint && fmPaint && fmCd && fmLxLine && fmRoom && fmBunpu && fmSetCecL && fmCECL && eBunpu
-            && fmSetLxScale && fmBunpuPrint && fmVeskData && fmLuxList && fmInsatu && fmChangeHinbanData
-            && fmLuxStart == d && fmMsg;
-        loadEnabled = fmLuxStart->btnLoad()->isEnabled();
-        fmLuxStart->btnClose()->click();
-    });
-    w.show();
-    ASSERT_TRUE(kvtest::waitFor([&] { return answer.answered() == 1 && !QApplication::activeModalWidget(); }));
-    EXPECT_GE(firstPaint.paints, 1);
-    EXPECT_FALSE(firstPaint.othersThen);
-    EXPECT_TRUE(allAtStart);
-    EXPECT_TRUE(loadEnabled);
-    EXPECT_TRUE(w.startShown());
-    EXPECT_TRUE(dialogs.messages.isEmpty());
-    w.removeEventFilter(&firstPaint);
-    EXPECT_TRUE(w.close());
+        // What existed when the sheet first painted.
+        struct FirstPaint final : QObject {
+            QWidget* window = nullptr;
+            int paints = 0;
+            int ownPaints = 0;
+            bool othersThen = true;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() != QEvent::Paint || !o->isWidgetType() || static_cast<QWidget*>(o)->window() != window)
+                    return false;
+                if (paints++ == 0)
+                    othersThen = fmSelectHinban || fmVeskData || fmLuxStart;
+                if (o == window)
+                    ++ownPaints;
+                return false;
+            }
+        } firstPaint;
+        firstPaint.window = &w;
+        qApp->installEventFilter(&firstPaint);
+
+        kvtest::ModalAnswerer answer;
+        bool allAtStart = false;
+        bool loadEnabled = false;
+        answer.push([&](QWidget* d) {
+            allAtStart = app.otherWindowsCreated() && fmSelectHinban && fmBasket && fmLxCalc && fmTau2012 && eHaikou
+                && fmRitu && ePaint && fmPaint && fmCd && fmLxLine && fmRoom && fmBunpu && fmSetCecL && fmCECL && eBunpu
+                && fmSetLxScale && fmBunpuPrint && fmVeskData && fmLuxList && fmInsatu && fmChangeHinbanData
+                && fmLuxStart == d && fmMsg;
+            loadEnabled = fmLuxStart->btnLoad()->isEnabled();
+            fmLuxStart->btnClose()->click();
+        });
+        w.show();
+        ASSERT_TRUE(kvtest::waitFor([&] { return answer.answered() == 1 && !QApplication::activeModalWidget(); }))
+            << covered;
+        qApp->removeEventFilter(&firstPaint);
+        EXPECT_GE(firstPaint.paints, 1) << covered;
+        if (covered) {
+            EXPECT_EQ(firstPaint.ownPaints, 0);
+        }
+        EXPECT_FALSE(firstPaint.othersThen) << covered;
+        EXPECT_TRUE(allAtStart) << covered;
+        EXPECT_TRUE(loadEnabled) << covered;
+        EXPECT_TRUE(w.startShown()) << covered;
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << covered;
+        EXPECT_TRUE(w.close());
+    }
 }
 
 // A click or key that reaches the sheet before its other windows exist
