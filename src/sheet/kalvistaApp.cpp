@@ -32,6 +32,8 @@
 #include <QEvent>
 #include <QPushButton>
 
+#include <exception>
+
 namespace {
 
 // Until the other windows exist, the first input to the program creates them
@@ -57,7 +59,7 @@ public:
         case QEvent::Close:
         case QEvent::TouchBegin:
         case QEvent::TabletPress:
-            app_.createOtherWindows();
+            app_.createOtherWindowsOrEnd();
             break;
         default:
             break;
@@ -79,11 +81,26 @@ TKalvistaApp::TKalvistaApp(Creation creation)
         createOtherWindows();
         return;
     }
-    kalvista_->setBeforeStart([this] { createOtherWindows(); });
+    kalvista_->setBeforeStart([this] { createOtherWindowsOrEnd(); });
     if (QCoreApplication* app = QCoreApplication::instance()) {
         inputGuard_ = std::make_unique<CreateBeforeInput>(*this);
         app->installEventFilter(inputGuard_.get());
     }
+}
+
+void TKalvistaApp::createOtherWindowsOrEnd()
+{
+    // A failure here ends the program, as it does while the main window is created.
+    try {
+        createOtherWindows();
+        return;
+    } catch (const std::exception& e) {
+        kv::TApplication::showException(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        kv::TApplication::showException(QString());
+    }
+    if (kv::app())
+        kv::app()->requestTerminate();
 }
 
 void TKalvistaApp::createOtherWindows()

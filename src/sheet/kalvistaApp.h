@@ -59,6 +59,8 @@ public:
     bool shouldRun() const;
     /** Creates the windows after the main window in their order, once. */
     void createOtherWindows();
+    /** The same for the program's start: a failure is shown and ends the program. */
+    void createOtherWindowsOrEnd();
     /** Whether the windows after the main window exist. */
     bool otherWindowsCreated() const { return othersCreated_; }
 
