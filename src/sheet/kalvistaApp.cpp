@@ -28,12 +28,89 @@
 #include "sheet/luxStart.h"
 #include "sheet/print/insatuForm.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPushButton>
 
-TKalvistaApp::TKalvistaApp()
+#include <exception>
+
+namespace {
+
+// Until the other windows exist, the first input to the program creates them
+// before it is delivered: every command finds the windows it needs.
+class CreateBeforeInput final : public QObject {
+public:
+    explicit CreateBeforeInput(TKalvistaApp& app)
+        : app_(app)
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+        case QEvent::Close:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            app_.createOtherWindowsOrEnd();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    TKalvistaApp& app_;
+};
+
+} // namespace
+
+TKalvistaApp::TKalvistaApp(Creation creation)
 {
     kalvista_ = std::make_unique<TfmKalvista>();
     fmKalvista = kalvista_.get();
+    if (creation == Creation::AllNow || !shouldRun()) {
+        createOtherWindows();
+        return;
+    }
+    kalvista_->setBeforeStart([this] { createOtherWindowsOrEnd(); });
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        inputGuard_ = std::make_unique<CreateBeforeInput>(*this);
+        app->installEventFilter(inputGuard_.get());
+    }
+}
+
+void TKalvistaApp::createOtherWindowsOrEnd()
+{
+    // A failure here ends the program, as it does while the main window is created.
+    try {
+        createOtherWindows();
+        return;
+    } catch (const std::exception& e) {
+        kv::TApplication::showException(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        kv::TApplication::showException(QString());
+    }
+    if (kv::app())
+        kv::app()->requestTerminate();
+}
+
+void TKalvistaApp::createOtherWindows()
+{
+    if (othersCreated_)
+        return;
+    othersCreated_ = true;
+    if (inputGuard_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(inputGuard_.get());
+    kalvista_->setBeforeStart(nullptr);
     selectHinban_ = std::make_unique<TfmSelectHinban>(kalvista_.get());
     basket_ = std::make_unique<TfmBasket>();
     lxCalc_ = std::make_unique<TfmLxCalc>();
@@ -75,6 +152,8 @@ TKalvistaApp::TKalvistaApp()
 
 TKalvistaApp::~TKalvistaApp()
 {
+    if (inputGuard_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(inputGuard_.get());
     msg_.reset();
     fmLuxStart = nullptr;
     luxStart_.reset();

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QObject;
 class TeBunpu;
 class TeHaikou;
 class TfmBasket;
@@ -36,7 +37,19 @@ class TfmVeskData;
  */
 class TKalvistaApp {
 public:
-    TKalvistaApp();
+    /** When the windows after the main window are created. */
+    enum class Creation {
+        AllNow, ///< all of them before the constructor returns
+        /**
+         * The program's start: the main window now, the others at the first
+         * idle after the main window has painted (before the start dialog),
+         * or earlier when the user acts on the window first, or at once when
+         * the program is already ending.
+         */
+        AfterFirstPaint,
+    };
+
+    explicit TKalvistaApp(Creation creation = Creation::AllNow);
     ~TKalvistaApp();
     TKalvistaApp(const TKalvistaApp&) = delete;
     TKalvistaApp& operator=(const TKalvistaApp&) = delete;
@@ -44,8 +57,17 @@ public:
     TfmKalvista& mainWindow() { return *kalvista_; }
     /** False when the program was asked to end while it was starting. */
     bool shouldRun() const;
+    /** Creates the windows after the main window in their order, once. */
+    void createOtherWindows();
+    /** The same for the program's start: a failure is shown and ends the program. */
+    void createOtherWindowsOrEnd();
+    /** Whether the windows after the main window exist. */
+    bool otherWindowsCreated() const { return othersCreated_; }
 
 private:
+    bool othersCreated_ = false;
+    /** Creates the other windows before the first input that reaches the program ahead of them. */
+    std::unique_ptr<QObject> inputGuard_;
     // In creation order; destroyed in the reverse order.
     std::unique_ptr<TfmKalvista> kalvista_;
     std::unique_ptr<TfmSelectHinban> selectHinban_;

@@ -11,7 +11,8 @@ int main(int argc, char** argv)
 {
     kv::TApplication app(argc, argv);
     try {
-        TKalvistaApp windows;
+        // The sheet appears first; the other windows follow once it has painted.
+        TKalvistaApp windows(TKalvistaApp::Creation::AfterFirstPaint);
         kv::installDocumentIo(windows.mainWindow());
         if (windows.shouldRun())
             windows.mainWindow().show();

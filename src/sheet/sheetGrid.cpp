@@ -48,6 +48,11 @@ SheetHeader::SheetHeader(QWidget* parent)
     setFixedHeight(50);
 }
 
+QSize SheetHeader::sizeHint() const
+{
+    return { defaultSectionSize(), minimumHeight() };
+}
+
 void SheetHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     painter->save();

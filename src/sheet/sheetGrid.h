@@ -17,6 +17,8 @@ class SheetHeader : public QHeaderView {
     Q_OBJECT
 public:
     explicit SheetHeader(QWidget* parent = nullptr);
+    /** The header's fixed height: the captions need not be measured for it. */
+    QSize sizeHint() const override;
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;

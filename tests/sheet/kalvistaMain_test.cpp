@@ -7,6 +7,10 @@
 #include "catalogue/msg.h"
 #include "catalogue/selectHinban.h"
 #include "catalogue/web.h"
+#include "charts/bunpu.h"
+#include "charts/bunpuBasket.h"
+#include "charts/fmBunpu.h"
+#include "charts/fmBunpuPrint.h"
 #include "charts/fmCECL.h"
 #include "charts/fmCd.h"
 #include "charts/fmLxCalc.h"
@@ -14,6 +18,7 @@
 #include "charts/fmRitu.h"
 #include "charts/fmRoom.h"
 #include "charts/fmSetCecL.h"
+#include "charts/fmSetLxScale.h"
 #include "core/haikouTool.h"
 #include "sheet/paint.h"
 #include "core/paint/tePaint.h"
@@ -23,6 +28,7 @@
 #include "platform/core/stringlist.h"
 #include "platform/gui/application.h"
 #include "platform/gui/numberFit.h"
+#include "sheet/documentCommands.h"
 #include "sheet/gui_support.h"
 #include "sheet/kalvistaApp.h"
 #include "sheet/kalvistaMain.h"
@@ -51,6 +57,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -192,9 +199,10 @@ TEST(StartUp, MainWindowWithTitleNoteHeaderRowsThenTheStartDialog)
 
 // Runs the start-up against a version file and ends the child with 0 when
 // the program asked @p question (and said that no browser opened the
-// download page), ended without a start dialog and never showed its main
-// window.
-void startAgainstVersionFile(const QByteArray& versionFile, const QString& question)
+// download page), ended without a start dialog and with its main window
+// closed; @p shown: whether the main window came up before the question.
+void startAgainstVersionFile(const QByteArray& versionFile, const QString& question,
+    TKalvistaApp::Creation creation = TKalvistaApp::Creation::AllNow, bool shown = false)
 {
     cattest::TestHttpServer server;
     server.route("/download/ver.txt", versionFile);
@@ -202,7 +210,7 @@ void startAgainstVersionFile(const QByteArray& versionFile, const QString& quest
     qputenv("VESK_WEB_SERVER", server.base().toUtf8());
     kvtest::WorkDir dir(true);
     kvtest::ScriptedDialogs dialogs; // answers Yes
-    TKalvistaApp app;
+    TKalvistaApp app(creation);
     const bool run = app.shouldRun();
     if (run)
         app.mainWindow().show();
@@ -212,7 +220,7 @@ void startAgainstVersionFile(const QByteArray& versionFile, const QString& quest
     const QStringList asked { question,
         QStringLiteral("ダウンロードページを開けませんでした\r\n") + server.base() + QStringLiteral("/app/down.htm") };
     const bool ok
-        = !run && dialogs.messages == asked && !app.mainWindow().startShown() && !app.mainWindow().isVisible();
+        = run == shown && dialogs.messages == asked && !app.mainWindow().startShown() && !app.mainWindow().isVisible();
     std::_Exit(ok ? 0 : 2);
 }
 
@@ -238,6 +246,24 @@ TEST(StartUp, AcceptedProgramOrDataUpdateEndsTheProgram)
     };
     for (const auto& c : cases)
         EXPECT_EXIT(startAgainstVersionFile(c.file, c.question), ::testing::ExitedWithCode(0), "") << c.what;
+}
+
+// The program's own start: the program question comes before the sheet
+// appears, the data question once it has painted; either ends the program
+// without the start dialog.
+TEST(StartUp, AcceptedUpdateEndsTheProgramWhenTheSheetComesFirst)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto later = TKalvistaApp::Creation::AfterFirstPaint;
+    EXPECT_EXIT(startAgainstVersionFile(
+                    "VESK Radaredo Ver.3.21\r\nVESK kalvista Ver.6.12\r\n" + sampleDataVersion() + "\r\nx\r\n",
+                    QStringLiteral("kalvistaが更新されています\r\nダウンロードページを表示しますか？"), later, false),
+        ::testing::ExitedWithCode(0), "")
+        << "newer program";
+    EXPECT_EXIT(startAgainstVersionFile("VESK Radaredo Ver.3.21\r\nVESK kalvista Ver.6.11\r\nnewer data\r\nx\r\n",
+                    QStringLiteral("データが更新されています\r\nダウンロードページを表示しますか？"), later, true),
+        ::testing::ExitedWithCode(0), "")
+        << "newer data";
 }
 
 TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
@@ -299,6 +325,101 @@ TEST(StartUp, WindowsAndServicesExistOnceAndGoAway)
     EXPECT_EQ(fmMsg, nullptr);
     EXPECT_EQ(fmLuxList, nullptr);
     EXPECT_EQ(fmChangeHinbanData, nullptr);
+}
+
+// The program's start: the sheet paints before the other windows are created;
+// they all exist when the start dialog comes, which can load a document. The
+// same when the window's parts cover all of it and it gets no paint itself.
+TEST(StartUp, SheetPaintsFirstThenTheOtherWindowsThenTheStartDialog)
+{
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    for (const bool covered : { false, true }) {
+        TKalvistaApp app(TKalvistaApp::Creation::AfterFirstPaint);
+        TfmKalvista& w = app.mainWindow();
+        kv::installDocumentIo(w);
+        EXPECT_EQ(fmKalvista, &w);
+        EXPECT_FALSE(app.otherWindowsCreated());
+        EXPECT_EQ(fmSelectHinban, nullptr);
+        EXPECT_EQ(fmVeskData, nullptr);
+        EXPECT_EQ(fmLuxStart, nullptr);
+        EXPECT_NE(fmWeb, nullptr);
+        if (covered) {
+            w.centralWidget()->setAutoFillBackground(true);
+            w.menuBar()->setAutoFillBackground(true);
+        }
+
+        // What existed when the sheet first painted.
+        struct FirstPaint final : QObject {
+            QWidget* window = nullptr;
+            int paints = 0;
+            int ownPaints = 0;
+            bool othersThen = true;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() != QEvent::Paint || !o->isWidgetType() || static_cast<QWidget*>(o)->window() != window)
+                    return false;
+                if (paints++ == 0)
+                    othersThen = fmSelectHinban || fmVeskData || fmLuxStart;
+                if (o == window)
+                    ++ownPaints;
+                return false;
+            }
+        } firstPaint;
+        firstPaint.window = &w;
+        qApp->installEventFilter(&firstPaint);
+
+        kvtest::ModalAnswerer answer;
+        bool allAtStart = false;
+        bool loadEnabled = false;
+        answer.push([&](QWidget* d) {
+            allAtStart = app.otherWindowsCreated() && fmSelectHinban && fmBasket && fmLxCalc && fmTau2012 && eHaikou
+                && fmRitu && ePaint && fmPaint && fmCd && fmLxLine && fmRoom && fmBunpu && fmSetCecL && fmCECL && eBunpu
+                && fmSetLxScale && fmBunpuPrint && fmVeskData && fmLuxList && fmInsatu && fmChangeHinbanData
+                && fmLuxStart == d && fmMsg;
+            loadEnabled = fmLuxStart->btnLoad()->isEnabled();
+            fmLuxStart->btnClose()->click();
+        });
+        w.show();
+        ASSERT_TRUE(kvtest::waitFor([&] { return answer.answered() == 1 && !QApplication::activeModalWidget(); }))
+            << covered;
+        qApp->removeEventFilter(&firstPaint);
+        EXPECT_GE(firstPaint.paints, 1) << covered;
+        if (covered) {
+            EXPECT_EQ(firstPaint.ownPaints, 0);
+        }
+        EXPECT_FALSE(firstPaint.othersThen) << covered;
+        EXPECT_TRUE(allAtStart) << covered;
+        EXPECT_TRUE(loadEnabled) << covered;
+        EXPECT_TRUE(w.startShown()) << covered;
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << covered;
+        EXPECT_TRUE(w.close());
+    }
+}
+
+// A click or key that reaches the sheet before its other windows exist
+// creates them first: every command finds the windows it needs.
+TEST(StartUp, InputBeforeTheOtherWindowsCreatesThemFirst)
+{
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    const struct {
+        const char* what;
+        std::function<void(TfmKalvista&)> act;
+    } cases[] = {
+        { "click", [](TfmKalvista& w) { QTest::mouseClick(w.centralWidget(), Qt::LeftButton, {}, QPoint(1100, 20)); } },
+        { "key", [](TfmKalvista& w) { QTest::keyClick(w.grid(), Qt::Key_Down); } },
+    };
+    for (const auto& c : cases) {
+        TKalvistaApp app(TKalvistaApp::Creation::AfterFirstPaint);
+        TfmKalvista& w = app.mainWindow();
+        ASSERT_FALSE(app.otherWindowsCreated()) << c.what;
+        c.act(w);
+        EXPECT_TRUE(app.otherWindowsCreated()) << c.what;
+        EXPECT_NE(fmSelectHinban, nullptr) << c.what;
+        EXPECT_NE(fmLuxStart, nullptr) << c.what;
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << c.what;
+    }
 }
 
 TEST(StartUp, HiddenCeclButtonHandsTheSheetToTheCeclTable)
