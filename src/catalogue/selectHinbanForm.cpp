@@ -2,6 +2,7 @@
 // The components of the selection window, at the places of its form.
 #include "catalogue/productPagePanel.h"
 #include "catalogue/selectHinban.h"
+#include "platform/fonts/fonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,9 +87,7 @@ std::pair<QRadioButton*, QRadioButton*> languageGroup(
 void TfmSelectHinban::buildForm()
 {
     setWindowTitle(QStringLiteral("品番検索"));
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSize(8);
-    setFont(f);
+    setFont(kv::windowFont());
     resize(637, 640);
 
     pCtrlData = new QTabWidget(this);

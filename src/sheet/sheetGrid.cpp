@@ -249,9 +249,7 @@ SheetGrid::SheetGrid(SheetModel* model, QWidget* parent)
     setShowGrid(true);
     setWordWrap(false);
     setMouseTracking(false);
-    QFont f(kv::substituteFontFamily(QStringLiteral("Tahoma")));
-    f.setPointSize(8);
-    setFont(f);
+    setFont(kv::windowFont());
     clickEdit_.setSingleShot(true);
     connect(&clickEdit_, &QTimer::timeout, this, [this] {
         if (clickedCell_.isValid() && clickedCell_ == currentIndex() && state() != EditingState)

@@ -2,9 +2,9 @@
 // One table maps the font names of the programs to installed fonts.
 #include "platform/fonts/fonts.h"
 
-#include <QFontDatabase>
+#include <QFont>
 #include <QHash>
-#include <QStringList>
+#include <QRawFont>
 
 namespace kv {
 
@@ -39,17 +39,33 @@ constexpr FontStandIn fontStandIns[] = {
     { u"Courier New", u"IPAGothic", u"Noto Sans Mono CJK JP" },
 };
 
+/**
+ * Whether @p family is installed: asked by what the family resolves to, not
+ * by the list of family names, which gives each face under the name of the
+ * user's language ("IPA Pゴシック" under a Japanese locale). An absent
+ * family resolves to some fallback face of another name.
+ */
+bool isInstalled(const QString& family)
+{
+    QFont font(family);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    const QRawFont raw = QRawFont::fromFont(font);
+    return raw.isValid() && raw.familyName().compare(family, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 QString substituteFontFamily(const QString& name)
 {
     // Looked up once: the installed families do not change while the program runs.
     static const QHash<QString, QString> table = [] {
-        const QStringList installed = QFontDatabase::families();
+        QHash<QString, bool> installed;
         QHash<QString, QString> t;
         for (const FontStandIn& f : fontStandIns) {
             const QString ipa = QString::fromUtf16(f.ipa);
-            t.insert(QString::fromUtf16(f.name), installed.contains(ipa) ? ipa : QString::fromUtf16(f.noto));
+            if (!installed.contains(ipa))
+                installed.insert(ipa, isInstalled(ipa));
+            t.insert(QString::fromUtf16(f.name), installed.value(ipa) ? ipa : QString::fromUtf16(f.noto));
         }
         return t;
     }();

@@ -1,0 +1,347 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every window and dialog of both programs, filled as a planner fills them,
+// looked over by the layout check: each text fits its box in the fonts that
+// stand in for the programs' own, and nothing lies outside its window. The
+// binary runs once under the C locale and once under a Japanese one, where
+// the fonts' listed names differ. With KV_RENDER_LAYOUT=1 the selection
+// window's IES page is written to tests/layout/rendered for people to judge.
+#include "catalogue/selectHinban.h"
+#include "catalogue/veskData.h"
+#include "charts/fmBunpu.h"
+#include "charts/fmCECL.h"
+#include "charts/fmCd.h"
+#include "charts/fmLxCalc.h"
+#include "charts/fmLxLine.h"
+#include "charts/fmRitu.h"
+#include "charts/fmRoom.h"
+#include "charts/fmSetCecL.h"
+#include "charts/fmSetLxScale.h"
+#include "platform/fonts/fonts.h"
+#include "selector/solvaneApp.h"
+#include "sheet/luxStart.h"
+#include "sheet/print/insatuForm.h"
+#include "sheet/sheetApp_fixture.h"
+#include "support/layout_check.h"
+#include "support/print_qstring.h"
+#include "support/scripted_dialogs.h"
+#include "support/testdata.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRawFont>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/** The layout check of @p window, its faults listed in the failure. */
+void expectFits(const QWidget* window, const QStringList& skip = {})
+{
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    const QStringList faults = kvtest::layoutFaults(window, skip);
+    EXPECT_TRUE(faults.isEmpty()) << window->metaObject()->className() << " 「" << window->windowTitle().toStdString()
+                                  << "」:\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+}
+
+/** The family a font of that family name is drawn with, read from the font file itself. */
+QString drawnFamily(const QFont& font)
+{
+    return QRawFont::fromFont(font).familyName();
+}
+
+/** The catalogue's record of @p hinban with lamp @p lampCode. */
+hinbanData catalogueProduct(const QString& hinban, const QString& lampCode)
+{
+    hinbanData p;
+    const QStringList& lines = fmVeskData->hinbanLines();
+    for (int row = 1; row < lines.size(); ++row)
+        if (lines[row].startsWith(hinban + u',') && lines[row].contains(u',' + lampCode + u',')) {
+            EXPECT_TRUE(fmVeskData->setHinbanRow(row, p));
+            fmVeskData->setSpecData(p);
+            return p;
+        }
+    ADD_FAILURE() << "no catalogue row " << hinban.toStdString() << " " << lampCode.toStdString();
+    return p;
+}
+
+void saveRendering(const QImage& image, const QString& name, const kvtest::WorkDir& work)
+{
+    const QString dir = qEnvironmentVariable("KV_RENDER_LAYOUT") == QLatin1String("1")
+        ? kvtest::testDir() + QStringLiteral("/layout/rendered")
+        : work.path();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(image.save(dir + QLatin1Char('/') + name, "PNG"));
+}
+
+} // namespace
+
+// The font table asks what a family resolves to: under a Japanese locale the
+// IPA faces are listed by their Japanese names, and a look-up by the English
+// name in that list fell back to Noto CJK, whose taller lines clip texts.
+TEST(ScreenFonts, EveryFontNameOfTheProgramsResolvesToItsIpaFace)
+{
+    struct Case {
+        const char* name;
+        const char* family;
+    };
+    const Case cases[] = {
+        { "ＭＳ Ｐゴシック", "IPAPGothic" },
+        { "ＭＳ ゴシック", "IPAGothic" },
+        { "ＭＳ 明朝", "IPAMincho" },
+        { "ＭＳ Ｐ明朝", "IPAPMincho" },
+        { "Tahoma", "IPAPGothic" },
+        { "Arial", "IPAPGothic" },
+    };
+    for (const Case& c : cases) {
+        const QString family = kv::substituteFontFamily(QString::fromUtf8(c.name));
+        EXPECT_EQ(family, QString::fromUtf8(c.family)) << c.name;
+        EXPECT_EQ(drawnFamily(QFont(family)), QString::fromUtf8(c.family)) << c.name;
+    }
+}
+
+class SelectionProgramScreens : public ::testing::Test {
+protected:
+    kvtest::WorkDir dir { true };
+    kvtest::ScriptedDialogs dialogs;
+    TSolvaneApp app;
+    TfmSelectHinban& w = app.mainWindow();
+
+    void SetUp() override
+    {
+        w.show();
+        choose(QStringLiteral("KVL8002"));
+        dialogs.messages.clear();
+    }
+
+    /** Searches @p hinban and takes its first lamp. */
+    void choose(const QString& hinban)
+    {
+        w.pCtrlData->setCurrentIndex(0);
+        w.txtHinban->setText(hinban);
+        QTest::mouseClick(w.btnSearch, Qt::LeftButton);
+        ASSERT_GT(w.lbLamp->count(), 0);
+        w.lbLamp->setCurrentRow(0);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(SelectionProgramScreens, SelectionWindowUsesTheWindowFontOfTheFontTable)
+{
+    // A pixelated stand-in of "Tahoma" drew the decimal point as a comma ("28,4").
+    const QString family = kv::substituteFontFamily(QStringLiteral("Tahoma"));
+    for (const QWidget* widget : { static_cast<const QWidget*>(&w), static_cast<const QWidget*>(w.txtWatt) })
+        EXPECT_EQ(drawnFamily(widget->font()), family) << widget->objectName().toStdString();
+}
+
+TEST_F(SelectionProgramScreens, EveryPageWithAProductChosen)
+{
+    ASSERT_GT(w.lbHinban->count(), 0);
+    expectFits(&w);
+
+    w.pCtrlData->setCurrentIndex(1);
+    expectFits(&w);
+
+    w.pCtrlData->setCurrentIndex(2);
+    const auto leaves = w.tv->findItems(QStringLiteral("KVL8002"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(leaves.isEmpty());
+    w.tv->setCurrentItem(leaves.first());
+    if (w.lbLamp_tv->count() > 0)
+        w.lbLamp_tv->setCurrentRow(0);
+    expectFits(&w);
+
+    w.pCtrlData->setCurrentIndex(3);
+    ASSERT_GT(w.cmbCgr1->count(), 0);
+    w.cmbCgr1->setCurrentIndex(0);
+    if (w.cmbCgr2->count() > 0)
+        w.cmbCgr2->setCurrentIndex(0);
+    if (w.cmbCgr3->count() > 0)
+        w.cmbCgr3->setCurrentIndex(0);
+    if (w.lbHinban_youto->count() > 0)
+        w.lbHinban_youto->setCurrentRow(0);
+    if (w.lbLamp_youto->count() > 0)
+        w.lbLamp_youto->setCurrentRow(0);
+    expectFits(&w);
+
+    w.pCtrlData->setCurrentIndex(4);
+    w.txtKataban_other->setText(QStringLiteral("KVL8002"));
+    w.txtLampName_other->setText(QStringLiteral("LEDモジュール 4000"));
+    w.txtMeisyou_other->setText(QStringLiteral("直付ベースライト W230"));
+    expectFits(&w);
+}
+
+TEST_F(SelectionProgramScreens, IesPageBeforeAndAfterALongNamedFile)
+{
+    w.pCtrlData->setCurrentIndex(1);
+    expectFits(&w);
+    const QString path
+        = dir.file(QStringLiteral("KVL8002_LEDモジュール4000_直付ベースライト_W230_配光データ.ies"));
+    ASSERT_TRUE(QFile::copy(kvtest::testFile(QStringLiteral("core/fixtures/ies/full.ies")), path));
+    w.loadIesFile(path);
+    ASSERT_FALSE(w.getHinbanData()->iesName.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    expectFits(&w);
+    // A name cut to fit is shown whole in its tooltip.
+    if (w.labIesName_ies->text() != w.getHinbanData()->iesName) {
+        EXPECT_EQ(w.labIesName_ies->toolTip(), w.getHinbanData()->iesName);
+    }
+    saveRendering(w.grab().toImage(), QStringLiteral("selection_ies_page.png"), dir);
+}
+
+TEST_F(SelectionProgramScreens, RoomDialogCalculatorChartsAndDistribution)
+{
+    ASSERT_NE(fmRoom, nullptr);
+    roomData room = w.room();
+    fmRoom->loadRoomDialog(&room);
+    fmRoom->show();
+    expectFits(fmRoom);
+    fmRoom->hide();
+
+    QTest::mouseClick(w.btnCd, Qt::LeftButton);
+    expectFits(fmCd);
+    QTest::mouseClick(w.btnLx, Qt::LeftButton);
+    expectFits(fmLxLine);
+    QTest::mouseClick(w.btnRitu, Qt::LeftButton);
+    expectFits(fmRitu);
+    for (QWidget* chart : std::initializer_list<QWidget*> { fmCd, fmLxLine, fmRitu })
+        chart->hide();
+
+    w.txtDaisuu->setText(QStringLiteral("6"));
+    ASSERT_TRUE(w.btnBunpuOut->isEnabled());
+    QTest::mouseClick(w.btnBunpuOut, Qt::LeftButton);
+    ASSERT_TRUE(fmBunpu->isVisible());
+    expectFits(fmBunpu);
+    fmBunpu->hide();
+}
+
+class SheetProgramScreens : public kvtest::SheetAppTest {
+protected:
+    void SetUp() override
+    {
+        SheetAppTest::SetUp();
+        // A realistic sheet: an office with two luminaire types of the sample catalogue.
+        roomData room = kvtest::sheetRoom(QStringLiteral("事務室"));
+        room.floor = QStringLiteral("1F");
+        sheet.record(1)->setRoom(room);
+        base = catalogueProduct(QStringLiteral("KVL8002"), QStringLiteral("LP07"));
+        down = catalogueProduct(QStringLiteral("KVD1060R"), QStringLiteral("LP04"));
+        base.kigou = QStringLiteral("A");
+        down.kigou = QStringLiteral("B");
+        base.targetLux = 750;
+        sheet.record(2)->setHinban(base);
+        sheet.record(3)->setHinban(down);
+        sheet.refreshSheet();
+        list.addHinban(base, 0);
+        list.addHinban(down, 0);
+        w.txtKenmei()->setText(QStringLiteral("本社ビル"));
+        w.txtTantou()->setText(QStringLiteral("山田"));
+        w.txtDate()->setText(QStringLiteral("2026/12/12"));
+    }
+    hinbanData base;
+    hinbanData down;
+};
+
+TEST_F(SheetProgramScreens, MainWindowStartDialogAndPrintOptions)
+{
+    expectFits(&w);
+    ASSERT_NE(fmLuxStart, nullptr);
+    fmLuxStart->show();
+    expectFits(fmLuxStart);
+    fmLuxStart->hide();
+    ASSERT_NE(fmInsatu, nullptr);
+    for (const int mode : { 0, 1, 2 }) {
+        fmInsatu->FormCreate();
+        if (mode != 0)
+            fmInsatu->setInsatuMode(mode, 0);
+        fmInsatu->show();
+        expectFits(fmInsatu);
+        fmInsatu->hide();
+    }
+}
+
+TEST_F(SheetProgramScreens, RoomDialogWithEachReflectanceChoice)
+{
+    roomData room = *sheet.record(1)->getRoom();
+    fmRoom->loadRoomDialog(&room);
+    fmRoom->show();
+    for (QRadioButton* r : { fmRoom->rbtnHansya1, fmRoom->rbtnHansya0 }) {
+        r->click();
+        expectFits(fmRoom);
+    }
+    fmRoom->hide();
+}
+
+TEST_F(SheetProgramScreens, ListWindowAndEntryEditor)
+{
+    list.showList();
+    list.show();
+    expectFits(&list);
+    list.hide();
+    ASSERT_NE(fmChangeHinbanData, nullptr);
+    fmChangeHinbanData->setHinbanData(base);
+    fmChangeHinbanData->show();
+    expectFits(fmChangeHinbanData);
+    fmChangeHinbanData->hide();
+}
+
+TEST_F(SheetProgramScreens, CalculatorWithTheSheetsProducts)
+{
+    ASSERT_NE(fmLxCalc, nullptr);
+    fmLxCalc->room() = *sheet.record(1)->getRoom();
+    fmLxCalc->putHinban(base);
+    fmLxCalc->setCurrentCell(1, 2);
+    fmLxCalc->putHinban(down);
+    fmLxCalc->refreshLxCalc();
+    fmLxCalc->show();
+    expectFits(fmLxCalc);
+    fmLxCalc->hide();
+}
+
+TEST_F(SheetProgramScreens, DistributionWindowAndRangeDialog)
+{
+    w.cmbBunpuEnter();
+    ASSERT_GT(w.cmbBunpu()->count(), 0);
+    w.cmbBunpu()->setCurrentIndex(0);
+    w.btnBunpuClick();
+    ASSERT_TRUE(fmBunpu->isVisible()) << dialogs.messages.join(u'|').toStdString();
+    expectFits(fmBunpu);
+    kvtest::ModalAnswerer range;
+    range.push([](QWidget* d) {
+        expectFits(d);
+        static_cast<QDialog*>(d)->reject();
+    });
+    fmBunpu->btnRangeSet->click();
+    EXPECT_EQ(range.answered(), 1);
+    fmBunpu->hide();
+}
+
+TEST_F(SheetProgramScreens, CeclDialogAndTable)
+{
+    w.showCeclList();
+    ASSERT_TRUE(fmCECL->isVisible());
+    expectFits(fmCECL);
+    fmCECL->hide();
+    roomData room = *sheet.record(1)->getRoom();
+    fmSetCecL->setCecLData(&room);
+    fmSetCecL->show();
+    expectFits(fmSetCecL);
+    fmSetCecL->hide();
+}
+
+TEST_F(SheetProgramScreens, SelectionWindowAsTheSheetsDialog)
+{
+    fmSelectHinban->setHinbanData(base);
+    fmSelectHinban->show();
+    expectFits(fmSelectHinban);
+    fmSelectHinban->hide();
+}
