@@ -36,7 +36,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRawFont>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -46,22 +45,22 @@
 namespace {
 
 /** The layout check of @p window, its faults listed in the failure. */
-void expectFits(const QWidget* window, const QStringList& skip = {})
+void expectFits(const QWidget* window, const kvtest::LayoutRules& rules = {})
 {
     ASSERT_NE(window, nullptr);
     QApplication::processEvents();
-    const QStringList faults = kvtest::layoutFaults(window, skip);
+    const QStringList faults = kvtest::layoutFaults(window, rules);
     EXPECT_TRUE(faults.isEmpty()) << window->metaObject()->className() << " 「" << window->windowTitle().toStdString()
                                   << "」:\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
 }
 
-/** The family a font of that family name is drawn with, read from the font file itself. */
-QString drawnFamily(const QFont& font)
+/** Whether @p font is drawn with the face of @p family, by the names in the font file itself. */
+bool drawnWith(const QFont& font, const QString& family)
 {
-    return QRawFont::fromFont(font).familyName();
+    return kv::faceFamilies(font).contains(family);
 }
 
-/** The catalogue's record of @p hinban with lamp @p lampCode. */
+/** The catalogue's record of @p hinban with lamp @p lampCode, its lamp named in Japanese ("あ"). */
 hinbanData catalogueProduct(const QString& hinban, const QString& lampCode)
 {
     hinbanData p;
@@ -70,6 +69,8 @@ hinbanData catalogueProduct(const QString& hinban, const QString& lampCode)
         if (lines[row].startsWith(hinban + u',') && lines[row].contains(u',' + lampCode + u',')) {
             EXPECT_TRUE(fmVeskData->setHinbanRow(row, p));
             fmVeskData->setSpecData(p);
+            EXPECT_FALSE(p.lampNameJp.isEmpty());
+            p.lampName = p.lampNameJp;
             return p;
         }
     ADD_FAILURE() << "no catalogue row " << hinban.toStdString() << " " << lampCode.toStdString();
@@ -107,7 +108,8 @@ TEST(ScreenFonts, EveryFontNameOfTheProgramsResolvesToItsIpaFace)
     for (const Case& c : cases) {
         const QString family = kv::substituteFontFamily(QString::fromUtf8(c.name));
         EXPECT_EQ(family, QString::fromUtf8(c.family)) << c.name;
-        EXPECT_EQ(drawnFamily(QFont(family)), QString::fromUtf8(c.family)) << c.name;
+        EXPECT_TRUE(drawnWith(QFont(family), QString::fromUtf8(c.family)))
+            << c.name << ": " << kv::faceFamilies(QFont(family)).join(u',').toStdString();
     }
 }
 
@@ -142,7 +144,8 @@ TEST_F(SelectionProgramScreens, SelectionWindowUsesTheWindowFontOfTheFontTable)
     // A pixelated stand-in of "Tahoma" drew the decimal point as a comma ("28,4").
     const QString family = kv::substituteFontFamily(QStringLiteral("Tahoma"));
     for (const QWidget* widget : { static_cast<const QWidget*>(&w), static_cast<const QWidget*>(w.txtWatt) })
-        EXPECT_EQ(drawnFamily(widget->font()), family) << widget->objectName().toStdString();
+        EXPECT_TRUE(drawnWith(widget->font(), family))
+            << widget->objectName().toStdString() << ": " << kv::faceFamilies(widget->font()).join(u',').toStdString();
 }
 
 TEST_F(SelectionProgramScreens, EveryPageWithAProductChosen)
@@ -154,7 +157,7 @@ TEST_F(SelectionProgramScreens, EveryPageWithAProductChosen)
     expectFits(&w);
 
     w.pCtrlData->setCurrentIndex(2);
-    const auto leaves = w.tv->findItems(QStringLiteral("KVL8002"), Qt::MatchExactly | Qt::MatchRecursive);
+    const auto leaves = w.tv->findItems(QStringLiteral("KVH7001"), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_FALSE(leaves.isEmpty());
     w.tv->setCurrentItem(leaves.first());
     if (w.lbLamp_tv->count() > 0)
@@ -185,9 +188,8 @@ TEST_F(SelectionProgramScreens, IesPageBeforeAndAfterALongNamedFile)
 {
     w.pCtrlData->setCurrentIndex(1);
     expectFits(&w);
-    const QString path
-        = dir.file(QStringLiteral("KVL8002_LEDモジュール4000_直付ベースライト_W230_配光データ.ies"));
-    ASSERT_TRUE(QFile::copy(kvtest::testFile(QStringLiteral("core/fixtures/ies/full.ies")), path));
+    const QString path = dir.file(QStringLiteral("KVL8002_LEDモジュール4000_直付ベースライト_W230_配光データ.ies"));
+    ASSERT_TRUE(QFile::copy(kvtest::testFile(QStringLiteral("core/fixtures/ies/planes-22-5.ies")), path));
     w.loadIesFile(path);
     ASSERT_FALSE(w.getHinbanData()->iesName.isEmpty()) << dialogs.messages.join(u'|').toStdString();
     expectFits(&w);
@@ -253,7 +255,14 @@ protected:
 
 TEST_F(SheetProgramScreens, MainWindowStartDialogAndPrintOptions)
 {
-    expectFits(&w);
+    // The sheet is wider than its window and scrolls; its captions break at "/".
+    kvtest::LayoutRules sheetRules;
+    sheetRules.scrollSideways << QStringLiteral("sg");
+    sheetRules.headerLineBreak = u'/';
+    expectFits(&w, sheetRules);
+    // A luminaire row chosen: its product box and the note beside the list-price total.
+    w.showHinbanBox(2, base);
+    expectFits(&w, sheetRules);
     ASSERT_NE(fmLuxStart, nullptr);
     fmLuxStart->show();
     expectFits(fmLuxStart);
@@ -283,6 +292,12 @@ TEST_F(SheetProgramScreens, RoomDialogWithEachReflectanceChoice)
 
 TEST_F(SheetProgramScreens, ListWindowAndEntryEditor)
 {
+    // More entries than the window shows at once: the grid scrolls down, never sideways.
+    for (int i = 0; i < 30; ++i) {
+        hinbanData p = i % 2 ? base : down;
+        p.kigou = QStringLiteral("C%1").arg(i + 1);
+        list.addHinban(p, 0);
+    }
     list.showList();
     list.show();
     expectFits(&list);
@@ -329,7 +344,10 @@ TEST_F(SheetProgramScreens, CeclDialogAndTable)
 {
     w.showCeclList();
     ASSERT_TRUE(fmCECL->isVisible());
-    expectFits(fmCECL);
+    // Its twenty columns are wider than the form and scroll sideways.
+    kvtest::LayoutRules tableRules;
+    tableRules.scrollSideways << QStringLiteral("sg");
+    expectFits(fmCECL, tableRules);
     fmCECL->hide();
     roomData room = *sheet.record(1)->getRoom();
     fmSetCecL->setCecLData(&room);
@@ -343,5 +361,10 @@ TEST_F(SheetProgramScreens, SelectionWindowAsTheSheetsDialog)
     fmSelectHinban->setHinbanData(base);
     fmSelectHinban->show();
     expectFits(fmSelectHinban);
+    // The IES page with its registered-IES combo, shown in this program.
+    fmSelectHinban->pCtrlData->setCurrentIndex(1);
+    ASSERT_TRUE(fmSelectHinban->cmbRireki->isVisible());
+    expectFits(fmSelectHinban);
+    saveRendering(fmSelectHinban->grab().toImage(), QStringLiteral("sheet_selection_ies_page.png"), dir);
     fmSelectHinban->hide();
 }

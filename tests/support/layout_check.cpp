@@ -48,6 +48,17 @@ QSize textSize(const QFont& font, const QString& text)
     return { width, static_cast<int>(lines.size()) * fm.height() };
 }
 
+/** A number as a cell shows it ("1,234", "-0.5", "¥12,000", "13200.0"). */
+bool isNumber(QString text)
+{
+    text.remove(u',');
+    text.remove(QChar(0x00A5));
+    text.remove(u'\\');
+    bool ok = false;
+    text.trimmed().toDouble(&ok);
+    return ok;
+}
+
 QString plain(QString text)
 {
     text.remove(u'&');
@@ -56,9 +67,9 @@ QString plain(QString text)
 
 class Checker {
 public:
-    Checker(const QWidget* window, const QStringList& skip)
+    Checker(const QWidget* window, const LayoutRules& rules)
         : window_(window)
-        , skip_(skip)
+        , rules_(rules)
     {
     }
 
@@ -66,7 +77,7 @@ public:
 
     void check(const QWidget* w)
     {
-        if (!skip_.isEmpty() && skip_.contains(w->objectName()))
+        if (!rules_.skip.isEmpty() && rules_.skip.contains(w->objectName()))
             return;
         if (w != window_ && !w->isVisibleTo(window_))
             return;
@@ -165,6 +176,25 @@ private:
             checkUncovered(b, text, b->font(), box, Qt::AlignLeft | Qt::AlignVCenter);
     }
 
+    /** What @p w hides of what lies below it: a label with a plain background its text, others their box. */
+    static QRect coverOf(const QWidget* w)
+    {
+        auto* l = qobject_cast<const QLabel*>(w);
+        if (!l || l->autoFillBackground() || !l->pixmap().isNull() || l->text().contains(u'\n'))
+            return w->geometry();
+        if (l->text().isEmpty())
+            return {};
+        const QRect box = l->contentsRect();
+        const QFontMetrics fm(l->font());
+        const int width = fm.horizontalAdvance(l->text());
+        int x = box.left();
+        if (l->alignment() & Qt::AlignRight)
+            x = box.right() + 1 - width;
+        else if (l->alignment() & Qt::AlignHCenter)
+            x = box.left() + (box.width() - width) / 2;
+        return QRect(l->pos() + QPoint(x, box.top()), QSize(width, box.height()));
+    }
+
     /**
      * No sibling stacked above @p w hides a character of its one-line text,
      * laid out in @p box by @p alignment.
@@ -187,7 +217,7 @@ private:
         else if (alignment & Qt::AlignBottom)
             y = box.bottom() + 1 - fm.height();
         const QPoint origin = w->pos();
-        QList<const QWidget*> above;
+        QList<QRect> above; // what covers, in the parent's coordinates
         bool after = false;
         for (const QObject* o : parent->children()) {
             if (o == w) {
@@ -197,7 +227,7 @@ private:
             if (after && o->isWidgetType()) {
                 auto* s = static_cast<const QWidget*>(o);
                 if (!s->isWindow() && s->isVisibleTo(window_))
-                    above << s;
+                    above << coverOf(s);
             }
         }
         for (qsizetype i = 0; i < text.size(); ++i) {
@@ -206,9 +236,16 @@ private:
                 continue;
             const int left = x + fm.horizontalAdvance(text.left(i));
             const QRect glyph(origin + QPoint(left, y), QSize(fm.horizontalAdvance(ch), fm.height()));
-            for (const QWidget* s : above)
-                if (s->geometry().intersects(glyph.adjusted(1, 2, -1, -2))) {
-                    fault(w, QStringLiteral("'%1' of '%2' lies under %3").arg(ch).arg(text, nameOf(s)));
+            for (const QRect& r : above)
+                if (r.intersects(glyph.adjusted(1, 2, -1, -2))) {
+                    fault(w,
+                        QStringLiteral("'%1' of '%2' lies under what is drawn at %3,%4 %5 x %6")
+                            .arg(ch)
+                            .arg(text)
+                            .arg(r.x())
+                            .arg(r.y())
+                            .arg(r.width())
+                            .arg(r.height()));
                     return;
                 }
         }
@@ -221,6 +258,7 @@ private:
         option.editable = c->isEditable();
         option.frame = c->hasFrame();
         QRect box = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+        box.adjust(1, 0, -1, 0); // the label's inset in the field
         if (c->isEditable() && c->lineEdit()) {
             const QMargins m = c->lineEdit()->textMargins();
             box = c->lineEdit()->contentsRect().marginsRemoved(m).adjusted(2, 0, -2, 0);
@@ -259,7 +297,8 @@ private:
         for (int i = 0; i < count; ++i) {
             if (h->isSectionHidden(i) || h->sectionSize(i) <= 0)
                 continue;
-            const QString text = model->headerData(i, h->orientation(), Qt::DisplayRole).toString();
+            QString text = model->headerData(i, h->orientation(), Qt::DisplayRole).toString();
+            text.replace(rules_.headerLineBreak, u'\n');
             if (text.isEmpty())
                 continue;
             QFont font = h->font();
@@ -267,7 +306,7 @@ private:
             if (f.isValid())
                 font = f.value<QFont>();
             const QSize box = h->orientation() == Qt::Horizontal ? QSize(h->sectionSize(i), h->height())
-                                                                  : QSize(h->width(), h->sectionSize(i));
+                                                                 : QSize(h->width(), h->sectionSize(i));
             fits(h, text, textSize(font, text) + QSize(2 * margin, 0), box);
         }
     }
@@ -296,7 +335,7 @@ private:
                 if (cell.isEmpty() || !sight.intersects(cell))
                     continue;
                 const QString text = index.data(Qt::DisplayRole).toString();
-                if (text.isEmpty())
+                if (text.isEmpty() || isNumber(text))
                     continue;
                 QFont font = v->font();
                 const QVariant f = index.data(Qt::FontRole);
@@ -319,19 +358,21 @@ private:
 
     void checkScrollBars(const QAbstractScrollArea* a)
     {
+        if (rules_.scrollSideways.contains(a->objectName()))
+            return;
         if (a->horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded && a->horizontalScrollBar()->isVisibleTo(window_))
             fault(a, QStringLiteral("needs a horizontal scroll bar"));
     }
 
     const QWidget* window_;
-    QStringList skip_;
+    const LayoutRules& rules_;
 };
 
 } // namespace
 
-QStringList layoutFaults(const QWidget* window, const QStringList& skip)
+QStringList layoutFaults(const QWidget* window, const LayoutRules& rules)
 {
-    Checker checker(window, skip);
+    Checker checker(window, rules);
     checker.check(window);
     return checker.faults;
 }

@@ -11,12 +11,21 @@ class QWidget;
 
 namespace kvtest {
 
+/** What a window allows beyond the plain rules. */
+struct LayoutRules {
+    /** Object names of widgets not looked at, nor their children. */
+    QStringList skip;
+    /** Object names of views that may scroll sideways (a sheet wider than its window). */
+    QStringList scrollSideways;
+    /** The character that breaks header captions into lines, besides a line feed. */
+    QChar headerLineBreak = u'\n';
+};
+
 /**
  * What does not fit in @p window, one line per fault naming the widget
- * ("labX: text 'ABC' needs 120 x 15 px, has 100 x 18"). Hidden widgets are
- * not looked at; neither are those named in @p skip (object names) nor their
- * children.
+ * ("labX: 'ABC' needs 120 x 15 px, has 100 x 18"). Hidden widgets are not
+ * looked at. Cells holding a number are left to the rules for numbers.
  */
-QStringList layoutFaults(const QWidget* window, const QStringList& skip = {});
+QStringList layoutFaults(const QWidget* window, const LayoutRules& rules = {});
 
 } // namespace kvtest
