@@ -7,7 +7,9 @@
 // window's IES page is written to tests/layout/rendered for people to judge.
 #include "catalogue/selectHinban.h"
 #include "catalogue/veskData.h"
+#include "catalogue/msg.h"
 #include "charts/fmBunpu.h"
+#include "charts/fmBunpuPrint.h"
 #include "charts/fmCECL.h"
 #include "charts/fmCd.h"
 #include "charts/fmLxCalc.h"
@@ -30,6 +32,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -358,13 +361,39 @@ TEST_F(SheetProgramScreens, CeclDialogAndTable)
 
 TEST_F(SheetProgramScreens, SelectionWindowAsTheSheetsDialog)
 {
-    fmSelectHinban->setHinbanData(base);
-    fmSelectHinban->show();
-    expectFits(fmSelectHinban);
-    // The IES page with its registered-IES combo, shown in this program.
-    fmSelectHinban->pCtrlData->setCurrentIndex(1);
-    ASSERT_TRUE(fmSelectHinban->cmbRireki->isVisible());
-    expectFits(fmSelectHinban);
-    saveRendering(fmSelectHinban->grab().toImage(), QStringLiteral("sheet_selection_ies_page.png"), dir);
-    fmSelectHinban->hide();
+    // Opened by the sheet's button on an empty row, with the list's symbols to choose from.
+    kvtest::ModalAnswerer answer;
+    answer.push([this](QWidget* d) {
+        auto* sel = qobject_cast<TfmSelectHinban*>(d);
+        ASSERT_NE(sel, nullptr);
+        EXPECT_TRUE(sel->gboxKigouTouroku->isVisible());
+        EXPECT_GT(sel->cmbKiguList->count(), 0);
+        sel->txtHinban->setText(QStringLiteral("KVH7002(SAD)"));
+        QTest::mouseClick(sel->btnSearch, Qt::LeftButton);
+        if (sel->lbLamp->count() > 0)
+            sel->lbLamp->setCurrentRow(0);
+        expectFits(sel);
+        // The IES page with its registered-IES combo, shown in this program.
+        sel->pCtrlData->setCurrentIndex(1);
+        EXPECT_TRUE(sel->cmbRireki->isVisible());
+        expectFits(sel);
+        saveRendering(sel->grab().toImage(), QStringLiteral("sheet_selection_ies_page.png"), dir);
+        sel->reject();
+    });
+    grid.setCurrentCell(kvtest::C::ColKigou, 5);
+    w.button(QStringLiteral("器具の登録"))->click();
+    EXPECT_EQ(answer.answered(), 1) << dialogs.messages.join(u'|').toStdString();
+}
+
+TEST_F(SheetProgramScreens, MessageDialogAndDistributionPrintChoice)
+{
+    ASSERT_NE(fmMsg, nullptr);
+    fmMsg->show();
+    expectFits(fmMsg);
+    fmMsg->hide();
+    ASSERT_NE(fmBunpuPrint, nullptr);
+    fmBunpuPrint->FormCreate();
+    fmBunpuPrint->show();
+    expectFits(fmBunpuPrint);
+    fmBunpuPrint->hide();
 }
