@@ -196,10 +196,12 @@ TEST_F(SelectionProgramScreens, IesPageBeforeAndAfterALongNamedFile)
     w.loadIesFile(path);
     ASSERT_FALSE(w.getHinbanData()->iesName.isEmpty()) << dialogs.messages.join(u'|').toStdString();
     expectFits(&w);
-    // A name cut to fit is shown whole in its tooltip.
-    if (w.labIesName_ies->text() != w.getHinbanData()->iesName) {
-        EXPECT_EQ(w.labIesName_ies->toolTip(), w.getHinbanData()->iesName);
-    }
+    // The name, wider than its label, is cut there and shown whole in its tooltip.
+    const QString name = w.getHinbanData()->iesName;
+    EXPECT_TRUE(name.startsWith(QStringLiteral("KVL8002_LEDモジュール4000"))) << name.toStdString();
+    EXPECT_NE(w.labIesName_ies->text(), name);
+    EXPECT_TRUE(w.labIesName_ies->text().endsWith(QChar(0x2026))) << w.labIesName_ies->text().toStdString();
+    EXPECT_EQ(w.labIesName_ies->toolTip(), name);
     saveRendering(w.grab().toImage(), QStringLiteral("selection_ies_page.png"), dir);
 }
 
