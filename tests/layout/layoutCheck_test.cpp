@@ -56,8 +56,8 @@ QLabel* label(QWidget& w, const char* text, QRect box)
 INSTANTIATE_TEST_SUITE_P(Faults, LayoutCheck,
     ::testing::Values(
         CheckCase { "Fitting", [](QWidget& w) { label(w, "照度計算", QRect(10, 10, 100, 18)); }, nullptr },
-        CheckCase { "LabelTooNarrow", [](QWidget& w) { label(w, "ここにIESファイルをドラッグ", QRect(10, 10, 60, 18)); },
-            "needs" },
+        CheckCase { "LabelTooNarrow",
+            [](QWidget& w) { label(w, "ここにIESファイルをドラッグ", QRect(10, 10, 60, 18)); }, "needs" },
         CheckCase { "LabelTooLow",
             [](QWidget& w) {
                 QLabel* l = label(w, "照度", QRect(10, 10, 100, 18));
@@ -67,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, LayoutCheck,
             },
             "needs" },
         CheckCase { "ButtonTooNarrow",
-            [](QWidget& w) { (new QPushButton(QStringLiteral("平均照度リストを表示"), &w))->setGeometry(10, 10, 50, 24); },
+            [](QWidget& w) {
+                (new QPushButton(QStringLiteral("平均照度リストを表示"), &w))->setGeometry(10, 10, 50, 24);
+            },
             "needs" },
         CheckCase { "CheckBoxTooNarrow",
             [](QWidget& w) { (new QCheckBox(QStringLiteral("次回から表示しない"), &w))->setGeometry(10, 10, 50, 18); },

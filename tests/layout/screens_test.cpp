@@ -48,10 +48,22 @@
 namespace {
 
 /** The layout check of @p window, its faults listed in the failure. */
-void expectFits(const QWidget* window, const kvtest::LayoutRules& rules = {})
+/** The faces the font table gives the programs' font names. */
+QStringList tableFaces()
+{
+    QStringList faces;
+    for (const char* name : { "ＭＳ Ｐゴシック", "ＭＳ ゴシック", "ＭＳ 明朝", "ＭＳ Ｐ明朝", "Tahoma" })
+        faces << kv::substituteFontFamily(QString::fromUtf8(name));
+    faces.removeDuplicates();
+    return faces;
+}
+
+/** The layout check of @p window (every widget drawn with a face of the font table), its faults listed. */
+void expectFits(const QWidget* window, kvtest::LayoutRules rules = {})
 {
     ASSERT_NE(window, nullptr);
     QApplication::processEvents();
+    rules.faces = tableFaces();
     const QStringList faults = kvtest::layoutFaults(window, rules);
     EXPECT_TRUE(faults.isEmpty()) << window->metaObject()->className() << " 「" << window->windowTitle().toStdString()
                                   << "」:\n  " << faults.join(QStringLiteral("\n  ")).toStdString();

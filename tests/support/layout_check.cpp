@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/layout_check.h"
 
+#include "platform/fonts/fonts.h"
+
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +86,8 @@ public:
             return;
         if (w != window_)
             checkInside(w);
+        if (!rules_.faces.isEmpty())
+            checkFace(w);
         if (auto* l = qobject_cast<const QLabel*>(w))
             checkLabel(l);
         else if (auto* b = qobject_cast<const QPushButton*>(w))
@@ -122,6 +127,23 @@ private:
                     .arg(needed.height())
                     .arg(has.width())
                     .arg(has.height()));
+    }
+
+    /** The widget's font resolves to one of the allowed faces. */
+    void checkFace(const QWidget* w)
+    {
+        const QString key = w->font().key();
+        auto it = faceOk_.constFind(key);
+        if (it == faceOk_.constEnd()) {
+            const QStringList names = kv::faceFamilies(w->font());
+            bool ok = false;
+            for (const QString& face : rules_.faces)
+                ok = ok || names.contains(face, Qt::CaseInsensitive);
+            it = faceOk_.insert(key, ok);
+            faceNames_.insert(key, names.join(u'/'));
+        }
+        if (!it.value())
+            fault(w, QStringLiteral("drawn with %1 (asked for %2)").arg(faceNames_.value(key), w->font().family()));
     }
 
     /** The widget lies wholly in the window's client area, and in its parent's unless that scrolls it. */
@@ -366,6 +388,8 @@ private:
 
     const QWidget* window_;
     const LayoutRules& rules_;
+    QHash<QString, bool> faceOk_;
+    QHash<QString, QString> faceNames_;
 };
 
 } // namespace

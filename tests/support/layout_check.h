@@ -4,6 +4,7 @@
 // font the widget draws with, and no child lies outside the window.
 #pragma once
 
+#include <QChar>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,8 @@ struct LayoutRules {
     QStringList scrollSideways;
     /** The character that breaks header captions into lines, besides a line feed. */
     QChar headerLineBreak = u'\n';
+    /** When not empty, every widget is drawn with a face of one of these families. */
+    QStringList faces;
 };
 
 /**

@@ -74,6 +74,7 @@ QStringList familyNames(const QByteArray& table)
             names << QString::fromLatin1(bytes);
         }
     }
+    names.removeDuplicates();
     return names;
 }
 
