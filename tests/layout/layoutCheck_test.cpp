@@ -66,6 +66,18 @@ INSTANTIATE_TEST_SUITE_P(Faults, LayoutCheck,
                 l->setFont(f);
             },
             "needs" },
+        CheckCase { "WrappedLabelTooLow",
+            [](QWidget& w) {
+                QLabel* l = label(w, "器具形状が未対応のため配光データから推定しています", QRect(10, 10, 84, 30));
+                l->setWordWrap(true);
+            },
+            "needs" },
+        CheckCase { "WrappedLabelFitting",
+            [](QWidget& w) {
+                QLabel* l = label(w, "器具形状が未対応のため配光データから推定しています", QRect(10, 10, 84, 90));
+                l->setWordWrap(true);
+            },
+            nullptr },
         CheckCase { "ButtonTooNarrow",
             [](QWidget& w) {
                 (new QPushButton(QStringLiteral("平均照度リストを表示"), &w))->setGeometry(10, 10, 50, 24);

@@ -23,6 +23,8 @@
 #include <QTableWidget>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace kvtest {
 
 namespace {
@@ -146,7 +148,7 @@ private:
             fault(w, QStringLiteral("drawn with %1 (asked for %2)").arg(faceNames_.value(key), w->font().family()));
     }
 
-    /** The widget lies wholly in the window's client area, and in its parent's unless that scrolls it. */
+    /** The widget lies wholly in the window's client area. */
     void checkInside(const QWidget* w)
     {
         const QRect inWindow(w->mapTo(window_, QPoint(0, 0)), w->size());
@@ -163,8 +165,15 @@ private:
 
     void checkLabel(const QLabel* l)
     {
-        if (l->text().isEmpty() || l->wordWrap())
+        if (l->text().isEmpty())
             return;
+        if (l->wordWrap()) {
+            // Lines broken to the label's width must all fit in its height.
+            const QRect box = l->contentsRect();
+            const QRect used = QFontMetrics(l->font()).boundingRect(box, Qt::TextWordWrap, l->text());
+            fits(l, l->text(), QSize(std::min(used.width(), box.width()), used.height()), box.size());
+            return;
+        }
         QString text = l->text();
         if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
             QTextDocument doc;
