@@ -16,6 +16,7 @@
 #include <QTableWidget>
 
 #include <functional>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,11 @@ struct CheckCase {
     std::function<void(QWidget&)> build;
     const char* fault; ///< a part of the one fault expected, or nullptr for none
 };
+
+[[maybe_unused]] void PrintTo(const CheckCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class LayoutCheck : public ::testing::TestWithParam<CheckCase> { };
 
