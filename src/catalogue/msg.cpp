@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/msg.h"
 
+#include "platform/fonts/fonts.h"
 #include "platform/gui/dialogs.h"
 
 #include <QCheckBox>
@@ -15,9 +16,7 @@ TfmMsg::TfmMsg(QWidget* parent)
 {
     if (!fmMsg)
         fmMsg = this;
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSize(8);
-    setFont(f);
+    setFont(kv::windowFont());
     resize(286, 144);
     labMsg1 = new QLabel(this);
     labMsg1->move(32, 17);

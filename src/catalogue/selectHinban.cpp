@@ -193,6 +193,7 @@ void TfmSelectHinban::initControls()
         e->clear();
     for (QLabel* l : { labLx, labRoomData, labIesName_ies, labKiguKouritu_ies, labKiguLm_ies, labLm_ies })
         l->clear();
+    labIesName_ies->setToolTip(QString());
     for (QLineEdit* e : { txtW_ies, txtL_ies, txtH_ies })
         e->setText(QStringLiteral("100"));
 

@@ -156,6 +156,8 @@ public:
     /** Imports the first of @p urls when it is an ".ies" file (any case); only while page 1 is current. */
     void dropIesFile(const QList<QUrl>& urls);
     void loadIesFile(const QString& path);
+    /** Shows an IES name in its label, cut to the label's width with the whole name as its tooltip. */
+    void showIesName(const QString& name);
     void showLampListTree(const QString& key, QListWidget* list);
     void showYoutoHinban(const QString& hinban);
     void setYoutoPage(const hinbanData& r);

@@ -2,6 +2,7 @@
 // The components of the selection window, at the places of its form.
 #include "catalogue/productPagePanel.h"
 #include "catalogue/selectHinban.h"
+#include "platform/fonts/fonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,9 +87,7 @@ std::pair<QRadioButton*, QRadioButton*> languageGroup(
 void TfmSelectHinban::buildForm()
 {
     setWindowTitle(QStringLiteral("品番検索"));
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSize(8);
-    setFont(f);
+    setFont(kv::windowFont());
     resize(637, 640);
 
     pCtrlData = new QTabWidget(this);
@@ -184,9 +183,11 @@ void TfmSelectHinban::buildPage1()
     labKiguKouritu_ies = label(p, QString(), 290, 50, 140);
     labKiguLm_ies = label(p, QString(), 290, 70, 140);
     labKiguLm_ies->hide();
+    // The instructions take the width free beside the edits: at 10 pt they are
+    // wider than the 208 px right of the sketch.
     QFont note = labIesName_ies->font();
-    auto* l6 = label(p, QStringLiteral("ここにIESファイルをドラッグ、または"), 232, 96, 208, 18);
-    auto* l54 = label(p, QStringLiteral("\"ﾌｧｲﾙ読み込み\"ボタンを押してください"), 232, 114, 208, 18);
+    auto* l6 = label(p, QStringLiteral("ここにIESファイルをドラッグ、または"), 200, 96, 236, 18);
+    auto* l54 = label(p, QStringLiteral("\"ﾌｧｲﾙ読み込み\"ボタンを押してください"), 200, 114, 236, 18);
     for (QLabel* l : { l6, l54 })
         l->setFont(note);
     btnLoadIes = button(p, QStringLiteral("btnLoadIes"), QStringLiteral("ファイル読み込み"), 300, 138, 120);

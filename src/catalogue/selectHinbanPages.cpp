@@ -60,6 +60,14 @@ void TfmSelectHinban::btnLoadIesClick()
         loadIesFile(path);
 }
 
+void TfmSelectHinban::showIesName(const QString& name)
+{
+    const QString shown
+        = labIesName_ies->fontMetrics().elidedText(name, Qt::ElideRight, labIesName_ies->contentsRect().width());
+    labIesName_ies->setText(shown);
+    labIesName_ies->setToolTip(shown == name ? QString() : name);
+}
+
 void TfmSelectHinban::loadIesFile(const QString& path)
 {
     hinbanData& r = *currentRecord;
@@ -68,7 +76,7 @@ void TfmSelectHinban::loadIesFile(const QString& path)
     setPageEnabled(currentPage, false);
     const bool ok = catalogue() && catalogue()->loadIesFile(path, r);
 
-    labIesName_ies->setText(r.iesName);
+    showIesName(r.iesName);
     txtKataban_ies->setText(r.hinban);
     txtLampName_ies->setText(r.lampName);
     txtLampSuu_ies->setText(QString::number(r.lampCount));
@@ -111,7 +119,7 @@ void TfmSelectHinban::showPageRecordOnIes(const hinbanData& given)
     if (catalogue() && catalogue()->indexOfIes(pr.iesName) >= 0)
         catalogue()->getIesLines(pr);
     txtLampSuu_ies->setText(QString::number(given.lampCount));
-    labIesName_ies->setText(given.iesName);
+    showIesName(given.iesName);
     txtW_ies->setText(QString::number(given.size[0]));
     txtL_ies->setText(QString::number(given.size[1]));
     txtH_ies->setText(QString::number(given.size[2]));

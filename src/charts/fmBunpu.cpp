@@ -158,8 +158,10 @@ void TfmBunpu::initGrid()
     sg->setRowCount(1);
     sg->setRowHeight(0, 30);
     setGridColumn(0, 35, QStringLiteral("記号"));
-    setGridColumn(1, 60, QStringLiteral("品番"));
-    setGridColumn(2, 80, QStringLiteral("光源"));
+    // Product numbers such as "KVH7002(SAD)" and lamp names such as
+    // "LEDモジュール 高天井用20000" take more than the 60 and 80 px they had.
+    setGridColumn(1, 86, QStringLiteral("品番"));
+    setGridColumn(2, 160, QStringLiteral("光源"));
     setGridColumn(3, 60, QStringLiteral("光源光束#(lm)"));
     setGridColumn(4, 40, QStringLiteral("保守率"));
     setGridColumn(5, 40, QStringLiteral("取付高#(m)"));

@@ -196,7 +196,9 @@ void TfmCECL::initCecLGrid()
         setCecLColumn(c, kGridColumns[c].width, QString::fromUtf8(kGridColumns[c].caption));
         sum += kGridColumns[c].width;
     }
-    sg->setMinimumWidth(sum + 20);
+    // Wider than the form: the form's width bounds the grid, which then scrolls sideways.
+    sg->resize(sum + 20 + 2 * sg->frameWidth(), sg->height());
+    FormResize();
     defaultRowHeight_ = sg->verticalHeader()->defaultSectionSize();
 }
 

@@ -44,7 +44,7 @@ const Column kColumnTable[TfmLxCalc::kColumns] = {
     { "光源名", 150, false },
     { "光源光束", 60, false },
     { "ランプ数", 50, false },
-    { "器具下がり", 50, false },
+    { "器具下がり", 60, false }, // its caption within the cells' insets
     { "照明率", 50, false },
     { "保守率", 50, false },
     { "台数", 50, true },

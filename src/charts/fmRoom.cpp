@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 
@@ -125,6 +127,44 @@ TfmRoom::TfmRoom(QWidget* parent, Variant variant)
     resetRoomDialog();
 }
 
+namespace {
+
+/**
+ * Puts the custom reflectance edits into the blank runs of the custom radio's
+ * text where the window font draws them, so that they cover neither a "%"
+ * nor a caption; each keeps its height and is at most 30 px wide.
+ */
+void placeInBlanks(QRadioButton* radio, std::initializer_list<QLineEdit*> edits)
+{
+    QStyleOptionButton option;
+    option.initFrom(radio);
+    option.text = radio->text();
+    const QRect contents = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+    const QFontMetrics fm(radio->font());
+    const QString text = radio->text();
+    constexpr qsizetype kEditRun = 6; // shorter runs of blanks only part captions
+    auto edit = edits.begin();
+    for (qsizetype i = 0; i < text.size() && edit != edits.end();) {
+        if (text.at(i) != u' ') {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < text.size() && text.at(j) == u' ')
+            ++j;
+        if (j - i >= kEditRun) {
+            const int left = radio->x() + contents.left() + fm.horizontalAdvance(text.left(i));
+            const int right = radio->x() + contents.left() + fm.horizontalAdvance(text.left(j));
+            const int width = std::min(30, right - left - 2);
+            (*edit)->setGeometry(left + (right - left - width) / 2, (*edit)->y(), width, (*edit)->height());
+            ++edit;
+        }
+        i = j;
+    }
+}
+
+} // namespace
+
 void TfmRoom::buildPresets()
 {
     auto* groupBox2 = new QGroupBox(QStringLiteral("反射率"), this);
@@ -154,6 +194,7 @@ void TfmRoom::buildPresets()
     txtYuka = new QLineEdit(groupBox2);
     txtYuka->setObjectName(QStringLiteral("txtYuka"));
     txtYuka->setGeometry(202, 98, 30, 20);
+    placeInBlanks(rbtnHansya0, { txtTen, txtKabe, txtYuka });
 
     auto* label13 = new QLabel(QStringLiteral("環境："), this);
     label13->setObjectName(QStringLiteral("Label13"));

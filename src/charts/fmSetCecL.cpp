@@ -239,8 +239,13 @@ TfmSetCecL::TfmSetCecL(QWidget* parent)
     GroupBox2->setGeometry(590, 174, 318, 96);
     rbtnQ1_1 = makeRadio(QStringLiteral("まぶしさを制御するためにルーバ、透光性カバーなどを採用"), GroupBox2,
         "rbtnQ1_1", QRect(10, 20, 270, 22));
-    makeLabel(
+    auto* label2 = makeLabel(
         QStringLiteral("するなど、特別の措置が講じられている照明設備"), GroupBox2, "Label2", QRect(28, 42, 260, 18));
+    // The long caption and its second line take one font step less to fit beside "1.3".
+    QFont q1Font = rbtnQ1_1->font();
+    q1Font.setPointSize(q1Font.pointSize() - 1);
+    rbtnQ1_1->setFont(q1Font);
+    label2->setFont(q1Font);
     makeLabel(QStringLiteral("1.3"), GroupBox2, "Label1", QRect(284, 22, 28, 18));
     rbtnQ1_2 = makeRadio(QStringLiteral("その他"), GroupBox2, "rbtnQ1_2", QRect(10, 64, 200, 22));
     makeLabel(QStringLiteral("1.0"), GroupBox2, "Label3", QRect(284, 66, 28, 18));
@@ -358,8 +363,10 @@ void TfmSetCecL::createFButtons()
         radio->setObjectName(QStringLiteral("rbtnF%1").arg(i));
         radio->setGeometry(15, i * 16 + 22, 233, 16);
         radio->setProperty("tag", i);
+        // 8 pt rather than 9: the factor label stands ten pixels a character
+        // from the left, which the stand-in face's 9 pt captions overrun.
         QFont font = radio->font();
-        font.setPointSize(9);
+        font.setPointSize(8);
         font.setBold(false);
         radio->setFont(font);
         fButtons[i] = radio;

@@ -185,7 +185,10 @@ void TfmKalvista::buildComponents()
     labHinbanNote_->setObjectName(QStringLiteral("labHinbanNote"));
     labHinbanNote_->setVisible(false);
 
-    labTeika_ = label(client, QString(), 1010, 90, 300);
+    // Ends at the grid's right edge, inside the window, its text beside the
+    // product note when both are shown.
+    labTeika_ = label(client, QString(), 873, 90, 300);
+    labTeika_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labTeika_->setObjectName(QStringLiteral("labTeika"));
     QFont tf = labTeika_->font();
     tf.setUnderline(true);

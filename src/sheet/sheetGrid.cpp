@@ -255,9 +255,7 @@ SheetGrid::SheetGrid(SheetModel* model, QWidget* parent)
     setShowGrid(true);
     setWordWrap(false);
     setMouseTracking(false);
-    QFont f(kv::substituteFontFamily(QStringLiteral("Tahoma")));
-    f.setPointSize(8);
-    setFont(f);
+    setFont(kv::windowFont());
     connect(model, &SheetModel::editRefused, this, [this](int col, int row, const QString& kept) {
         // The refused text gives way to the kept one, selected for correction.
         SheetEditor* e = inplaceEditor();

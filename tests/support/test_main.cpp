@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 int main(int argc, char** argv)
 {
     // The tests' environment has its one home here: ctest's test discovery
@@ -24,6 +26,21 @@ int main(int argc, char** argv)
     byDefault("VESK_DATA_SERVER", "http://127.0.0.1:9");
     byDefault("VESK_WEB_SERVER", "http://127.0.0.1:9");
     ::testing::InitGoogleTest(&argc, argv);
+    // --locale=NAME runs the tests as a user of that locale would run the
+    // programs (LANG=ja_JP.UTF-8): Qt and fontconfig read it at start-up.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        constexpr char option[] = "--locale=";
+        if (std::strncmp(argv[i], option, sizeof option - 1) == 0) {
+            const QByteArray name(argv[i] + sizeof option - 1);
+            qputenv("LANG", name);
+            qputenv("LC_ALL", name);
+            qunsetenv("LANGUAGE");
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
     kv::TApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

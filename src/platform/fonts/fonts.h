@@ -5,11 +5,19 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace kv {
 
 /** The installed font family that stands in for a font name of the programs. */
 QString substituteFontFamily(const QString& name);
+
+/**
+ * The family names, in every language the font file gives, of the face that
+ * @p font is drawn with ("IPAPGothic" and "IPA Pゴシック"); empty when none
+ * resolves.
+ */
+QStringList faceFamilies(const QFont& font);
 
 /** The font of the programs' windows (Tahoma 8 pt, through its stand-in). */
 QFont windowFont();

@@ -37,7 +37,7 @@ struct ListColumn {
 constexpr ListColumn kColumns[TfmLuxList::ColumnCount] = {
     { 30, u"" },
     { 35, u"記号" },
-    { 45, u"登録件数" },
+    { 54, u"登録件数" }, // its caption and the header's margins
     { 100, u"品番" },
     { 250, u"ランプ名" },
     { 45, u"全光束" },
@@ -102,12 +102,13 @@ TfmLuxList::TfmLuxList(QWidget* parent)
         b->setAutoDefault(false);
         return b;
     };
-    btnTouroku = button(QStringLiteral("器具の追加・変更"), "btnTouroku", 210);
-    btnChange = button(QStringLiteral("詳細変更"), "btnChange", 324);
-    btnDelete = button(QStringLiteral("選択器具の削除"), "btnDelete", 438);
-    btnSortKigou = button(QStringLiteral("記号で並び替え"), "btnSortKigou", 552);
-    btnSortHinban = button(QStringLiteral("品番で並び替え"), "btnSortHinban", 666);
-    btnSave = button(QStringLiteral("リストを保存"), "btnSave", 780);
+    // The row of buttons ends at the grid's right edge.
+    btnTouroku = button(QStringLiteral("器具の追加・変更"), "btnTouroku", 200);
+    btnChange = button(QStringLiteral("詳細変更"), "btnChange", 314);
+    btnDelete = button(QStringLiteral("選択器具の削除"), "btnDelete", 428);
+    btnSortKigou = button(QStringLiteral("記号で並び替え"), "btnSortKigou", 542);
+    btnSortHinban = button(QStringLiteral("品番で並び替え"), "btnSortHinban", 656);
+    btnSave = button(QStringLiteral("リストを保存"), "btnSave", 770);
     connect(btnTouroku, &QPushButton::clicked, this, &TfmLuxList::btnTourokuClick);
     connect(btnChange, &QPushButton::clicked, this, &TfmLuxList::btnChangeClick);
     connect(btnDelete, &QPushButton::clicked, this, &TfmLuxList::btnDeleteClick);
@@ -151,8 +152,10 @@ void TfmLuxList::initListGrid()
     sg->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sg->setSelectionMode(QAbstractItemView::SingleSelection);
     sg->setWordWrap(false);
-    sg->resize(sum + 20, 400);
-    resize(sum + 26, kGridTop + 400 + 30);
+    // Room beside the columns for the vertical scroll bar and the frame, so
+    // that the grid never scrolls sideways.
+    sg->resize(sum + 20 + 2 * sg->frameWidth(), 400);
+    resize(sg->width() + 2 * kGridLeft, kGridTop + 400 + 30);
     entries_.clear();
     setRowCount(2);
     sg->setCurrentCell(0, ColHinban);

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A look over a whole window: every text of its visible labels, buttons,
+// check boxes, combo boxes, tabs and header sections fits its box in the
+// font the widget draws with, and no child lies outside the window.
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace kvtest {
+
+/** What a window allows beyond the plain rules. */
+struct LayoutRules {
+    /** Object names of widgets not looked at, nor their children. */
+    QStringList skip;
+    /** Object names of views that may scroll sideways (a sheet wider than its window). */
+    QStringList scrollSideways;
+    /** The character that breaks header captions into lines, besides a line feed. */
+    QChar headerLineBreak = u'\n';
+    /** When not empty, every widget is drawn with a face of one of these families. */
+    QStringList faces;
+};
+
+/**
+ * What does not fit in @p window, one line per fault naming the widget
+ * ("labX: 'ABC' needs 120 x 15 px, has 100 x 18"). Hidden widgets are not
+ * looked at. Cells holding a number are left to the rules for numbers.
+ */
+QStringList layoutFaults(const QWidget* window, const LayoutRules& rules = {});
+
+} // namespace kvtest
