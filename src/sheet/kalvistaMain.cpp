@@ -215,6 +215,13 @@ void TfmKalvista::buildComponents()
     connect(sg_, &SheetGrid::editTextChanged, this, &TfmKalvista::sgSetEditText);
     sg_->move(kGridLeft, kGridTop);
     connect(sheet_, &SheetModel::recalculated, this, [this] { setModified(true); });
+    // The product box follows its row: a registration, a replacement from the
+    // list or a paste that changes the current row shows up in the box at once.
+    connect(sheet_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& top, const QModelIndex& bottom) {
+        const int row = sg_->currentRow();
+        if (row >= top.row() + 1 && row <= bottom.row() + 1)
+            showCurrentHinban();
+    });
     connect(sheet_, &SheetModel::ceclEnabled, btnCecl_, &QPushButton::setEnabled);
     connect(sheet_, &SheetModel::teikaLabelChanged, this, [this](const QString& text) {
         QString shown = text;
@@ -436,6 +443,17 @@ void TfmKalvista::showHinbanBox(int row, const hinbanData& product)
     labDaisuu_->setText(product.daisuuOverrideText);
 }
 
+void TfmKalvista::showCurrentHinban()
+{
+    if (fillingHinbanBox_)
+        return;
+    luxData* rec = sheet_->record(sg_->currentRow());
+    if (!rec)
+        return;
+    currentRecord_ = rec;
+    showHinbanBox(sg_->currentRow(), *rec->getHinban());
+}
+
 void TfmKalvista::btnHensyuuTourokuClick()
 {
     if (!currentRecord_)
@@ -459,7 +477,10 @@ void TfmKalvista::btnSetKiteiClick()
     txtLamp_->setText(p.lampNameJp);
     txtLumens_->setText(kv::formatReal(p.catalogueLumens));
     txtHosyuritu_->setText(QStringLiteral("規定値"));
+    // The box shows the catalogue values until 変更 takes them.
+    fillingHinbanBox_ = true;
     sheet_->showKiguCells(sg_->currentRow());
+    fillingHinbanBox_ = false;
 }
 
 void TfmKalvista::menuOutTeikaClick()
@@ -636,7 +657,8 @@ void TfmKalvista::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     raise();
     activateWindow();
-    openDroppedFile(urls.first().toLocalFile().left(260));
+    // The whole path: a document in a deep folder opens like any other.
+    openDroppedFile(urls.first().toLocalFile());
 }
 
 void TfmKalvista::showCeclList()

@@ -122,6 +122,8 @@ public:
     void showNotesColumn() { sheet_->showNotesColumn(); }
     /** Fills the product box from a product. */
     void showHinbanBox(int row, const hinbanData& product);
+    /** Fills the product box from the record of the grid's current row. */
+    void showCurrentHinban();
 
     // ---- Registration and symbols (registration.cpp) -------------------
     /** Registers further luminaires into the rows below the current one, in the same room. */
@@ -292,6 +294,8 @@ private:
     QLabel* labDaisuu_ = nullptr;
     QLabel* labHinbanNote_ = nullptr;
     QGroupBox* gboxHinban_ = nullptr;
+    /** Set while the box holds values that 変更 has not taken yet. */
+    bool fillingHinbanBox_ = false;
     QLineEdit* txtLamp_ = nullptr;
     QLineEdit* txtLumens_ = nullptr;
     QLabel* labLampCount_ = nullptr;
