@@ -19,6 +19,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/stringlist.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/windows.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -457,7 +458,7 @@ void TfmSelectHinban::btnTourokuClick()
         return;
     fmLxCalc->putHinban(*currentRecord);
     askRoomToLxList();
-    fmLxCalc->show();
+    kv::showWindowFrom(fmLxCalc, this);
     fmLxCalc->refreshLxCalc();
 }
 
@@ -466,7 +467,7 @@ void TfmSelectHinban::btnLxAveOutClick()
     if (!fmLxCalc)
         return;
     askRoomToLxList();
-    fmLxCalc->show();
+    kv::showWindowFrom(fmLxCalc, this);
     fmLxCalc->refreshLxCalc();
 }
 
@@ -503,7 +504,7 @@ void TfmSelectHinban::btnRoomSetClick()
     if (!fmRoom)
         return;
     fmRoom->loadRoomDialog(&selectionRoom);
-    if (fmRoom->exec() != kv::mrOk)
+    if (kv::execFrom(fmRoom, this) != kv::mrOk)
         return;
     labRoomData->setText(selectionRoom.formatSizeText());
     labHansyaData->setText(selectionRoom.formatReflectanceText());

@@ -11,6 +11,7 @@
 #include "core/paint/tePaint.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/windows.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -427,8 +428,8 @@ bool TfmBunpu::setBunpuData(eList* layout)
 
 bool TfmBunpu::showBunpu(eList* layout)
 {
-    show();
-    raise();
+    // In front of the window that asked for it, wholly on the screen.
+    kv::showWindowFrom(this);
     return setBunpuData(layout);
 }
 
@@ -497,7 +498,7 @@ void TfmBunpu::btnRangeSetClick()
 {
     if (!eBunpu || !list_)
         return;
-    if (eBunpu->editLxLevels()) {
+    if (eBunpu->editLxLevels(this)) {
         cboxScaleKeep->setChecked(true);
         eBunpu->keepLevels = true;
     }

@@ -8,6 +8,7 @@
 #include "core/tau2012.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/windows.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -467,6 +468,6 @@ void TfmRoom::Button1Click()
     if (!fmSetCecL || !room_)
         return;
     fmSetCecL->setCecLData(room_);
-    if (fmSetCecL->exec() == 1)
+    if (kv::execFrom(fmSetCecL, this) == 1)
         labCEC_L->setText(room_->formatCecLText());
 }

@@ -22,6 +22,7 @@
 #include "core/paint/tePaint.h"
 #include "core/tau2012.h"
 #include "platform/gui/application.h"
+#include "platform/gui/windows.h"
 #include "sheet/kalvistaMain.h"
 #include "sheet/list/changeHinbanData.h"
 #include "sheet/list/luxList.h"
@@ -34,6 +35,8 @@ TKalvistaApp::TKalvistaApp()
 {
     kalvista_ = std::make_unique<TfmKalvista>();
     fmKalvista = kalvista_.get();
+    // The program ends with its main window, whatever else is still open.
+    kv::endProgramWith(kalvista_.get());
     selectHinban_ = std::make_unique<TfmSelectHinban>(kalvista_.get());
     basket_ = std::make_unique<TfmBasket>();
     lxCalc_ = std::make_unique<TfmLxCalc>();

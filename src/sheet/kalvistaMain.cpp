@@ -15,6 +15,7 @@
 #include "sheet/list/luxList.h"
 #include "sheet/luxStart.h"
 #include "sheet/sheetGrid.h"
+#include "platform/gui/windows.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -600,7 +601,7 @@ void TfmKalvista::showStartOnIdle()
     startShown_ = true;
     if (!fmLuxStart)
         return;
-    fmLuxStart->exec();
+    kv::execFrom(fmLuxStart, this);
     runStartChoice(fmLuxStart->startChoice());
 }
 
@@ -666,7 +667,7 @@ void TfmKalvista::showCeclList()
     refreshSheet();
     if (!fmCECL)
         return;
-    fmCECL->show();
+    kv::showWindowFrom(fmCECL, this);
     fmCECL->labKenmei->setText(QStringLiteral("件名：") + kenmei());
     fmCECL->labTantou->setText(QStringLiteral("担当者名：") + tantou());
     fmCECL->txtDate->setText(dateText());

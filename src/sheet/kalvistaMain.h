@@ -135,9 +135,10 @@ public:
     /**
      * Puts @p p into every row with the symbol of @p o after a question
      * (Yes/No/Cancel when @p ask is 1, else OK/Cancel) naming the field of
-     * @p code; returns the answer (6 without asking when nothing is to do).
+     * @p code, asked from @p asker (the sheet when nullptr); returns the
+     * answer (6 without asking when nothing is to do).
      */
-    int replaceKigu(hinbanData& o, const hinbanData& p, int ask, int code);
+    int replaceKigu(hinbanData& o, const hinbanData& p, int ask, int code, QWidget* asker = nullptr);
     /** Removes the luminaire of list entry @p e from every row with its symbol, after a question. */
     void deleteKigu(const hinbanData& e);
     /** Fills the luminaire list again from the symbols of the sheet. */
