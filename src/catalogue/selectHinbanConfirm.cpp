@@ -490,7 +490,7 @@ void TfmSelectHinban::btnBunpuOutClick()
     selectionList.setRoom(selectionRoom);
     selectionList.addHinban(currentRecord);
     if (fmBunpu)
-        fmBunpu->showBunpu(&selectionList);
+        fmBunpu->showBunpu(&selectionList, this);
 }
 
 void TfmSelectHinban::btnInsatuClick()

@@ -426,10 +426,10 @@ bool TfmBunpu::setBunpuData(eList* layout)
     return true;
 }
 
-bool TfmBunpu::showBunpu(eList* layout)
+bool TfmBunpu::showBunpu(eList* layout, QWidget* opener)
 {
     // In front of the window that asked for it, wholly on the screen.
-    kv::showWindowFrom(this);
+    kv::showWindowFrom(this, opener);
     return setBunpuData(layout);
 }
 

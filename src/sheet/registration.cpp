@@ -523,7 +523,7 @@ void TfmKalvista::btnBunpuClick()
         fmBunpu->projectName = kenmei();
         fmBunpu->personName = tantou();
         fmBunpu->dateText = dateText();
-        fmBunpu->showBunpu(bunpuList_.get());
+        fmBunpu->showBunpu(bunpuList_.get(), this);
         fmBunpu->documentPath = documentPath();
     }
     emit bunpuRequested(row);

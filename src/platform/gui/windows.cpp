@@ -44,7 +44,8 @@ QMargins expectedFrame(const QWidget* window, const QWidget* opener)
                 return m;
         }
     }
-    return {};
+    // Nothing shown yet: room for a title bar and borders of the usual size.
+    return { 8, 32, 8, 8 };
 }
 
 QWidget* widgetOfWindow(const QWindow* handle)
@@ -70,7 +71,8 @@ public:
             // A close that goes through hides the window at once; one that is
             // refused leaves nothing behind.
             closing_ = true;
-            QMetaObject::invokeMethod(this, [this] { closing_ = false; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { closing_ = false; }, Qt::QueuedConnection);
             break;
         case QEvent::Show:
             closing_ = false;
@@ -187,10 +189,16 @@ void showWindowFrom(QWidget* window, QWidget* opener)
         setWindowOwner(window, opener);
     if (!window->isVisible())
         placeOnScreen(window, opener);
+    const QMargins assumed = expectedFrame(window, opener);
     if (window->isMinimized())
         window->showNormal();
     else
         window->show();
+    // The frame is known once the window is shown: a frame larger than the
+    // one assumed may not push the window off the screen.
+    const QMargins frame = frameOf(window);
+    if (!frame.isNull() && frame != assumed)
+        placeOnScreen(window, opener);
     window->raise();
     window->activateWindow();
 }
