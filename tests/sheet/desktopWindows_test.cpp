@@ -119,18 +119,34 @@ TEST_F(DesktopWindowsTest, EveryWindowOpensWhollyOnTheScreen)
     };
     eList empty;
     const Open cases[] = {
-        { "照度分布", [&] { fmBunpu->showBunpu(&empty, &w); return static_cast<QWidget*>(fmBunpu); } },
-        { "CEC/L", [&] { w.showCeclList(); return static_cast<QWidget*>(fmCECL); } },
-        { "calculator", [&] { kv::showWindowFrom(fmLxCalc, &w); return static_cast<QWidget*>(fmLxCalc); } },
-        { "品番リスト", [&] { w.menuShowHinbanListClick(); return static_cast<QWidget*>(fmLuxList); } },
+        { "照度分布",
+            [&] {
+                fmBunpu->showBunpu(&empty, &w);
+                return static_cast<QWidget*>(fmBunpu);
+            } },
+        { "CEC/L",
+            [&] {
+                w.showCeclList();
+                return static_cast<QWidget*>(fmCECL);
+            } },
+        { "calculator",
+            [&] {
+                kv::showWindowFrom(fmLxCalc, &w);
+                return static_cast<QWidget*>(fmLxCalc);
+            } },
+        { "品番リスト",
+            [&] {
+                w.menuShowHinbanListClick();
+                return static_cast<QWidget*>(fmLuxList);
+            } },
     };
     for (const Open& c : cases) {
         QWidget* shown = c.open();
         ASSERT_NE(shown, nullptr);
         EXPECT_TRUE(shown->isVisible()) << c.what;
-        EXPECT_TRUE(wholyOnScreen(shown)) << c.what << " at " << shown->frameGeometry().x() << ","
-                                          << shown->frameGeometry().y() << " size " << shown->frameGeometry().width()
-                                          << "x" << shown->frameGeometry().height();
+        EXPECT_TRUE(wholyOnScreen(shown))
+            << c.what << " at " << shown->frameGeometry().x() << "," << shown->frameGeometry().y() << " size "
+            << shown->frameGeometry().width() << "x" << shown->frameGeometry().height();
         EXPECT_EQ(kv::windowOwner(shown), &w) << c.what;
         // Moved by the planner below the edge, it comes back on the screen.
         shown->hide();
@@ -201,12 +217,37 @@ TEST_F(DesktopWindowsTest, TheProgramEndsWhenTheSheetClosesWithAnyWindowOpen)
         bool goesWithTheSheet = false;
     };
     const Open cases[] = {
-        { "配光曲線", [] { kv::showWindowFrom(fmCd); return static_cast<QWidget*>(fmCd); } },
-        { "照明率表", [] { kv::showWindowFrom(fmRitu); return static_cast<QWidget*>(fmRitu); } },
-        { "等照度曲線", [] { kv::showWindowFrom(fmLxLine); return static_cast<QWidget*>(fmLxLine); } },
-        { "照度分布", [&] { fmBunpu->showBunpu(&empty, &w); return static_cast<QWidget*>(fmBunpu); } },
-        { "calculator", [&] { kv::showWindowFrom(fmLxCalc, &w); return static_cast<QWidget*>(fmLxCalc); } },
-        { "品番リスト", [&] { w.menuShowHinbanListClick(); return static_cast<QWidget*>(fmLuxList); }, true },
+        { "配光曲線",
+            [] {
+                kv::showWindowFrom(fmCd);
+                return static_cast<QWidget*>(fmCd);
+            } },
+        { "照明率表",
+            [] {
+                kv::showWindowFrom(fmRitu);
+                return static_cast<QWidget*>(fmRitu);
+            } },
+        { "等照度曲線",
+            [] {
+                kv::showWindowFrom(fmLxLine);
+                return static_cast<QWidget*>(fmLxLine);
+            } },
+        { "照度分布",
+            [&] {
+                fmBunpu->showBunpu(&empty, &w);
+                return static_cast<QWidget*>(fmBunpu);
+            } },
+        { "calculator",
+            [&] {
+                kv::showWindowFrom(fmLxCalc, &w);
+                return static_cast<QWidget*>(fmLxCalc);
+            } },
+        { "品番リスト",
+            [&] {
+                w.menuShowHinbanListClick();
+                return static_cast<QWidget*>(fmLuxList);
+            },
+            true },
     };
     for (const Open& c : cases) {
         w.show();
