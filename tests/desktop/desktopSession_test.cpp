@@ -54,7 +54,8 @@ QString runTool(const QString& program, const QStringList& arguments)
 // The window manager's stacking list, bottom to top.
 std::vector<WId> stackingList()
 {
-    const QString out = runTool(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING") });
+    const QString out
+        = runTool(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING") });
     std::vector<WId> ids;
     const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
     for (auto it = hex.globalMatch(out); it.hasNext();)

@@ -67,7 +67,7 @@ TEST(WindowPlacement, AWindowLargerThanTheScreenOpensShrunkOntoIt)
     EXPECT_TRUE(wholyOn(big.frameGeometry(), available())) << big.frameGeometry().x() << "," << big.frameGeometry().y();
 }
 
-TEST(WindowPlacement, AWindowOpensOverItsOpenerAndKeepsItsPlaceOnlyWhereItFits)
+TEST(WindowPlacement, AWindowFromAnOpenerAtTheEdgeOpensOnTheScreenAndKeepsItsPlaceOnlyWhereItFits)
 {
     QWidget opener;
     opener.resize(300, 200);
@@ -88,6 +88,30 @@ TEST(WindowPlacement, AWindowOpensOverItsOpenerAndKeepsItsPlaceOnlyWhereItFits)
     kv::showWindowFrom(&chart, &opener);
     EXPECT_TRUE(wholyOn(chart.frameGeometry(), available()));
     EXPECT_EQ(chart.frameGeometry().x(), 20);
+}
+
+// The first time, a window opens beside its opener where there is room, so
+// that the opener's buttons stay in reach; a dialog opens over its opener.
+TEST(WindowPlacement, AWindowOpensBesideItsOpenerWhereThereIsRoomAndADialogOverIt)
+{
+    QWidget opener;
+    opener.resize(250, 200);
+    opener.move(available().topLeft() + QPoint(10, 10));
+    opener.show();
+    QWidget chart;
+    chart.resize(300, 200);
+    kv::showWindowFrom(&chart, &opener);
+    EXPECT_FALSE(chart.frameGeometry().intersects(opener.frameGeometry()));
+    EXPECT_EQ(chart.frameGeometry().left(), opener.frameGeometry().right() + 1);
+    QDialog dialog;
+    dialog.resize(100, 80);
+    QRect shown;
+    QTimer::singleShot(0, &dialog, [&] {
+        shown = dialog.frameGeometry();
+        dialog.reject();
+    });
+    kv::execFrom(&dialog, &opener);
+    EXPECT_TRUE(opener.frameGeometry().contains(shown.center()));
 }
 
 // A window opened from a modal dialog belongs to it, so it takes input while

@@ -48,6 +48,36 @@ QMargins expectedFrame(const QWidget* window, const QWidget* opener)
     return { 8, 32, 8, 8 };
 }
 
+// Where a window opens the first time: beside the window it is opened from
+// (right, left, below, above) where there is room, so that the opener's own
+// buttons stay in reach; otherwise centred over it; without an opener,
+// centred on the screen.
+QRect firstPlace(const QSize& size, const QRect& opener, const QRect& avail, bool beside)
+{
+    QRect r(QPoint(0, 0), size);
+    if (opener.isNull()) {
+        r.moveCenter(avail.center());
+        return r;
+    }
+    if (!beside) {
+        r.moveCenter(opener.center());
+        return r;
+    }
+    const QPoint candidates[] = {
+        { opener.right() + 1, opener.top() },
+        { opener.left() - size.width(), opener.top() },
+        { opener.left(), opener.bottom() + 1 },
+        { opener.left(), opener.top() - size.height() },
+    };
+    for (const QPoint& at : candidates) {
+        r.moveTopLeft(at);
+        if (avail.contains(r))
+            return r;
+    }
+    r.moveCenter(opener.center());
+    return r;
+}
+
 QWidget* widgetOfWindow(const QWindow* handle)
 {
     if (!handle)
@@ -141,7 +171,8 @@ QRect fitRect(const QRect& wanted, const QRect& avail)
     return r;
 }
 
-void placeOnScreen(QWidget* window, QWidget* opener)
+// Where a window opens: beside its opener or (a dialog) over it, wholly on the screen.
+static void placeWindow(QWidget* window, QWidget* opener, bool beside)
 {
     if (!window || !window->isWindow() || window->isMaximized() || window->isFullScreen())
         return;
@@ -154,12 +185,10 @@ void placeOnScreen(QWidget* window, QWidget* opener)
     QRect wanted(window->pos(), size);
     QScreen* screen = nullptr;
     if (!placed) {
-        const QRect over = from ? from->frameGeometry() : QRect();
         screen = from ? from->screen() : window->screen();
         if (!screen)
             screen = QGuiApplication::primaryScreen();
-        const QPoint centre = from ? over.center() : screen->availableGeometry().center();
-        wanted.moveCenter(centre);
+        wanted = firstPlace(size, from ? from->frameGeometry() : QRect(), screen->availableGeometry(), beside);
     } else {
         screen = QGuiApplication::screenAt(wanted.center());
         if (!screen)
@@ -203,6 +232,11 @@ void showWindowFrom(QWidget* window, QWidget* opener)
     window->activateWindow();
 }
 
+void placeOnScreen(QWidget* window, QWidget* opener)
+{
+    placeWindow(window, opener, true);
+}
+
 int execFrom(QDialog* dialog, QWidget* opener)
 {
     if (!dialog)
@@ -218,7 +252,8 @@ int execFrom(QDialog* dialog, QWidget* opener)
     const bool borrow = owner && owner != parent;
     if (borrow)
         dialog->setParent(owner, flags);
-    placeOnScreen(dialog, owner ? owner : parent);
+    // A dialog opens over the window it asks for.
+    placeWindow(dialog, owner ? owner : parent, false);
     QPointer<QDialog> alive(dialog);
     const int result = dialog->exec();
     if (borrow && alive)

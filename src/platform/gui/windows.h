@@ -40,8 +40,9 @@ QRect fitRect(const QRect& wanted, const QRect& avail);
 /**
  * Moves @p window wholly onto the available area of the screen it opens on,
  * shrinking it where it is larger. A window that never opened before opens
- * centred over @p opener (or on the screen when there is none); one that did
- * keeps its place where it fits.
+ * beside @p opener where there is room, else centred over it (centred on the
+ * screen when there is no opener); one that did keeps its place where it
+ * fits.
  */
 void placeOnScreen(QWidget* window, QWidget* opener = nullptr);
 
