@@ -90,6 +90,7 @@ TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTa
     ASSERT_TRUE(sheet.isMaximized());
 
     std::vector<WId> stacking;
+    std::vector<WId> stackingAfter;
     WId chartId = 0;
     WId selectionId = 0;
     qsizetype requestsBefore = 0;
@@ -112,6 +113,14 @@ TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTa
                 QStringLiteral("click"), QStringLiteral("1") });
         settle(500);
         requestsAfter = dialogs.fileRequests.size();
+        // Back to the selection window: the window manager raises it; its chart
+        // stays above the sheet.
+        const QPoint title = sel->mapToGlobal(QPoint(sel->width() / 2, -8));
+        runTool(QStringLiteral("xdotool"),
+            { QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(title.x()),
+                QString::number(title.y()), QStringLiteral("click"), QStringLiteral("1") });
+        settle(500);
+        stackingAfter = stackingList();
         sel->reject();
     });
     sheet.findChild<QPushButton*>(QStringLiteral("btnInputKigu"))->click();
@@ -119,8 +128,13 @@ TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTa
     ASSERT_GE(stacking.size(), 3u) << "the sheet, the selection window and the chart";
     EXPECT_EQ(stacking.back(), chartId) << "the chart is on top of the stacking list";
     const auto pos = [&](WId id) { return std::find(stacking.begin(), stacking.end(), id) - stacking.begin(); };
+    ASSERT_LT(pos(chartId), qsizetype(stacking.size()));
     EXPECT_LT(pos(sheet.winId()), pos(selectionId));
     EXPECT_EQ(requestsAfter, requestsBefore + 1) << "the click on 画像出力 reached the chart";
+    const auto after
+        = [&](WId id) { return std::find(stackingAfter.begin(), stackingAfter.end(), id) - stackingAfter.begin(); };
+    ASSERT_EQ(stackingAfter.size(), stacking.size());
+    EXPECT_GT(after(chartId), after(sheet.winId())) << "the chart stays above the maximised sheet";
     fmCd->hide();
     sheet.setModified(false);
 }

@@ -214,8 +214,16 @@ void showWindowFrom(QWidget* window, QWidget* opener)
     if (opener && opener->window() == window)
         opener = nullptr;
     // A window with a parent belongs to it already; the others belong to the window they open from.
-    if (!window->parentWidget() && opener)
+    if (!window->parentWidget() && opener) {
+        if (!window->isVisible() && window->windowType() == Qt::Window) {
+            // The window system keeps an owned window above its owner only
+            // when it is of the dialog type; it keeps its frame buttons.
+            window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint
+                | (window->windowFlags() & Qt::WindowStaysOnTopHint));
+        }
         setWindowOwner(window, opener);
+    }
     if (!window->isVisible())
         placeOnScreen(window, opener);
     const QMargins assumed = expectedFrame(window, opener);
