@@ -42,7 +42,11 @@ public:
         if (ending())
             return closedAnswer(buttons);
         // A box belongs to the window it was asked from, which is in front again when it closes.
-        QMessageBox box(parent ? parent : openerWindow());
+        QWidget* owner = parent ? parent : openerWindow();
+        // A window not on the screen yet cannot hold the box: it opens on its own, centred.
+        if (owner && !owner->window()->isVisible())
+            owner = nullptr;
+        QMessageBox box(owner);
         // An empty title would make the window system show the program's
         // name; a blank is the nearest to no caption it allows.
         box.setWindowTitle(QStringLiteral(" "));
