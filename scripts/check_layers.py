@@ -23,7 +23,7 @@ LAYERS = {
     "core": (["platform_core"], {"Core"}, {"Qt6::Core"}),
     "core_draw": (["core", "platform_fonts"], {"Core", "Gui"}, {"Qt6::Gui", "JPEG::JPEG"}),
     "charts": (["core_draw", "platform_gui"], None, {"Qt6::Widgets", "Qt6::PrintSupport"}),
-    "catalogue": (["charts"], None, {"Qt6::Widgets", "Qt6::PrintSupport", "CURL::libcurl"}),
+    "catalogue": (["charts"], None, {"Qt6::Widgets", "Qt6::PrintSupport", "CURL::libcurl", "Qt6::OpenGLWidgets"}),
     # The product-page browser, a plug-in loaded at run time: it sees the
     # catalogue's headers and links the web engine alone.
     "kv_productpage": (["catalogue"], None, {"Qt6::WebEngineWidgets"}),

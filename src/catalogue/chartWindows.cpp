@@ -4,6 +4,7 @@
 #include "charts/fmCd.h"
 #include "charts/fmLxLine.h"
 #include "charts/fmRitu.h"
+#include "platform/gui/windows.h"
 
 void TProgramChartWindows::showCd(hinbanData& product, int width)
 {
@@ -11,7 +12,7 @@ void TProgramChartWindows::showCd(hinbanData& product, int width)
         return;
     fmCd->setCdHinban(product);
     fmCd->setCdWidth(width);
-    fmCd->show();
+    kv::showWindowFrom(fmCd);
 }
 
 void TProgramChartWindows::showLxLine(hinbanData& product, int width)
@@ -20,7 +21,7 @@ void TProgramChartWindows::showLxLine(hinbanData& product, int width)
         return;
     fmLxLine->setLxLineHinban(product);
     fmLxLine->setLxLineWidth(width);
-    fmLxLine->show();
+    kv::showWindowFrom(fmLxLine);
 }
 
 void TProgramChartWindows::showRitu(hinbanData& product)
@@ -30,7 +31,7 @@ void TProgramChartWindows::showRitu(hinbanData& product)
     fmRitu->setRituHinban(product);
     fmRitu->setPaintFrame();
     fmRitu->drawRitu();
-    fmRitu->show();
+    kv::showWindowFrom(fmRitu);
 }
 
 bool TProgramChartWindows::isCdVisible() const

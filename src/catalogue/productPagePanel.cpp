@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QStackedLayout>
 
 #include <unistd.h>
@@ -104,6 +106,24 @@ kv::BrowserSettings TProductPagePanel::browserSettingsForThisProcess()
                                       && qEnvironmentVariable("QTWEBENGINE_DISABLE_SANDBOX") != QStringLiteral("0"))
         || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QStringLiteral("--no-sandbox"));
     return browserSettings(superuser, offInEnvironment);
+}
+
+bool TProductPagePanel::prepareWindowForBrowser()
+{
+    if (!browserAllowed_ || browserFailed_ || (!factory_ && browserPluginPath().isEmpty()))
+        return false;
+    // The drawing contexts the browser shares exist only where OpenGL does.
+    if (!QOpenGLContext::globalShareContext())
+        return false;
+    // A hidden OpenGL child: the window is made for OpenGL from the start,
+    // so the browser's arrival changes nothing about it.
+    if (!findChild<QOpenGLWidget*>(QStringLiteral("surfaceKeeper"))) {
+        auto* keeper = new QOpenGLWidget(this);
+        keeper->setObjectName(QStringLiteral("surfaceKeeper"));
+        keeper->setGeometry(0, 0, 1, 1);
+        keeper->hide();
+    }
+    return true;
 }
 
 bool TProductPagePanel::startBrowser()

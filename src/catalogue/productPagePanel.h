@@ -45,6 +45,14 @@ public:
     /** As above for this process (switches the sandbox off where it cannot run). */
     static kv::BrowserSettings browserSettingsForThisProcess();
 
+    /**
+     * Readies the window for the browser before the window is first shown:
+     * the browser draws through OpenGL, and a window that only learns this
+     * when the first page comes is made anew by the platform (a new window
+     * that the window system places again). Does nothing where the browser
+     * cannot start or the platform has no OpenGL. True when readied.
+     */
+    bool prepareWindowForBrowser();
     /** Turns the browser off for this panel: every page shows as its address. */
     void setBrowserAllowed(bool allowed) { browserAllowed_ = allowed; }
     /** Makes the browser with @p factory instead of the plug-in. */

@@ -178,6 +178,9 @@ void TfmSelectHinban::FormCreateMain()
     if (!web_->isOnline()) {
         kv::messageBox(offlineNotice(), kv::MsgButtons::Ok, this);
         btnIes->setEnabled(false);
+    } else {
+        // Product pages will come: the main window is made once, ready for them.
+        CppWebBrowser1->prepareWindowForBrowser();
     }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/inputBox.h"
 #include "platform/gui/numberFit.h"
+#include "platform/gui/windows.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -503,7 +504,7 @@ void TfmSelectHinban::btnTourokuClick()
         return;
     fmLxCalc->putHinban(*currentRecord);
     askRoomToLxList();
-    fmLxCalc->show();
+    kv::showWindowFrom(fmLxCalc, this);
     fmLxCalc->refreshLxCalc();
 }
 
@@ -512,7 +513,7 @@ void TfmSelectHinban::btnLxAveOutClick()
     if (!fmLxCalc)
         return;
     askRoomToLxList();
-    fmLxCalc->show();
+    kv::showWindowFrom(fmLxCalc, this);
     fmLxCalc->refreshLxCalc();
 }
 
@@ -535,7 +536,7 @@ void TfmSelectHinban::btnBunpuOutClick()
     selectionList.setRoom(selectionRoom);
     selectionList.addHinban(currentRecord);
     if (fmBunpu)
-        fmBunpu->showBunpu(&selectionList);
+        fmBunpu->showBunpu(&selectionList, this);
 }
 
 void TfmSelectHinban::btnInsatuClick()
@@ -549,7 +550,7 @@ void TfmSelectHinban::btnRoomSetClick()
     if (!fmRoom)
         return;
     fmRoom->loadRoomDialog(&selectionRoom);
-    if (fmRoom->exec() != kv::mrOk)
+    if (kv::execFrom(fmRoom, this) != kv::mrOk)
         return;
     labRoomData->setText(selectionRoom.formatSizeText());
     labHansyaData->setText(selectionRoom.formatReflectanceText());

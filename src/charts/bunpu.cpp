@@ -7,6 +7,7 @@
 #include "core/haikouTool.h"
 #include "core/paint/tePaint.h"
 #include "platform/core/numbers.h"
+#include "platform/gui/windows.h"
 
 #include <QImage>
 
@@ -410,12 +411,12 @@ void TeBunpu::setAutoLxLevels(int64_t maximum)
     levels[6] = 0;
 }
 
-bool TeBunpu::editLxLevels()
+bool TeBunpu::editLxLevels(QWidget* opener)
 {
     if (!fmSetLxScale)
         return false;
     fmSetLxScale->setLxLevels(colours_, &levels);
-    if (fmSetLxScale->exec() != 1)
+    if (kv::execFrom(fmSetLxScale, opener) != 1)
         return false;
     redrawBunpu();
     return true;

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QImage;
+class QWidget;
 
 namespace kv {
 class ImageCanvas;
@@ -95,7 +96,7 @@ public:
     /** The six levels below the first table step above @p maximum (searched from 400 upward). */
     void setAutoLxLevels(int64_t maximum);
     /** Shows the range dialog; true when the user confirmed new levels (the picture is redrawn). */
-    bool editLxLevels();
+    bool editLxLevels(QWidget* opener = nullptr);
     /** The colour of the first level @p v reaches (>=); white below all six. */
     QColor levelColor(double v) const;
     /** The first level index 0..6 that @p v exceeds (>); -1 when none. */

@@ -12,6 +12,7 @@
 #include "platform/core/numbers.h"
 #include "platform/gui/numberFit.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/windows.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -458,10 +459,10 @@ bool TfmBunpu::setBunpuData(eList* layout)
     return done;
 }
 
-bool TfmBunpu::showBunpu(eList* layout)
+bool TfmBunpu::showBunpu(eList* layout, QWidget* opener)
 {
-    show();
-    raise();
+    // In front of the window that asked for it, wholly on the screen.
+    kv::showWindowFrom(this, opener);
     return setBunpuData(layout);
 }
 
@@ -571,7 +572,7 @@ void TfmBunpu::btnRangeSetClick()
 {
     if (!eBunpu || !list_)
         return;
-    if (eBunpu->editLxLevels()) {
+    if (eBunpu->editLxLevels(this)) {
         cboxScaleKeep->setChecked(true);
         eBunpu->keepLevels = true;
     }

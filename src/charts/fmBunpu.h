@@ -53,7 +53,7 @@ public:
      * button do once their layout is filled: shows the window (modeless)
      * and hands the layout over (setBunpuData).
      */
-    bool showBunpu(eList* layout);
+    bool showBunpu(eList* layout, QWidget* opener = nullptr);
 
     /** The text of table cell (@p column, @p row); row 0 holds the captions ("#" for a line break). */
     QString cell(int column, int row) const;

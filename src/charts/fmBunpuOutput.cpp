@@ -13,6 +13,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/stringlist.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/windows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -134,7 +135,7 @@ void TfmBunpu::btnPrintClick()
 {
     if (!fmBunpuPrint || !list_)
         return;
-    if (fmBunpuPrint->exec() == 1)
+    if (kv::execFrom(fmBunpuPrint, this) == 1)
         printBunpu(fmBunpuPrint->printMode);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/inputBox.h"
+#include "platform/gui/windows.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -529,6 +530,6 @@ void TfmRoom::Button1Click()
     if (!fmSetCecL || !room_)
         return;
     fmSetCecL->setCecLData(room_);
-    if (fmSetCecL->exec() == 1)
+    if (kv::execFrom(fmSetCecL, this) == 1)
         labCEC_L->setText(room_->formatCecLText());
 }

@@ -10,6 +10,7 @@
 #include "sheet/luxStart.h"
 #include "sheet/sheetGrid.h"
 #include "sheet/sheetModel.h"
+#include "platform/gui/windows.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -290,7 +291,7 @@ void TfmKalvista::New1Click()
     if (!fmLuxStart)
         return;
     fmLuxStart->btnLoad()->setVisible(false);
-    fmLuxStart->exec();
+    kv::execFrom(fmLuxStart, this);
     showListForChoice(fmLuxStart->startChoice());
 }
 

@@ -22,6 +22,7 @@
 #include "core/paint/tePaint.h"
 #include "core/tau2012.h"
 #include "platform/gui/application.h"
+#include "platform/gui/windows.h"
 #include "sheet/kalvistaMain.h"
 #include "sheet/list/changeHinbanData.h"
 #include "sheet/list/luxList.h"
@@ -77,6 +78,8 @@ TKalvistaApp::TKalvistaApp(Creation creation)
 {
     kalvista_ = std::make_unique<TfmKalvista>();
     fmKalvista = kalvista_.get();
+    // The program ends with its main window, whatever else is still open.
+    kv::endProgramWith(kalvista_.get());
     if (creation == Creation::AllNow || !shouldRun()) {
         createOtherWindows();
         return;

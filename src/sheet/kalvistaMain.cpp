@@ -15,6 +15,7 @@
 #include "sheet/list/luxList.h"
 #include "sheet/luxStart.h"
 #include "sheet/sheetGrid.h"
+#include "platform/gui/windows.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -218,6 +219,13 @@ void TfmKalvista::buildComponents()
     connect(sg_, &SheetGrid::editTextChanged, this, &TfmKalvista::sgSetEditText);
     sg_->move(kGridLeft, kGridTop);
     connect(sheet_, &SheetModel::recalculated, this, [this] { setModified(true); });
+    // The product box follows its row: a registration, a replacement from the
+    // list or a paste that changes the current row shows up in the box at once.
+    connect(sheet_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& top, const QModelIndex& bottom) {
+        const int row = sg_->currentRow();
+        if (row >= top.row() + 1 && row <= bottom.row() + 1)
+            showCurrentHinban();
+    });
     connect(sheet_, &SheetModel::ceclEnabled, btnCecl_, &QPushButton::setEnabled);
     connect(sheet_, &SheetModel::teikaLabelChanged, this, [this](const QString& text) {
         QString shown = text;
@@ -439,6 +447,17 @@ void TfmKalvista::showHinbanBox(int row, const hinbanData& product)
     labDaisuu_->setText(product.daisuuOverrideText);
 }
 
+void TfmKalvista::showCurrentHinban()
+{
+    if (fillingHinbanBox_)
+        return;
+    luxData* rec = sheet_->record(sg_->currentRow());
+    if (!rec)
+        return;
+    currentRecord_ = rec;
+    showHinbanBox(sg_->currentRow(), *rec->getHinban());
+}
+
 void TfmKalvista::btnHensyuuTourokuClick()
 {
     if (!currentRecord_)
@@ -462,7 +481,10 @@ void TfmKalvista::btnSetKiteiClick()
     txtLamp_->setText(p.lampNameJp);
     txtLumens_->setText(kv::formatReal(p.catalogueLumens));
     txtHosyuritu_->setText(QStringLiteral("規定値"));
+    // The box shows the catalogue values until 変更 takes them.
+    fillingHinbanBox_ = true;
     sheet_->showKiguCells(sg_->currentRow());
+    fillingHinbanBox_ = false;
 }
 
 void TfmKalvista::menuOutTeikaClick()
@@ -587,7 +609,7 @@ void TfmKalvista::showStartOnIdle()
     startShown_ = true;
     if (!fmLuxStart)
         return;
-    fmLuxStart->exec();
+    kv::execFrom(fmLuxStart, this);
     runStartChoice(fmLuxStart->startChoice());
 }
 
@@ -683,7 +705,8 @@ void TfmKalvista::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     raise();
     activateWindow();
-    openDroppedFile(urls.first().toLocalFile().left(260));
+    // The whole path: a document in a deep folder opens like any other.
+    openDroppedFile(urls.first().toLocalFile());
 }
 
 void TfmKalvista::showCeclList()
@@ -691,7 +714,7 @@ void TfmKalvista::showCeclList()
     refreshSheet();
     if (!fmCECL)
         return;
-    fmCECL->show();
+    kv::showWindowFrom(fmCECL, this);
     fmCECL->labKenmei->setText(QStringLiteral("件名：") + kenmei());
     fmCECL->labTantou->setText(QStringLiteral("担当者名：") + tantou());
     fmCECL->txtDate->setText(dateText());

@@ -123,6 +123,8 @@ public:
     void showNotesColumn() { sheet_->showNotesColumn(); }
     /** Fills the product box from a product. */
     void showHinbanBox(int row, const hinbanData& product);
+    /** Fills the product box from the record of the grid's current row. */
+    void showCurrentHinban();
 
     // ---- Registration and symbols (registration.cpp) -------------------
     /** Registers further luminaires into the rows below the current one, in the same room. */
@@ -134,9 +136,10 @@ public:
     /**
      * Puts @p p into every row with the symbol of @p o after a question
      * (Yes/No/Cancel when @p ask is 1, else OK/Cancel) naming the field of
-     * @p code; returns the answer (6 without asking when nothing is to do).
+     * @p code, asked from @p asker (the sheet when nullptr); returns the
+     * answer (6 without asking when nothing is to do).
      */
-    int replaceKigu(hinbanData& o, const hinbanData& p, int ask, int code);
+    int replaceKigu(hinbanData& o, const hinbanData& p, int ask, int code, QWidget* asker = nullptr);
     /** Removes the luminaire of list entry @p e from every row with its symbol, after a question. */
     void deleteKigu(const hinbanData& e);
     /** Fills the luminaire list again from the symbols of the sheet. */
@@ -306,6 +309,8 @@ private:
     QLabel* labDaisuu_ = nullptr;
     QLabel* labHinbanNote_ = nullptr;
     QGroupBox* gboxHinban_ = nullptr;
+    /** Set while the box holds values that 変更 has not taken yet. */
+    bool fillingHinbanBox_ = false;
     QLineEdit* txtLamp_ = nullptr;
     QLineEdit* txtLumens_ = nullptr;
     QLabel* labLampCount_ = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Entry of kalvista2014, the calculation sheet.
 #include "platform/gui/application.h"
+#include "platform/gui/windows.h"
 #include "sheet/documentCommands.h"
 #include "sheet/kalvistaApp.h"
 #include "sheet/kalvistaMain.h"
@@ -14,8 +15,10 @@ int main(int argc, char** argv)
         // The sheet appears first; the other windows follow once it has painted.
         TKalvistaApp windows(TKalvistaApp::Creation::AfterFirstPaint);
         kv::installDocumentIo(windows.mainWindow());
-        if (windows.shouldRun())
+        if (windows.shouldRun()) {
+            kv::placeOnScreen(&windows.mainWindow());
             windows.mainWindow().show();
+        }
         app.exec();
     } catch (const std::exception& e) {
         kv::TApplication::showException(QString::fromLocal8Bit(e.what()));

@@ -12,6 +12,7 @@
 #include "sheet/list/luxList.h"
 #include "sheet/luxStart.h"
 #include "sheet/sheetGrid.h"
+#include "platform/gui/windows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -155,7 +156,7 @@ void TfmKalvista::btnInputRoomClick()
     for (;;) {
         luxData* rec = sheet_->record(row);
         const bool hadRoom = rec->hasRoom();
-        if (fmRoom->exec() != kv::mrOk)
+        if (kv::execFrom(fmRoom, this) != kv::mrOk)
             break;
         rec->setRoom(*scratchRoom_);
         sheet_->showRoomCells(row);
@@ -244,7 +245,7 @@ void TfmKalvista::btnInputKiguClick()
         sel->clearHinbanData();
         sel->getHinbanData()->kigou = s;
     }
-    if (sel->exec() != kv::mrOk || !sel->getHinbanData())
+    if (kv::execFrom(sel, this) != kv::mrOk || !sel->getHinbanData())
         return;
     // The window may have been used from elsewhere meanwhile: take the row again.
     rec = sheet_->record(r);
@@ -297,7 +298,7 @@ void TfmKalvista::continueKiguInput()
     int row = std::max(sg_->currentRow(), 1);
     for (;;) {
         sel->clearHinbanData();
-        if (sel->exec() != kv::mrOk || !sel->getHinbanData())
+        if (kv::execFrom(sel, this) != kv::mrOk || !sel->getHinbanData())
             return;
         sheet_->syncRowList();
         luxData* rec = sheet_->record(row);
@@ -367,7 +368,7 @@ void TfmKalvista::applyKigou(int row, const QString& text)
     refreshSheet();
 }
 
-int TfmKalvista::replaceKigu(hinbanData& o, const hinbanData& p, int ask, int code)
+int TfmKalvista::replaceKigu(hinbanData& o, const hinbanData& p, int ask, int code, QWidget* asker)
 {
     if (o.kigou.isEmpty() || p.kigou.isEmpty())
         return kv::mrYes;
@@ -378,8 +379,8 @@ int TfmKalvista::replaceKigu(hinbanData& o, const hinbanData& p, int ask, int co
         + QStringLiteral(" 箇所あります。\r\n全て置き換えますか？");
     if (code > 0)
         question = changedFieldName(code) + QStringLiteral("が変更されました\r\n") + question;
-    const int answer
-        = kv::messageBox(question, ask == 1 ? kv::MsgButtons::YesNoCancel : kv::MsgButtons::OkCancel, this);
+    const int answer = kv::messageBox(
+        question, ask == 1 ? kv::MsgButtons::YesNoCancel : kv::MsgButtons::OkCancel, asker ? asker : this);
     if (answer == kv::mrYes || answer == kv::mrOk) {
         // o may be the product of one of the rows that change below.
         const hinbanData copy = o;
@@ -522,7 +523,7 @@ void TfmKalvista::btnBunpuClick()
         fmBunpu->projectName = kenmei();
         fmBunpu->personName = tantou();
         fmBunpu->dateText = dateText();
-        fmBunpu->showBunpu(bunpuList_.get());
+        fmBunpu->showBunpu(bunpuList_.get(), this);
         fmBunpu->documentPath = documentPath();
     }
     emit bunpuRequested(row);
@@ -560,7 +561,7 @@ void TfmKalvista::menuShowHinbanListClick()
 {
     if (!fmLuxList)
         return;
-    fmLuxList->show();
+    kv::showWindowFrom(fmLuxList, this);
     fmLuxList->raise();
 }
 
@@ -579,7 +580,7 @@ void TfmKalvista::showListForChoice(int choice)
 {
     if (!fmLuxList || (choice != TfmLuxStart::InputList && choice != TfmLuxStart::LoadList))
         return;
-    fmLuxList->show();
+    kv::showWindowFrom(fmLuxList, this);
     if (choice == TfmLuxStart::LoadList)
         fmLuxList->loadListFile();
 }

@@ -416,6 +416,25 @@ TEST_F(DocumentWindowTest, DropOfSeveralFilesOpensTheFirst)
     EXPECT_EQ(window.kenmei(), QStringLiteral("テスト物件 A棟"));
 }
 
+// A dropped document is opened by its full path, however deep its folder.
+TEST_F(DocumentWindowTest, DroppedDocumentInAFolderDeeperThan260CharactersOpens)
+{
+    QString folder = dir.path();
+    while (folder.size() <= 300)
+        folder += QStringLiteral("/物件フォルダ_長い名前のフォルダ_0123456789");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString plan = folder + QStringLiteral("/plan.kvsd");
+    kvtest::writeBytes(plan, kvtest::readBytes(golden(QStringLiteral("document_all_rows.kvsd"))));
+    ASSERT_GT(plan.size(), 260);
+    QMimeData mime;
+    mime.setUrls({ QUrl::fromLocalFile(plan) });
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject&>(window).event(&drop);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_EQ(window.documentPath(), plan);
+    EXPECT_EQ(window.kenmei(), QStringLiteral("テスト物件 A棟"));
+}
+
 TEST_F(DocumentWindowTest, NewDocumentCarriesNoIesTextOfTheOldOne)
 {
     dialogs.paths = { goldenCopy() };

@@ -627,4 +627,26 @@ TEST_F(RegistrationTest, RebuildKeepsOneEntryPerSymbolAndSkipsFlaggedProducts)
     EXPECT_TRUE(list.isVisible());
 }
 
+// The product box always shows the current row's product, also when a
+// registration fills the row the cursor already stands on.
+TEST_F(RegistrationTest, ProductBoxShowsTheLuminaireJustRegisteredInTheCurrentRow)
+{
+    w.selectCell(C::ColKigou, 1);
+    ASSERT_FALSE(w.hinbanBox()->isVisible()) << "an empty row shows no product";
+    ModalAnswerer answer;
+    answer.push(pick(sheetProduct(QStringLiteral("P1"), 2500)));
+    button("器具の登録")->click();
+    ASSERT_EQ(answer.answered(), 1);
+    ASSERT_EQ(sheet.record(1)->getHinban()->hinban, "P1");
+    EXPECT_TRUE(w.hinbanBox()->isVisible());
+    EXPECT_EQ(w.hinbanBox()->title(), "[1] P1");
+    auto* lumens = w.findChild<QLineEdit*>(QStringLiteral("txtLumens"));
+    ASSERT_NE(lumens, nullptr);
+    EXPECT_EQ(lumens->text(), "2500");
+    // 変更 acts on the product the box shows.
+    lumens->setText(QStringLiteral("2000"));
+    w.btnHensyuuTourokuClick();
+    EXPECT_EQ(sheet.record(1)->getHinban()->lumens, 2000);
+}
+
 } // namespace

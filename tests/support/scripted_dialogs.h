@@ -30,12 +30,15 @@ public:
     QStringList messages;
     /** The buttons of each message shown. */
     std::vector<kv::MsgButtons> buttons;
+    /** The window each message was asked from (nullptr when none was named). */
+    std::vector<QWidget*> parents;
     /** The filters and proposals the file dialogs were given. */
     QStringList fileRequests;
 
-    int message(QWidget*, const QString& text, kv::MsgButtons b) override
+    int message(QWidget* parent, const QString& text, kv::MsgButtons b) override
     {
         messages.append(text);
+        parents.push_back(parent);
         buttons.push_back(b);
         if (!answers.empty()) {
             const int r = answers.front();

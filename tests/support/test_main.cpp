@@ -18,8 +18,12 @@ int main(int argc, char** argv)
     // Off the screen, Qt still opens the X display named by DISPLAY (for GLX)
     // and answers the clipboard through it: a busy or absent server then stalls
     // a copy or paste for seconds. The tests draw nothing through OpenGL.
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
         byDefault("QT_QPA_OFFSCREEN_NO_GLX", "1");
+        // The programs' windows are laid out for a desktop screen; the
+        // platform's own 800 x 600 would push the wider ones off it.
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KV_TEST_DIR "/support/offscreen_screen.json");
+    }
     byDefault("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The maker's servers: a closed port on this machine, so that no test
     // waits for a name lookup of the real hosts.

@@ -3,6 +3,7 @@
 #include "platform/gui/dialogs.h"
 
 #include "platform/gui/application.h"
+#include "platform/gui/windows.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -40,7 +41,12 @@ public:
     {
         if (ending())
             return closedAnswer(buttons);
-        QMessageBox box(parent);
+        // A box belongs to the window it was asked from, which is in front again when it closes.
+        QWidget* owner = parent ? parent : openerWindow();
+        // A window not on the screen yet cannot hold the box: it opens on its own, centred.
+        if (owner && !owner->window()->isVisible())
+            owner = nullptr;
+        QMessageBox box(owner);
         // An empty title would make the window system show the program's
         // name; a blank is the nearest to no caption it allows.
         box.setWindowTitle(QStringLiteral(" "));
@@ -81,7 +87,7 @@ public:
     {
         if (ending())
             return {};
-        return QFileDialog::getOpenFileName(parent, QString(), dir, filter);
+        return QFileDialog::getOpenFileName(parent ? parent : openerWindow(), QString(), dir, filter);
     }
 
     QString saveFileName(QWidget* parent, const QString& filter, const QString& proposed) override
@@ -90,14 +96,14 @@ public:
             return {};
         // The replace question comes from chooseSaveFile, once the final name is known.
         return QFileDialog::getSaveFileName(
-            parent, QString(), proposed, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+            parent ? parent : openerWindow(), QString(), proposed, filter, nullptr, QFileDialog::DontConfirmOverwrite);
     }
 
     bool printDialog(QWidget* parent, QPrinter& printer) override
     {
         if (ending())
             return false;
-        QPrintDialog dialog(&printer, parent);
+        QPrintDialog dialog(&printer, parent ? parent : openerWindow());
         return dialog.exec() == QDialog::Accepted;
     }
 
@@ -105,7 +111,7 @@ public:
     {
         if (ending())
             return false;
-        QPageSetupDialog dialog(&printer, parent);
+        QPageSetupDialog dialog(&printer, parent ? parent : openerWindow());
         return dialog.exec() == QDialog::Accepted;
     }
 };

@@ -11,6 +11,7 @@
 #include "sheet/kalvistaMain.h"
 #include "sheet/list/changeHinbanData.h"
 #include "sheet/sheetGrid.h"
+#include "platform/gui/windows.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -452,7 +453,10 @@ void TfmLuxList::setTopMost(bool on)
 {
     const bool visible = isVisible();
     setAttribute(Qt::WA_ShowWithoutActivating, true);
+    QWidget* owner = kv::windowOwner(this);
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    // The window made anew keeps its owner.
+    kv::setWindowOwner(this, owner);
     // Changing a window flag hides the window; it comes back without taking the focus.
     if (visible)
         show();
@@ -580,7 +584,7 @@ void TfmLuxList::btnTourokuClick()
     const int index = currentGridRow() - 1;
     if (index >= entryCount()) {
         sel->txtKigou->clear();
-        if (sel->exec() != kv::mrOk || !sel->getHinbanData())
+        if (kv::execFrom(sel, this) != kv::mrOk || !sel->getHinbanData())
             return;
         const hinbanData r = *sel->getHinbanData();
         if (isKigouRegistered(r.kigou)) {
@@ -595,14 +599,14 @@ void TfmLuxList::btnTourokuClick()
     }
     sel->setHinbanData(entries_[static_cast<size_t>(index)]);
     sel->txtKigou->setText(entries_[static_cast<size_t>(index)].kigou);
-    if (sel->exec() != kv::mrOk || !sel->getHinbanData()) {
+    if (kv::execFrom(sel, this) != kv::mrOk || !sel->getHinbanData()) {
         showList();
         return;
     }
     const hinbanData r = *sel->getHinbanData();
     hinbanData old = entries_[static_cast<size_t>(index)];
     if (old.compareProduct(&r) != -1 || old.kigou != r.kigou) {
-        const int answer = fmKalvista ? fmKalvista->replaceKigu(old, r, 0, -1) : kv::mrYes;
+        const int answer = fmKalvista ? fmKalvista->replaceKigu(old, r, 0, -1, this) : kv::mrYes;
         if (answer == kv::mrYes)
             entries_[static_cast<size_t>(index)].copyProduct(r);
     }
@@ -624,12 +628,12 @@ void TfmLuxList::changeHinbanDetails(int index)
         return;
     editor->setHinbanData(*entry(index));
     editor->setWindowTitle(entry(index)->hinban + QStringLiteral("詳細設定"));
-    if (editor->exec() != kv::mrOk || !editor->workData())
+    if (kv::execFrom(editor, this) != kv::mrOk || !editor->workData())
         return;
     const hinbanData d = *editor->workData();
     hinbanData old = *entry(index);
     if (old.compareProduct(&d) != -1 || old.kigou != d.kigou) {
-        const int answer = fmKalvista ? fmKalvista->replaceKigu(old, d, 0, -1) : kv::mrYes;
+        const int answer = fmKalvista ? fmKalvista->replaceKigu(old, d, 0, -1, this) : kv::mrYes;
         if (answer == kv::mrYes)
             entry(index)->copyProduct(d);
         showList();

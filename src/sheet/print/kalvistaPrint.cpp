@@ -9,6 +9,7 @@
 #include "sheet/document/documentFile.h"
 #include "sheet/print/insatuForm.h"
 #include "sheet/print/sheetPrint.h"
+#include "platform/gui/windows.h"
 
 #include <QRadioButton>
 
@@ -42,7 +43,7 @@ QStringList storedRows(TfmKalvista& w)
 
 void TfmKalvista::printSheet(int mode)
 {
-    if (!fmInsatu || fmInsatu->exec() != kv::mrOk)
+    if (!fmInsatu || kv::execFrom(fmInsatu, this) != kv::mrOk)
         return;
     setPrintHinban(fmInsatu->rbtnHinbanOn->isChecked());
     int choice = 0;
