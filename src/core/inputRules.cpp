@@ -3,6 +3,7 @@
 #include "core/inputRules.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace kv {
@@ -11,7 +12,17 @@ bool isAllowedInput(InputKind kind, double value)
 {
     if (!std::isfinite(value) || value < 0)
         return false;
-    return kind != InputKind::Reflectance || value <= 100;
+    switch (kind) {
+    case InputKind::Reflectance:
+        return value <= 100;
+    case InputKind::TargetLux:
+    case InputKind::Count:
+        // Targets and counts are kept as whole numbers of 32 bits: a larger
+        // one would be shown, after the next redraw, as the integer limit.
+        return value <= std::numeric_limits<std::int32_t>::max();
+    default:
+        return true;
+    }
 }
 
 QString refusedInputMessage(InputKind kind)

@@ -20,7 +20,8 @@ enum class InputKind {
 
 /**
  * True when @p value may be taken for @p kind: a reflectance from 0 to 100 %,
- * every length, target and count 0 or above. Not a finite number is never
+ * every length 0 or above, a target or count from 0 to the 32-bit integer
+ * limit (what their records keep). Not a finite number is never
  * taken.
  */
 bool isAllowedInput(InputKind kind, double value);

@@ -249,11 +249,12 @@ TEST_F(LxCalcTest, ACountBeyondTheIntegersShowsDashesAndAddsNothing)
     fillRows(3);
     // So little light that 2000000000 lx needs more luminaires than an integer holds.
     calc.record(2).lumens = 1e-6;
+    calc.record(3).lumens = 1e-6;
     calc.refreshLxCalc();
     calc.rbtnDaisuuClick();
     calc.sgSetEditText(8, 1, QStringLiteral("500"));
     calc.sgSetEditText(8, 2, QStringLiteral("2000000000"));
-    calc.sgSetEditText(8, 3, QStringLiteral("99999999999999999999"));
+    calc.sgSetEditText(8, 3, QStringLiteral("2147483647"));
     const double n = engine->calcRequiredCount(calc.room(), calc.record(2), 2000000000);
     ASSERT_TRUE(std::isfinite(n));
     ASSERT_GT(n, 2147483647.0);

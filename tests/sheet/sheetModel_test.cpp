@@ -619,19 +619,24 @@ TEST_F(SheetTest, NegativeRoomSizesGiveAnInvalidRoom)
 
 TEST_F(SheetTest, ACountBeyondTheIntegersShowsDashes)
 {
+    // So little light that 2000000000 lx needs more luminaires than an integer holds.
+    hinbanData dim = ownUProduct();
+    dim.lumens = 1e-3;
+    dim.catalogueLumens = 1e-3;
     putRoomAndKigu(1, office(), ownUProduct(), 500);
-    putKigu(2, ownUProduct(), 500);
+    putKigu(2, dim, 500);
     sheet.refreshSheet();
-    ASSERT_EQ(cell(C::ColDaisuu, 2), "17");
-    // About 3.4e18 luminaires: no count of the sheet holds that.
-    sheet.setEditText(C::ColTargetLux, 2, QStringLiteral("99999999999999999999"));
+    ASSERT_NE(cell(C::ColDaisuu, 2), "---");
+    sheet.setEditText(C::ColTargetLux, 2, QStringLiteral("2000000000"));
+    ASSERT_EQ(cell(C::ColTargetLux, 2), "2000000000");
     EXPECT_EQ(cell(C::ColDaisuu, 2), "---");
     EXPECT_EQ(cell(C::ColLampTotal, 2), "---");
     EXPECT_EQ(cell(C::ColLux, 2), "---");
     for (int c = 0; c < C::ColumnCount; ++c)
         EXPECT_FALSE(cell(c, 2).contains(QStringLiteral("2147483647"))) << "column " << c;
     // A count of its own still gives the illuminance of that count.
-    sheet.setEditText(C::ColDaisuuOverride, 2, QStringLiteral("5"));
+    // (15,000,000 luminaires of 2 x 0.001 lm give the light of 5 of 2 x 3000 lm.)
+    sheet.setEditText(C::ColDaisuuOverride, 2, QStringLiteral("15000000"));
     EXPECT_EQ(cell(C::ColLux, 2), "153");
     sheet.setEditText(C::ColDaisuuOverride, 2, QStringLiteral("0"));
     EXPECT_EQ(cell(C::ColLux, 2), "0");
@@ -655,6 +660,8 @@ TEST_F(SheetTest, ImpossibleInputsAreRefusedAndTheCellKeepsItsValue)
         { "width -1 m", C::ColWidth, "-1", "部屋形状を正しく入力してください" },
         { "target -500 lx", C::ColTargetLux, "-500", "照度を正しく入力してください" },
         { "count -3", C::ColDaisuuOverride, "-3", "台数を正しく入力してください" },
+        { "target beyond the integers", C::ColTargetLux, "99999999999999999999", "照度を正しく入力してください" },
+        { "count beyond the integers", C::ColDaisuuOverride, "2147483648", "台数を正しく入力してください" },
     };
     for (const auto& x : cases) {
         sheet.newSheet();

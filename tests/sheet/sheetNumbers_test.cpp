@@ -88,11 +88,19 @@ TEST_F(SheetNumbersTest, ExtremeInputsNeverShowImpossibleNumbers)
                         << "row " << r << " column " << c << ": " << sheet.cell(c, r).left(40).toStdString();
                 }
             }
-            // A reflectance above 100 % is refused: the cell keeps the room's 70.
-            const bool refused = col == C::ColCeiling
-                && (input == QStringLiteral("1e308")
-                    || input == QStringLiteral("９９９９９９９９９９９９９９９９９９９９"));
-            EXPECT_EQ(sheet.cell(col, row), refused ? QStringLiteral("70") : input);
+            // A reflectance above 100 % is refused, and so is a target or a
+            // count beyond what their records keep: the cell keeps the room's
+            // 70, the row's 500 lx, or no count of its own.
+            const bool tooLarge = input == QStringLiteral("1e308")
+                || input == QStringLiteral("９９９９９９９９９９９９９９９９９９９９");
+            QString shown = input;
+            if (tooLarge && col == C::ColCeiling)
+                shown = QStringLiteral("70");
+            else if (tooLarge && col == C::ColTargetLux)
+                shown = QStringLiteral("500");
+            else if (tooLarge && col == C::ColDaisuuOverride)
+                shown = QString();
+            EXPECT_EQ(sheet.cell(col, row), shown);
 
             kv::SheetModelSource source(sheet, QStringLiteral("件名"), QStringLiteral("担当"), QStringLiteral("日付"));
             for (const QString& line : kv::makeSpreadsheetLines(source)) {
