@@ -54,6 +54,19 @@ void say(const MessageSink& message, const QString& text)
         message(text);
 }
 
+/**
+ * Takes the spec table's list price, sizes and name for a product it holds,
+ * but never its empty name over one the product has, and never its name over
+ * one the document holds: that is what the planner last saw or typed in the
+ * entry editor, and the file is the only place that keeps it.
+ */
+void updateSpecData(DocumentCatalogue& catalogue, hinbanData& p)
+{
+    const QString name = p.name;
+    if (catalogue.setSpecData(p) && !name.isEmpty())
+        p.name = name;
+}
+
 } // namespace
 
 // --- SheetSource and SheetDocument --------------------------------------------------------------------------------
@@ -289,7 +302,7 @@ bool parseHinbanRecord(hinbanData& p, const QStringList& f, DocumentCatalogue& c
     }
 
     if (p.name.isEmpty())
-        catalogue.setSpecData(p);
+        updateSpecData(catalogue, p);
     if (!p.iesName.isEmpty()) {
         p.sourcePage = 1;
         p.dbIndex = -1;
@@ -488,9 +501,7 @@ void checkHinbanUpdates(SheetSource& sheet, DocumentCatalogue& catalogue, const 
         }
         hinbanData& p = *row.getHinban();
         const int oldPrice = p.teika;
-        // Only products the spec table holds take its price, sizes and name;
-        // any other keeps what the file gave it.
-        catalogue.setSpecData(p);
+        updateSpecData(catalogue, p);
 
         const bool invalid = p.ownRitu == -1 && (!p.hasPhotometry() || p.dbIndex < -1);
         if (invalid) {

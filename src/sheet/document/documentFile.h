@@ -222,7 +222,8 @@ LoadResult loadSheetFile(const QString& path, DocumentCatalogue& catalogue, cons
  * The product check after a load: refreshes list prices from the spec table,
  * reports changed or deleted products and price changes, and marks invalid
  * products with "*" (the later luminaire-only rows of the same product
- * together with the first).
+ * together with the first). A name the document holds is kept; the spec
+ * table gives a name only to a product without one.
  */
 void checkHinbanUpdates(SheetSource& sheet, DocumentCatalogue& catalogue, const MessageSink& message);
 
