@@ -330,11 +330,16 @@ void SheetModel::refreshSheet()
         setGridRowCount(records);
     }
     const int used = countUsedRows();
+    // The room row above each row is followed on the way down, so that no row
+    // looks for it again: the redraw takes time in proportion to the rows.
+    int roomRow = -1;
     for (int r = 1; r < used; ++r) {
         clearRow(r);
         setCell(ColNumber, r, QString::number(r));
         showRoomCells(r);
-        showKiguCells(r);
+        if (rows_[r]->hasRoom())
+            roomRow = r;
+        showKiguCells(r, roomRow);
     }
     recalcRoom(used - 1);
     if (priceInNotes_ == 1)
@@ -413,6 +418,11 @@ void SheetModel::clearRoomCells(int r)
 
 void SheetModel::showKiguCells(int r)
 {
+    showKiguCells(r, findRoomRow(r));
+}
+
+void SheetModel::showKiguCells(int r, int b)
+{
     luxData* rec = record(r);
     if (!rec)
         return;
@@ -433,7 +443,6 @@ void SheetModel::showKiguCells(int r)
     else
         // A loaded luminaire shows its stored count without a leading zero.
         setCell(ColLampTotal, r, kv::formatFloat(QStringLiteral("##.#"), p.lampTotal));
-    const int b = findRoomRow(r);
     if (b < 0 || !eHaikou)
         return;
     const roomData& room = *record(b)->getRoom();
@@ -505,9 +514,12 @@ void SheetModel::recalcRoom(int a)
         return;
     }
     beginBatch();
-    const int last = countUsedRows();
+    // The block runs to the next room row. The rows after the last used one
+    // hold nothing, so the block may run over them instead of counting the
+    // used rows from the sheet's end for every block.
+    const int records = recordCount();
     int end = b + 1;
-    while (end < last && !rows_[end]->hasRoom())
+    while (end < records && !rows_[end]->hasRoom())
         ++end;
     roomData& room = *rows_[b]->getRoom();
 

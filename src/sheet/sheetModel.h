@@ -168,6 +168,8 @@ signals:
 
 private:
     void showMessage(const QString& text);
+    /** showKiguCells with the room row @p roomRow of the row's block already known (-1 none). */
+    void showKiguCells(int row, int roomRow);
     void cellChanged(int col, int row);
     double cellReal(int col, int row) const;
 
