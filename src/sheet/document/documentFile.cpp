@@ -464,6 +464,10 @@ LoadResult readSheetFileLines(const QStringList& lines, DocumentCatalogue& catal
                 target.setHinban(product);
         }
     }
+    // The writer always ends the rows with the marker: without it the file
+    // was cut short, and the planner is told before a save makes that final.
+    if (k == lines.size())
+        say(message, QString::fromUtf16(kEndedEarlyMessage));
     result.ok = true;
     return result;
 }

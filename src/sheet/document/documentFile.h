@@ -33,6 +33,13 @@ inline constexpr char16_t kDefaultDocumentPath[] = u"veskKalvista.kvsd";
 /** The message of a file that is neither a document nor an old sheet, or is damaged. */
 inline constexpr char16_t kNotDocumentMessage[] = u"kalvistaファイルでないか、ファイルが壊れています";
 
+/**
+ * The message of a document without its end marker: the writer always ends
+ * the rows with it, so such a file was cut short.
+ */
+inline constexpr char16_t kEndedEarlyMessage[]
+    = u"ファイルが途中で終わっています\r\n読み込めたところまでを開きました（残りは失われています）";
+
 /** Where the file code shows its messages (the sheet passes a message box, tests a recorder). */
 using MessageSink = std::function<void(const QString&)>;
 
@@ -211,7 +218,9 @@ bool isSheetFileText(const QStringList& lines);
 
 /**
  * Reads document lines into a fresh sheet (the IES blocks are registered
- * first). Fails, changing nothing, when line 1 lacks the header.
+ * first). Fails, changing nothing, when line 1 lacks the header. Lines
+ * without the end marker are read as far as they go, and the reader says
+ * that the file ended early (kEndedEarlyMessage).
  */
 LoadResult readSheetFileLines(const QStringList& lines, DocumentCatalogue& catalogue, const MessageSink& message);
 
