@@ -142,6 +142,7 @@ public:
 
     /** Shows the messages of the recalculation; the default is kv::messageBox. */
     void setMessageHandler(std::function<void(const QString&)> handler) { message_ = std::move(handler); }
+    const std::function<void(const QString&)>& messageHandler() const { return message_; }
 
     /** Defers the item-model signals until the matching endBatch (nested calls allowed). */
     void beginBatch();
