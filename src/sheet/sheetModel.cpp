@@ -8,6 +8,7 @@
 #include "platform/gui/dialogs.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -426,10 +427,11 @@ void SheetModel::showKiguCells(int r, int b)
     luxData* rec = record(r);
     if (!rec)
         return;
-    hinbanData& p = *rec->getHinban();
-    setCell(ColKigou, r, p.kigou);
+    // An empty row is read without making a product record for it.
+    setCell(ColKigou, r, std::as_const(*rec).getHinban()->kigou);
     if (!rec->hasKigu())
         return;
+    hinbanData& p = *rec->getHinban();
     setCell(ColHinban, r, p.hinban);
     setCell(ColLamp, r, p.lampName + QLatin1Char('x') + QString::number(p.lampCount));
     setCell(ColLumens, r, masked(ColLumens, p.lumens));

@@ -475,7 +475,7 @@ LoadResult readSheetFileLines(const QStringList& lines, DocumentCatalogue& catal
 LoadResult loadSheetFile(const QString& path, DocumentCatalogue& catalogue, const MessageSink& message)
 {
     QStringList lines;
-    if (!loadLines(path, lines))
+    if (loadLines(path, lines, kDocumentReadLimit) != ReadStatus::Ok)
         return {};
     return readSheetFileLines(lines, catalogue, message);
 }
@@ -573,7 +573,7 @@ bool probeSheetFile(const QString& path)
     if (kind == 0)
         return false;
     QStringList lines;
-    if (!loadLines(path, lines))
+    if (loadLines(path, lines, kDocumentReadLimit) != ReadStatus::Ok)
         return false;
     return kind == 1 ? isSheetFileText(lines) : isOldSheetText(lines);
 }
@@ -616,12 +616,18 @@ OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, cons
     OpenResult result;
     const int kind = sheetFileKind(path);
     QStringList lines;
-    const bool valid
-        = kind != 0 && loadLines(path, lines) && (kind == 1 ? isSheetFileText(lines) : isOldSheetText(lines));
-    if (!valid) {
-        // A file that is missing, a folder or not ours to read is reported as such.
-        const QString problem = openProblemMessage(path);
+    const ReadStatus read = kind != 0        ? loadLines(path, lines, kDocumentReadLimit)
+        : openProblemMessage(path).isEmpty() ? ReadStatus::Ok
+                                             : ReadStatus::CannotOpen;
+    if (read != ReadStatus::Ok) {
+        // A file that is missing, a folder, not ours to read, no regular file
+        // or beyond the size of any document is reported as such.
+        const QString problem = readFailureMessage(path, read, kDocumentReadLimit);
         say(message, problem.isEmpty() ? QString::fromUtf16(kNotDocumentMessage) : problem);
+        return result;
+    }
+    if (kind == 0 || !(kind == 1 ? isSheetFileText(lines) : isOldSheetText(lines))) {
+        say(message, QString::fromUtf16(kNotDocumentMessage));
         return result;
     }
     if (beforeRead)
