@@ -99,6 +99,51 @@ int editClassOf(int c)
 
 } // namespace
 
+SheetModel::CellRow::CellRow(const CellRow& other)
+    : number_(other.number_)
+    , rest_(other.rest_ ? std::make_unique<std::array<QString, ColumnCount>>(*other.rest_) : nullptr)
+{
+}
+
+SheetModel::CellRow& SheetModel::CellRow::operator=(const CellRow& other)
+{
+    if (this != &other) {
+        number_ = other.number_;
+        rest_ = other.rest_ ? std::make_unique<std::array<QString, ColumnCount>>(*other.rest_) : nullptr;
+    }
+    return *this;
+}
+
+const QString& SheetModel::CellRow::at(int col) const
+{
+    static const QString empty;
+    if (col == ColNumber)
+        return number_;
+    return rest_ ? (*rest_)[static_cast<size_t>(col)] : empty;
+}
+
+QString& SheetModel::CellRow::ref(int col)
+{
+    if (col == ColNumber)
+        return number_;
+    if (!rest_)
+        rest_ = std::make_unique<std::array<QString, ColumnCount>>();
+    return (*rest_)[static_cast<size_t>(col)];
+}
+
+bool SheetModel::CellRow::clear()
+{
+    bool any = !number_.isEmpty();
+    number_.clear();
+    if (rest_) {
+        for (QString& c : *rest_) {
+            any = any || !c.isEmpty();
+            c.clear();
+        }
+    }
+    return any;
+}
+
 SheetModel::SheetModel(QObject* parent)
     : QAbstractTableModel(parent)
 {
@@ -149,17 +194,16 @@ QString SheetModel::cell(int col, int row) const
 {
     if (col < 0 || col >= ColumnCount || row < 0 || row >= gridRowCount())
         return {};
-    return cells_[row][col];
+    return cells_[row].at(col);
 }
 
 void SheetModel::setCell(int col, int row, const QString& text)
 {
     if (col < 0 || col >= ColumnCount || row < 0 || row >= gridRowCount())
         return;
-    QString& c = cells_[row][col];
-    if (c == text)
+    if (cells_[row].at(col) == text)
         return;
-    c = text;
+    cells_[row].ref(col) = text;
     cellChanged(col, row);
 }
 
@@ -167,14 +211,7 @@ void SheetModel::clearRow(int row)
 {
     if (row < 1 || row >= gridRowCount())
         return;
-    bool any = false;
-    for (QString& c : cells_[row]) {
-        if (!c.isEmpty()) {
-            c.clear();
-            any = true;
-        }
-    }
-    if (!any)
+    if (!cells_[row].clear())
         return;
     if (batch_ > 0) {
         cellChanged(ColNumber, row);
@@ -315,7 +352,7 @@ void SheetModel::newSheet()
     hangDownWarnedRow_ = -1;
     lastEditCol_ = lastEditRow_ = -1;
     for (int r = 1; r < gridRowCount(); ++r)
-        cells_[r][ColNumber] = QString::number(r);
+        cells_[r].ref(ColNumber) = QString::number(r);
     endResetModel();
     emit teikaLabelChanged(teikaLabel_);
 }

@@ -174,7 +174,32 @@ private:
     void cellChanged(int col, int row);
     double cellReal(int col, int row) const;
 
-    std::vector<std::array<QString, ColumnCount>> cells_;
+    /**
+     * The cells of one grid row: the number column, and the other columns
+     * once one of them holds a text, so that a long sheet of empty rows
+     * takes little memory.
+     */
+    class CellRow {
+    public:
+        CellRow() = default;
+        CellRow(const CellRow& other);
+        CellRow& operator=(const CellRow& other);
+        CellRow(CellRow&&) noexcept = default;
+        CellRow& operator=(CellRow&&) noexcept = default;
+        ~CellRow() = default;
+        /** The text of a column ("" where nothing was put). */
+        const QString& at(int col) const;
+        /** The text of a column for writing. */
+        QString& ref(int col);
+        /** Empties every cell; true when one held a text. */
+        bool clear();
+
+    private:
+        QString number_;
+        std::unique_ptr<std::array<QString, ColumnCount>> rest_;
+    };
+
+    std::vector<CellRow> cells_;
     std::vector<std::unique_ptr<luxData>> rows_;
     int priceInNotes_ = 0;
     QString teikaLabel_;
