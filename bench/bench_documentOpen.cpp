@@ -2,13 +2,16 @@
 // Opening a document in the sheet window, as ファイル→開く does: the read, the
 // product check, the redraw and recalculation of every row, the luminaire
 // list and the selection window's IES names. Documents of 5,000, 20,000 and
-// 100,000 rows (room blocks of one room and four luminaires) and of 10,000
-// IES blocks; the time should grow in proportion to the rows.
+// 100,000 rows (room blocks of one room and four luminaires, and one room
+// above all the luminaires) and of 10,000 IES blocks; the time should grow in
+// proportion to the rows.
 //
 //   bench_documentOpen                      the benchmarks
 //   bench_documentOpen --open FILE          opens FILE once in the sheet and
 //                                           reports time and message boxes (for
 //                                           /usr/bin/time -v)
+//   bench_documentOpen --read FILE          reads FILE as a document without
+//                                           the window (the reader alone)
 //   bench_documentOpen --write-rows N FILE  writes a document of N rows
 //   bench_documentOpen --write-ies N FILE   writes a document of N IES blocks
 #include "platform/gui/application.h"
@@ -49,13 +52,14 @@ QByteArray header()
     return QByteArray("VESK kalvistaFile Ver 3.0\r\nBench\r\nBench\r\n2026/12/13\r\n");
 }
 
-// Room blocks of one room row and four luminaire rows of the sample catalogue.
-QByteArray documentOfRows(int rows)
+// Room blocks of one room row and @p blockRows - 1 luminaire rows of the
+// sample catalogue (0: one room row above all the luminaires).
+QByteArray documentOfRows(int rows, int blockRows = 5)
 {
     QByteArray bytes = header();
     bytes.reserve(rows * 90);
     for (int r = 1; r <= rows; ++r) {
-        if ((r - 1) % 5 == 0) {
+        if (blockRows > 0 ? (r - 1) % blockRows == 0 : r == 1) {
             bytes += "0,1F,R" + QByteArray::number(r) + ",10,8,2.7,0.8,70,50,10,1,55,0,3000,1,7,1,1,3,,1\r\n";
         } else {
             const char* product = r % 2 ? "KVD1010,LP01,DLN10" : "KVD1060,LP01,DLW60";
@@ -117,6 +121,14 @@ void openRows(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// One room and all the luminaires below it: every luminaire row belongs to
+// the same block.
+void openOneBlock(benchmark::State& state)
+{
+    openInSheet(state, documentOfRows(int(state.range(0)), 0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void openIesBlocks(benchmark::State& state)
 {
     openInSheet(state, documentOfIesBlocks(int(state.range(0))));
@@ -137,8 +149,7 @@ int openOnce(const QString& path)
         timer.start();
         const bool ok = io->openSheetFile(w, path);
         std::printf("%s: %s in %.3f s, %d message boxes, %d grid rows\n", qPrintable(path),
-            ok ? "opened" : "not opened", double(timer.elapsed()) / 1000.0, dialogs.boxes,
-            w.sheet()->gridRowCount());
+            ok ? "opened" : "not opened", double(timer.elapsed()) / 1000.0, dialogs.boxes, w.sheet()->gridRowCount());
         status = ok ? 0 : 1;
         w.setModified(false);
     }
@@ -146,9 +157,23 @@ int openOnce(const QString& path)
     return status;
 }
 
+// Reads one file as a document, without a window or a catalogue.
+int readOnce(const QString& path)
+{
+    kv::BareDocumentCatalogue catalogue;
+    int messages = 0;
+    QElapsedTimer timer;
+    timer.start();
+    const kv::LoadResult loaded = kv::loadSheetFile(path, catalogue, [&messages](const QString&) { ++messages; });
+    std::printf("%s: %s in %.3f s, %d messages, %d rows\n", qPrintable(path), loaded.ok ? "read" : "not read",
+        double(timer.elapsed()) / 1000.0, messages, loaded.document.rowCount());
+    return loaded.ok ? 0 : 1;
+}
+
 } // namespace
 
 BENCHMARK(openRows)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(openOneBlock)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(openIesBlocks)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
@@ -161,6 +186,8 @@ int main(int argc, char** argv)
     QDir::setCurrent(QStringLiteral(KV_DATA_DIR));
     if (argc == 3 && std::strcmp(argv[1], "--open") == 0)
         return openOnce(absolute(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--read") == 0)
+        return readOnce(absolute(argv[2]));
     if (argc == 4 && std::strcmp(argv[1], "--write-rows") == 0)
         return writeFile(absolute(argv[3]), documentOfRows(std::atoi(argv[2]))) ? 0 : 1;
     if (argc == 4 && std::strcmp(argv[1], "--write-ies") == 0)
