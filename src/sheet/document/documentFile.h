@@ -285,7 +285,9 @@ struct OpenResult {
  * Opens a document or an old sheet by its extension and runs the product
  * check on the result. The file is checked first; only a file that passes
  * runs @p beforeRead (the sheet empties its IES registry and list there) and
- * is read. On failure nothing is registered and the only message is
+ * is read. On failure nothing is registered and there is one message: why
+ * the file could not be read (missing, a folder, no right to read it, no
+ * regular file, beyond kDocumentReadLimit), or else
  * "kalvistaファイルでないか、ファイルが壊れています".
  */
 OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, const MessageSink& message,
