@@ -8,12 +8,17 @@
 #
 # An input that makes a target fail is written into fuzz/corpus/<target>/ and
 # stays there (commit it with the fix): the replay runs it on every test run.
+# Large inputs that hold a reader's memory in proportion to its input live in
+# fuzz/memory/<target>/: replayed like the others, but no seed of the fuzzing,
+# whose inputs would otherwise grow to their size and run a hundred times
+# slower.
 # Inputs that only add coverage go to build/fuzz-work/<target>/ and are not kept.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/fuzz"
 work="$root/build/fuzz-work"
 corpus="$root/fuzz/corpus"
+memory="$root/fuzz/memory"
 
 seconds=60
 replay=0
@@ -77,7 +82,7 @@ for t in "${targets[@]}"; do
   if [ $replay -eq 1 ]; then
     # Each kept input and each seed file once.
     inputs=()
-    for s in "$corpus/$t" "${seed[@]}"; do
+    for s in "$corpus/$t" "$memory/$t" "${seed[@]}"; do
       if [ -d "$s" ]; then
         while IFS= read -r -d '' f; do inputs+=("$f"); done < <(find "$s" -type f ! -name '.*' -print0)
       elif [ -f "$s" ]; then
