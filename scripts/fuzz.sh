@@ -8,12 +8,17 @@
 #
 # An input that makes a target fail is written into fuzz/corpus/<target>/ and
 # stays there (commit it with the fix): the replay runs it on every test run.
+# Large inputs that hold a reader's memory in proportion to its input live in
+# fuzz/memory/<target>/: replayed like the others, but no seed of the fuzzing,
+# whose inputs would otherwise grow to their size and run a hundred times
+# slower.
 # Inputs that only add coverage go to build/fuzz-work/<target>/ and are not kept.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/fuzz"
 work="$root/build/fuzz-work"
 corpus="$root/fuzz/corpus"
+memory="$root/fuzz/memory"
 
 seconds=60
 replay=0
@@ -55,11 +60,14 @@ jobs=${KV_FUZZ_JOBS:-4}
   -DKV_BUILD_FUZZ=ON -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF >/dev/null
 [ "${KV_FUZZ_NO_BUILD:-0}" = 1 ] || cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=0
+# A small quarantine, so that the memory a reader holds is what the limit
+# below sees rather than what the sanitizer keeps of freed blocks.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=0:quarantine_size_mb=16
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# A single input gets 10 s and 2 GiB: a reader that loops or allocates
-# without bound fails instead of stalling the run.
-limits=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024)
+# A single input gets 10 s and 256 MB: a reader that loops, or one whose
+# memory is out of proportion to its input (a 1 MB input that needs more than
+# 256 MB), fails instead of stalling the run.
+limits=(-timeout=10 -rss_limit_mb=256 -malloc_limit_mb=256)
 # Inputs that only ran slowly on a busy machine are not kept (the timeout above catches the slow ones).
 slow=(-report_slow_units=100000)
 
@@ -74,7 +82,7 @@ for t in "${targets[@]}"; do
   if [ $replay -eq 1 ]; then
     # Each kept input and each seed file once.
     inputs=()
-    for s in "$corpus/$t" "${seed[@]}"; do
+    for s in "$corpus/$t" "$memory/$t" "${seed[@]}"; do
       if [ -d "$s" ]; then
         while IFS= read -r -d '' f; do inputs+=("$f"); done < <(find "$s" -type f ! -name '.*' -print0)
       elif [ -f "$s" ]; then

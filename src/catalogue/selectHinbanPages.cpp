@@ -162,8 +162,7 @@ void TfmSelectHinban::setIesRireki()
     if (!cat)
         return;
     const QSignalBlocker block(cmbRireki);
-    for (const QString& name : cat->iesNames())
-        insertSorted(cmbRireki, name);
+    insertSortedAll(cmbRireki, cat->iesNames());
     cmbRireki->setCurrentIndex(-1);
 }
 

@@ -13,6 +13,10 @@
 #include <QSignalBlocker>
 #include <QVariant>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace selecthinban {
 
 inline void setText(QLabel* label, const QString& text)
@@ -100,6 +104,35 @@ inline double lumensOfText(const QString& text, const QString& mask, double cata
     if (showsLumens(text, mask, lumens))
         return lumens;
     return kv::parseRealDef(text, 0);
+}
+
+/**
+ * Adds @p texts to the combo's items as insertSorted one by one would (case-
+ * insensitive order; equal texts after those already there, in the order
+ * given), but fills the combo once: a long list takes time in proportion to
+ * its length. The items' data is kept.
+ */
+inline void insertSortedAll(QComboBox* combo, const QStringList& texts)
+{
+    if (texts.isEmpty())
+        return;
+    std::vector<std::pair<QString, QVariant>> items;
+    items.reserve(static_cast<size_t>(combo->count() + texts.size()));
+    for (int i = 0; i < combo->count(); ++i)
+        items.emplace_back(combo->itemText(i), combo->itemData(i));
+    for (const QString& text : texts)
+        items.emplace_back(text, QVariant());
+    std::stable_sort(items.begin(), items.end(),
+        [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
+    QStringList sorted;
+    sorted.reserve(static_cast<qsizetype>(items.size()));
+    for (const auto& item : items)
+        sorted.append(item.first);
+    combo->clear();
+    combo->addItems(sorted);
+    for (int i = 0; i < combo->count(); ++i)
+        if (items[static_cast<size_t>(i)].second.isValid())
+            combo->setItemData(i, items[static_cast<size_t>(i)].second);
 }
 
 } // namespace selecthinban

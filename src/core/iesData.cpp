@@ -44,7 +44,16 @@ void iesData::resetData()
 bool iesData::loadIesFile(const QString& path)
 {
     QStringList read;
-    if (!kv::loadLines(path, read)) {
+    switch (kv::loadLines(path, read, kv::kIesReadLimit)) {
+    case kv::ReadStatus::Ok:
+        break;
+    case kv::ReadStatus::NotRegular:
+        refusal = QStringLiteral("通常のファイルではありません");
+        return false;
+    case kv::ReadStatus::TooLarge:
+        refusal = QStringLiteral("ファイルが大きすぎます。%1MBまでです").arg(kv::kIesReadLimit / (1024 * 1024));
+        return false;
+    default:
         refusal = QStringLiteral("ファイルを開けません");
         return false;
     }

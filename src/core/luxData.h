@@ -8,16 +8,27 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 /**
  * One row of the calculation sheet. The row always owns one room and one
  * product record; whether it holds a room or a luminaire is read from them.
  * Data enters and leaves only by copy. Copying a row copies both records.
+ *
+ * An empty row costs a few bytes: a record is made the first time it is
+ * written to (or handed out for writing); until then it reads as a reset
+ * record. A sheet of many empty rows thus takes memory in proportion to the
+ * rows that hold something.
  */
 class luxData {
 public:
     /** Creates a row with a reset room and a reset product (kind -1). */
     luxData();
+    ~luxData();
+    luxData(const luxData& other);
+    luxData& operator=(const luxData& other);
+    luxData(luxData&& other) noexcept;
+    luxData& operator=(luxData&& other) noexcept;
 
     /** Copies @p source into the row's own room. */
     void setRoom(const roomData& source);
@@ -36,11 +47,11 @@ public:
     int getKind() const;
 
     /** Returns the owned room (callers may change it in place; ownership stays with the row). */
-    roomData* getRoom() { return &room_; }
-    const roomData* getRoom() const { return &room_; }
+    roomData* getRoom();
+    const roomData* getRoom() const;
     /** Returns the owned product (callers may change it in place; ownership stays with the row). */
-    hinbanData* getHinban() { return &hinban_; }
-    const hinbanData* getHinban() const { return &hinban_; }
+    hinbanData* getHinban();
+    const hinbanData* getHinban() const;
 
     /** Returns the product number of the row's product. */
     QString getHinbanNumber() const;
@@ -54,6 +65,9 @@ public:
     int32_t getTeika() const;
 
 private:
-    roomData room_;
-    hinbanData hinban_;
+    const roomData& room() const;
+    const hinbanData& hinban() const;
+
+    std::unique_ptr<roomData> room_; ///< nullptr: a reset room
+    std::unique_ptr<hinbanData> hinban_; ///< nullptr: a reset product
 };

@@ -129,13 +129,13 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
 {
     DocumentCatalogue& cat = catalogue();
     // What the load has to say waits until the window shows the document it
-    // is about, so no message stands over the document before.
+    // is about, so no message stands over the document before. It comes in
+    // the order it was said, in a handful of boxes at most: a document of
+    // many changed products would otherwise hold the planner with a box per
+    // row.
     QStringList held;
     const MessageSink hold = [&held](const QString& text) { held.append(text); };
-    const auto tell = [&window, &held] {
-        for (const QString& text : held)
-            messageBox(text, MsgButtons::Ok, &window);
-    };
+    const auto tell = [&window, &held] { showMessages(held, &window); };
     // The file is checked before anything of the open document goes: only a
     // readable document empties the registry of the one before.
     // The registry, the selection window's IES history and the list belong to the document before.
@@ -159,7 +159,16 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
     window.setDocumentPath(opened.documentPath);
     window.showFileTitle();
     window.setModified(false);
-    window.refreshSheet();
+    {
+        // The recalculation of the loaded rooms speaks after the product check.
+        struct Restore {
+            SheetModel& sheet;
+            std::function<void(const QString&)> shown;
+            ~Restore() { sheet.setMessageHandler(std::move(shown)); }
+        } restore { *window.sheet(), window.sheet()->messageHandler() };
+        restore.sheet.setMessageHandler(hold);
+        window.refreshSheet();
+    }
     window.enableDocMenus(true);
     window.rebuildListFromSheet();
     if (fmSelectHinban)

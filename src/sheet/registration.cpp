@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -447,12 +448,18 @@ void TfmKalvista::rebuildListFromSheet()
     if (!fmLuxList)
         return;
     fmLuxList->clearList();
-    QStringList seen;
-    for (int i = 1; i < sheet_->recordCount(); ++i) {
-        const hinbanData& p = *sheet_->record(i)->getHinban();
-        if (p.kigou.isEmpty() || p.dbIndex < -1 || seen.contains(p.kigou, Qt::CaseInsensitive))
+    // Symbols by their case-folded text: each row is looked up once, and an
+    // empty row is read without making a product record for it.
+    QSet<QString> seen;
+    const SheetModel& sheet = *sheet_;
+    for (int i = 1; i < sheet.recordCount(); ++i) {
+        const hinbanData& p = *sheet.record(i)->getHinban();
+        if (p.kigou.isEmpty() || p.dbIndex < -1)
             continue;
-        seen << p.kigou;
+        const QString key = p.kigou.toCaseFolded();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
         fmLuxList->addHinban(p, 1);
     }
     fmLuxList->showList();

@@ -9,6 +9,7 @@
 #include "platform/gui/dialogs.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -138,6 +139,51 @@ int editClassOf(int c)
 
 } // namespace
 
+SheetModel::CellRow::CellRow(const CellRow& other)
+    : number_(other.number_)
+    , rest_(other.rest_ ? std::make_unique<std::array<QString, ColumnCount>>(*other.rest_) : nullptr)
+{
+}
+
+SheetModel::CellRow& SheetModel::CellRow::operator=(const CellRow& other)
+{
+    if (this != &other) {
+        number_ = other.number_;
+        rest_ = other.rest_ ? std::make_unique<std::array<QString, ColumnCount>>(*other.rest_) : nullptr;
+    }
+    return *this;
+}
+
+const QString& SheetModel::CellRow::at(int col) const
+{
+    static const QString empty;
+    if (col == ColNumber)
+        return number_;
+    return rest_ ? (*rest_)[static_cast<size_t>(col)] : empty;
+}
+
+QString& SheetModel::CellRow::ref(int col)
+{
+    if (col == ColNumber)
+        return number_;
+    if (!rest_)
+        rest_ = std::make_unique<std::array<QString, ColumnCount>>();
+    return (*rest_)[static_cast<size_t>(col)];
+}
+
+bool SheetModel::CellRow::clear()
+{
+    bool any = !number_.isEmpty();
+    number_.clear();
+    if (rest_) {
+        for (QString& c : *rest_) {
+            any = any || !c.isEmpty();
+            c.clear();
+        }
+    }
+    return any;
+}
+
 SheetModel::SheetModel(QObject* parent)
     : QAbstractTableModel(parent)
 {
@@ -188,17 +234,16 @@ QString SheetModel::cell(int col, int row) const
 {
     if (col < 0 || col >= ColumnCount || row < 0 || row >= gridRowCount())
         return {};
-    return cells_[row][col];
+    return cells_[row].at(col);
 }
 
 void SheetModel::setCell(int col, int row, const QString& text)
 {
     if (col < 0 || col >= ColumnCount || row < 0 || row >= gridRowCount())
         return;
-    QString& c = cells_[row][col];
-    if (c == text)
+    if (cells_[row].at(col) == text)
         return;
-    c = text;
+    cells_[row].ref(col) = text;
     cellChanged(col, row);
 }
 
@@ -206,14 +251,7 @@ void SheetModel::clearRow(int row)
 {
     if (row < 1 || row >= gridRowCount())
         return;
-    bool any = false;
-    for (QString& c : cells_[row]) {
-        if (!c.isEmpty()) {
-            c.clear();
-            any = true;
-        }
-    }
-    if (!any)
+    if (!cells_[row].clear())
         return;
     if (batch_ > 0) {
         cellChanged(ColNumber, row);
@@ -354,7 +392,7 @@ void SheetModel::newSheet()
     hangDownWarnedRow_ = -1;
     lastEditCol_ = lastEditRow_ = -1;
     for (int r = 1; r < gridRowCount(); ++r)
-        cells_[r][ColNumber] = QString::number(r);
+        cells_[r].ref(ColNumber) = QString::number(r);
     endResetModel();
     emit teikaLabelChanged(teikaLabel_);
 }
@@ -370,11 +408,16 @@ void SheetModel::refreshSheet()
         setGridRowCount(records);
     }
     const int used = countUsedRows();
+    // The room row above each row is followed on the way down, so that no row
+    // looks for it again: the redraw takes time in proportion to the rows.
+    int roomRow = -1;
     for (int r = 1; r < used; ++r) {
         clearRow(r);
         setCell(ColNumber, r, QString::number(r));
         showRoomCells(r);
-        showKiguCells(r);
+        if (rows_[r]->hasRoom())
+            roomRow = r;
+        showKiguCells(r, roomRow);
     }
     recalcRoom(used - 1);
     if (priceInNotes_ == 1)
@@ -453,13 +496,19 @@ void SheetModel::clearRoomCells(int r)
 
 void SheetModel::showKiguCells(int r)
 {
+    showKiguCells(r, findRoomRow(r));
+}
+
+void SheetModel::showKiguCells(int r, int b)
+{
     luxData* rec = record(r);
     if (!rec)
         return;
-    hinbanData& p = *rec->getHinban();
-    setCell(ColKigou, r, p.kigou);
+    // An empty row is read without making a product record for it.
+    setCell(ColKigou, r, std::as_const(*rec).getHinban()->kigou);
     if (!rec->hasKigu())
         return;
+    hinbanData& p = *rec->getHinban();
     setCell(ColHinban, r, p.hinban);
     setCell(ColLamp, r, p.lampName + QLatin1Char('x') + QString::number(p.lampCount));
     setCell(ColLumens, r, masked(ColLumens, p.lumens));
@@ -473,7 +522,6 @@ void SheetModel::showKiguCells(int r)
     else
         // A loaded luminaire shows its stored count without a leading zero.
         setCell(ColLampTotal, r, lampTotalText(QStringLiteral("##.#"), p.lampTotal));
-    const int b = findRoomRow(r);
     if (b < 0 || !eHaikou)
         return;
     const roomData& room = *record(b)->getRoom();
@@ -545,9 +593,12 @@ void SheetModel::recalcRoom(int a)
         return;
     }
     beginBatch();
-    const int last = countUsedRows();
+    // The block runs to the next room row. The rows after the last used one
+    // hold nothing, so the block may run over them instead of counting the
+    // used rows from the sheet's end for every block.
+    const int records = recordCount();
     int end = b + 1;
-    while (end < last && !rows_[end]->hasRoom())
+    while (end < records && !rows_[end]->hasRoom())
         ++end;
     roomData& room = *rows_[b]->getRoom();
 

@@ -142,6 +142,7 @@ public:
 
     /** Shows the messages of the recalculation; the default is kv::messageBox. */
     void setMessageHandler(std::function<void(const QString&)> handler) { message_ = std::move(handler); }
+    const std::function<void(const QString&)>& messageHandler() const { return message_; }
 
     /** Defers the item-model signals until the matching endBatch (nested calls allowed). */
     void beginBatch();
@@ -170,10 +171,37 @@ signals:
 
 private:
     void showMessage(const QString& text);
+    /** showKiguCells with the room row @p roomRow of the row's block already known (-1 none). */
+    void showKiguCells(int row, int roomRow);
     void cellChanged(int col, int row);
     double cellReal(int col, int row) const;
 
-    std::vector<std::array<QString, ColumnCount>> cells_;
+    /**
+     * The cells of one grid row: the number column, and the other columns
+     * once one of them holds a text, so that a long sheet of empty rows
+     * takes little memory.
+     */
+    class CellRow {
+    public:
+        CellRow() = default;
+        CellRow(const CellRow& other);
+        CellRow& operator=(const CellRow& other);
+        CellRow(CellRow&&) noexcept = default;
+        CellRow& operator=(CellRow&&) noexcept = default;
+        ~CellRow() = default;
+        /** The text of a column ("" where nothing was put). */
+        const QString& at(int col) const;
+        /** The text of a column for writing. */
+        QString& ref(int col);
+        /** Empties every cell; true when one held a text. */
+        bool clear();
+
+    private:
+        QString number_;
+        std::unique_ptr<std::array<QString, ColumnCount>> rest_;
+    };
+
+    std::vector<CellRow> cells_;
     std::vector<std::unique_ptr<luxData>> rows_;
     int priceInNotes_ = 0;
     QString teikaLabel_;

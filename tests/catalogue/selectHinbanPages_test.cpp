@@ -220,6 +220,31 @@ TEST_F(PagesTest, ConfirmedIesRegistersAndASecondFileOfTheSameNameGetsASuffix)
     EXPECT_EQ(window->cmbRireki->currentIndex(), -1);
 }
 
+TEST_F(PagesTest, RegisteredIesNamesFillTheComboInOneStepInOrder)
+{
+    // A document of many IES blocks: the names are put into the combo at
+    // once, after the one already there, in the order insertion would give.
+    data->addIesData(QStringLiteral("m"), iesText());
+    window->setIesRireki();
+    ASSERT_EQ(window->cmbRireki->count(), 1);
+    for (int i = 999; i >= 0; --i)
+        ASSERT_TRUE(data->addIesData(QStringLiteral("n%1").arg(i, 4, 10, QLatin1Char('0')), iesText())) << i;
+    ASSERT_TRUE(data->addIesData(QStringLiteral("a"), iesText()));
+    int insertions = 0;
+    QObject::connect(
+        window->cmbRireki->model(), &QAbstractItemModel::rowsInserted, window.get(), [&insertions] { ++insertions; });
+    // setIesRireki appends every registered name, "m" a second time.
+    window->setIesRireki();
+    EXPECT_EQ(insertions, 1);
+    ASSERT_EQ(window->cmbRireki->count(), 1003);
+    EXPECT_EQ(window->cmbRireki->itemText(0), QStringLiteral("a"));
+    EXPECT_EQ(window->cmbRireki->itemText(1), QStringLiteral("m"));
+    EXPECT_EQ(window->cmbRireki->itemText(2), QStringLiteral("m"));
+    EXPECT_EQ(window->cmbRireki->itemText(3), QStringLiteral("n0000"));
+    EXPECT_EQ(window->cmbRireki->itemText(1002), QStringLiteral("n0999"));
+    EXPECT_EQ(window->cmbRireki->currentIndex(), -1);
+}
+
 TEST_F(PagesTest, CategoryTreeLeaves)
 {
     struct Case {

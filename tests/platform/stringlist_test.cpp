@@ -311,3 +311,35 @@ TEST(StringList, FindsLinesIgnoringCase)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextFile, ReadsAtMostTheLimitWhateverTheFileSaidItsSizeWas)
+{
+    kvtest::WorkDir work;
+    const QString path = work.file("limit.csv");
+    ASSERT_TRUE(kvtest::writeBytes(path, QByteArray("12345678\r\n")));
+    QStringList lines;
+    EXPECT_EQ(kv::loadLines(path, lines, 10), kv::ReadStatus::Ok);
+    EXPECT_EQ(lines, QStringList { QStringLiteral("12345678") });
+    EXPECT_EQ(kv::loadLines(path, lines, 9), kv::ReadStatus::TooLarge);
+    EXPECT_TRUE(lines.isEmpty());
+
+    // A file that says it is empty and then gives more, as one that grows
+    // while it is read: the read stops past the limit and refuses the file.
+    const QString growing = QStringLiteral("/proc/self/maps");
+    QFileInfo info(growing);
+    ASSERT_TRUE(info.isFile());
+    ASSERT_EQ(info.size(), 0);
+    EXPECT_EQ(kv::loadLines(growing, lines, 16), kv::ReadStatus::TooLarge);
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(kv::loadLines(growing, lines, 1 << 24), kv::ReadStatus::Ok);
+    EXPECT_FALSE(lines.isEmpty());
+
+    EXPECT_EQ(kv::loadLines(work.file("missing"), lines, 10), kv::ReadStatus::CannotOpen);
+    EXPECT_EQ(kv::loadLines(work.path(), lines, 10), kv::ReadStatus::CannotOpen);
+    EXPECT_EQ(kv::readFailureMessage(work.file("big.kvsd"), kv::ReadStatus::TooLarge, 64LL * 1024 * 1024),
+        QStringLiteral("ファイルを開けませんでした（ファイルが大きすぎます。64MBまでです）\r\nbig.kvsd"));
+}
+
+} // namespace

@@ -21,9 +21,12 @@ protected:
     void SetUp() override
     {
         cattest::writeData(QStringLiteral("t_hinban2013S.csv"),
-            { QStringLiteral("2026.1"), cattest::line(cattest::product(QStringLiteral("XL123"))) });
+            { QStringLiteral("2026.1"), cattest::line(cattest::product(QStringLiteral("XL123"))),
+                cattest::line(cattest::product(QStringLiteral("KVL8012"))),
+                cattest::line(cattest::product(QStringLiteral("NOPRICE"))) });
         cattest::writeData(QStringLiteral("t_specData.csv"),
-            { QStringLiteral("XL123,12000,150,150,80,1,ダウンライト"), QStringLiteral("SHORT,700,100,100") });
+            { QStringLiteral("XL123,12000,150,150,80,1,ダウンライト"), QStringLiteral("SHORT,700,100,100"),
+                QStringLiteral("KVL8012,36000,230,1250,60,8"), QStringLiteral("NOPRICE,0,100,100,50,1,") });
         data.FormCreate();
     }
 };
@@ -105,6 +108,49 @@ TEST_F(DocumentCatalogueTest, RegistryEntriesInOrderAndCleared)
     cat.clearIesData();
     EXPECT_TRUE(cat.iesEntries().empty());
     EXPECT_FALSE(cat.setIesData(p));
+}
+
+TEST_F(DocumentCatalogueTest, ProductCheckKeepsTheNameTheDocumentHolds)
+{
+    // The entry editor gave A (KVL8012) its own name; the spec table holds
+    // the product without one. The list price follows the table.
+    struct Case {
+        const char* hinban;
+        const char* name; // field 20 as saved
+        int teika; // field 18 as saved
+        const char* nameAfter;
+        int teikaAfter;
+    };
+    const Case cases[] = {
+        { "KVL8012", "直付ベースライト W230", 36000, "直付ベースライト W230", 36000 },
+        { "KVL8012", "直付ベースライト W230", 30000, "直付ベースライト W230", 36000 },
+        { "XL123", "私の名前", 12000, "私の名前", 12000 },
+        { "XL123", "", 12000, "ダウンライト", 12000 },
+        { "NOPRICE", "名前", 5000, "名前", 0 },
+    };
+    for (const Case& c : cases) {
+        const QString record = QStringLiteral("1,%1,L1,DLN10,,40,0,1.9,500,,1,1,A,LED,4000,0.9,1,%2,,%3,-1,-1,1")
+                                   .arg(QString::fromUtf8(c.hinban), QString::number(c.teika),
+                                       QString(QString::fromUtf8(c.name)).replace(u' ', QStringLiteral("/s/")));
+        ASSERT_TRUE(kvtest::writeBytes("named.kvsd",
+            kv::encodeCp932(QStringLiteral("VESK kalvistaFile Ver 3.0\r\nP\r\nT\r\nD\r\n"
+                                           "0,1F,R,10,8,2.7,0.8,70,50,10,1,55,0,3000,1,7,1,1,3,,1\r\n")
+                + record + QStringLiteral("\r\n---END LIST---\r\n"))));
+        kv::VeskDocumentCatalogue cat(data);
+        kv::OpenResult opened = kv::openSheetFile(QStringLiteral("named.kvsd"), cat, {});
+        ASSERT_TRUE(opened.ok) << c.hinban;
+        ASSERT_TRUE(opened.document.rows[2].hasKigu()) << c.hinban;
+        const hinbanData& p = *opened.document.rows[2].getHinban();
+        EXPECT_EQ(p.name, QString::fromUtf8(c.nameAfter)) << c.hinban << " " << c.name;
+        EXPECT_EQ(p.teika, c.teikaAfter) << c.hinban << " " << c.name;
+
+        // Saving again writes the name the row holds into field 20.
+        const QStringList lines = kv::makeSheetFileLines(opened.document, cat);
+        ASSERT_GE(lines.size(), 6) << c.hinban;
+        const QStringList fields = kv::splitRecordFields(lines.at(5));
+        ASSERT_GE(fields.size(), 20) << c.hinban;
+        EXPECT_EQ(fields.at(19), QString::fromUtf8(c.nameAfter)) << c.hinban << " " << c.name;
+    }
 }
 
 } // namespace

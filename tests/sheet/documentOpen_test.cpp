@@ -214,3 +214,45 @@ TEST(DocumentText, ReadsDocumentsAndOldSheetsWithoutACatalogueAndRefusesWithTheR
 }
 
 } // namespace
+
+namespace {
+
+TEST(DocumentOpen, ADocumentCutShortOpensWhatItHoldsAndSaysItEndedEarly)
+{
+    // The writer ends the rows with "---END LIST---": without it the file was
+    // cut short, after a whole line or inside one.
+    kvtest::WorkDir dir;
+    const QByteArray good = kvtest::readBytes(golden());
+    const qsizetype end = good.indexOf("---END LIST---");
+    ASSERT_GT(end, 0);
+    const qsizetype room2 = good.indexOf("\r\n0,2F,") + 2;
+    ASSERT_GT(room2, 2);
+    const QString endedEarly = QString::fromUtf16(kv::kEndedEarlyMessage);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int usedRows; // countUsedRows of the opened sheet
+        bool told;
+    };
+    const Case cases[] = {
+        { "whole.kvsd", good, 7, false },
+        { "lastLine.kvsd", good.left(end), 7, true },
+        { "insideLine.kvsd", good.left(end - 60), 6, true },
+        { "atRoom.kvsd", good.left(room2), 3, true },
+        { "header.kvsd", QByteArray("VESK kalvistaFile Ver 3.0\r\nP\r\nT\r\nD\r\n"), 0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(kvtest::writeBytes(dir.file(QString::fromLatin1(c.name)), c.bytes));
+        FakeCatalogue cat = FakeCatalogue::standard();
+        QStringList messages;
+        const kv::OpenResult r = kv::openSheetFile(
+            dir.file(QString::fromLatin1(c.name)), cat, [&](const QString& m) { messages.append(m); });
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(kv::countUsedRows(r.document), c.usedRows);
+        EXPECT_EQ(messages.count(endedEarly), c.told ? 1 : 0) << messages.join(u'|').toStdString();
+        EXPECT_FALSE(messages.contains(notDocument));
+    }
+}
+
+} // namespace

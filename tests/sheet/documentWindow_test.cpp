@@ -498,3 +498,68 @@ TEST(DocumentWithCatalogue, OpeningChecksTheProductsAgainstTheSampleCatalogue)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DocumentWindowTest, ALoadOfManyProductMessagesShowsAHandfulOfBoxesInOrder)
+{
+    // 10,000 rows of products the catalogue no longer has and whose price
+    // changed: each row has two messages, the load one more at its end.
+    QStringList lines { QStringLiteral("VESK kalvistaFile Ver 3.0"), QStringLiteral("P"), QStringLiteral("T"),
+        QStringLiteral("D"), QStringLiteral("0,1F,R,10,8,2.7,0.8,70,50,10,1,55,0,3000,1,7,1,1,3,,1") };
+    const int products = 9999;
+    QStringList expected;
+    const auto oneLine
+        = [](QString text) { return QStringLiteral("・") + text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")); };
+    for (int i = 0; i < products; ++i) {
+        const QString number = QStringLiteral("P%1").arg(i);
+        cat.specs.insert(number, { 20000, QStringLiteral("n") });
+        lines << QStringLiteral("1,%1,L1,DLN10,,40,0,1.9,500,,1,1,A,LED,4000,0.9,1,10000,,n,-1,-1,1").arg(number);
+        expected
+            << QStringLiteral("%1  %2のデーターは\r\n削除されました。\r\n再設定してください").arg(i + 2).arg(number)
+            << number + QStringLiteral("の価格が更新されています\r\n20000<--10000");
+    }
+    expected << QStringLiteral("型版の前に*マークがついているものは\r\n再登録をしてください）");
+    lines << QStringLiteral("---END LIST---");
+    const QString path = dir.file(QStringLiteral("many.kvsd"));
+    ASSERT_TRUE(kvtest::writeLines(path, lines));
+
+    dialogs.paths = { path };
+    window.openWithDialog();
+    ASSERT_EQ(dialogs.messages.size(), kv::kOwnMessageBoxes + 1);
+    for (int i = 0; i < kv::kOwnMessageBoxes; ++i)
+        EXPECT_EQ(dialogs.messages[i], expected[i]);
+    // The last box lists the next messages in order, counts the ones left
+    // out and ends with the last message.
+    const QStringList gathered = dialogs.messages.last().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(gathered.size(), kv::kGatheredMessageLines + 2);
+    const qsizetype rest = expected.size() - kv::kOwnMessageBoxes;
+    EXPECT_EQ(gathered.first(), QStringLiteral("ほかに%1件のメッセージがあります").arg(rest));
+    for (int i = 1; i < kv::kGatheredMessageLines; ++i)
+        EXPECT_EQ(gathered[i], oneLine(expected[kv::kOwnMessageBoxes + i - 1])) << i;
+    EXPECT_EQ(
+        gathered[kv::kGatheredMessageLines], QStringLiteral("　…（ほか%1件）").arg(rest - kv::kGatheredMessageLines));
+    EXPECT_EQ(gathered.last(), oneLine(expected.last()));
+    EXPECT_EQ(window.sheet()->cell(SheetColumns::ColHinban, products + 1), QStringLiteral("*P%1").arg(products - 1));
+}
+
+TEST(MessageGathering, AFewMessagesKeepTheirOwnBoxes)
+{
+    kvtest::ScriptedDialogs dialogs;
+    for (int n : { 0, 1, kv::kOwnMessageBoxes, kv::kOwnMessageBoxes + 1 }) {
+        dialogs.messages.clear();
+        QStringList texts;
+        for (int i = 0; i < n; ++i)
+            texts << QStringLiteral("m%1\r\nline").arg(i);
+        kv::showMessages(texts);
+        EXPECT_EQ(dialogs.messages, texts) << n;
+    }
+    dialogs.messages.clear();
+    const QStringList six { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+        QStringLiteral("e\r\nf"), QStringLiteral("g") };
+    kv::showMessages(six);
+    ASSERT_EQ(dialogs.messages.size(), kv::kOwnMessageBoxes + 1);
+    EXPECT_EQ(dialogs.messages.last(), QStringLiteral("ほかに2件のメッセージがあります\r\n・e f\r\n・g"));
+}
+
+} // namespace

@@ -4,12 +4,18 @@
 #include "support/print_qstring.h"
 #include "sheet/documentFakes.h"
 #include "sheet/document/documentFile.h"
+#include "sheet/document/listFile.h"
 #include "sheet/document/oldSheetImport.h"
+#include "core/iesData.h"
+#include "platform/core/stringlist.h"
 #include "support/testdata.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using kvtest::FakeCatalogue;
@@ -33,6 +39,76 @@ bool opensWithin(const QString& path)
         ::testing::ExitedWithCode(0), "")
         << path.toStdString() << " was not read to its end";
     return result->total_part_count() == parts;
+}
+
+// A file of @p size bytes that starts with @p head (the rest a hole, so
+// that it takes no room on the disk).
+bool writeSparse(const QString& path, const QByteArray& head, qint64 size)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(head) == head.size() && f.resize(size);
+}
+
+TEST(HostileFile, OnlyRegularFilesWithinTheirSizeAreRead)
+{
+    // A pipe would hold the reader until a writer comes, /dev/zero never
+    // ends; a file beyond the size of its kind is refused before it is read.
+    kvtest::WorkDir dir;
+    for (const char* name : { "pipe.kvsd", "pipe.kvls", "pipe.ies" })
+        ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file(QString::fromLatin1(name))).constData(), 0600), 0) << name;
+    for (const char* name : { "zero.kvsd", "zero.kvls", "zero.ies" })
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.file(QString::fromLatin1(name)))) << name;
+    ASSERT_TRUE(
+        writeSparse(dir.file(QStringLiteral("big.kvsd")), "VESK kalvistaFile Ver 3.0\r\n", kv::kDocumentReadLimit + 1));
+    ASSERT_TRUE(writeSparse(dir.file(QStringLiteral("big.kvls")), "1,XL123\r\n", kv::kDocumentReadLimit + 1));
+    ASSERT_TRUE(writeSparse(dir.file(QStringLiteral("big.ies")), "IESNA:LM-63-2002\r\n", kv::kIesReadLimit + 1));
+
+    const QString notRegular = QStringLiteral("ファイルを開けませんでした（通常のファイルではありません）\r\n");
+    const QString tooLarge = QStringLiteral("ファイルを開けませんでした（ファイルが大きすぎます。64MBまでです）\r\n");
+    struct Case {
+        const char* name;
+        QString message;
+    };
+    const Case documents[] = {
+        { "pipe.kvsd", notRegular + QStringLiteral("pipe.kvsd") },
+        { "zero.kvsd", notRegular + QStringLiteral("zero.kvsd") },
+        { "big.kvsd", tooLarge + QStringLiteral("big.kvsd") },
+    };
+    for (const Case& c : documents) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(QString::fromLatin1(c.name));
+        ASSERT_TRUE(opensWithin(path));
+        QStringList messages;
+        FakeCatalogue cat = FakeCatalogue::standard();
+        EXPECT_FALSE(kv::openSheetFile(path, cat, [&](const QString& m) { messages.append(m); }).ok);
+        EXPECT_EQ(messages, QStringList { c.message });
+        EXPECT_FALSE(kv::probeSheetFile(path));
+    }
+    const Case lists[] = {
+        { "pipe.kvls", notRegular + QStringLiteral("pipe.kvls") },
+        { "zero.kvls", notRegular + QStringLiteral("zero.kvls") },
+        { "big.kvls", tooLarge + QStringLiteral("big.kvls") },
+    };
+    for (const Case& c : lists) {
+        SCOPED_TRACE(c.name);
+        QStringList messages;
+        FakeCatalogue cat = FakeCatalogue::standard();
+        EXPECT_FALSE(kv::loadListFile(dir.file(QString::fromLatin1(c.name)), cat, [&](const QString& m) {
+            messages.append(m);
+        }).ok);
+        EXPECT_EQ(messages, QStringList { c.message });
+    }
+    const Case ies[] = {
+        { "pipe.ies", QStringLiteral("通常のファイルではありません") },
+        { "zero.ies", QStringLiteral("通常のファイルではありません") },
+        { "big.ies", QStringLiteral("ファイルが大きすぎます。4MBまでです") },
+    };
+    for (const Case& c : ies) {
+        SCOPED_TRACE(c.name);
+        iesData data;
+        EXPECT_FALSE(data.loadIesFile(dir.file(QString::fromLatin1(c.name))));
+        EXPECT_EQ(data.refusal, c.message);
+    }
 }
 
 TEST(HostileFile, NulBytesInsideLinesAreFieldTextAndTheFileOpens)

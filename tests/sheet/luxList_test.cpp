@@ -229,6 +229,27 @@ TEST_F(LuxListTest, RefusedFileKeepsTheListWithAMessage)
     EXPECT_EQ(list.cellText(1, 1), "A");
 }
 
+TEST_F(LuxListTest, ALoadOfManyMessagesShowsAHandfulOfBoxes)
+{
+    // Thirty entries whose IES text the file does not hold: a message each.
+    QStringList lines;
+    for (int i = 0; i < 30; ++i)
+        lines << QStringLiteral("1,P%1,,,gone%1,40,0,1.9,500,,1,1,K%1,LED,4000,0.9,1,0,,n,-1,-1,1").arg(i);
+    lines << QStringLiteral("---END LIST---");
+    const QString file = dir.file(QStringLiteral("many.kvls"));
+    ASSERT_TRUE(writeLines(file, lines));
+    dialogs.paths = { file };
+    ASSERT_TRUE(list.loadListFile());
+    EXPECT_EQ(list.entryCount(), 30);
+    ASSERT_EQ(dialogs.messages.size(), kv::kOwnMessageBoxes + 1);
+    EXPECT_EQ(dialogs.messages.first(), QStringLiteral("gone0 ies読みこみエラー"));
+    EXPECT_TRUE(dialogs.messages.last().startsWith(
+        QStringLiteral("ほかに%1件のメッセージがあります\r\n・gone%2 ies読みこみエラー")
+            .arg(30 - kv::kOwnMessageBoxes)
+            .arg(kv::kOwnMessageBoxes)))
+        << dialogs.messages.last().toStdString();
+}
+
 TEST_F(LuxListTest, SaveButtonProposesAndLoadBringsTheListBack)
 {
     for (const char* k : { "A", "B" }) {

@@ -10,6 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kv {
 namespace {
 
@@ -103,14 +110,82 @@ qsizetype indexOfLine(const QStringList& lines, const QString& text)
     return -1;
 }
 
-bool loadLines(const QString& path, QStringList& lines)
+ReadStatus loadLines(const QString& path, QStringList& lines, qint64 maxBytes)
 {
     lines.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    lines = splitLines(decodeText(file.readAll()));
-    return true;
+    // Opened without waiting, so that a pipe without a writer cannot hold
+    // the program; what is opened is then checked to be a regular file.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return ReadStatus::CannotOpen;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer { fd };
+    struct stat st { };
+    if (::fstat(fd, &st) != 0)
+        return ReadStatus::CannotOpen;
+    if (S_ISDIR(st.st_mode))
+        return ReadStatus::CannotOpen;
+    if (!S_ISREG(st.st_mode))
+        return ReadStatus::NotRegular;
+    if (st.st_size > maxBytes)
+        return ReadStatus::TooLarge;
+    // The size is read again as the bytes come: a file that grows while it
+    // is read stops one byte past the limit and is refused.
+    QByteArray bytes;
+    bytes.resize(static_cast<qsizetype>(std::min<qint64>(st.st_size, maxBytes) + 1));
+    qint64 got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > maxBytes)
+                return ReadStatus::TooLarge;
+            bytes.resize(static_cast<qsizetype>(std::min<qint64>(got * 2 + 4096, maxBytes + 1)));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return ReadStatus::CannotOpen;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got > maxBytes)
+        return ReadStatus::TooLarge;
+    bytes.truncate(static_cast<qsizetype>(got));
+    lines = splitLines(decodeText(bytes));
+    return ReadStatus::Ok;
+}
+
+bool loadLines(const QString& path, QStringList& lines)
+{
+    return loadLines(path, lines, kDataReadLimit) == ReadStatus::Ok;
+}
+
+QString readFailureMessage(const QString& path, ReadStatus status, qint64 maxBytes)
+{
+    QString reason;
+    switch (status) {
+    case ReadStatus::Ok:
+        return {};
+    case ReadStatus::CannotOpen: {
+        const QString problem = openProblemMessage(path);
+        if (!problem.isEmpty())
+            return problem;
+        reason = QStringLiteral("読み込めません");
+        break;
+    }
+    case ReadStatus::NotRegular:
+        reason = QStringLiteral("通常のファイルではありません");
+        break;
+    case ReadStatus::TooLarge:
+        reason = QStringLiteral("ファイルが大きすぎます。%1MBまでです").arg(maxBytes / (1024 * 1024));
+        break;
+    }
+    return QStringLiteral("ファイルを開けませんでした（") + reason + QStringLiteral("）\r\n")
+        + QFileInfo(path).fileName();
 }
 
 SaveResult saveBytes(const QString& path, const QByteArray& bytes)

@@ -24,12 +24,34 @@ QString joinCommaText(const QStringList& fields);
 /** Index of the first line equal to @p text ignoring letter case, or -1. */
 qsizetype indexOfLine(const QStringList& lines, const QString& text);
 
+/** Size limits of the files the programs read, by kind. */
+inline constexpr qint64 kDocumentReadLimit = 64LL * 1024 * 1024; ///< .kvsd, .kvls, old sheets
+inline constexpr qint64 kIesReadLimit = 4LL * 1024 * 1024; ///< an IES file
+inline constexpr qint64 kDataReadLimit = 256LL * 1024 * 1024; ///< catalogue files and other data
+
+/** Why a file could not be read. */
+enum class ReadStatus {
+    Ok,
+    CannotOpen, ///< missing, a folder, or no right to read it
+    NotRegular, ///< a pipe, a device or a socket (a link counts as what it points to)
+    TooLarge, ///< more bytes than the limit, also when it grew while being read
+};
+
 /**
  * Reads a whole text file into lines (byte-order mark honoured, else CP932;
- * CR LF, CR or LF). Returns false, leaving @p lines empty, when the file
- * cannot be read.
+ * CR LF, CR or LF). Only a regular file is read, and at most @p maxBytes of
+ * it: a longer file is refused whole. Anything but Ok leaves @p lines empty.
  */
+ReadStatus loadLines(const QString& path, QStringList& lines, qint64 maxBytes);
+
+/** loadLines with the limit of data files; false when the file cannot be read. */
 bool loadLines(const QString& path, QStringList& lines);
+
+/**
+ * The sentence that says why a file was not read ("ファイルを開けませんでした"
+ * with the reason and the file name); empty for Ok.
+ */
+QString readFailureMessage(const QString& path, ReadStatus status, qint64 maxBytes);
 
 /** Field @p index of a split line read as an integer; @p fallback when missing or not a number. */
 int intField(const QStringList& fields, qsizetype index, int fallback);

@@ -12,6 +12,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace kv {
 namespace {
 
@@ -134,6 +136,38 @@ DialogSeam& dialogs()
 int messageBox(const QString& text, MsgButtons buttons, QWidget* parent)
 {
     return dialogs().message(parent, text, buttons);
+}
+
+QString gatheredMessageText(const QStringList& texts, qsizetype first)
+{
+    first = std::clamp<qsizetype>(first, 0, texts.size());
+    const qsizetype count = texts.size() - first;
+    const auto oneLine = [](QString text) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        text.replace(u'\r', u' ');
+        text.replace(u'\n', u' ');
+        return text;
+    };
+    QString out = QStringLiteral("ほかに%1件のメッセージがあります").arg(count);
+    const qsizetype listed = count > kGatheredMessageLines ? kGatheredMessageLines - 1 : count;
+    for (qsizetype i = first; i < first + listed; ++i)
+        out += QStringLiteral("\r\n・") + oneLine(texts.at(i));
+    if (listed < count) {
+        out += QStringLiteral("\r\n　…（ほか%1件）").arg(count - listed - 1);
+        out += QStringLiteral("\r\n・") + oneLine(texts.last());
+    }
+    return out;
+}
+
+void showMessages(const QStringList& texts, QWidget* parent)
+{
+    // Five boxes at most when there are more: a box of its own for each of
+    // the first four, one more for the rest.
+    const qsizetype own = texts.size() <= kOwnMessageBoxes + 1 ? texts.size() : kOwnMessageBoxes;
+    for (qsizetype i = 0; i < own; ++i)
+        messageBox(texts.at(i), MsgButtons::Ok, parent);
+    if (own < texts.size())
+        messageBox(gatheredMessageText(texts, own), MsgButtons::Ok, parent);
 }
 
 QString chooseSaveFile(QWidget* parent, const QString& filter, const QString& proposed,

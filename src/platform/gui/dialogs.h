@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -47,6 +48,26 @@ DialogSeam& dialogs();
 
 /** A plain message box with an empty caption; 1, 2, 6 or 7. */
 int messageBox(const QString& text, MsgButtons buttons = MsgButtons::Ok, QWidget* parent = nullptr);
+
+/** How many of one action's messages get a box of their own before the rest are gathered. */
+inline constexpr int kOwnMessageBoxes = 4;
+/** How many messages the gathering box lists at most; the others are counted. */
+inline constexpr int kGatheredMessageLines = 20;
+
+/**
+ * The text of the box that gathers messages @p first .. end of @p texts: a
+ * count, then each message on one line, in order. When there are more than
+ * kGatheredMessageLines, the last one is listed after the number left out.
+ */
+QString gatheredMessageText(const QStringList& texts, qsizetype first);
+
+/**
+ * Shows what one action reports, in order: the first kOwnMessageBoxes
+ * messages each in its own box, the rest gathered into one more box
+ * (gatheredMessageText), so that no action holds the planner with a box per
+ * row.
+ */
+void showMessages(const QStringList& texts, QWidget* parent = nullptr);
 
 /**
  * The save dialog for a file the program writes. @p finalName turns the

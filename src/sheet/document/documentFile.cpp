@@ -54,6 +54,19 @@ void say(const MessageSink& message, const QString& text)
         message(text);
 }
 
+/**
+ * Takes the spec table's list price, sizes and name for a product it holds,
+ * but never its empty name over one the product has, and never its name over
+ * one the document holds: that is what the planner last saw or typed in the
+ * entry editor, and the file is the only place that keeps it.
+ */
+void updateSpecData(DocumentCatalogue& catalogue, hinbanData& p)
+{
+    const QString name = p.name;
+    if (catalogue.setSpecData(p) && !name.isEmpty())
+        p.name = name;
+}
+
 } // namespace
 
 // --- SheetSource and SheetDocument --------------------------------------------------------------------------------
@@ -289,7 +302,7 @@ bool parseHinbanRecord(hinbanData& p, const QStringList& f, DocumentCatalogue& c
     }
 
     if (p.name.isEmpty())
-        catalogue.setSpecData(p);
+        updateSpecData(catalogue, p);
     if (!p.iesName.isEmpty()) {
         p.sourcePage = 1;
         p.dbIndex = -1;
@@ -451,6 +464,10 @@ LoadResult readSheetFileLines(const QStringList& lines, DocumentCatalogue& catal
                 target.setHinban(product);
         }
     }
+    // The writer always ends the rows with the marker: without it the file
+    // was cut short, and the planner is told before a save makes that final.
+    if (k == lines.size())
+        say(message, QString::fromUtf16(kEndedEarlyMessage));
     result.ok = true;
     return result;
 }
@@ -458,7 +475,7 @@ LoadResult readSheetFileLines(const QStringList& lines, DocumentCatalogue& catal
 LoadResult loadSheetFile(const QString& path, DocumentCatalogue& catalogue, const MessageSink& message)
 {
     QStringList lines;
-    if (!loadLines(path, lines))
+    if (loadLines(path, lines, kDocumentReadLimit) != ReadStatus::Ok)
         return {};
     return readSheetFileLines(lines, catalogue, message);
 }
@@ -488,9 +505,7 @@ void checkHinbanUpdates(SheetSource& sheet, DocumentCatalogue& catalogue, const 
         }
         hinbanData& p = *row.getHinban();
         const int oldPrice = p.teika;
-        // Only products the spec table holds take its price, sizes and name;
-        // any other keeps what the file gave it.
-        catalogue.setSpecData(p);
+        updateSpecData(catalogue, p);
 
         const bool invalid = p.ownRitu == -1 && (!p.hasPhotometry() || p.dbIndex < -1);
         if (invalid) {
@@ -558,7 +573,7 @@ bool probeSheetFile(const QString& path)
     if (kind == 0)
         return false;
     QStringList lines;
-    if (!loadLines(path, lines))
+    if (loadLines(path, lines, kDocumentReadLimit) != ReadStatus::Ok)
         return false;
     return kind == 1 ? isSheetFileText(lines) : isOldSheetText(lines);
 }
@@ -601,12 +616,18 @@ OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, cons
     OpenResult result;
     const int kind = sheetFileKind(path);
     QStringList lines;
-    const bool valid
-        = kind != 0 && loadLines(path, lines) && (kind == 1 ? isSheetFileText(lines) : isOldSheetText(lines));
-    if (!valid) {
-        // A file that is missing, a folder or not ours to read is reported as such.
-        const QString problem = openProblemMessage(path);
+    const ReadStatus read = kind != 0        ? loadLines(path, lines, kDocumentReadLimit)
+        : openProblemMessage(path).isEmpty() ? ReadStatus::Ok
+                                             : ReadStatus::CannotOpen;
+    if (read != ReadStatus::Ok) {
+        // A file that is missing, a folder, not ours to read, no regular file
+        // or beyond the size of any document is reported as such.
+        const QString problem = readFailureMessage(path, read, kDocumentReadLimit);
         say(message, problem.isEmpty() ? QString::fromUtf16(kNotDocumentMessage) : problem);
+        return result;
+    }
+    if (kind == 0 || !(kind == 1 ? isSheetFileText(lines) : isOldSheetText(lines))) {
+        say(message, QString::fromUtf16(kNotDocumentMessage));
         return result;
     }
     if (beforeRead)

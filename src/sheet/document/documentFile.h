@@ -33,6 +33,13 @@ inline constexpr char16_t kDefaultDocumentPath[] = u"veskKalvista.kvsd";
 /** The message of a file that is neither a document nor an old sheet, or is damaged. */
 inline constexpr char16_t kNotDocumentMessage[] = u"kalvistaファイルでないか、ファイルが壊れています";
 
+/**
+ * The message of a document without its end marker: the writer always ends
+ * the rows with it, so such a file was cut short.
+ */
+inline constexpr char16_t kEndedEarlyMessage[]
+    = u"ファイルが途中で終わっています\r\n読み込めたところまでを開きました（残りは失われています）";
+
 /** Where the file code shows its messages (the sheet passes a message box, tests a recorder). */
 using MessageSink = std::function<void(const QString&)>;
 
@@ -211,7 +218,9 @@ bool isSheetFileText(const QStringList& lines);
 
 /**
  * Reads document lines into a fresh sheet (the IES blocks are registered
- * first). Fails, changing nothing, when line 1 lacks the header.
+ * first). Fails, changing nothing, when line 1 lacks the header. Lines
+ * without the end marker are read as far as they go, and the reader says
+ * that the file ended early (kEndedEarlyMessage).
  */
 LoadResult readSheetFileLines(const QStringList& lines, DocumentCatalogue& catalogue, const MessageSink& message);
 
@@ -222,7 +231,8 @@ LoadResult loadSheetFile(const QString& path, DocumentCatalogue& catalogue, cons
  * The product check after a load: refreshes list prices from the spec table,
  * reports changed or deleted products and price changes, and marks invalid
  * products with "*" (the later luminaire-only rows of the same product
- * together with the first).
+ * together with the first). A name the document holds is kept; the spec
+ * table gives a name only to a product without one.
  */
 void checkHinbanUpdates(SheetSource& sheet, DocumentCatalogue& catalogue, const MessageSink& message);
 
@@ -275,7 +285,9 @@ struct OpenResult {
  * Opens a document or an old sheet by its extension and runs the product
  * check on the result. The file is checked first; only a file that passes
  * runs @p beforeRead (the sheet empties its IES registry and list there) and
- * is read. On failure nothing is registered and the only message is
+ * is read. On failure nothing is registered and there is one message: why
+ * the file could not be read (missing, a folder, no right to read it, no
+ * regular file, beyond kDocumentReadLimit), or else
  * "kalvistaファイルでないか、ファイルが壊れています".
  */
 OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, const MessageSink& message,

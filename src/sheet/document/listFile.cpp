@@ -66,9 +66,11 @@ ListLoadResult loadListFile(const QString& path, DocumentCatalogue& catalogue, c
     if (!isListFilePath(path))
         return refuse();
     QStringList lines;
-    if (!loadLines(path, lines)) {
-        // A file that is missing, a folder or not ours to read is reported as such.
-        const QString problem = openProblemMessage(path);
+    const ReadStatus read = loadLines(path, lines, kDocumentReadLimit);
+    if (read != ReadStatus::Ok) {
+        // A file that is missing, a folder, not ours to read, no regular file
+        // or too large is reported as such.
+        const QString problem = readFailureMessage(path, read, kDocumentReadLimit);
         if (problem.isEmpty())
             return refuse();
         if (message)

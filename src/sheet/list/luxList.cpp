@@ -401,14 +401,18 @@ bool TfmLuxList::loadListFileFrom(const QString& path)
     kv::DocumentCatalogue* cat = catalogue();
     if (!cat)
         return false;
-    // The file is read into a list of its own; the list shown changes only when it was read.
-    kv::ListLoadResult loaded
-        = kv::loadListFile(path, *cat, [this](const QString& text) { kv::messageBox(text, kv::MsgButtons::Ok, this); });
-    if (!loaded.ok)
+    // The file is read into a list of its own; the list shown changes only
+    // when it was read. What the read says comes in a handful of boxes.
+    QStringList held;
+    kv::ListLoadResult loaded = kv::loadListFile(path, *cat, [&held](const QString& text) { held.append(text); });
+    if (!loaded.ok) {
+        kv::showMessages(held, this);
         return false;
+    }
     swapIn(loaded.entries);
     listPath_ = path;
     setWindowTitle(QFileInfo(listPath_).fileName());
+    kv::showMessages(held, this);
     return true;
 }
 
