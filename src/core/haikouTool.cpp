@@ -21,6 +21,22 @@ using haikou::kPlanes;
 
 TeHaikou* eHaikou = nullptr;
 
+namespace {
+
+// What an IES text leaves unnamed: the product number from the file's name,
+// one lamp name for both languages (the Japanese one where the text gives it).
+void completeNamesOfIes(hinbanData& product)
+{
+    if (product.hinban.isEmpty())
+        product.hinban = TfmTau2012::getBaseName(product.iesName);
+    if (product.lampNameJp.isEmpty())
+        product.lampNameJp = product.lampNameEn;
+    else
+        product.lampNameEn = product.lampNameJp;
+}
+
+} // namespace
+
 TeHaikou::TeHaikou()
     : table_(std::make_unique<IntensityRow[]>(kPlanes))
 {
@@ -85,12 +101,7 @@ int TeHaikou::parseIesTextOnce(hinbanData& product)
         std::copy(t.table.get(), t.table.get() + kPlanes, table_.get());
         averageBeamAngle_ = t.averageBeamAngle;
         iesRefusal_.clear();
-        if (product.hinban.isEmpty())
-            product.hinban = TfmTau2012::getBaseName(product.iesName);
-        if (product.lampNameJp.isEmpty())
-            product.lampNameJp = product.lampNameEn;
-        else
-            product.lampNameEn = product.lampNameJp;
+        completeNamesOfIes(product);
         product.size = t.fields.size;
         product.catalogueLumens = t.fields.catalogueLumens;
         product.kiguType = t.fields.kiguType;
@@ -156,12 +167,7 @@ int TeHaikou::parseIesText(hinbanData& product, int keep)
         else if (line.startsWith(u"[LAMP]"))
             product.lampNameEn = TfmTau2012::replaceAll(line, QStringLiteral("[LAMP]"), QString());
     }
-    if (product.hinban.isEmpty())
-        product.hinban = TfmTau2012::getBaseName(product.iesName);
-    if (product.lampNameJp.isEmpty())
-        product.lampNameJp = product.lampNameEn;
-    else
-        product.lampNameEn = product.lampNameJp;
+    completeNamesOfIes(product);
 
     // Numeric block.
     haikou::IesTokens tokens;
