@@ -121,6 +121,11 @@ QString openProblemMessage(const QString& path)
     }
     if (reason.isEmpty())
         return {};
+    return openFailureMessage(path, reason);
+}
+
+QString openFailureMessage(const QString& path, const QString& reason)
+{
     return QStringLiteral("ファイルを開けませんでした（") + reason + QStringLiteral("）\r\n")
         + QFileInfo(path).fileName();
 }
@@ -134,17 +139,13 @@ PendingFile::PendingFile(const QString& path)
         fail(error);
         return;
     }
-    const QFileInfo target(target_);
-    if (target.isDir()) {
-        fail(EISDIR);
-        return;
-    }
-    // A pipe or a device is never replaced by a file.
+    // A folder, a pipe or a device is never replaced by a file.
     struct stat st { };
     if (::stat(local(target_).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        fail(kNotRegular);
+        fail(S_ISDIR(st.st_mode) ? EISDIR : kNotRegular);
         return;
     }
+    const QFileInfo target(target_);
     QByteArray name = local(target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
     fd_ = ::mkstemp(name.data());
     if (fd_ < 0) {
@@ -161,9 +162,7 @@ PendingFile::~PendingFile()
 
 void PendingFile::discard()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    closeHandle();
     if (!temporary_.isEmpty())
         ::unlink(local(temporary_).constData());
     temporary_.clear();

@@ -22,6 +22,9 @@ QString saveFailureMessage(const QString& path, int error);
  */
 QString openProblemMessage(const QString& path);
 
+/** "ファイルを開けませんでした" with @p reason, and the file name of @p path on the next line. */
+QString openFailureMessage(const QString& path, const QString& reason);
+
 /**
  * A file being written beside the file it will replace. A path that is a
  * symbolic link writes the file the link points to (the link stays a link);

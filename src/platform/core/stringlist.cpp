@@ -8,7 +8,6 @@
 #include "platform/core/fileSave.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -184,8 +183,7 @@ QString readFailureMessage(const QString& path, ReadStatus status, qint64 maxByt
         reason = QStringLiteral("ファイルが大きすぎます。%1MBまでです").arg(maxBytes / (1024 * 1024));
         break;
     }
-    return QStringLiteral("ファイルを開けませんでした（") + reason + QStringLiteral("）\r\n")
-        + QFileInfo(path).fileName();
+    return openFailureMessage(path, reason);
 }
 
 SaveResult saveBytes(const QString& path, const QByteArray& bytes)

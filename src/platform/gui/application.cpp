@@ -2,6 +2,7 @@
 #include "platform/gui/application.h"
 
 #include "platform/gui/dialogs.h"
+#include "platform/gui/exitAtFirstPaint.h"
 #include "platform/fonts/fonts.h"
 
 #include "platform/core/cpuState.h"
@@ -11,37 +12,9 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include <cstdio>
 #include <exception>
-#include <unistd.h>
 
 namespace kv {
-
-namespace {
-
-// For the start-up benchmark (bench/startup_first_paint.py): with
-// KV_EXIT_AT_FIRST_PAINT set, the process ends as soon as the first window
-// has painted, so that its run time is the time to the first paint.
-class ExitAtFirstPaint final : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType()) {
-            seen_ = true;
-            QTimer::singleShot(0, [] {
-                std::fflush(nullptr);
-                ::_exit(0);
-            });
-        }
-        return false;
-    }
-
-private:
-    bool seen_ = false;
-};
-
-} // namespace
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -51,8 +24,7 @@ TApplication::TApplication(int& argc, char** argv)
     // The windows are laid out for Tahoma 8 pt: every widget takes its stand-in.
     setFont(windowFont());
     loadQtTranslations();
-    if (qEnvironmentVariableIsSet("KV_EXIT_AT_FIRST_PAINT"))
-        installEventFilter(new ExitAtFirstPaint(this));
+    exitAtFirstPaintWhenAsked(*this);
 }
 
 TApplication::~TApplication()

@@ -37,14 +37,19 @@ int closedAnswer(MsgButtons buttons)
     }
 }
 
+// A dialog belongs to the window it was asked from, which is in front again when it closes.
+QWidget* ownerOf(QWidget* parent)
+{
+    return parent ? parent : openerWindow();
+}
+
 class WidgetDialogs final : public DialogSeam {
 public:
     int message(QWidget* parent, const QString& text, MsgButtons buttons) override
     {
         if (ending())
             return closedAnswer(buttons);
-        // A box belongs to the window it was asked from, which is in front again when it closes.
-        QWidget* owner = parent ? parent : openerWindow();
+        QWidget* owner = ownerOf(parent);
         // A window not on the screen yet cannot hold the box: it opens on its own, centred.
         if (owner && !owner->window()->isVisible())
             owner = nullptr;
@@ -89,7 +94,7 @@ public:
     {
         if (ending())
             return {};
-        return QFileDialog::getOpenFileName(parent ? parent : openerWindow(), QString(), dir, filter);
+        return QFileDialog::getOpenFileName(ownerOf(parent), QString(), dir, filter);
     }
 
     QString saveFileName(QWidget* parent, const QString& filter, const QString& proposed) override
@@ -98,14 +103,14 @@ public:
             return {};
         // The replace question comes from chooseSaveFile, once the final name is known.
         return QFileDialog::getSaveFileName(
-            parent ? parent : openerWindow(), QString(), proposed, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+            ownerOf(parent), QString(), proposed, filter, nullptr, QFileDialog::DontConfirmOverwrite);
     }
 
     bool printDialog(QWidget* parent, QPrinter& printer) override
     {
         if (ending())
             return false;
-        QPrintDialog dialog(&printer, parent ? parent : openerWindow());
+        QPrintDialog dialog(&printer, ownerOf(parent));
         return dialog.exec() == QDialog::Accepted;
     }
 
@@ -113,7 +118,7 @@ public:
     {
         if (ending())
             return false;
-        QPageSetupDialog dialog(&printer, parent ? parent : openerWindow());
+        QPageSetupDialog dialog(&printer, ownerOf(parent));
         return dialog.exec() == QDialog::Accepted;
     }
 };
