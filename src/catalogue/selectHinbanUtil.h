@@ -69,11 +69,17 @@ inline void selectRow(QListWidget* list, int row)
         list->clearSelection();
 }
 
-/** Inserts @p text into the combo's items in case-insensitive order; returns its index. */
+/** The order of the combos' sorted items: case-insensitive. */
+inline bool sortsBefore(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+}
+
+/** Inserts @p text into the combo's items after those that sort no later; returns its index. */
 inline int insertSorted(QComboBox* combo, const QString& text, const QVariant& data = {})
 {
     int i = 0;
-    while (i < combo->count() && combo->itemText(i).compare(text, Qt::CaseInsensitive) <= 0)
+    while (i < combo->count() && !sortsBefore(text, combo->itemText(i)))
         ++i;
     combo->insertItem(i, text, data);
     return i;
@@ -107,8 +113,8 @@ inline double lumensOfText(const QString& text, const QString& mask, double cata
 }
 
 /**
- * Adds @p texts to the combo's items as insertSorted one by one would (case-
- * insensitive order; equal texts after those already there, in the order
+ * Adds @p texts to the combo's items as insertSorted one by one would (in
+ * sortsBefore order; equal texts after those already there, in the order
  * given), but fills the combo once: a long list takes time in proportion to
  * its length. The items' data is kept.
  */
@@ -122,8 +128,8 @@ inline void insertSortedAll(QComboBox* combo, const QStringList& texts)
         items.emplace_back(combo->itemText(i), combo->itemData(i));
     for (const QString& text : texts)
         items.emplace_back(text, QVariant());
-    std::stable_sort(items.begin(), items.end(),
-        [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(
+        items.begin(), items.end(), [](const auto& a, const auto& b) { return sortsBefore(a.first, b.first); });
     QStringList sorted;
     sorted.reserve(static_cast<qsizetype>(items.size()));
     for (const auto& item : items)

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,23 +79,35 @@ std::vector<double> steps(double first, double last, double step)
     return out;
 }
 
+// A file of one lamp of @p lumens measured at the vertical angles @p v in
+// the planes @p h; @p intensity gives the value of plane k at angle g.
+template <typename Intensity>
+IesFile table(double lumens, std::vector<double> v, std::vector<double> h, Intensity intensity)
+{
+    IesFile s;
+    s.lumens = lumens;
+    s.v = std::move(v);
+    s.h = std::move(h);
+    for (size_t k = 0; k < s.h.size(); ++k) {
+        std::vector<double> row;
+        for (double g : s.v)
+            row.push_back(intensity(k, g));
+        s.values.push_back(row);
+    }
+    return s;
+}
+
 // A real-shaped file of a narrow spot: three lobes (C0, C90, C180) in
 // 2.5-degree steps, 4302 lm.
 IesFile threeLobes()
 {
-    IesFile s;
-    s.lumens = 4302;
-    s.v = steps(0, 90, 2.5);
-    s.h = { 0, 90, 180 };
     // Lobes narrower than the 5-degree zones, two of them between zone centres.
     const double peaks[3] = { 0, 12.5, 22.5 };
-    for (double peak : peaks) {
-        std::vector<double> row;
-        for (double g : s.v)
-            row.push_back(std::round(9000 * std::exp(-std::pow((g - peak) / 3.3, 2)) + 40 * std::cos(g * 0.0174533)));
+    IesFile s = table(4302, steps(0, 90, 2.5), { 0, 90, 180 }, [&](size_t k, double g) {
+        return std::round(9000 * std::exp(-std::pow((g - peaks[k]) / 3.3, 2)) + 40 * std::cos(g * 0.0174533));
+    });
+    for (std::vector<double>& row : s.values)
         row.back() = 0;
-        s.values.push_back(row);
-    }
     return s;
 }
 
@@ -114,51 +127,28 @@ IesFile sharpSpot()
 // Cosine powers in whole degrees: the one-degree zones.
 IesFile wholeDegreeCosine()
 {
-    IesFile s;
+    IesFile s = table(1500, steps(0, 90, 1), { 0 },
+        [](size_t, double g) { return 800 * std::pow(std::cos(g * std::numbers::pi / 180), 3); });
     s.lamps = 2;
-    s.lumens = 1500;
-    s.v = steps(0, 90, 1);
-    s.h = { 0 };
-    std::vector<double> row;
-    for (double g : s.v)
-        row.push_back(800 * std::pow(std::cos(g * std::numbers::pi / 180), 3));
-    s.values = { row };
     return s;
 }
 
 // Up and down light in 10-degree steps over a full circle of planes.
 IesFile upAndDown()
 {
-    IesFile s;
-    s.lumens = 3000;
-    s.v = steps(0, 180, 10);
-    s.h = { 0, 90, 180, 270, 360 };
-    for (int k = 0; k < 5; ++k) {
-        std::vector<double> row;
-        for (double g : s.v)
-            row.push_back(std::round(500 * std::abs(std::cos(g * std::numbers::pi / 180)) + 60 * (k % 2) + 20));
-        s.values.push_back(row);
-    }
-    return s;
+    return table(3000, steps(0, 180, 10), { 0, 90, 180, 270, 360 }, [](size_t k, double g) {
+        return std::round(500 * std::abs(std::cos(g * std::numbers::pi / 180)) + 60 * static_cast<double>(k % 2) + 20);
+    });
 }
 
 // A wide batwing in 5-degree steps over one quadrant.
 IesFile batwingQuadrant()
 {
-    IesFile s;
-    s.lumens = 2400;
-    s.v = steps(0, 90, 5);
-    s.h = { 0, 45, 90 };
-    for (int k = 0; k < 3; ++k) {
-        std::vector<double> row;
-        for (double g : s.v) {
-            const double c = std::cos(g * std::numbers::pi / 180);
-            const double sn = std::sin(g * std::numbers::pi / 180);
-            row.push_back(std::round(150 * c * (0.5 + (3.0 - k) * sn * sn)));
-        }
-        s.values.push_back(row);
-    }
-    return s;
+    return table(2400, steps(0, 90, 5), { 0, 45, 90 }, [](size_t k, double g) {
+        const double c = std::cos(g * std::numbers::pi / 180);
+        const double sn = std::sin(g * std::numbers::pi / 180);
+        return std::round(150 * c * (0.5 + (3.0 - static_cast<double>(k)) * sn * sn));
+    });
 }
 
 // The numbers of an IES file of the stand-in server, read plainly.
