@@ -282,9 +282,10 @@ void runKernel(benchmark::State& state, double (*curve)(int, int), int planes, b
 // Both loops in turn in every iteration, so that both meet the same load on
 // the machine; "speed" is the median over the iterations of the minimal
 // loop's time divided by the engine's (above 1: the engine is faster).
-void runPaired(benchmark::State& state, double (*curve)(int, int), int planes)
+template <class K, class Engine>
+void runPairedLoops(benchmark::State& state, double (*curve)(int, int), int planes, Engine engine)
 {
-    Kernel kernel(curve, planes);
+    K kernel(curve, planes);
     if (!kernel.ok) {
         state.SkipWithError("the distribution did not load as meant");
         return;
@@ -292,7 +293,7 @@ void runPaired(benchmark::State& state, double (*curve)(int, int), int planes)
     std::vector<double> ratios;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        kernel.engineRows();
+        (kernel.*engine)();
         const auto t1 = std::chrono::steady_clock::now();
         kernel.minimal();
         const auto t2 = std::chrono::steady_clock::now();
@@ -301,6 +302,11 @@ void runPaired(benchmark::State& state, double (*curve)(int, int), int planes)
     }
     std::nth_element(ratios.begin(), ratios.begin() + ptrdiff_t(ratios.size() / 2), ratios.end());
     state.counters["speed"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+}
+
+void runPaired(benchmark::State& state, double (*curve)(int, int), int planes)
+{
+    runPairedLoops<Kernel>(state, curve, planes, &Kernel::engineRows);
 }
 
 void BM_PointEngine_Asymmetric(benchmark::State& state)
@@ -442,23 +448,7 @@ struct IsoluxKernel {
 // As runPaired: "speed" is the median of the minimal loop's time over the window's.
 void runIsoluxPaired(benchmark::State& state, double (*curve)(int, int), int planes)
 {
-    IsoluxKernel kernel(curve, planes);
-    if (!kernel.ok) {
-        state.SkipWithError("the distribution did not load as meant");
-        return;
-    }
-    std::vector<double> ratios;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        kernel.engineSide();
-        const auto t1 = std::chrono::steady_clock::now();
-        kernel.minimal();
-        const auto t2 = std::chrono::steady_clock::now();
-        ratios.push_back(
-            std::chrono::duration<double>(t2 - t1).count() / std::chrono::duration<double>(t1 - t0).count());
-    }
-    std::nth_element(ratios.begin(), ratios.begin() + ptrdiff_t(ratios.size() / 2), ratios.end());
-    state.counters["speed"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    runPairedLoops<IsoluxKernel>(state, curve, planes, &IsoluxKernel::engineSide);
 }
 
 void BM_IsoluxPaired_Asymmetric(benchmark::State& state)

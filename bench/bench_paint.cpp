@@ -2,6 +2,7 @@
 // Benchmarks of the drawing context: a polar chart of shaded rings, radial
 // lines, arcs and labels painted into a screen picture, and the same chart
 // written as DXF entities.
+#include "bench_support.h"
 #include "core/paint/tePaint.h"
 
 #include <QGuiApplication>
@@ -92,10 +93,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvbench::runBenchmarks(argc, argv);
 }

@@ -2,8 +2,7 @@
 // Full recalculation and redraw of the calculation sheet: 40 room blocks of
 // 4 luminaires (200 rows) and 400 such blocks (2,000 rows); the
 // recalculation of 2,000 rows alone.
-#include "core/haikouTool.h"
-#include "core/iesData.h"
+#include "bench_support.h"
 #include "platform/gui/application.h"
 #include "sheet/kalvistaApp.h"
 #include "sheet/kalvistaMain.h"
@@ -16,41 +15,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// A downlight whose photometry comes from the sample distribution table.
-hinbanData downlight(int i)
-{
-    hinbanData p;
-    p.dbIndex = 0;
-    p.hinban = QStringLiteral("DL-%1").arg(i % 7);
-    p.haikouCode = QStringLiteral("DLN10");
-    p.lampName = QStringLiteral("LED");
-    p.lampCount = 1 + i % 2;
-    p.lumens = 2500 + 100 * (i % 5);
-    p.catalogueLumens = p.lumens;
-    p.lampFactor = 0.95;
-    p.kiguType = 2;
-    p.targetLux = 300 + 50 * (i % 4);
-    p.teika = 18000;
-    if (eHaikou && eHaikou->buildIesFromCsv(p) == 1) {
-        iesData ies;
-        if (ies.parseIesLines(p.iesLines) == 1) {
-            p.zonalFlux = ies.zonalFlux;
-            p.kiguKouritu = ies.kiguKouritu;
-            p.halfAngles = ies.halfAngles;
-        }
-    }
-    p.kiguType = 2;
-    p.lampFactor = 0.95;
-    p.ownRitu = -1;
-    p.ownHosyuritu = -1;
-    p.dbIndex = 0;
-    p.hinban = QStringLiteral("DL-%1").arg(i % 7);
-    p.lumens = 2500 + 100 * (i % 5);
-    p.lampCount = 1 + i % 2;
-    p.targetLux = 300 + 50 * (i % 4);
-    return p;
-}
 
 void fill(SheetModel& sheet, int rows)
 {
@@ -69,7 +33,7 @@ void fill(SheetModel& sheet, int rows)
             room.roomName = QStringLiteral("室%1").arg(r);
             rec.setRoom(room);
         } else {
-            rec.setHinban(downlight(r));
+            rec.setHinban(kvbench::downlight(r));
         }
     }
 }

@@ -7,6 +7,7 @@
 // operation is delivered as an event, as a click would deliver it; the
 // "direct" figure runs it without the event entry, as a call after painting.
 #include "bench_ies.h"
+#include "bench_support.h"
 #include "catalogue/selectHinban.h"
 #include "charts/fmLxLine.h"
 #include "charts/fmRitu.h"
@@ -73,37 +74,6 @@ struct Painter {
     }
 };
 
-hinbanData downlight(int i)
-{
-    hinbanData p;
-    p.dbIndex = 0;
-    p.hinban = QStringLiteral("DL-%1").arg(i % 7);
-    p.haikouCode = QStringLiteral("DLN10");
-    p.lampName = QStringLiteral("LED");
-    p.lampCount = 1 + i % 2;
-    p.lumens = 2500 + 100 * (i % 5);
-    p.catalogueLumens = p.lumens;
-    p.targetLux = 300 + 50 * (i % 4);
-    if (eHaikou && eHaikou->buildIesFromCsv(p) == 1) {
-        iesData ies;
-        if (ies.parseIesLines(p.iesLines) == 1) {
-            p.zonalFlux = ies.zonalFlux;
-            p.kiguKouritu = ies.kiguKouritu;
-            p.halfAngles = ies.halfAngles;
-        }
-    }
-    p.kiguType = 2;
-    p.lampFactor = 0.95;
-    p.ownRitu = -1;
-    p.ownHosyuritu = -1;
-    p.dbIndex = 0;
-    p.hinban = QStringLiteral("DL-%1").arg(i % 7);
-    p.lumens = 2500 + 100 * (i % 5);
-    p.lampCount = 1 + i % 2;
-    p.targetLux = 300 + 50 * (i % 4);
-    return p;
-}
-
 /** An asymmetric luminaire with its own IES text, as the charts show one. */
 hinbanData asymmetricProduct()
 {
@@ -146,7 +116,7 @@ struct Scene {
                 rm.roomName = QStringLiteral("室%1").arg(r);
                 rec.setRoom(rm);
             } else {
-                rec.setHinban(downlight(r));
+                rec.setHinban(kvbench::downlight(r));
             }
         }
         chartProduct = asymmetricProduct();
@@ -270,10 +240,5 @@ int main(int argc, char** argv)
     kv::TApplication qapp(argc, argv);
     // The engine reads the sample distribution table relative to the working directory.
     QDir::setCurrent(QStringLiteral(KV_DATA_DIR));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvbench::runBenchmarks(argc, argv);
 }

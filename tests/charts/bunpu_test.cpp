@@ -79,6 +79,14 @@ protected:
     }
     /** Maps 1 pixel to @p mm millimetres. */
     void unitsPerPixel(double mm) { paint->setScale(1 / mm, 1 / mm); }
+    /** One luminaire of each of the first two types in the middle of a 5 m room, 20 mm a pixel: calculated. */
+    bool calcOneOfEachInTheMiddle()
+    {
+        place(0, 2500, 2500, 2000, 1000);
+        place(1, 2500, 2500, 2000, 1000);
+        unitsPerPixel(20);
+        return bunpu.calcBunpu();
+    }
 
     eList layout;
     std::vector<std::unique_ptr<hinbanData>> types;
@@ -415,10 +423,7 @@ TEST_F(BunpuTest, TypesLeftOutKeepTheirResults)
     off.bunpuMinimum = 12;
     hinbanData& none = addType(flatProduct(), 0, 1);
     none.bunpuMaximum = 34;
-    place(0, 2500, 2500, 2000, 1000);
-    place(1, 2500, 2500, 2000, 1000);
-    unitsPerPixel(20);
-    ASSERT_TRUE(bunpu.calcBunpu());
+    ASSERT_TRUE(calcOneOfEachInTheMiddle());
     EXPECT_EQ(off.bunpuMinimum, 12);
     EXPECT_EQ(none.bunpuMaximum, 34);
     EXPECT_EQ(bunpu.maxLx, 0);
@@ -544,10 +549,7 @@ TEST_F(BunpuTest, TypeBeyondTheLuminaireLimitIsLeftOut)
     big.bunpuMaximum = 77;
     hinbanData& most = addType(flatProduct(), 2147483647, 2147483647);
     most.bunpuMaximum = 78;
-    place(0, 2500, 2500, 2000, 1000);
-    place(1, 2500, 2500, 2000, 1000);
-    unitsPerPixel(20);
-    ASSERT_TRUE(bunpu.calcBunpu());
+    ASSERT_TRUE(calcOneOfEachInTheMiddle());
     EXPECT_EQ(big.bunpuMaximum, 77);
     EXPECT_EQ(most.bunpuMaximum, 78);
     EXPECT_EQ(bunpu.maxLx, 0);
