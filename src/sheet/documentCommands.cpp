@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <stdexcept>
@@ -161,12 +162,9 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
     window.setModified(false);
     {
         // The recalculation of the loaded rooms speaks after the product check.
-        struct Restore {
-            SheetModel& sheet;
-            std::function<void(const QString&)> shown;
-            ~Restore() { sheet.setMessageHandler(std::move(shown)); }
-        } restore { *window.sheet(), window.sheet()->messageHandler() };
-        restore.sheet.setMessageHandler(hold);
+        SheetModel& sheet = *window.sheet();
+        const auto restore = qScopeGuard([&sheet, shown = sheet.messageHandler()] { sheet.setMessageHandler(shown); });
+        sheet.setMessageHandler(hold);
         window.refreshSheet();
     }
     window.enableDocMenus(true);

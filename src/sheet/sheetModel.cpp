@@ -9,6 +9,7 @@
 #include "platform/gui/dialogs.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -98,35 +99,28 @@ bool takesRoomArrow(int c)
         && c != SheetColumns::ColRoomName;
 }
 
-// The kind of number a column takes; false for a column without a range.
-bool inputKindOf(int c, kv::InputKind& kind)
+// The kind of number a column takes; none for a column without a range.
+std::optional<kv::InputKind> inputKindOf(int c)
 {
     switch (c) {
     case SheetColumns::ColTargetLux:
-        kind = kv::InputKind::TargetLux;
-        return true;
+        return kv::InputKind::TargetLux;
     case SheetColumns::ColDaisuuOverride:
-        kind = kv::InputKind::Count;
-        return true;
+        return kv::InputKind::Count;
     case SheetColumns::ColWidth:
-        kind = kv::InputKind::Width;
-        return true;
+        return kv::InputKind::Width;
     case SheetColumns::ColDepth:
-        kind = kv::InputKind::Depth;
-        return true;
+        return kv::InputKind::Depth;
     case SheetColumns::ColHeight:
-        kind = kv::InputKind::Height;
-        return true;
+        return kv::InputKind::Height;
     case SheetColumns::ColWorkPlane:
-        kind = kv::InputKind::WorkPlane;
-        return true;
+        return kv::InputKind::WorkPlane;
     case SheetColumns::ColCeiling:
     case SheetColumns::ColWall:
     case SheetColumns::ColFloorRefl:
-        kind = kv::InputKind::Reflectance;
-        return true;
+        return kv::InputKind::Reflectance;
     default:
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -734,9 +728,9 @@ void SheetModel::setEditText(int c, int r, const QString& text)
     }
     // A number no room or luminaire can have is not taken: the cell keeps
     // its value and the editor shows it again.
-    kv::InputKind kind {};
-    if (inputKindOf(c, kind) && !kv::isAllowedInput(kind, kv::parseRealDef(half(text), 0))) {
-        showMessage(kv::refusedInputMessage(kind));
+    const std::optional<kv::InputKind> kind = inputKindOf(c);
+    if (kind && !kv::isAllowedInput(*kind, kv::parseRealDef(half(text), 0))) {
+        showMessage(kv::refusedInputMessage(*kind));
         emit editRefused(c, r, cell(c, r));
         return;
     }

@@ -100,8 +100,6 @@ constexpr std::array<double, MlitSheetPrint::kColumns + 1> kEdges = makeEdges();
 static_assert(kEdges[MlitSheetPrint::kColumns] == 274, "the table is 274 mm wide");
 
 constexpr double kText = 8;
-/** Room a text leaves in its column for the rules either side (mm). */
-constexpr double kCellMargin = 1.5;
 const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
 const QString kMincho = QStringLiteral("ＭＳ Ｐ明朝");
 
@@ -287,8 +285,8 @@ double MlitSheetPrint::printMlitHeader(double x0, double y) const
             }
             // Stacked parts are a step smaller so that their lines stay apart; none runs into the next column.
             const double height = parts.size() > 1 ? kText - 1 : kText;
-            ePaint->drawTextAt(mid, y + at, fitTextHeight(parts[k], height, kTable[size_t(c)].widthMm - kCellMargin),
-                attachment, parts[k]);
+            ePaint->drawTextAt(mid, y + at,
+                fitTextHeight(parts[k], height, kTable[size_t(c)].widthMm - kPrintCellMargin), attachment, parts[k]);
         }
         const bool inGroup = c == PcDepth || c == PcArea || c == PcHeight || c == PcLetter || c == PcWall
             || c == PcFloorRefl || c == PcHosyuritu || c == PcLux || c == PcDaisuu;
@@ -319,7 +317,7 @@ void MlitSheetPrint::placed(double x0, double y, int column, double height, cons
         return;
     const double at = y + 6;
     // A value wider than its column (a 100 m room, five digits) is written smaller to keep clear of the rules.
-    height = fitTextHeight(text, height, kTable[size_t(column)].widthMm - kCellMargin);
+    height = fitTextHeight(text, height, kTable[size_t(column)].widthMm - kPrintCellMargin);
     switch (kTable[size_t(column)].place) {
     case Place::Right:
         ePaint->drawTextAt(x0 + edge(column + 1) - 1, at, height, 9, text);
@@ -389,7 +387,7 @@ double MlitSheetPrint::printMlitLine(double x0, double y, int row, int n) const
 
     if (kigu) {
         const double x = x0 + edge(PcKigu) + 1;
-        const double width = kTable[PcKigu].widthMm - kCellMargin;
+        const double width = kTable[PcKigu].widthMm - kPrintCellMargin;
         const auto fitted = [&](double height, const QString& t) { return fitTextHeight(t, height, width); };
         const QString product = texts_.hinbanNotation ? cell(C::ColHinban) : p->shownName();
         ePaint->drawTextAt(x, y + 0.4, fitted(texts_.hinbanNotation ? 8 : 6, product), 1, product);

@@ -26,6 +26,9 @@ struct SheetPrintTexts {
     bool hinbanNotation = true;
 };
 
+/** Room a text leaves in its column for the rules either side (mm), in both prints. */
+inline constexpr double kPrintCellMargin = 1.5;
+
 /**
  * Every drawing setting `ePaint` starts both sheet prints from: plain scale
  * and origin, black pen on white, thin solid lines, upright "ＭＳ Ｐゴシック".

@@ -69,8 +69,6 @@ constexpr int kLastColumn = C::ColNotes;
 constexpr double kBand = 4; // header band
 constexpr double kCellText = 7;
 constexpr double kHeaderText = 7;
-/** Room a text leaves in its column for the rules either side (mm). */
-constexpr double kCellMargin = 1.5;
 
 constexpr std::array<double, C::ColumnCount> makeEdges()
 {
@@ -180,7 +178,7 @@ double StandardSheetPrint::printStandardHeader(double x0, double y) const
             continue;
         const double d = k == 3 ? 0.75 : 0.9;
         const double mid = x0 + (edge(c - 1) + edge(c)) / 2;
-        const double width = edge(c) - edge(c - 1) - kCellMargin;
+        const double width = edge(c) - edge(c - 1) - kPrintCellMargin;
         const auto line = [&](qsizetype i, double level) {
             if (!lines[i].isEmpty())
                 ePaint->drawTextAt(mid, y + level * q, fitTextHeight(lines[i], kHeaderText, width), 5, lines[i]);
@@ -200,7 +198,7 @@ void StandardSheetPrint::cellText(double x0, double y, int column, double height
         return;
     const double b = y + kRowHeight;
     // A value wider than its column (a 100 m room, five digits) is written smaller to keep clear of the rules.
-    height = fitTextHeight(text, height, edge(column) - edge(column - 1) - kCellMargin);
+    height = fitTextHeight(text, height, edge(column) - edge(column - 1) - kPrintCellMargin);
     switch (kColumns[size_t(column)].place) {
     case Place::Left:
         ePaint->drawTextAt(x0 + edge(column - 1) + 1, b, height, 7, text);
@@ -267,7 +265,7 @@ double StandardSheetPrint::printStandardRow(double x0, double y, int row) const
         const double h1 = code == 8 ? 7 : 6;
         const double h2 = code == 8 ? 5 : 6;
         const double x = x0 + edge(C::ColHinban) + 1;
-        const double width = edge(C::ColLamp) - edge(C::ColHinban) - kCellMargin;
+        const double width = edge(C::ColLamp) - edge(C::ColHinban) - kPrintCellMargin;
         if (!lines.line1.isEmpty())
             ePaint->drawTextAt(x, y + 0.55 * h, fitTextHeight(lines.line1, h1, width), 7, lines.line1);
         const bool raised = lines.line2.size() > 32 && !lines.line1.isEmpty();
