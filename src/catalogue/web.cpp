@@ -8,6 +8,7 @@
 
 #include <QDesktopServices>
 #include <QLibrary>
+#include <QScopeGuard>
 
 // libcurl is loaded when the first request is made, so that it and the
 // libraries it pulls in stay off the programs' start-up. The few functions
@@ -193,15 +194,12 @@ void TfmWeb::fetchAtCreation()
 {
     // The first window waits for this fetch: a silent server must not hold
     // it for the full time-out of later requests.
-    struct Restore {
-        int& value;
-        const int kept;
-        ~Restore() { value = kept; }
-    };
-    const Restore connect { connectTimeoutMs_, connectTimeoutMs_ };
-    const Restore total { totalTimeoutMs_, totalTimeoutMs_ };
-    connectTimeoutMs_ = std::min(connect.kept, startupTimeoutMs_);
-    totalTimeoutMs_ = std::min(total.kept, startupTimeoutMs_);
+    const auto restore = qScopeGuard([this, connect = connectTimeoutMs_, total = totalTimeoutMs_] {
+        connectTimeoutMs_ = connect;
+        totalTimeoutMs_ = total;
+    });
+    connectTimeoutMs_ = std::min(connectTimeoutMs_, startupTimeoutMs_);
+    totalTimeoutMs_ = std::min(totalTimeoutMs_, startupTimeoutMs_);
     online_ = fetchVersionLines() == 1;
 }
 
