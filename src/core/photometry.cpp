@@ -148,8 +148,8 @@ QString readIesHead(const QStringList& lines, qsizetype tiltLine, IesTokens& tok
     const qsizetype have = tokens.size() - block.tiltTokens;
     if (have < 10)
         return QStringLiteral("数値が足りません（%1 個しかありません）").arg(QString::number(have));
-    // Counts may be written as reals with a zero fraction ("37.0"); a count
-    // with a fraction has no certain meaning and refuses the text.
+    // Counts may be written as reals with a zero fraction ("37.0"); an angle
+    // count with a fraction has no certain meaning and refuses the text.
     const auto count = [&](int n, int fallback, int& out) {
         const QStringView token = tokens.at(block.index(n));
         double real = 0;
@@ -162,8 +162,10 @@ QString readIesHead(const QStringList& lines, qsizetype tiltLine, IesTokens& tok
         out = -1;
         return real == std::trunc(real);
     };
+    // A lamp count with a fraction is no integer: one lamp, as for any
+    // other lamp count that is not one.
     if (!count(1, 1, block.lamps))
-        return QStringLiteral("ランプ数「%1」が整数ではありません").arg(tokens.at(block.index(1)).toString());
+        block.lamps = 1;
     block.lumens = kv::parseRealDef(tokens.at(block.index(2)), 0);
     block.multiplier = kv::parseRealDef(tokens.at(block.index(3)), 0);
     if (!count(4, 0, block.nV))

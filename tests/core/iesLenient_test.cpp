@@ -77,6 +77,33 @@ TEST(IesLenient, SpellingsOfCertainMeaningReadAsThePlainText)
     }
 }
 
+TEST(IesLenient, ALampCountThatIsNoIntegerReadsAsOneLamp)
+{
+    // Both readers read the text as the same text with one lamp.
+    const QString one = QStringLiteral("1 600 1 5 2 1 2 0.1 0.1 0");
+    iesData plain;
+    ASSERT_EQ(plain.parseIesLines(text(QStringLiteral("TILT=NONE"), one)), 1);
+    TeHaikou engine;
+    hinbanData reference;
+    reference.getIesLines() = text(QStringLiteral("TILT=NONE"), one);
+    ASSERT_EQ(engine.parseIesText(reference, 0), 1);
+    const double centre = engine.getIntensityRow(0)[0];
+    for (const char* lamps : { "1.5", "2.5", "0.5" }) {
+        SCOPED_TRACE(lamps);
+        const QStringList lines = text(QStringLiteral("TILT=NONE"), QString::fromLatin1(lamps) + one.mid(1));
+        iesData ies;
+        ASSERT_EQ(ies.parseIesLines(lines), 1) << ies.refusal.toStdString();
+        EXPECT_EQ(ies.lampCount, 1);
+        EXPECT_DOUBLE_EQ(ies.centreIntensity, plain.centreIntensity);
+        EXPECT_DOUBLE_EQ(ies.zonalFlux[5], plain.zonalFlux[5]);
+        hinbanData p;
+        p.getIesLines() = lines;
+        ASSERT_EQ(engine.parseIesText(p, 0), 1) << engine.iesRefusal().toStdString();
+        EXPECT_EQ(p.lampCount, 1);
+        EXPECT_DOUBLE_EQ(engine.getIntensityRow(0)[0], centre);
+    }
+}
+
 TEST(IesLenient, UncertainTextsAreRefusedWithTheirReason)
 {
     const struct {
@@ -94,9 +121,6 @@ TEST(IesLenient, UncertainTextsAreRefusedWithTheirReason)
         { "horizontal count with a fraction",
             text(QStringLiteral("TILT=NONE"), QStringLiteral("2 600 1 5 2.5 1 2 0.1 0.1 0")),
             "水平角の数「2.5」が整数ではありません" },
-        { "lamp count with a fraction",
-            text(QStringLiteral("TILT=NONE"), QStringLiteral("1.5 600 1 5 2 1 2 0.1 0.1 0")),
-            "ランプ数「1.5」が整数ではありません" },
         { "a count beyond any table",
             text(QStringLiteral("TILT=NONE"), QStringLiteral("2 600 1 99999999999.0 2 1 2 0.1 0.1 0")),
             "角度の数が正しくありません（鉛直角 99999999999.0、水平角 2）" },

@@ -195,6 +195,27 @@ TEST_F(DocumentWindowTest, DroppedDocumentAsksFirstAndReadsItsOwnIesText)
     EXPECT_EQ(cat.registry[0].second.first(), QStringLiteral("IESNA:LM-63-2002"));
 }
 
+TEST_F(DocumentWindowTest, AnIesTextWithALampCountThatIsNoIntegerKeepsItsProduct)
+{
+    // The document's IES text gives 1.5 lamps: read as one lamp, the product
+    // keeps its photometry and is not marked for registering again.
+    const QString path = goldenCopy();
+    QByteArray bytes = kvtest::readBytes(path);
+    const QByteArray head = "\r\n1 3000 1 3 1 1 1 0.1 0.1 0\r\n";
+    ASSERT_EQ(bytes.count(head), 1);
+    bytes.replace(head, "\r\n1.5 3000 1 3 1 1 1 0.1 0.1 0\r\n");
+    kvtest::writeBytes(path, bytes);
+    dialogs.paths = { path };
+    window.openWithDialog();
+    for (const QString& m : dialogs.messages)
+        EXPECT_FALSE(m.contains(u'*')) << m.toStdString();
+    const hinbanData& ies = *window.sheet()->record(6)->getHinban();
+    EXPECT_EQ(ies.iesName, QStringLiteral("office ies"));
+    EXPECT_EQ(ies.hinban, QStringLiteral("IESX1"));
+    EXPECT_EQ(window.sheet()->cell(4, 6), QStringLiteral("IESX1"));
+    EXPECT_TRUE(ies.hasPhotometry());
+}
+
 TEST_F(DocumentWindowTest, CancelledSaveQuestionKeepsTheSheetWhenADocumentIsDropped)
 {
     typeRoom();
