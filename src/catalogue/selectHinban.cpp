@@ -6,11 +6,14 @@
 #include "catalogue/productPagePanel.h"
 #include "catalogue/selectHinbanUtil.h"
 #include "catalogue/veskData.h"
+#include "charts/roomBoxes.h"
 #include "core/haikouTool.h"
+#include "core/inputRules.h"
 #include "core/tau2012.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/inputBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,13 +115,8 @@ void TfmSelectHinban::FormCreate()
     connect(btnIes, &QPushButton::clicked, this, &TfmSelectHinban::btnIesClick);
     connect(btnInsatu, &QPushButton::clicked, this, &TfmSelectHinban::btnInsatuClick);
     connect(btnRoomSet, &QPushButton::clicked, this, &TfmSelectHinban::btnRoomSetClick);
-    connect(txtMaguchi, &QLineEdit::textChanged, this, &TfmSelectHinban::txtMaguchiChange);
-    connect(txtOkuyuki, &QLineEdit::textChanged, this, &TfmSelectHinban::txtOkuyukiChange);
-    connect(txtTakasa, &QLineEdit::textChanged, this, &TfmSelectHinban::txtTakasaChange);
-    connect(txtCalcH, &QLineEdit::textChanged, this, &TfmSelectHinban::txtCalcHChange);
-    connect(cboxTen, &QComboBox::currentTextChanged, this, &TfmSelectHinban::cboxTenChange);
-    connect(cboxKabe, &QComboBox::currentTextChanged, this, &TfmSelectHinban::cboxKabeChange);
-    connect(cboxYuka, &QComboBox::currentTextChanged, this, &TfmSelectHinban::cboxYukaChange);
+    kv::connectRoomBoxes({ txtMaguchi, txtOkuyuki, txtTakasa, txtCalcH, cboxTen, cboxKabe, cboxYuka }, selectionRoom,
+        true, { [this] { calcLxSingle(); }, [this] { showHeldInput(); } });
     connect(cboxKankyou, &QComboBox::currentIndexChanged, this, &TfmSelectHinban::cboxKankyouChange);
     connect(txtDaisuu, &QLineEdit::textChanged, this, &TfmSelectHinban::txtDaisuuChange);
     connect(rbtnLx, &QRadioButton::clicked, this, &TfmSelectHinban::switchCalcMode);
@@ -144,6 +142,18 @@ void TfmSelectHinban::FormCreate()
         txtHosyuritu_other, txtLxRitu_other, txtWatt_other, txtTeika_other };
     for (QLineEdit* e : leaveConverted_)
         e->installEventFilter(this);
+    // The count or target and the values the sheet takes along are judged
+    // when their edit is finished, as the number the leave conversion makes.
+    const auto refusal = [](kv::InputKind kind) {
+        return [kind](const QString& text) {
+            return kv::inputRefusal(kind, kv::parseRealDef(TfmTau2012::toHalfWidthDigits(text), 0));
+        };
+    };
+    new kv::FinishedEdit(txtDaisuu, [this, refusal](const QString& text) {
+        return refusal(calcMode == 0 ? kv::InputKind::Count : kv::InputKind::TargetLux)(text);
+    });
+    new kv::FinishedEdit(txtSetLx, refusal(kv::InputKind::TargetLux));
+    new kv::FinishedEdit(txtSetDaisuu, refusal(kv::InputKind::Count));
     // A file dropped on the window goes to the IES import also over an edit
     // box: the boxes take no dropped text of their own.
     for (QLineEdit* e : findChildren<QLineEdit*>())

@@ -7,7 +7,6 @@
 #include "catalogue/web.h"
 #include "core/eList.h"
 #include "core/hinbanData.h"
-#include "core/inputRules.h"
 #include "core/roomData.h"
 
 #include <QDialog>
@@ -135,18 +134,8 @@ public:
      */
     static QuickLxTexts quickLxTexts(int mode, const QString& input, const std::function<double(int32_t)>& illuminance);
     bool checkOtherInput();
-    /**
-     * True when the ceiling stands above the work plane; otherwise says so
-     * and puts @p kept back into @p edited, the height just typed.
-     */
-    bool heightsInOrder(QLineEdit* edited, double kept);
-    /**
-     * False when @p value may be taken for @p kind; otherwise shows the
-     * refusal, gives @p box back the text @p kept and the focus, and returns true.
-     */
-    bool refuseInput(QWidget* box, kv::InputKind kind, double value, const QString& kept);
-    /** A reflectance combo's text into the room field, when it is one. */
-    void takeReflectance(QComboBox* box, int roomData::*field, int fallback);
+    /** While a box of the calculation group holds a text that is not allowed: "---" for the result. */
+    void showHeldInput();
     void switchCalcMode();
     /** Offers the window's room to the lumen-method calculator when the two differ; copies it on yes. */
     void askRoomToLxList();
@@ -350,13 +339,6 @@ private slots:
     void btnIesClick();
     void btnInsatuClick();
     void btnRoomSetClick();
-    void txtMaguchiChange();
-    void txtOkuyukiChange();
-    void txtTakasaChange();
-    void txtCalcHChange();
-    void cboxTenChange();
-    void cboxKabeChange();
-    void cboxYukaChange();
     void cboxKankyouChange();
     void txtDaisuuChange();
     void otherInputChange();
@@ -412,8 +394,6 @@ private:
     QString chosenKigou_;
     QStringList liveKigou_;
     bool cgrTreeLoaded_ = false;
-    bool restoring_ = false; ///< guards the room edits while they get an old value back
-    QString daisuuKept_; ///< the last count or target text of txtDaisuu that was taken
 
     // Per-page control tables (nullptr: the page has no such component).
     std::array<QListWidget*, kPageCount> pageLampLists {};

@@ -223,14 +223,15 @@ void TfmSelectHinban::btnKiguSetClick()
             }
         }
     }
-    // The target and the count the sheet takes along: never below 0.
+    // The target and the count the sheet takes along, also when the program
+    // put them there: the wrong text stays, selected for correction.
     if (!gboxSetLxDaisuu->isHidden()) {
-        const std::pair<QLineEdit*, kv::InputKind> boxes[]
-            = { { txtSetLx, kv::InputKind::TargetLux }, { txtSetDaisuu, kv::InputKind::Count } };
-        for (const auto& [box, kind] : boxes) {
-            const QString text = TfmTau2012::toHalfWidthDigits(box->text());
-            if (refuseInput(box, kind, kv::parseRealDef(text, 0), box->text()))
+        for (QLineEdit* box : { txtSetLx, txtSetDaisuu }) {
+            const QString message = kv::finishedEditOf(box)->refusal(box->text());
+            if (!message.isEmpty()) {
+                kv::refuseBoxInput(box, message, box->text());
                 return;
+            }
         }
     }
     c.sourcePage = p;
@@ -332,89 +333,12 @@ void TfmSelectHinban::otherInputChange()
 
 // ---- Single-type calculation group --------------------------------------
 
-bool TfmSelectHinban::refuseInput(QWidget* box, kv::InputKind kind, double value, const QString& kept)
+void TfmSelectHinban::showHeldInput()
 {
-    if (kv::isAllowedInput(kind, value))
-        return false;
-    kv::refuseBoxInput(box, kv::refusedInputMessage(kind), kept);
-    return true;
-}
-
-void TfmSelectHinban::txtMaguchiChange()
-{
-    const double v = kv::parseRealDef(txtMaguchi->text(), 0);
-    if (restoring_ || refuseInput(txtMaguchi, kv::InputKind::Width, v, kv::formatReal(selectionRoom.width)))
+    if (!isMainWindow())
         return;
-    selectionRoom.width = v;
-    calcLxSingle();
-}
-
-void TfmSelectHinban::txtOkuyukiChange()
-{
-    const double v = kv::parseRealDef(txtOkuyuki->text(), 0);
-    if (restoring_ || refuseInput(txtOkuyuki, kv::InputKind::Depth, v, kv::formatReal(selectionRoom.depth)))
-        return;
-    selectionRoom.depth = v;
-    calcLxSingle();
-}
-
-bool TfmSelectHinban::heightsInOrder(QLineEdit* edited, double kept)
-{
-    const double h = kv::parseRealDef(txtTakasa->text(), 0);
-    const double w = kv::parseRealDef(txtCalcH->text(), 0);
-    const bool ceiling = edited == txtTakasa;
-    if (refuseInput(
-            edited, ceiling ? kv::InputKind::Height : kv::InputKind::WorkPlane, ceiling ? h : w, kv::formatReal(kept)))
-        return false;
-    if (h > w)
-        return true;
-    kv::messageBox(QStringLiteral("計算させる高さを正しく設定してください"), kv::MsgButtons::Ok, this);
-    restoring_ = true;
-    edited->setText(kv::formatReal(kept));
-    restoring_ = false;
-    return false;
-}
-
-void TfmSelectHinban::txtTakasaChange()
-{
-    if (restoring_ || !heightsInOrder(txtTakasa, selectionRoom.height))
-        return;
-    selectionRoom.height = kv::parseRealDef(txtTakasa->text(), 0);
-    calcLxSingle();
-}
-
-void TfmSelectHinban::txtCalcHChange()
-{
-    if (restoring_ || !heightsInOrder(txtCalcH, selectionRoom.workPlane))
-        return;
-    selectionRoom.workPlane = kv::parseRealDef(txtCalcH->text(), 0);
-    calcLxSingle();
-}
-
-void TfmSelectHinban::takeReflectance(QComboBox* box, int roomData::*field, int fallback)
-{
-    if (restoring_)
-        return;
-    const int v = kv::parseIntDef(box->currentText(), fallback);
-    if (refuseInput(box, kv::InputKind::Reflectance, v, QString::number(selectionRoom.*field)))
-        return;
-    selectionRoom.*field = v;
-    calcLxSingle();
-}
-
-void TfmSelectHinban::cboxTenChange()
-{
-    takeReflectance(cboxTen, &roomData::ceilingReflectance, 70);
-}
-
-void TfmSelectHinban::cboxKabeChange()
-{
-    takeReflectance(cboxKabe, &roomData::wallReflectance, 50);
-}
-
-void TfmSelectHinban::cboxYukaChange()
-{
-    takeReflectance(cboxYuka, &roomData::floorReflectance, 10);
+    kv::setFittedNumber(labLx, currentRecord->hinban.isEmpty() ? QString() : kv::unshowableCountText());
+    kv::setFittedNumber(labLx_daisuu, QString());
 }
 
 void TfmSelectHinban::cboxKankyouChange()
@@ -464,12 +388,11 @@ void TfmSelectHinban::calcLxSingle()
 
 void TfmSelectHinban::txtDaisuuChange()
 {
-    if (restoring_)
+    const kv::FinishedEdit* check = kv::finishedEditOf(txtDaisuu);
+    if (check && !check->allows(txtDaisuu->text())) {
+        showHeldInput();
         return;
-    const kv::InputKind kind = calcMode == 0 ? kv::InputKind::Count : kv::InputKind::TargetLux;
-    if (refuseInput(txtDaisuu, kind, kv::parseRealDef(txtDaisuu->text(), 0), daisuuKept_))
-        return;
-    daisuuKept_ = txtDaisuu->text();
+    }
     if (!gboxCalcLx->isHidden())
         calcLxSingle();
 }

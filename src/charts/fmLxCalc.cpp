@@ -2,6 +2,7 @@
 // The lumen-method calculator and its print.
 #include "charts/fmLxCalc.h"
 
+#include "charts/roomBoxes.h"
 #include "charts/textFit.h"
 
 #include "core/haikouTool.h"
@@ -10,7 +11,6 @@
 #include "core/tau2012.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
-#include "platform/gui/inputBox.h"
 #include "platform/gui/numberFit.h"
 
 #include <QApplication>
@@ -83,15 +83,10 @@ public:
         editor->setAutoFillBackground(true);
         const int column = index.column();
         const int row = index.row();
-        connect(editor, &QLineEdit::textEdited, window_, [w = window_, editor, column, row](const QString& text) {
-            w->sgSetEditText(column, row, text);
-            // A refused text gives way to the value the cell kept, ready for correction.
-            const QString kept = w->cell(column, row);
-            if (kept != text) {
-                editor->setText(kept);
-                editor->selectAll();
-            }
-        });
+        // What the cell held when its edit began: a refused edit goes back to it.
+        kept_ = window_->cell(column, row);
+        connect(editor, &QLineEdit::textEdited, window_,
+            [w = window_, column, row](const QString& text) { w->sgSetEditText(column, row, text); });
         return editor;
     }
 
@@ -108,10 +103,17 @@ public:
             window_->sgSetEditText(index.column(), index.row(), text);
     }
 
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        // However the edit ends (Enter, Tab, a click elsewhere, Escape), it is judged once.
+        window_->sgFinishEditText(index.column(), index.row(), kept_);
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        // A message about the text being typed takes the focus for a moment:
-        // the editor stays open with the kept value.
+        // A message shown while the editor is open takes the focus for a
+        // moment: the editor stays open.
         if (event->type() == QEvent::FocusOut
             && (QApplication::activeModalWidget() || QApplication::activePopupWidget()))
             return false;
@@ -150,6 +152,7 @@ public:
 
 private:
     TfmLxCalc* window_;
+    mutable QString kept_;
 };
 
 QLineEdit* makeRoomBox(QWidget* parent, const char* name, const QString& caption, int x)
@@ -250,39 +253,8 @@ TfmLxCalc::TfmLxCalc(QWidget* parent)
 
     FormCreate();
 
-    const struct {
-        QLineEdit* box;
-        double roomData::*field;
-        kv::InputKind kind;
-    } boxes[] = { { txtMaguchi, &roomData::width, kv::InputKind::Width },
-        { txtOkuyuki, &roomData::depth, kv::InputKind::Depth }, { txtTakasa, &roomData::height, kv::InputKind::Height },
-        { txtCalcH, &roomData::workPlane, kv::InputKind::WorkPlane } };
-    for (const auto& entry : boxes) {
-        connect(entry.box, &QLineEdit::textChanged, this,
-            [this, box = entry.box, field = entry.field, kind = entry.kind](const QString& text) {
-                const double v = kv::parseRealDef(text, 0);
-                if (refuseInput(box, kind, v, kv::formatReal(room_.*field)))
-                    return;
-                room_.*field = v;
-                recalcLxCalc();
-            });
-    }
-    const struct {
-        QComboBox* box;
-        int roomData::*field;
-        int fallback;
-    } reflectances[] = { { cboxTen, &roomData::ceilingReflectance, 70 }, { cboxKabe, &roomData::wallReflectance, 50 },
-        { cboxYuka, &roomData::floorReflectance, 10 } };
-    for (const auto& entry : reflectances) {
-        connect(entry.box, &QComboBox::currentTextChanged, this,
-            [this, box = entry.box, field = entry.field, fallback = entry.fallback](const QString& text) {
-                const int v = kv::parseIntDef(text, fallback);
-                if (refuseInput(box, kv::InputKind::Reflectance, v, QString::number(room_.*field)))
-                    return;
-                room_.*field = v;
-                recalcLxCalc();
-            });
-    }
+    kv::connectRoomBoxes({ txtMaguchi, txtOkuyuki, txtTakasa, txtCalcH, cboxTen, cboxKabe, cboxYuka }, room_, false,
+        { [this] { recalcLxCalc(); }, [this] { showHeldResults(0); } });
     connect(cboxKankyou, &QComboBox::currentIndexChanged, this, [this](int index) {
         room_.condition = index;
         recalcLxCalc();
@@ -510,12 +482,9 @@ void TfmLxCalc::recalcLxCalcRow(int row)
         setCell(10, row, QString());
         setCell(6, row, kv::formatFloat(QStringLiteral("0.##"), u));
     } else {
-        int target = 0;
-        double beyond = 0;
-        // A target beyond the integers is no target the row can hold: no count for it.
-        const bool held = kv::tryParseInt(cell(8, row), target) || !kv::tryParseReal(cell(8, row), beyond);
+        const int target = kv::parseIntDef(cell(8, row), 0);
         rec.targetLux = target;
-        const double n = held ? eHaikou->calcRequiredCount(room_, rec, target) : HUGE_VAL;
+        const double n = eHaikou->calcRequiredCount(room_, rec, target);
         if (kv::isShowableCount(n)) {
             const double e = eHaikou->calcAverageIlluminance(room_, rec, kv::truncToInt(n));
             setCell(9, row, kv::formatFloat(QStringLiteral("0.##"), n));
@@ -636,30 +605,50 @@ void TfmLxCalc::sgSelectCell(int column, int row)
     sg->viewport()->update();
 }
 
-bool TfmLxCalc::refuseInput(QWidget* box, kv::InputKind kind, double value, const QString& kept)
+QString TfmLxCalc::editRefusal(int column, int row, const QString& text) const
 {
-    if (kv::isAllowedInput(kind, value))
-        return false;
-    kv::refuseBoxInput(box, kv::refusedInputMessage(kind), kept);
-    return true;
+    if (column != 8 || row < 1)
+        return {};
+    return kv::inputRefusal(mode_ == 0 ? kv::InputKind::Count : kv::InputKind::TargetLux, kv::parseRealDef(text, 0));
+}
+
+void TfmLxCalc::showHeldResults(int row)
+{
+    for (int r = 1; r < kRecords; ++r) {
+        if (!isFilled(r) || (row >= 1 && r != row))
+            continue;
+        // A room box: the utilisation factor waits for the room as well.
+        if (row < 1)
+            setCell(6, r, kDash);
+        setCell(9, r, kDash);
+        if (mode_ == 1)
+            setCell(10, r, kDash);
+    }
+    kv::setFittedNumber(labGoukeiLx, QStringLiteral("合計：") + kDash + QStringLiteral(" lx"));
 }
 
 void TfmLxCalc::sgSetEditText(int column, int row, const QString& text)
 {
-    if (column == 8 && row >= 1) {
-        // A count or target below 0 is not taken: the cell keeps its value,
-        // which the editor shows again.
-        const kv::InputKind kind = mode_ == 0 ? kv::InputKind::Count : kv::InputKind::TargetLux;
-        if (!kv::isAllowedInput(kind, kv::parseRealDef(text, 0))) {
-            kv::messageBox(kv::refusedInputMessage(kind), kv::MsgButtons::Ok, this);
-            return;
-        }
-    }
     setCell(column, row, text);
     if (!isFilled(row))
         return;
+    if (!editRefusal(column, row, text).isEmpty()) {
+        showHeldResults(row);
+        return;
+    }
     recalcLxCalcRow(row);
     showTotal("合計：0.# lx");
+}
+
+void TfmLxCalc::sgFinishEditText(int column, int row, const QString& kept)
+{
+    const QString message = editRefusal(column, row, cell(column, row));
+    if (message.isEmpty())
+        return;
+    // A window going away has nobody to tell: the cell only goes back.
+    if (isVisible())
+        kv::messageBox(message, kv::MsgButtons::Ok, this);
+    sgSetEditText(column, row, kept);
 }
 
 void TfmLxCalc::drawLxCalcPage()

@@ -6,7 +6,6 @@
 
 #include "charts/printJob.h"
 #include "core/hinbanData.h"
-#include "core/inputRules.h"
 #include "core/roomData.h"
 
 #include <QString>
@@ -102,8 +101,20 @@ public slots:
     void btnDeleteClick();
     void btnInsatuClick();
     void sgSelectCell(int column, int row);
-    /** A keystroke in the in-place editor of cell (@p column, @p row) gave @p text. */
+    /**
+     * A keystroke in the in-place editor of cell (@p column, @p row) gave
+     * @p text: the cell shows it, and the row follows it while the text is
+     * allowed (editRefusal); otherwise the row's results show "---".
+     */
     void sgSetEditText(int column, int row, const QString& text);
+    /**
+     * The in-place editor of cell (@p column, @p row) closed: a text that is
+     * not allowed gets its message and the cell and the row go back to
+     * @p kept, the text when the edit began.
+     */
+    void sgFinishEditText(int column, int row, const QString& kept);
+    /** The message refusing @p text in cell (@p column, @p row); "" when it is allowed. */
+    QString editRefusal(int column, int row, const QString& text) const;
 
 private:
     void initLxCalcGrid();
@@ -112,8 +123,11 @@ private:
     void showTotal(const char* mask);
     /** Puts the engine on this window's room for @p product (its suspension included). */
     void setEngineRoom(const hinbanData& product);
-    /** False when @p value may be taken; otherwise refuses it in @p box, which gets back @p kept. */
-    bool refuseInput(QWidget* box, kv::InputKind kind, double value, const QString& kept);
+    /**
+     * While a box holds a text that is not allowed: "---" for the results of
+     * row @p row (a count or target) or, for 0, of every row (a room box).
+     */
+    void showHeldResults(int row);
 
     std::vector<hinbanData> records_;
     roomData room_;

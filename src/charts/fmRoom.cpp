@@ -23,6 +23,7 @@
 #include <QStyleOptionButton>
 
 #include <algorithm>
+#include <vector>
 
 TfmRoom* fmRoom = nullptr;
 
@@ -126,6 +127,7 @@ TfmRoom::TfmRoom(QWidget* parent, Variant variant)
     connect(Button1, &QPushButton::clicked, this, &TfmRoom::Button1Click);
 
     resetRoomDialog();
+    watchNumberBoxes();
 }
 
 namespace {
@@ -439,8 +441,51 @@ int TfmRoom::comboEnvironment() const
     return kept >= 0 && kept <= 3 ? kept : 1;
 }
 
+void TfmRoom::watchNumberBoxes()
+{
+    // Typed sizes are read after their full-width digits turn into ASCII; a
+    // working plane that is not a number reads as -1.
+    const auto real = [](kv::InputKind kind, double fallback) {
+        return [kind, fallback](const QString& text) {
+            return kv::roomDialogRefusal(kind, kv::parseRealDef(TfmTau2012::toHalfWidthDigits(text), fallback));
+        };
+    };
+    new kv::FinishedEdit(txtMaguchi, real(kv::InputKind::Width, 0));
+    new kv::FinishedEdit(txtOkuyuki, real(kv::InputKind::Depth, 0));
+    new kv::FinishedEdit(txtTakasa, real(kv::InputKind::Height, 0));
+    new kv::FinishedEdit(txtCalcH, real(kv::InputKind::WorkPlane, -1));
+    const QString refused = kv::refusedInputMessage(kv::InputKind::Reflectance);
+    if (variant_ == Variant::Sheet) {
+        // The sheet registers only rooms the lumen method works with: a
+        // custom reflectance within the room record's limits, a whole
+        // number (-1 when it is not one).
+        const auto custom = [refused](int most) {
+            return [refused, most](const QString& text) {
+                const int v = kv::parseIntDef(TfmTau2012::toHalfWidthDigits(text), -1);
+                const QString message = kv::roomDialogRefusal(kv::InputKind::Reflectance, v);
+                return message.isEmpty() && v > most ? refused : message;
+            };
+        };
+        new kv::FinishedEdit(txtTen, custom(roomData::kMaxCeilingReflectance));
+        new kv::FinishedEdit(txtKabe, custom(roomData::kMaxWallReflectance));
+        new kv::FinishedEdit(txtYuka, custom(roomData::kMaxFloorReflectance));
+        return;
+    }
+    // The selection program's combo boxes take any whole reflectance the rule
+    // allows, typed as it is (no full-width conversion).
+    for (QComboBox* combo : { cmbTen, cmbKabe, cmbYuka }) {
+        new kv::FinishedEdit(combo, [refused](const QString& text) {
+            int v = 0;
+            return kv::tryParseInt(text, v) ? kv::roomDialogRefusal(kv::InputKind::Reflectance, v) : refused;
+        });
+    }
+}
+
 void TfmRoom::btnTourokuClick()
 {
+    // An edit under way is finished first: a refused one was said already.
+    if (!kv::finishEdits(this))
+        return;
     const bool sheet = variant_ == Variant::Sheet;
     const QChar comma = QLatin1Char(',');
     if (txtFloor->text().contains(comma)) {
@@ -451,57 +496,32 @@ void TfmRoom::btnTourokuClick()
         refuse(QStringLiteral("部屋名登録にはカンマ(,)を使用しないでください"), txtRoomName);
         return;
     }
-    const double width = kv::parseRealDef(halfWidthOf(txtMaguchi), 0);
-    const double depth = kv::parseRealDef(halfWidthOf(txtOkuyuki), 0);
-    const double height = kv::parseRealDef(halfWidthOf(txtTakasa), 0);
-    const double workPlane = kv::parseRealDef(halfWidthOf(txtCalcH), -1);
+    for (QLineEdit* e : { txtMaguchi, txtOkuyuki, txtTakasa, txtCalcH })
+        halfWidthOf(e);
     int ceiling = 0, wall = 0, floorPercent = 0;
-    QWidget* wrongReflectance = nullptr;
-    if (sheet) {
-        getReflectances(ceiling, wall, floorPercent);
-        // The presets are right by themselves: only the custom edits can be wrong.
-        if (ceiling < 0 || ceiling > 80)
-            wrongReflectance = txtTen;
-        else if (wall < 0 || wall > 60)
-            wrongReflectance = txtKabe;
-        else if (floorPercent < 0 || floorPercent > 60)
-            wrongReflectance = txtYuka;
-    } else {
-        const std::pair<QComboBox*, int*> combos[]
-            = { { cmbTen, &ceiling }, { cmbKabe, &wall }, { cmbYuka, &floorPercent } };
-        for (const auto& [combo, value] : combos) {
-            if (!kv::tryParseInt(combo->currentText(), *value)
-                || !kv::isAllowedInput(kv::InputKind::Reflectance, *value)) {
-                wrongReflectance = combo;
-                break;
-            }
-        }
-    }
-    if (wrongReflectance) {
-        refuse(kv::refusedInputMessage(kv::InputKind::Reflectance), wrongReflectance);
-        return;
-    }
-    // A negative size would pass a product test and break the distribution later.
-    const std::pair<QLineEdit*, double> sizes[]
-        = { { txtMaguchi, width }, { txtOkuyuki, depth }, { txtTakasa, height } };
-    for (const auto& [box, value] : sizes) {
-        if (!(value > 0)) {
-            refuse(kv::refusedInputMessage(kv::InputKind::Width), box);
+    getReflectances(ceiling, wall, floorPercent);
+    // Checked in this order, each box by the rule it is typed under; the
+    // presets are right by themselves, so only custom reflectances are.
+    std::vector<QWidget*> boxes;
+    if (!sheet)
+        boxes = { cmbTen, cmbKabe, cmbYuka };
+    else if (getReflectancePreset() == 0)
+        boxes = { txtTen, txtKabe, txtYuka };
+    for (QWidget* box : { txtMaguchi, txtOkuyuki, txtTakasa, txtCalcH })
+        boxes.push_back(box);
+    for (QWidget* box : boxes) {
+        const kv::FinishedEdit* check = kv::finishedEditOf(box);
+        const QString message = check->refusal(check->text());
+        if (!message.isEmpty()) {
+            refuse(message, box);
             return;
         }
     }
-    if (height > 100) {
-        refuse(QStringLiteral("値はメートルで入力してください"), txtTakasa);
-        return;
-    }
-    if (!kv::isAllowedInput(kv::InputKind::WorkPlane, workPlane)) {
-        refuse(kv::refusedInputMessage(kv::InputKind::WorkPlane), txtCalcH);
-        return;
-    }
     if (room_) {
         const int condition = sheet ? getEnvironment() : comboEnvironment();
-        room_->setSize(width, depth, height);
-        room_->setWorkPlaneHeight(workPlane);
+        room_->setSize(kv::parseRealDef(txtMaguchi->text(), 0), kv::parseRealDef(txtOkuyuki->text(), 0),
+            kv::parseRealDef(txtTakasa->text(), 0));
+        room_->setWorkPlaneHeight(kv::parseRealDef(txtCalcH->text(), -1));
         room_->setReflectances(ceiling, wall, floorPercent);
         room_->setMaintenanceCondition(condition);
         room_->floor = txtFloor->text();

@@ -25,6 +25,15 @@ class roomData;
  * and the environment from editable combo boxes, stores any whole
  * reflectance from 0 to 100 %, and leaves the preset and the registered mark
  * alone.
+ *
+ * Both take their numbers by the room dialogs' rule (kv::roomDialogRefusal):
+ * a room registered for the calculations to come needs a floor and a height,
+ * which the boxes that compute at once do not. The sheet's custom
+ * reflectances stay within the limits of a room the lumen method works with
+ * (roomData::kMaxCeilingReflectance and its neighbours). Each number box is
+ * judged when its edit is finished, and the confirmation judges them all
+ * again, in the order ceiling, wall, floor, width, depth, height, working
+ * plane.
  */
 class TfmRoom : public QDialog {
     Q_OBJECT
@@ -89,6 +98,8 @@ protected:
 private:
     void buildPresets();
     void buildCombos();
+    /** Judges each number box when its edit is finished, by the rule the confirmation applies. */
+    void watchNumberBoxes();
     void resetRoomDialog();
     void fillRoomDialog(const roomData& room);
     /** Shows @p text and gives @p box, the one to correct, the focus with its text selected. */

@@ -44,6 +44,21 @@ QString refusedInputMessage(InputKind kind)
     return {};
 }
 
+QString inputRefusal(InputKind kind, double value)
+{
+    return isAllowedInput(kind, value) ? QString() : refusedInputMessage(kind);
+}
+
+QString roomDialogRefusal(InputKind kind, double value)
+{
+    const bool size = kind == InputKind::Width || kind == InputKind::Depth || kind == InputKind::Height;
+    if (size && !(value > 0))
+        return refusedInputMessage(kind);
+    if (kind == InputKind::Height && value > 100)
+        return QStringLiteral("値はメートルで入力してください");
+    return inputRefusal(kind, value);
+}
+
 bool isShowableCount(double n)
 {
     return std::isfinite(n) && std::ceil(n) <= double(std::numeric_limits<int32_t>::max())

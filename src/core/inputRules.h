@@ -29,6 +29,20 @@ bool isAllowedInput(InputKind kind, double value);
 /** The message that refuses a value of @p kind. */
 QString refusedInputMessage(InputKind kind);
 
+/** The message that refuses @p value for @p kind; "" when isAllowedInput takes it. */
+QString inputRefusal(InputKind kind, double value);
+
+/**
+ * The message that refuses @p value for @p kind in a room dialog; "" when it
+ * may be registered. A dialog registers a room for the calculations to come,
+ * so it asks more than the boxes whose results follow each value (those take
+ * 0 and show "---"): a width, depth and height above 0, and a height of at
+ * most 100 m, a guard against sizes typed in millimetres
+ * ("値はメートルで入力してください"). A reflectance, working plane, target or
+ * count as inputRefusal.
+ */
+QString roomDialogRefusal(InputKind kind, double value);
+
 /**
  * True when the count @p n, raised to the next whole number, fits a 32-bit
  * integer; a count that does not is shown as "---", never as the integer

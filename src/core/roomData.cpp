@@ -96,11 +96,11 @@ bool roomData::isRoomValid() const
         return false;
     if (!(clearHeight > 0))
         return false;
-    if (ceilingReflectance < 0 || ceilingReflectance > 80)
+    if (ceilingReflectance < 0 || ceilingReflectance > kMaxCeilingReflectance)
         return false;
-    if (wallReflectance < 0 || wallReflectance > 60)
+    if (wallReflectance < 0 || wallReflectance > kMaxWallReflectance)
         return false;
-    if (floorReflectance < 0 || floorReflectance > 60)
+    if (floorReflectance < 0 || floorReflectance > kMaxFloorReflectance)
         return false;
     return true;
 }

@@ -14,6 +14,11 @@
  */
 class roomData {
 public:
+    /** The highest ceiling, wall and floor reflectance (%) of a room the lumen method works with. */
+    static constexpr int32_t kMaxCeilingReflectance = 80;
+    static constexpr int32_t kMaxWallReflectance = 60;
+    static constexpr int32_t kMaxFloorReflectance = 60;
+
     uint8_t registered = 0; ///< 1 once the room dialog confirmed the room
     double width = 10; ///< room width X (m)
     double depth = 10; ///< room depth Y (m)

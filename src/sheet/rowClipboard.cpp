@@ -275,8 +275,11 @@ void TfmKalvista::cellPaste()
         kv::messageBox(SheetGrid::commaMessage(), kv::MsgButtons::Ok, this);
         return;
     }
-    // The text goes in as typed text does, so the rooms and notes follow it.
+    // The text goes in as a finished edit does, so the rooms and notes follow
+    // it, and a number no room can have is refused.
+    sheet_->beginEditText(col, row);
     sgSetEditText(col, row, text);
+    sheet_->finishEditText(col, row);
     if (col > C::ColLamp)
         sheet_->recalcRoom(row);
     if ((col == C::ColTargetLux || col == C::ColDaisuuOverride) && sheet_->priceInNotes() == 1)

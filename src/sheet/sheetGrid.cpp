@@ -193,6 +193,7 @@ QWidget* SheetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     editor->setInputMethodHints(grid_->inputMethodHints());
     const int col = index.column();
     const int row = index.row() + 1;
+    grid_->sheetModel()->beginEditText(col, row);
     SheetGrid* grid = grid_;
     connect(editor, &QLineEdit::textEdited, grid,
         [grid, col, row](const QString& text) { emit grid->editTextChanged(col, row, text); });
@@ -211,6 +212,12 @@ void SheetDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
 void SheetDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+}
+
+void SheetDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    grid_->sheetModel()->finishEditText(index.column(), index.row() + 1);
+    QStyledItemDelegate::destroyEditor(editor, index);
 }
 
 bool SheetDelegate::eventFilter(QObject* object, QEvent* event)
@@ -256,15 +263,6 @@ SheetGrid::SheetGrid(SheetModel* model, QWidget* parent)
     setWordWrap(false);
     setMouseTracking(false);
     setFont(kv::windowFont());
-    connect(model, &SheetModel::editRefused, this, [this](int col, int row, const QString& kept) {
-        // The refused text gives way to the kept one, selected for correction.
-        SheetEditor* e = inplaceEditor();
-        if (!e || currentGridColumn() != col || currentGridRow() != row)
-            return;
-        e->setText(kept);
-        e->selectAll();
-        e->setFocus(Qt::OtherFocusReason);
-    });
     clickEdit_.setSingleShot(true);
     connect(&clickEdit_, &QTimer::timeout, this, [this] {
         if (clickedCell_.isValid() && clickedCell_ == currentIndex() && state() != EditingState)

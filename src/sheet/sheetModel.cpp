@@ -99,31 +99,6 @@ bool takesRoomArrow(int c)
         && c != SheetColumns::ColRoomName;
 }
 
-// The kind of number a column takes; none for a column without a range.
-std::optional<kv::InputKind> inputKindOf(int c)
-{
-    switch (c) {
-    case SheetColumns::ColTargetLux:
-        return kv::InputKind::TargetLux;
-    case SheetColumns::ColDaisuuOverride:
-        return kv::InputKind::Count;
-    case SheetColumns::ColWidth:
-        return kv::InputKind::Width;
-    case SheetColumns::ColDepth:
-        return kv::InputKind::Depth;
-    case SheetColumns::ColHeight:
-        return kv::InputKind::Height;
-    case SheetColumns::ColWorkPlane:
-        return kv::InputKind::WorkPlane;
-    case SheetColumns::ColCeiling:
-    case SheetColumns::ColWall:
-    case SheetColumns::ColFloorRefl:
-        return kv::InputKind::Reflectance;
-    default:
-        return std::nullopt;
-    }
-}
-
 // The editability class of a column.
 int editClassOf(int c)
 {
@@ -385,6 +360,7 @@ void SheetModel::newSheet()
     teikaLabel_.clear();
     hangDownWarnedRow_ = -1;
     lastEditCol_ = lastEditRow_ = -1;
+    editStart_ = {};
     for (int r = 1; r < gridRowCount(); ++r)
         cells_[r].ref(ColNumber) = QString::number(r);
     endResetModel();
@@ -715,6 +691,78 @@ int SheetModel::makeBunpuList(int a, eList& layout, const std::function<void(hin
 
 // ---- Input ---------------------------------------------------------------
 
+QString SheetModel::editRefusal(int c, const QString& text)
+{
+    const std::optional<kv::InputKind> kind = kv::columnInputKind(c);
+    return kind ? kv::inputRefusal(*kind, kv::parseRealDef(half(text), 0)) : QString();
+}
+
+void SheetModel::beginEditText(int c, int r)
+{
+    editStart_.open = true;
+    editStart_.col = c;
+    editStart_.row = r;
+    editStart_.cells = cells_;
+    editStart_.records.clear();
+    editStart_.records.reserve(rows_.size());
+    for (const auto& rec : rows_)
+        editStart_.records.push_back(*rec);
+}
+
+void SheetModel::finishEditText(int c, int r)
+{
+    if (!editStart_.open || editStart_.col != c || editStart_.row != r)
+        return;
+    editStart_.open = false;
+    const QString message = editRefusal(c, cell(c, r));
+    if (message.isEmpty())
+        return;
+    showMessage(message);
+    // The sheet as it was when the edit began: the cells, and the records the
+    // values typed on the way went into.
+    if (editStart_.cells.size() == cells_.size() && editStart_.records.size() == rows_.size()) {
+        beginBatch();
+        for (int row = 0; row < gridRowCount(); ++row)
+            for (int col = 0; col < ColumnCount; ++col)
+                setCell(col, row, editStart_.cells[size_t(row)].at(col));
+        for (size_t i = 0; i < rows_.size(); ++i)
+            *rows_[i] = editStart_.records[i];
+        endBatch();
+    }
+    editStart_.cells.clear();
+    editStart_.records.clear();
+    emit editRefused(c, r, cell(c, r));
+}
+
+void SheetModel::showHeldResults(int c, int r)
+{
+    luxData* rec = record(r);
+    if (!kv::columnInputKind(c) || !rec)
+        return;
+    if (!isRoomColumn(c)) {
+        // A target or a count of this luminaire alone.
+        if (rec->hasKigu()) {
+            if (c == ColTargetLux) {
+                setCell(ColDaisuu, r, kDash);
+                setCell(ColLampTotal, r, kDash);
+            }
+            setCell(ColLux, r, kDash);
+        }
+        return;
+    }
+    if (!rec->hasRoom())
+        return;
+    setCell(ColArea, r, kDash);
+    setCell(ColRoomIndex, r, kDash);
+    setCell(ColLux, r, kDash);
+    for (int k = r; k < recordCount() && (k == r || !rows_[k]->hasRoom()); ++k) {
+        if (!rows_[k]->hasKigu())
+            continue;
+        for (const int col : { ColRitu, ColLampTotal, ColDaisuu, ColLux })
+            setCell(col, k, kDash);
+    }
+}
+
 void SheetModel::setEditText(int c, int r, const QString& text)
 {
     luxData* rec = record(r);
@@ -726,12 +774,16 @@ void SheetModel::setEditText(int c, int r, const QString& text)
         lastEditRow_ = r;
         hangDownWarnedRow_ = -1;
     }
-    // A number no room or luminaire can have is not taken: the cell keeps
-    // its value and the editor shows it again.
-    const std::optional<kv::InputKind> kind = inputKindOf(c);
-    if (kind && !kv::isAllowedInput(*kind, kv::parseRealDef(half(text), 0))) {
-        showMessage(kv::refusedInputMessage(*kind));
-        emit editRefused(c, r, cell(c, r));
+    if (!editStart_.open || editStart_.col != c || editStart_.row != r)
+        beginEditText(c, r);
+    // A number no room or luminaire can have is shown as typed, but the
+    // records keep their values and the results show "---" until the edit
+    // is finished (finishEditText).
+    if (!editRefusal(c, text).isEmpty()) {
+        beginBatch();
+        setCell(c, r, text);
+        showHeldResults(c, r);
+        endBatch();
         return;
     }
     beginBatch();
@@ -800,10 +852,12 @@ void SheetModel::deleteCell(int c, int r)
     beginBatch();
     // The cell is emptied the way typing empties it, so the room and the notes
     // follow what the sheet shows instead of coming back at the next refresh.
-    if (record(r))
+    if (record(r)) {
         setEditText(c, r, QString());
-    else
+        finishEditText(c, r);
+    } else {
         setCell(c, r, {});
+    }
     if (c > ColLamp)
         recalcRoom(r);
     if ((c == ColTargetLux || c == ColDaisuuOverride) && priceInNotes_ == 1)

@@ -114,8 +114,26 @@ public:
     int makeBunpuList(int row, eList& layout, const std::function<void(hinbanData&)>& giveIesLines = {});
 
     // ---- Input ----------------------------------------------------------
-    /** The in-place editor's text of (col, row) changed to @p text: stores it and follows it into the records. */
+    /**
+     * An edit of (col, row) begins (the in-place editor opens, a text is
+     * pasted): the sheet as it is now is what a refused edit goes back to.
+     * setEditText begins one itself for a cell that is not being edited.
+     */
+    void beginEditText(int col, int row);
+    /**
+     * The in-place editor's text of (col, row) changed to @p text: the cell
+     * shows it, and the records follow it while editRefusal allows it;
+     * otherwise the results it feeds show "---".
+     */
     void setEditText(int col, int row, const QString& text);
+    /**
+     * The edit of (col, row) is finished: a text that is not allowed gets
+     * its message once, the cells and the records go back to what they
+     * held when the edit began, and editRefused says so.
+     */
+    void finishEditText(int col, int row);
+    /** The message refusing @p text in column @p col; "" when it is allowed. */
+    static QString editRefusal(int col, const QString& text);
     /** The Delete key on (col, row): empties the cell and recalculates when it is a computed input. */
     void deleteCell(int col, int row);
     /**
@@ -164,13 +182,15 @@ signals:
     void recalculated();
     /** The hidden CEC/L button follows the last recalculation. */
     void ceclEnabled(bool on);
-    /** Typed text for (col, row) was refused; the cell keeps @p kept, which the editor shows again. */
+    /** The edit of (col, row) was refused; the cell is back at @p kept. */
     void editRefused(int col, int row, const QString& kept);
     /** The list-price label changed. */
     void teikaLabelChanged(const QString& text);
 
 private:
     void showMessage(const QString& text);
+    /** "---" for the results the text typed into (col, row) feeds while it is not allowed. */
+    void showHeldResults(int col, int row);
     /** showKiguCells with the room row @p roomRow of the row's block already known (-1 none). */
     void showKiguCells(int row, int roomRow);
     void cellChanged(int col, int row);
@@ -214,4 +234,12 @@ private:
     int lastEditCol_ = -1;
     int lastEditRow_ = -1;
     bool inMessage_ = false;
+    /** The sheet when the edit under way began. */
+    struct EditStart {
+        bool open = false;
+        int col = -1;
+        int row = -1;
+        std::vector<CellRow> cells;
+        std::vector<luxData> records;
+    } editStart_;
 };

@@ -385,6 +385,68 @@ TEST_F(ProtocolTest, TheTargetAndCountTheSheetTakesAreNeverNegative)
     }
 }
 
+TEST_F(ProtocolTest, TheTargetAndCountTheSheetTakesAreJudgedWhenTheirEditIsFinished)
+{
+    const QString target = QStringLiteral("照度を正しく入力してください");
+    const QString count = QStringLiteral("台数を正しく入力してください");
+    enum class End { Tab, Enter, ClickRegister };
+    const struct {
+        const char* box;
+        const char* typed;
+        End end;
+        QString message; // empty: taken
+    } cases[] = {
+        { "txtSetLx", "150", End::Tab, {} },
+        { "txtSetLx", "-10", End::Tab, target },
+        { "txtSetLx", "abc", End::Tab, {} },
+        { "txtSetDaisuu", "-10", End::Tab, count },
+        { "txtSetDaisuu", "abc", End::Tab, {} },
+        // Enter or a click on the register button finishes the edit: one
+        // message, and the dialog stays open with the kept values.
+        { "txtSetLx", "-10", End::Enter, target },
+        { "txtSetDaisuu", "-10", End::ClickRegister, count },
+        { "txtSetLx", "150", End::ClickRegister, {} },
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(std::string(x.box) + " typed " + x.typed + " end " + std::to_string(int(x.end)));
+        window = std::make_unique<TfmSelectHinban>();
+        window->gboxSetLxDaisuu->show();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        window->setResult(0);
+        search(QStringLiteral("PD-300"));
+        window->txtKigou->setText(QStringLiteral("A"));
+        window->txtSetLx->setText(QStringLiteral("500"));
+        window->txtSetDaisuu->setText(QStringLiteral("4"));
+        auto* box = window->findChild<QLineEdit*>(QString::fromUtf8(x.box));
+        ASSERT_NE(box, nullptr);
+        const QString kept = box->text();
+        dialogs.messages.clear();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromUtf8(x.typed));
+        EXPECT_EQ(box->text(), QString::fromUtf8(x.typed));
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        if (x.end == End::Tab)
+            QTest::keyClick(box, Qt::Key_Tab);
+        else if (x.end == End::Enter)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            QTest::mouseClick(window->btnKiguSet, Qt::LeftButton);
+        if (x.message.isEmpty()) {
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+            EXPECT_EQ(box->text(), QString::fromUtf8(x.typed));
+            EXPECT_EQ(window->result(), x.end == End::ClickRegister ? 1 : 0);
+            continue;
+        }
+        EXPECT_EQ(dialogs.messages, QStringList { x.message });
+        EXPECT_EQ(box->text(), kept);
+        EXPECT_EQ(window->focusWidget(), box);
+        EXPECT_EQ(window->result(), 0);
+        EXPECT_TRUE(window->isVisible());
+    }
+}
+
 TEST_F(ProtocolTest, AnEntryKeepsItsOwnSymbol)
 {
     hinbanData r;
@@ -505,17 +567,6 @@ TEST_F(ProtocolTest, CalculationModesKeepTheirInputs)
     EXPECT_EQ(window->txtDaisuu->text(), QStringLiteral("12"));
     window->rbtnDaisuu->click();
     EXPECT_EQ(window->txtDaisuu->text(), QStringLiteral("500"));
-}
-
-TEST_F(ProtocolTest, CeilingNotAboveTheWorkingPlaneIsRefused)
-{
-    window->txtTakasa->setText(QStringLiteral("2.7"));
-    EXPECT_EQ(window->room().height, 2.7);
-    dialogs.messages.clear();
-    window->txtTakasa->setText(QString());
-    EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("計算させる高さを正しく設定してください") });
-    EXPECT_EQ(window->txtTakasa->text(), QStringLiteral("2.7"));
-    EXPECT_EQ(window->room().height, 2.7);
 }
 
 // ---- Message dialog --------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "platform/gui/printer.h"
 #include "platform/gui/numberFit.h"
 #include "support/cell_ink.h"
+#include "support/room_boxes_check.h"
 #include "support/scripted_dialogs.h"
 
 #include <QClipboard>
@@ -26,6 +27,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -267,80 +269,100 @@ TEST_F(LxCalcTest, ACountBeyondTheIntegersShowsDashesAndAddsNothing)
     EXPECT_DOUBLE_EQ(calc.sumLxColumn(), first);
 }
 
-TEST_F(LxCalcTest, ImpossibleInputsAreRefusedInTheirBox)
+TEST_F(LxCalcTest, RoomBoxesAreJudgedWhenTheirEditIsFinished)
 {
     fillRows(1);
     calc.refreshLxCalc();
     calc.sgSetEditText(8, 1, QStringLiteral("4"));
     calc.show();
-    const roomData before = calc.room();
-    const QString lux = calc.cell(9, 1);
-    ASSERT_NE(lux, "0");
-    const QString refl = QStringLiteral("反射率を正しく入力してください");
-    const struct {
-        const char* what;
-        QWidget* box;
-        std::function<void()> type;
-        QString message;
-        std::function<QString()> shown;
-        const char* kept;
-    } cases[] = {
-        { "ceiling 200 %", calc.cboxTen, [&] { calc.cboxTen->setEditText(QStringLiteral("200")); }, refl,
-            [&] { return calc.cboxTen->currentText(); }, "70" },
-        { "wall -50 %", calc.cboxKabe, [&] { calc.cboxKabe->setEditText(QStringLiteral("-50")); }, refl,
-            [&] { return calc.cboxKabe->currentText(); }, "50" },
-        { "working plane -1 m", calc.txtCalcH, [&] { calc.txtCalcH->setText(QStringLiteral("-1")); },
-            QStringLiteral("作業面高さを正しく入力してください"), [&] { return calc.txtCalcH->text(); }, "0" },
-        { "height -1 m", calc.txtTakasa, [&] { calc.txtTakasa->setText(QStringLiteral("-1")); },
-            QStringLiteral("部屋形状を正しく入力してください"), [&] { return calc.txtTakasa->text(); }, "3" },
-        { "count -5", nullptr, [&] { calc.sgSetEditText(8, 1, QStringLiteral("-5")); },
-            QStringLiteral("台数を正しく入力してください"), [&] { return calc.cell(8, 1); }, "4" },
+    using kvtest::RoomBox;
+    const std::map<RoomBox, QWidget*> boxOf = { { RoomBox::Width, calc.txtMaguchi },
+        { RoomBox::Depth, calc.txtOkuyuki }, { RoomBox::Height, calc.txtTakasa }, { RoomBox::WorkPlane, calc.txtCalcH },
+        { RoomBox::Ceiling, calc.cboxTen }, { RoomBox::Wall, calc.cboxKabe }, { RoomBox::Floor, calc.cboxYuka } };
+    kvtest::RoomBoxWindow w;
+    w.window = &calc;
+    w.box = [&](RoomBox b) { return boxOf.at(b); };
+    w.value = [&](RoomBox b) {
+        const roomData& r = calc.room();
+        const double values[] = { r.width, r.depth, r.height, r.workPlane, double(r.ceilingReflectance),
+            double(r.wallReflectance), double(r.floorReflectance) };
+        return values[int(b)];
     };
-    for (const auto& x : cases) {
-        boxes.messages.clear();
-        calc.btnInsatu->setFocus();
-        x.type();
-        EXPECT_EQ(boxes.messages, QStringList { x.message }) << x.what;
-        EXPECT_EQ(x.shown(), QString::fromUtf8(x.kept)) << x.what;
-        EXPECT_FALSE(calc.room().differsFrom(before)) << x.what;
-        EXPECT_EQ(calc.record(1).daisuuOverride, 4) << x.what;
-        EXPECT_EQ(calc.cell(9, 1), lux) << x.what;
-        if (x.box) {
-            const QWidget* f = calc.focusWidget();
-            ASSERT_NE(f, nullptr) << x.what;
-            EXPECT_TRUE(f == x.box || f->parentWidget() == x.box) << x.what;
-        }
-    }
-    // A target below 0: the row keeps its target and its count.
-    calc.rbtnDaisuuClick();
-    calc.sgSetEditText(8, 1, QStringLiteral("500"));
-    const QString count = calc.cell(9, 1);
-    boxes.messages.clear();
-    calc.sgSetEditText(8, 1, QStringLiteral("-500"));
-    EXPECT_EQ(boxes.messages, QStringList { QStringLiteral("照度を正しく入力してください") });
-    EXPECT_EQ(calc.cell(8, 1), "500");
-    EXPECT_EQ(calc.record(1).targetLux, 500);
-    EXPECT_EQ(calc.cell(9, 1), count);
-    EXPECT_FALSE(calc.labGoukeiLx->text().contains(u'-'));
+    w.result = [&] { return calc.cell(9, 1); };
+    kvtest::typeIntoRoomBoxes(w, boxes);
 }
 
-TEST_F(LxCalcTest, TheGridEditorShowsTheKeptValueAfterARefusal)
+TEST_F(LxCalcTest, CountsAndTargetsAreJudgedWhenTheCellIsLeft)
 {
+    const QString count = QStringLiteral("台数を正しく入力してください");
+    const QString target = QStringLiteral("照度を正しく入力してください");
+    const struct {
+        int mode;
+        const char* typed;
+        QString message; // empty: taken
+        int32_t taken; // the record's count or target then
+    } cases[] = {
+        { 0, "150", {}, 150 },
+        { 0, "-10", count, 4 },
+        { 0, "abc", {}, 0 },
+        { 1, "150", {}, 150 },
+        { 1, "-10", target, 500 },
+        { 1, "abc", {}, 0 },
+        // A target that is not an integer reads as 0, and its count shows as any other.
+        { 1, "500.5", {}, 0 },
+        { 1, "500.0", {}, 0 },
+    };
     fillRows(1);
     calc.refreshLxCalc();
     calc.show();
-    calc.setCurrentCell(8, 1);
-    calc.sg->setFocus();
-    QTest::keyClicks(calc.sg, QStringLiteral("7"));
-    auto* editor = calc.sg->viewport()->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    // "-7": a minus typed before the count.
-    QTest::keyClick(editor, Qt::Key_Home);
-    QTest::keyClicks(editor, QStringLiteral("-"));
-    EXPECT_EQ(boxes.messages, QStringList { QStringLiteral("台数を正しく入力してください") });
-    EXPECT_EQ(editor->text(), "7");
-    EXPECT_EQ(editor->selectedText(), "7");
-    EXPECT_EQ(calc.record(1).daisuuOverride, 7);
+    QApplication::setActiveWindow(&calc);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " typed " + c.typed);
+        if (c.mode == 0)
+            calc.rbtnLxClick();
+        else
+            calc.rbtnDaisuuClick();
+        const QString kept = c.mode == 0 ? QStringLiteral("4") : QStringLiteral("500");
+        calc.sgSetEditText(8, 1, kept);
+        const QString results = calc.cell(9, 1) + u'|' + calc.cell(10, 1) + u'|' + calc.labGoukeiLx->text();
+        boxes.messages.clear();
+        calc.setCurrentCell(8, 1);
+        calc.sg->setFocus();
+        const QString typed = QString::fromUtf8(c.typed);
+        QTest::keyClicks(calc.sg, typed.left(1));
+        // The editor just opened; a closed one lingers until it is deleted.
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : calc.sg->viewport()->findChildren<QLineEdit*>())
+            editor = e->isVisible() ? e : editor;
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, typed.mid(1));
+        // Every key reached the cell; a value no row can take shows "---".
+        EXPECT_EQ(editor->text(), typed);
+        EXPECT_TRUE(boxes.messages.isEmpty());
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(calc.cell(9, 1), QStringLiteral("---"));
+            EXPECT_TRUE(calc.labGoukeiLx->text().contains(QStringLiteral("---")));
+        }
+
+        QTest::keyClick(editor, Qt::Key_Tab);
+        const int32_t held = c.mode == 0 ? calc.record(1).daisuuOverride : calc.record(1).targetLux;
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(boxes.messages, QStringList { c.message });
+            EXPECT_EQ(calc.cell(8, 1), kept);
+            EXPECT_EQ(calc.cell(9, 1) + u'|' + calc.cell(10, 1) + u'|' + calc.labGoukeiLx->text(), results);
+        } else {
+            EXPECT_TRUE(boxes.messages.isEmpty());
+            EXPECT_EQ(calc.cell(8, 1), typed);
+            // Whatever reached the record is shown as a number.
+            double shown = 0;
+            EXPECT_TRUE(kv::tryParseReal(calc.cell(9, 1), shown)) << calc.cell(9, 1).toStdString();
+            if (c.mode == 1) {
+                EXPECT_TRUE(kv::tryParseReal(calc.cell(10, 1), shown)) << calc.cell(10, 1).toStdString();
+            }
+            EXPECT_FALSE(calc.labGoukeiLx->text().contains(QStringLiteral("---")));
+        }
+        EXPECT_EQ(held, c.message.isEmpty() ? c.taken : kept.toInt());
+    }
 }
 
 TEST_F(LxCalcTest, NumbersWiderThanTheirCellAreNarrowedNotCut)

@@ -7,12 +7,15 @@
 #include "core/roomData.h"
 #include "support/scripted_dialogs.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,83 @@ TEST(RoomDialog, RefusalsAndAcceptances)
             EXPECT_EQ(room.registered, 0) << x.what;
             EXPECT_EQ(room.roomName, "") << x.what;
         }
+    }
+}
+
+TEST(RoomDialog, EachNumberBoxIsJudgedWhenItsEditIsFinished)
+{
+    const QString shape = QStringLiteral("部屋形状を正しく入力してください");
+    const QString refl = QStringLiteral("反射率を正しく入力してください");
+    const QString metres = QStringLiteral("値はメートルで入力してください");
+    const QString plane = QStringLiteral("作業面高さを正しく入力してください");
+    using V = TfmRoom::Variant;
+    enum class End { Tab, ClickRegister };
+    const struct {
+        V variant;
+        const char* box;
+        const char* typed;
+        QString message; // empty: taken
+        End end = End::Tab;
+    } cases[] = {
+        // Sizes: a registered room has a floor and a height, typed in metres.
+        { V::Sheet, "txtMaguchi", "150", {} },
+        { V::Sheet, "txtMaguchi", "-10", shape },
+        { V::Sheet, "txtMaguchi", "abc", shape },
+        { V::Sheet, "txtTakasa", "150", metres },
+        { V::Sheet, "txtCalcH", "150", {} },
+        { V::Sheet, "txtCalcH", "-10", plane },
+        { V::Sheet, "txtCalcH", "abc", plane },
+        // Custom reflectances within the limits of a room the lumen method takes.
+        { V::Sheet, "txtTen", "150", refl },
+        { V::Sheet, "txtTen", "-10", refl },
+        { V::Sheet, "txtTen", "abc", refl },
+        { V::Sheet, "txtTen", "80", {} },
+        { V::Sheet, "txtKabe", "61", refl },
+        { V::Selection, "txtOkuyuki", "-10", shape },
+        { V::Selection, "txtOkuyuki", "abc", shape },
+        { V::Selection, "cmbTen", "150", refl },
+        { V::Selection, "cmbTen", "-10", refl },
+        { V::Selection, "cmbTen", "abc", refl },
+        { V::Selection, "cmbTen", "85", {} },
+        // The register button finishes the edit: one message, nothing registered.
+        { V::Sheet, "txtMaguchi", "-10", shape, End::ClickRegister },
+        { V::Selection, "cmbYuka", "-10", refl, End::ClickRegister },
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(std::string(x.variant == V::Sheet ? "sheet " : "selection ") + x.box + " typed " + x.typed);
+        kvtest::ScriptedDialogs dialogs;
+        TfmRoom d(nullptr, x.variant);
+        roomData room;
+        room.registered = 1;
+        room.reflectancePreset = 0;
+        const roomData before = room;
+        d.loadRoomDialog(&room);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        auto* box = d.findChild<QWidget*>(QString::fromUtf8(x.box));
+        ASSERT_NE(box, nullptr);
+        auto* combo = qobject_cast<QComboBox*>(box);
+        QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(box);
+        const QString kept = edit->text();
+        box->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(box, QString::fromUtf8(x.typed));
+        EXPECT_EQ(edit->text(), QString::fromUtf8(x.typed));
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        if (x.end == End::Tab)
+            QTest::keyClick(box, Qt::Key_Tab);
+        else
+            QTest::mouseClick(d.btnTouroku, Qt::LeftButton);
+        if (x.message.isEmpty()) {
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+            EXPECT_EQ(edit->text(), QString::fromUtf8(x.typed));
+        } else {
+            EXPECT_EQ(dialogs.messages, QStringList { x.message });
+            EXPECT_EQ(edit->text(), kept);
+            EXPECT_TRUE(QApplication::focusWidget() == box || QApplication::focusWidget() == edit);
+        }
+        EXPECT_EQ(d.result(), 0);
+        EXPECT_FALSE(room.differsFrom(before));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/roomData.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/numberFit.h"
+#include "support/room_boxes_check.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -242,66 +244,83 @@ TEST(QuickCalcInTheSheetProgram, StaysOff)
     EXPECT_EQ(w.ownWeb(), nullptr);
 }
 
-// The widget that holds the focus, a combo box for the edit inside it.
-QString focusedBox(const QWidget* window)
-{
-    const QWidget* f = window->focusWidget();
-    if (!f)
-        return {};
-    if (qobject_cast<const QComboBox*>(f->parentWidget()))
-        f = f->parentWidget();
-    return f->objectName();
-}
-
-TEST_F(MainWindowTest, ImpossibleInputsAreRefusedInTheirBox)
+TEST_F(MainWindowTest, RoomBoxesAreJudgedWhenTheirEditIsFinished)
 {
     choose(QStringLiteral("VD-1002"));
     TfmSelectHinban& w = *window;
     w.txtDaisuu->setText(QStringLiteral("4"));
-    const QString lx = w.labLx->text();
-    ASSERT_NE(lx, "---");
-    const roomData before = w.room();
-    const QString refl = QStringLiteral("反射率を正しく入力してください");
-    const struct {
-        const char* what;
-        QWidget* box;
-        std::function<void()> type;
-        QString message;
-        std::function<QString()> shown;
-        const char* kept;
-    } cases[] = {
-        { "ceiling 200 %", w.cboxTen, [&] { w.cboxTen->setEditText(QStringLiteral("200")); }, refl,
-            [&] { return w.cboxTen->currentText(); }, "70" },
-        { "wall -50 %", w.cboxKabe, [&] { w.cboxKabe->setEditText(QStringLiteral("-50")); }, refl,
-            [&] { return w.cboxKabe->currentText(); }, "50" },
-        { "working plane -1 m", w.txtCalcH, [&] { w.txtCalcH->setText(QStringLiteral("-1")); },
-            QStringLiteral("作業面高さを正しく入力してください"), [&] { return w.txtCalcH->text(); }, "0" },
-        { "width -1 m", w.txtMaguchi, [&] { w.txtMaguchi->setText(QStringLiteral("-1")); },
-            QStringLiteral("部屋形状を正しく入力してください"), [&] { return w.txtMaguchi->text(); }, "10" },
-        { "count -5", w.txtDaisuu, [&] { w.txtDaisuu->setText(QStringLiteral("-5")); },
-            QStringLiteral("台数を正しく入力してください"), [&] { return w.txtDaisuu->text(); }, "4" },
+    using kvtest::RoomBox;
+    const std::map<RoomBox, QWidget*> boxOf = { { RoomBox::Width, w.txtMaguchi }, { RoomBox::Depth, w.txtOkuyuki },
+        { RoomBox::Height, w.txtTakasa }, { RoomBox::WorkPlane, w.txtCalcH }, { RoomBox::Ceiling, w.cboxTen },
+        { RoomBox::Wall, w.cboxKabe }, { RoomBox::Floor, w.cboxYuka } };
+    kvtest::RoomBoxWindow room;
+    room.window = &w;
+    room.box = [&](RoomBox b) { return boxOf.at(b); };
+    room.value = [&](RoomBox b) {
+        const roomData& r = w.room();
+        const double values[] = { r.width, r.depth, r.height, r.workPlane, double(r.ceilingReflectance),
+            double(r.wallReflectance), double(r.floorReflectance) };
+        return values[int(b)];
     };
-    for (const auto& x : cases) {
-        dialogs.messages.clear();
-        w.lbLamp->setFocus();
-        x.type();
-        EXPECT_EQ(dialogs.messages, QStringList { x.message }) << x.what;
-        EXPECT_EQ(x.shown(), QString::fromUtf8(x.kept)) << x.what;
-        EXPECT_EQ(focusedBox(&w), x.box->objectName()) << x.what;
-        EXPECT_FALSE(w.room().differsFrom(before)) << x.what;
-        EXPECT_EQ(w.labLx->text(), lx) << x.what;
-    }
+    room.result = [&] { return w.labLx->text(); };
+    room.heightsInOrder = true;
+    kvtest::typeIntoRoomBoxes(room, dialogs);
+}
 
-    // Count mode: a target below 0 is refused as well, and the count stays that of the kept target.
-    w.rbtnDaisuu->click();
-    w.txtDaisuu->setText(QStringLiteral("500"));
-    const QString count = w.labLx->text();
-    ASSERT_NE(count, "---");
-    dialogs.messages.clear();
-    w.txtDaisuu->setText(QStringLiteral("-500"));
-    EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("照度を正しく入力してください") });
-    EXPECT_EQ(w.txtDaisuu->text(), "500");
-    EXPECT_EQ(w.labLx->text(), count);
+TEST_F(MainWindowTest, TheCountOrTargetIsJudgedWhenItsEditIsFinished)
+{
+    choose(QStringLiteral("VD-1002"));
+    TfmSelectHinban& w = *window;
+    QApplication::setActiveWindow(&w);
+    const struct {
+        int mode;
+        const char* typed;
+        const char* message; // "": taken
+    } cases[] = {
+        { 0, "150", "" },
+        { 0, "-10", "台数を正しく入力してください" },
+        { 0, "abc", "" },
+        { 0, "－１０", "台数を正しく入力してください" },
+        { 1, "150", "" },
+        { 1, "-10", "照度を正しく入力してください" },
+        { 1, "abc", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " typed " + c.typed);
+        (c.mode == 0 ? w.rbtnLx : w.rbtnDaisuu)->click();
+        const QString kept = c.mode == 0 ? QStringLiteral("4") : QStringLiteral("500");
+        w.txtDaisuu->setText(kept);
+        const QString result = w.labLx->text() + u'|' + w.labLx_daisuu->text();
+        ASSERT_NE(w.labLx->text(), QStringLiteral("---"));
+        dialogs.messages.clear();
+        const QString typed = QString::fromUtf8(c.typed);
+        const QString message = QString::fromUtf8(c.message);
+        w.txtDaisuu->setFocus();
+        w.txtDaisuu->selectAll();
+        for (const QChar ch : typed) // full-width digits too, as an input method gives them
+            QTest::sendKeyEvent(QTest::KeyAction::Click, w.txtDaisuu, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        EXPECT_EQ(w.txtDaisuu->text(), typed);
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        if (!message.isEmpty()) {
+            EXPECT_EQ(w.labLx->text(), QStringLiteral("---"));
+        }
+
+        QTest::keyClick(w.txtDaisuu, Qt::Key_Tab);
+        if (!message.isEmpty()) {
+            EXPECT_EQ(dialogs.messages, QStringList { message });
+            EXPECT_EQ(w.txtDaisuu->text(), kept);
+            EXPECT_EQ(w.labLx->text() + u'|' + w.labLx_daisuu->text(), result);
+            EXPECT_EQ(w.focusWidget(), w.txtDaisuu);
+        } else {
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+            EXPECT_EQ(w.txtDaisuu->text(), typed);
+            // The result of what was typed, as the program putting it there gives it.
+            const QString typedResult = w.labLx->text();
+            w.txtDaisuu->setText(kept);
+            w.txtDaisuu->setText(typed);
+            EXPECT_EQ(w.labLx->text(), typedResult);
+        }
+    }
 }
 
 TEST_F(MainWindowTest, AResultWiderThanItsLabelIsNarrowedNotCut)

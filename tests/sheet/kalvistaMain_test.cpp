@@ -1157,23 +1157,76 @@ TEST_F(MainWindowTest, RoomButtonContinuesIntoTheNextRowInsertingWhenItIsTaken)
     EXPECT_EQ(sheet.cell(0, 3), "3");
 }
 
-TEST_F(MainWindowTest, ARefusedNumberLeavesTheEditorOpenWithTheKeptValue)
+TEST_F(MainWindowTest, EachNumberCellIsJudgedWhenItsEditIsFinished)
 {
-    fillBlock();
+    const QString refl = QStringLiteral("反射率を正しく入力してください");
+    const QString shape = QStringLiteral("部屋形状を正しく入力してください");
+    const QString plane = QStringLiteral("作業面高さを正しく入力してください");
+    const QString target = QStringLiteral("照度を正しく入力してください");
+    const QString count = QStringLiteral("台数を正しく入力してください");
+    const struct {
+        int col;
+        int row;
+        const char* typed;
+        QString message; // empty: taken
+        std::function<double()> value; // the record's field, read as the Part reads the text when taken
+        double taken;
+    } cases[] = {
+        { C::ColCeiling, 1, "150", refl, [&] { return sheet.record(1)->getRoom()->ceilingReflectance; }, 0 },
+        { C::ColCeiling, 1, "-10", refl, [&] { return sheet.record(1)->getRoom()->ceilingReflectance; }, 0 },
+        { C::ColCeiling, 1, "abc", {}, [&] { return sheet.record(1)->getRoom()->ceilingReflectance; }, 0 },
+        { C::ColWidth, 1, "150", {}, [&] { return sheet.record(1)->getRoom()->width; }, 150 },
+        { C::ColWidth, 1, "-10", shape, [&] { return sheet.record(1)->getRoom()->width; }, 0 },
+        { C::ColWidth, 1, "abc", {}, [&] { return sheet.record(1)->getRoom()->width; }, 0 },
+        { C::ColHeight, 1, "-10", shape, [&] { return sheet.record(1)->getRoom()->height; }, 0 },
+        { C::ColWorkPlane, 1, "-10", plane, [&] { return sheet.record(1)->getRoom()->workPlane; }, 0 },
+        { C::ColTargetLux, 2, "-10", target, [&] { return sheet.record(2)->getHinban()->targetLux; }, 0 },
+        { C::ColTargetLux, 2, "abc", {}, [&] { return sheet.record(2)->getHinban()->targetLux; }, 0 },
+        { C::ColDaisuuOverride, 2, "150", {}, [&] { return sheet.record(2)->getHinban()->daisuuOverride; }, 150 },
+        { C::ColDaisuuOverride, 2, "-10", count, [&] { return sheet.record(2)->getHinban()->daisuuOverride; }, 0 },
+        // An empty row: the "1" typed on the way registered a room there, which the refusal takes back.
+        { C::ColCeiling, 5, "150", refl, [&] { return sheet.getRowKind(5); }, 0 },
+    };
     w.show();
-    typeInto(C::ColCeiling, 1, QStringLiteral("200"));
-    SheetEditor* e = grid.inplaceEditor();
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("反射率を正しく入力してください") });
-    // "20" was taken before the last keystroke; "200" is not.
-    EXPECT_EQ(e->text(), "20");
-    EXPECT_EQ(e->selectedText(), "20");
-    EXPECT_EQ(sheet.cell(C::ColCeiling, 1), "20");
-    EXPECT_EQ(sheet.record(1)->getRoom()->ceilingReflectance, 20);
-    // Typing goes on in the same editor and replaces the kept text.
-    kvtest::typeText(e, QStringLiteral("50"));
-    EXPECT_EQ(grid.inplaceEditor(), e);
-    EXPECT_EQ(sheet.record(1)->getRoom()->ceilingReflectance, 50);
+    QApplication::setActiveWindow(&w);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("column " + std::to_string(c.col) + " row " + std::to_string(c.row) + " typed " + c.typed);
+        sheet.newSheet();
+        fillBlock();
+        dialogs.messages.clear();
+        QStringList before;
+        for (int r = 1; r <= 5; ++r)
+            for (int col = 0; col < C::ColumnCount; ++col)
+                before << sheet.cell(col, r);
+        const double valueBefore = c.value();
+        const QString typed = QString::fromUtf8(c.typed);
+        grid.setFocus();
+        typeInto(c.col, c.row, typed);
+        SheetEditor* e = grid.inplaceEditor();
+        ASSERT_NE(e, nullptr);
+        // Every key reached the cell, and nothing was said while typing.
+        EXPECT_EQ(e->text(), typed);
+        EXPECT_EQ(sheet.cell(c.col, c.row), typed);
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        if (!c.message.isEmpty() && c.row <= 2) {
+            EXPECT_EQ(sheet.cell(C::ColLux, 2), QStringLiteral("---"));
+        }
+
+        kvtest::pressKey(e, Qt::Key_Tab);
+        QStringList after;
+        for (int r = 1; r <= 5; ++r)
+            for (int col = 0; col < C::ColumnCount; ++col)
+                after << sheet.cell(col, r);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(dialogs.messages, QStringList { c.message });
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(c.value(), valueBefore);
+        } else {
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+            EXPECT_EQ(sheet.cell(c.col, c.row), typed);
+            EXPECT_EQ(c.value(), c.taken);
+        }
+    }
 }
 
 TEST_F(MainWindowTest, NumbersWiderThanTheirCellAreNarrowedNotCut)

@@ -204,6 +204,8 @@ TEST_P(RowCellPaste, PasteGoesThroughTheTypingPath)
 INSTANTIATE_TEST_SUITE_P(Texts, RowCellPaste,
     ::testing::Values(CellPaste { "RoomWidth", C::ColWidth, "12", "12", 12, false },
         CellPaste { "LineEndOfASpreadsheet", C::ColWidth, "15\r\n", "15", 15, false },
+        CellPaste { "NegativeWidth", C::ColWidth, "-10", "", 10, true },
+        CellPaste { "CeilingAbove100", C::ColCeiling, "150", "", 10, true },
         CellPaste { "Comma", C::ColDaisuuOverride, "1,2", "", 10, true },
         CellPaste { "Tab", C::ColRoomName, "A\tB", "", 10, true },
         CellPaste { "LineBreak", C::ColRoomName, "A\nB", "", 10, true }),

@@ -250,6 +250,7 @@ TEST_F(SheetTest, CountOverrideTable)
         putRoomAndKigu(1, office(), ownUProduct(), 500);
         sheet.refreshSheet();
         sheet.setEditText(C::ColDaisuuOverride, 1, QString::fromUtf8(x.text));
+        sheet.finishEditText(C::ColDaisuuOverride, 1);
         EXPECT_EQ(sheet.getEffectiveDaisuu(1), x.count) << x.text;
         EXPECT_EQ(cell(C::ColDaisuu, 1), "17") << x.text;
         EXPECT_EQ(cell(C::ColLux, 1), x.lux) << x.text;
@@ -644,7 +645,7 @@ TEST_F(SheetTest, ACountBeyondTheIntegersShowsDashes)
     EXPECT_EQ(cell(C::ColDaisuu, 1), "17");
 }
 
-TEST_F(SheetTest, ImpossibleInputsAreRefusedAndTheCellKeepsItsValue)
+TEST_F(SheetTest, ImpossibleInputsAreRefusedWhenTheirEditIsFinished)
 {
     const struct {
         const char* what;
@@ -676,7 +677,18 @@ TEST_F(SheetTest, ImpossibleInputsAreRefusedAndTheCellKeepsItsValue)
         QString keptGiven;
         QObject::connect(&sheet, &SheetModel::editRefused, &sheet,
             [&](int c, int r, const QString& k) { keptGiven = c == x.col && r == 1 ? k : QStringLiteral("?"); });
+        // While the edit runs the cell shows what was typed, the records keep
+        // their values and the illuminance cannot be known.
+        sheet.beginEditText(x.col, 1);
         sheet.setEditText(x.col, 1, QString::fromUtf8(x.typed));
+        EXPECT_TRUE(messages.isEmpty()) << x.what;
+        EXPECT_EQ(cell(x.col, 1), QString::fromUtf8(x.typed)) << x.what;
+        EXPECT_EQ(cell(C::ColLux, 1), "---") << x.what;
+        EXPECT_FALSE(sheet.record(1)->getRoom()->differsFrom(room)) << x.what;
+        EXPECT_EQ(sheet.record(1)->getHinban()->targetLux, 500) << x.what;
+        // Finished, it is refused once, and the row is as it was.
+        sheet.finishEditText(x.col, 1);
+        sheet.finishEditText(x.col, 1);
         EXPECT_EQ(messages, QStringList { QString::fromUtf8(x.message) }) << x.what;
         EXPECT_EQ(cell(x.col, 1), kept) << x.what;
         EXPECT_EQ(keptGiven, kept) << x.what;
@@ -689,8 +701,10 @@ TEST_F(SheetTest, ImpossibleInputsAreRefusedAndTheCellKeepsItsValue)
     // The limits themselves are values a room can have.
     messages.clear();
     for (const auto& [col, text] : { std::pair { C::ColCeiling, "100" }, std::pair { C::ColWall, "0" },
-             std::pair { C::ColWorkPlane, "0" }, std::pair { C::ColTargetLux, "0" } })
+             std::pair { C::ColWorkPlane, "0" }, std::pair { C::ColTargetLux, "0" } }) {
         sheet.setEditText(col, 1, QString::fromUtf8(text));
+        sheet.finishEditText(col, 1);
+    }
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_EQ(sheet.record(1)->getRoom()->ceilingReflectance, 100);
 }

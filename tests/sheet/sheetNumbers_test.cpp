@@ -88,9 +88,11 @@ TEST_F(SheetNumbersTest, ExtremeInputsNeverShowImpossibleNumbers)
                         << "row " << r << " column " << c << ": " << sheet.cell(c, r).left(40).toStdString();
                 }
             }
-            // A reflectance above 100 % is refused, and so is a target or a
-            // count beyond what their records keep: the cell keeps the room's
-            // 70, the row's 500 lx, or no count of its own.
+            // A reflectance above 100 % is refused when the edit is finished,
+            // and so is a target or a count beyond what their records keep:
+            // the cell goes back to the room's 70, the row's 500 lx, or no
+            // count of its own.
+            sheet.finishEditText(col, row);
             const bool tooLarge = input == QStringLiteral("1e308")
                 || input == QStringLiteral("９９９９９９９９９９９９９９９９９９９９");
             QString shown = input;

@@ -1,35 +1,171 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A value refused in the box it was typed into.
+// A value refused in the box it was typed into, when its edit is finished.
 #include "platform/gui/inputBox.h"
 
 #include "platform/gui/dialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QSignalBlocker>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace kv {
 
+namespace {
+
+// The edit of a line edit or of an editable combo box.
+QLineEdit* editOf(QWidget* box)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(box);
+}
+
+// Puts @p text into @p box; its change signals run.
+void putText(QWidget* box, const QString& text)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        if (combo->currentText() != text)
+            combo->setEditText(text);
+    } else if (QLineEdit* edit = editOf(box); edit && edit->text() != text) {
+        edit->setText(text);
+    }
+}
+
+// Drops the mouse press under way: the press that finished a refused edit
+// does nothing more (the message it brought up took its release).
+class PressDrop final : public QObject {
+public:
+    PressDrop()
+    {
+        qApp->installEventFilter(this);
+        // Only the press being delivered now; none comes later.
+        QTimer::singleShot(0, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress)
+            return QObject::eventFilter(watched, event);
+        qApp->removeEventFilter(this);
+        return true;
+    }
+};
+
+// True when @p box or a window or group it lies in is hidden or being hidden.
+bool outOfSight(const QWidget* box)
+{
+    for (const QWidget* w = box; w; w = w->parentWidget()) {
+        if (w->isHidden())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void refuseBoxInput(QWidget* box, const QString& message, const QString& kept)
 {
+    const QPointer<QWidget> alive(box);
     messageBox(message, MsgButtons::Ok, box ? box->window() : nullptr);
-    if (!box)
+    if (!alive)
         return;
-    QLineEdit* edit = qobject_cast<QLineEdit*>(box);
-    if (auto* combo = qobject_cast<QComboBox*>(box)) {
-        edit = combo->lineEdit();
-        if (combo->currentText() != kept) {
-            const QSignalBlocker quiet(combo);
-            const QSignalBlocker quietEdit(edit);
-            combo->setEditText(kept);
-        }
-    } else if (edit && edit->text() != kept) {
-        const QSignalBlocker quiet(edit);
-        edit->setText(kept);
-    }
+    putText(box, kept);
     box->setFocus(Qt::OtherFocusReason);
-    if (edit)
+    if (QLineEdit* edit = editOf(box))
         edit->selectAll();
+}
+
+FinishedEdit::FinishedEdit(QWidget* box, Rule rule)
+    : QObject(box)
+    , box_(box)
+    , edit_(editOf(box))
+    , rule_(std::move(rule))
+{
+    Q_ASSERT(edit_);
+    shown_ = kept_ = edit_->text();
+    // The planner's change comes with textEdited before textChanged: the
+    // text before it is still the one shown last.
+    connect(edit_, &QLineEdit::textEdited, this, [this] {
+        if (!editing_)
+            kept_ = shown_;
+        editing_ = true;
+    });
+    connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text; });
+    box_->installEventFilter(this);
+    if (edit_ != box_)
+        edit_->installEventFilter(this);
+}
+
+QString FinishedEdit::text() const
+{
+    return edit_->text();
+}
+
+bool FinishedEdit::finish(Qt::FocusReason reason)
+{
+    if (!editing_ || refusing_)
+        return true;
+    editing_ = false;
+    const QString message = rule_(edit_->text());
+    if (message.isEmpty())
+        return true;
+    // A box that went out of sight has nobody to tell: it only goes back.
+    if (outOfSight(box_)) {
+        putText(box_, kept_);
+        return false;
+    }
+    const QPointer<FinishedEdit> alive(this);
+    refusing_ = true;
+    refuseBoxInput(box_, message, kept_);
+    if (!alive)
+        return false;
+    refusing_ = false;
+    // A click moved the focus: the press goes on after this, to whatever was clicked.
+    if (reason == Qt::MouseFocusReason)
+        new PressDrop;
+    return false;
+}
+
+bool FinishedEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // A refused Enter goes no further: no default button takes it.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !finish())
+            return true;
+        break;
+    }
+    case QEvent::FocusOut:
+        // The box's own list or menu keeps the edit going.
+        if (const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason(); reason != Qt::PopupFocusReason)
+            finish(reason);
+        break;
+    case QEvent::Hide:
+        finish();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+FinishedEdit* finishedEditOf(const QWidget* box)
+{
+    return box ? box->findChild<FinishedEdit*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool finishEdits(const QWidget* window)
+{
+    const QList<FinishedEdit*> checks = window->findChildren<FinishedEdit*>();
+    return std::all_of(checks.cbegin(), checks.cend(), [](FinishedEdit* check) { return check->finish(); });
 }
 
 } // namespace kv

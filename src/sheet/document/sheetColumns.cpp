@@ -20,24 +20,30 @@ constexpr std::array<ColumnDef, kSheetColumns> kTable = { {
     { C::ColHinban, 100, C::Computed, u"照明器具機種", u"", M::Product, "hinbanData::hinban" },
     { C::ColLamp, 160, C::Computed, u"光源", u"", M::Product, "hinbanData::lampName, lampCount" },
     { C::ColLumens, 42, C::Computed, u"光源/光束/F(lm)", u"0", M::Product, "hinbanData::lumens" },
-    { C::ColTargetLux, 42, C::KiguInput, u"設定/照度/E(lx)", u"", M::Product, "hinbanData::targetLux" },
-    { C::ColWidth, 38, C::RoomInput, u"/間口/X(m)", u"0.##", M::Room, "roomData::width" },
-    { C::ColDepth, 38, C::RoomInput, u"/奥行き/Y(m)", u"0.##", M::Room, "roomData::depth" },
+    { C::ColTargetLux, 42, C::KiguInput, u"設定/照度/E(lx)", u"", M::Product, "hinbanData::targetLux",
+        kv::InputKind::TargetLux },
+    { C::ColWidth, 38, C::RoomInput, u"/間口/X(m)", u"0.##", M::Room, "roomData::width", kv::InputKind::Width },
+    { C::ColDepth, 38, C::RoomInput, u"/奥行き/Y(m)", u"0.##", M::Room, "roomData::depth", kv::InputKind::Depth },
     { C::ColArea, 38, C::Computed, u"/面積/A(㎡)", u"0.##", M::Room, "roomData::calcArea()" },
-    { C::ColHeight, 38, C::RoomInput, u"/高さ/Z(m)", u"0.##", M::Room, "roomData::height" },
-    { C::ColWorkPlane, 42, C::RoomInput, u"作業面/高さ/h1(m)", u"0.##", M::Room, "roomData::workPlane" },
+    { C::ColHeight, 38, C::RoomInput, u"/高さ/Z(m)", u"0.##", M::Room, "roomData::height", kv::InputKind::Height },
+    { C::ColWorkPlane, 42, C::RoomInput, u"作業面/高さ/h1(m)", u"0.##", M::Room, "roomData::workPlane",
+        kv::InputKind::WorkPlane },
     { C::ColHangDown, 40, C::KiguInput, u"器具/下がり/h2(m)", u"0.##", M::Product, "hinbanData::hangDown" },
     { C::ColSourceHeight, 40, C::Computed, u"光源/高さ/H(m)", u"0.##", M::Product, "hinbanData::lightSourceHeight" },
     { C::ColRoomIndex, 40, C::Computed, u"室指数", u"0.##", M::Room, "roomData::calcRoomIndex()" },
-    { C::ColCeiling, 35, C::RoomInput, u"/天井/(%)", u"0.##", M::Room, "roomData::ceilingReflectance" },
-    { C::ColWall, 35, C::RoomInput, u"/壁/(%)", u"0.##", M::Room, "roomData::wallReflectance" },
-    { C::ColFloorRefl, 35, C::RoomInput, u"/床/(%)", u"0.##", M::Room, "roomData::floorReflectance" },
+    { C::ColCeiling, 35, C::RoomInput, u"/天井/(%)", u"0.##", M::Room, "roomData::ceilingReflectance",
+        kv::InputKind::Reflectance },
+    { C::ColWall, 35, C::RoomInput, u"/壁/(%)", u"0.##", M::Room, "roomData::wallReflectance",
+        kv::InputKind::Reflectance },
+    { C::ColFloorRefl, 35, C::RoomInput, u"/床/(%)", u"0.##", M::Room, "roomData::floorReflectance",
+        kv::InputKind::Reflectance },
     { C::ColRitu, 40, C::Computed, u"/照明率/U", u"0.##", M::Product, "hinbanData::ownRitu or the engine's U" },
     { C::ColCondition, 40, C::Computed, u"/周辺/環境", u"", M::Room, "roomData::formatConditionText()" },
     { C::ColHosyuritu, 40, C::Computed, u"/保守率/M", u"0.##", M::Product, "the engine's M" },
     { C::ColLampTotal, 35, C::Computed, u"算出/灯数/(N)", u"0.#", M::Product, "hinbanData::lampTotal" },
     { C::ColDaisuu, 35, C::Computed, u"/台数/(台)", u"0", M::Product, "the required count, raised" },
-    { C::ColDaisuuOverride, 40, C::KiguInput, u"台数/変更値/(台)", u"", M::Product, "hinbanData::daisuuOverrideText" },
+    { C::ColDaisuuOverride, 40, C::KiguInput, u"台数/変更値/(台)", u"", M::Product, "hinbanData::daisuuOverrideText",
+        kv::InputKind::Count },
     { C::ColLux, 35, C::Computed, u"/照度/(lx)", u"", M::Product, "the average illuminance, raised" },
     { C::ColNotes, 100, C::KiguInput, u"備考", u"", M::Notes, "roomData::remarks, hinbanData::remarks" },
 } };
@@ -73,6 +79,12 @@ QString columnMask(int column)
 {
     const ColumnDef* def = columnDef(column);
     return def ? QString::fromUtf16(def->mask) : QString();
+}
+
+std::optional<InputKind> columnInputKind(int column)
+{
+    const ColumnDef* def = columnDef(column);
+    return def ? def->input : std::nullopt;
 }
 
 int effectiveCount(const QString& overrideText, const QString& computedText)

@@ -4,9 +4,12 @@
 // exports all take their columns from.
 #pragma once
 
+#include "core/inputRules.h"
+
 #include <QString>
 
 #include <array>
+#include <optional>
 
 /**
  * The names of the sheet's columns and row kinds. A class of names only: the
@@ -86,6 +89,7 @@ struct ColumnDef {
     const char16_t* mask; ///< the number mask of a number the sheet formats itself ("" for text and counts)
     SheetColumns::Mirror mirror;
     const char* field; ///< the record field the column shows or feeds
+    std::optional<kv::InputKind> input = std::nullopt; ///< the rule of a number typed into it; none for text
 };
 
 /** The column table, index = grid column. */
@@ -99,6 +103,9 @@ QString columnCaption(int column);
 
 /** The column's number mask; "" outside the sheet or for text columns. */
 QString columnMask(int column);
+
+/** The kind of number typed into the column; none outside the sheet or for a column without a rule. */
+std::optional<InputKind> columnInputKind(int column);
 
 /** True for a luminaire row kind (a luminaire alone or with its room). */
 constexpr bool isKiguKind(int kind)

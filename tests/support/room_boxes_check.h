@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The room boxes of a window whose results follow each value typed (the
+// selection program's quick calculation, the calculator): one table of key
+// sequences, driven through any such window.
+#pragma once
+
+#include "support/print_qstring.h"
+#include "support/scripted_dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace kvtest {
+
+enum class RoomBox { Width, Depth, Height, WorkPlane, Ceiling, Wall, Floor };
+
+/** What the table needs of a window. */
+struct RoomBoxWindow {
+    QWidget* window = nullptr;
+    std::function<QWidget*(RoomBox)> box;
+    /** The room record's field behind a box. */
+    std::function<double(RoomBox)> value;
+    /** A result the window shows from its room. */
+    std::function<QString()> result;
+    /** The window refuses a ceiling that does not stand above the working plane. */
+    bool heightsInOrder = false;
+};
+
+inline QString boxText(QWidget* box)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        return combo->currentText();
+    return static_cast<QLineEdit*>(box)->text();
+}
+
+inline void setBoxText(QWidget* box, const QString& text)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        combo->setEditText(text);
+    else
+        static_cast<QLineEdit*>(box)->setText(text);
+}
+
+/** True when @p box, or the edit inside it, has the focus. */
+inline bool boxHasFocus(QWidget* box)
+{
+    QWidget* f = QApplication::focusWidget();
+    return f && (f == box || f->parentWidget() == box);
+}
+
+/**
+ * Types each case into its box key by key over the whole text, then leaves
+ * it with Tab, starting each time from the window's reset room (10 x 10 x
+ * 3 m, working plane 0, reflectances 70/50/10). Every key reaches the box
+ * and nothing is said while typing; a text the room cannot take shows "---"
+ * as the result. Leaving judges the text: a refused one gets its message
+ * once, and the box, the room and the result go back to what they were,
+ * with the focus on the box; any other stays, read as the Part reads it (a
+ * size that is not a number is 0, a reflectance 70, 50 or 10), with the
+ * result the same value gives when the program puts it into the box.
+ */
+inline void typeIntoRoomBoxes(const RoomBoxWindow& w, ScriptedDialogs& dialogs)
+{
+    const char* shape = "部屋形状を正しく入力してください";
+    const char* plane = "作業面高さを正しく入力してください";
+    const char* refl = "反射率を正しく入力してください";
+    const char* order = "計算させる高さを正しく設定してください";
+    const struct {
+        RoomBox box;
+        const char* typed;
+        const char* message; // "" when it is taken
+        const char* orderedMessage; // the same for a window keeping the heights in order
+        double taken;
+    } cases[] = {
+        { RoomBox::Width, "150", "", "", 150 },
+        { RoomBox::Width, "-10", shape, shape, 0 },
+        { RoomBox::Width, "abc", "", "", 0 },
+        { RoomBox::Depth, "-10", shape, shape, 0 },
+        { RoomBox::Height, "150", "", "", 150 },
+        { RoomBox::Height, "-10", shape, shape, 0 },
+        { RoomBox::Height, "abc", "", order, 0 },
+        { RoomBox::WorkPlane, "150", "", order, 150 },
+        { RoomBox::WorkPlane, "-10", plane, plane, 0 },
+        { RoomBox::WorkPlane, "abc", "", "", 0 },
+        { RoomBox::Ceiling, "150", refl, refl, 0 },
+        { RoomBox::Ceiling, "-10", refl, refl, 0 },
+        { RoomBox::Ceiling, "abc", "", "", 70 },
+        { RoomBox::Wall, "-10", refl, refl, 0 },
+        { RoomBox::Floor, "150", refl, refl, 0 },
+    };
+    QApplication::setActiveWindow(w.window);
+    for (const auto& c : cases) {
+        QWidget* box = w.box(c.box);
+        const QString typed = QString::fromUtf8(c.typed);
+        const QString message = QString::fromUtf8(w.heightsInOrder ? c.orderedMessage : c.message);
+        SCOPED_TRACE(box->objectName().toStdString() + " typed " + c.typed);
+        const QString before = boxText(box);
+        const double valueBefore = w.value(c.box);
+        const QString resultBefore = w.result();
+        ASSERT_NE(resultBefore, QStringLiteral("---"));
+        dialogs.messages.clear();
+
+        box->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(boxHasFocus(box));
+        if (auto* combo = qobject_cast<QComboBox*>(box))
+            combo->lineEdit()->selectAll();
+        else
+            static_cast<QLineEdit*>(box)->selectAll();
+        QTest::keyClicks(box, typed);
+        EXPECT_EQ(boxText(box), typed);
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        if (!message.isEmpty()) {
+            EXPECT_EQ(w.result(), QStringLiteral("---"));
+        }
+
+        QTest::keyClick(box, Qt::Key_Tab);
+        if (!message.isEmpty()) {
+            EXPECT_EQ(dialogs.messages, QStringList { message });
+            EXPECT_EQ(boxText(box), before);
+            EXPECT_EQ(w.value(c.box), valueBefore);
+            EXPECT_EQ(w.result(), resultBefore);
+            EXPECT_TRUE(boxHasFocus(box));
+        } else {
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+            EXPECT_EQ(boxText(box), typed);
+            EXPECT_EQ(w.value(c.box), c.taken);
+            EXPECT_FALSE(boxHasFocus(box));
+            const QString typedResult = w.result();
+            setBoxText(box, before);
+            setBoxText(box, typed);
+            EXPECT_EQ(typedResult, w.result());
+        }
+        setBoxText(box, before);
+        EXPECT_EQ(w.value(c.box), valueBefore);
+    }
+}
+
+} // namespace kvtest
