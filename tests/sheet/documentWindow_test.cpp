@@ -195,27 +195,6 @@ TEST_F(DocumentWindowTest, DroppedDocumentAsksFirstAndReadsItsOwnIesText)
     EXPECT_EQ(cat.registry[0].second.first(), QStringLiteral("IESNA:LM-63-2002"));
 }
 
-TEST_F(DocumentWindowTest, AnIesTextWithALampCountThatIsNoIntegerKeepsItsProduct)
-{
-    // The document's IES text gives 1.5 lamps: read as one lamp, the product
-    // keeps its photometry and is not marked for registering again.
-    const QString path = goldenCopy();
-    QByteArray bytes = kvtest::readBytes(path);
-    const QByteArray head = "\r\n1 3000 1 3 1 1 1 0.1 0.1 0\r\n";
-    ASSERT_EQ(bytes.count(head), 1);
-    bytes.replace(head, "\r\n1.5 3000 1 3 1 1 1 0.1 0.1 0\r\n");
-    kvtest::writeBytes(path, bytes);
-    dialogs.paths = { path };
-    window.openWithDialog();
-    for (const QString& m : dialogs.messages)
-        EXPECT_FALSE(m.contains(u'*')) << m.toStdString();
-    const hinbanData& ies = *window.sheet()->record(6)->getHinban();
-    EXPECT_EQ(ies.iesName, QStringLiteral("office ies"));
-    EXPECT_EQ(ies.hinban, QStringLiteral("IESX1"));
-    EXPECT_EQ(window.sheet()->cell(4, 6), QStringLiteral("IESX1"));
-    EXPECT_TRUE(ies.hasPhotometry());
-}
-
 TEST_F(DocumentWindowTest, CancelledSaveQuestionKeepsTheSheetWhenADocumentIsDropped)
 {
     typeRoom();
@@ -521,6 +500,54 @@ TEST(DocumentWithCatalogue, OpeningChecksTheProductsAgainstTheSampleCatalogue)
 } // namespace
 
 namespace {
+
+TEST(DocumentWithCatalogue, AnIesTextWithALampCountThatIsNoIntegerKeepsItsProduct)
+{
+    // The document's IES text gives 1.5 lamps: read as one lamp, the product
+    // keeps its photometry, is not marked for registering again and computes.
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    TeHaikou engine;
+    engine.FormCreate();
+    TfmVeskData data;
+    data.FormCreate();
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    kv::VeskDocumentCatalogue catalogue(data);
+    TfmKalvista window;
+    kv::installDocumentIo(window, &catalogue);
+    const QStringList lines = {
+        QStringLiteral("VESK kalvistaFile Ver 3.0"),
+        QStringLiteral("見本"),
+        QString(),
+        QStringLiteral("2026/12/01"),
+        QStringLiteral("10,1F,事務室,10,8,2.7,0.8,70,50,10,1,55,0,3000,1,7,1,1,3,,1"),
+        QStringLiteral("11,IESX1,,,half lamps,30,0,1.85,300,,1,1,C,IES ランプ,3000,1,1,8000,,輸入器具,-1,-1,1"),
+        QStringLiteral("---END LIST---"),
+        QStringLiteral("---IES---"),
+        QStringLiteral("half lamps"),
+        QStringLiteral("IESNA:LM-63-2002"),
+        QStringLiteral("TILT=NONE"),
+        QStringLiteral("1.5 3000 1 3 1 1 1 0.1 0.1 0"),
+        QStringLiteral("1 1 30"),
+        QStringLiteral("0 45 90"),
+        QStringLiteral("0"),
+        QStringLiteral("300 200 50"),
+    };
+    kvtest::writeBytes(dir.file(QStringLiteral("half.kvsd")), kv::encodeCp932(kv::joinLinesCrLf(lines)));
+    dialogs.paths = { dir.file(QStringLiteral("half.kvsd")) };
+    window.openWithDialog();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    const hinbanData& ies = *window.sheet()->record(1)->getHinban();
+    EXPECT_EQ(ies.hinban, QStringLiteral("IESX1"));
+    EXPECT_EQ(window.sheet()->cell(4, 1), QStringLiteral("IESX1"));
+    EXPECT_TRUE(ies.hasPhotometry());
+    // Its distribution is read: a utilisation factor and an illuminance of the room.
+    EXPECT_GT(ies.zonalFlux[5], 0);
+    EXPECT_GT(kv::parseRealDef(window.sheet()->cell(SheetModel::ColRitu, 1), 0), 0)
+        << window.sheet()->cell(SheetModel::ColRitu, 1).toStdString();
+    EXPECT_GT(kv::parseRealDef(window.sheet()->cell(SheetModel::ColLux, 1), 0), 0)
+        << window.sheet()->cell(SheetModel::ColLux, 1).toStdString();
+}
 
 TEST_F(DocumentWindowTest, ALoadOfManyProductMessagesShowsAHandfulOfBoxesInOrder)
 {

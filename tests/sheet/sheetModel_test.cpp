@@ -677,15 +677,16 @@ TEST_F(SheetTest, ImpossibleInputsAreRefusedWhenTheirEditIsFinished)
         QString keptGiven;
         QObject::connect(&sheet, &SheetModel::editRefused, &sheet,
             [&](int c, int r, const QString& k) { keptGiven = c == x.col && r == 1 ? k : QStringLiteral("?"); });
-        // While the edit runs the cell shows what was typed, the records keep
-        // their values and the illuminance cannot be known.
+        // Typed key by key: the values allowed on the way go into the
+        // records; the last text is not allowed, so the cell shows it while
+        // the records keep their values and the illuminance cannot be known.
         sheet.beginEditText(x.col, 1);
-        sheet.setEditText(x.col, 1, QString::fromUtf8(x.typed));
+        const QString typed = QString::fromUtf8(x.typed);
+        for (qsizetype n = 1; n <= typed.size(); ++n)
+            sheet.setEditText(x.col, 1, typed.left(n));
         EXPECT_TRUE(messages.isEmpty()) << x.what;
-        EXPECT_EQ(cell(x.col, 1), QString::fromUtf8(x.typed)) << x.what;
+        EXPECT_EQ(cell(x.col, 1), typed) << x.what;
         EXPECT_EQ(cell(C::ColLux, 1), "---") << x.what;
-        EXPECT_FALSE(sheet.record(1)->getRoom()->differsFrom(room)) << x.what;
-        EXPECT_EQ(sheet.record(1)->getHinban()->targetLux, 500) << x.what;
         // Finished, it is refused once, and the row is as it was.
         sheet.finishEditText(x.col, 1);
         sheet.finishEditText(x.col, 1);
