@@ -5,6 +5,7 @@
 
 #include "catalogue/msg.h"
 #include "charts/fmRoom.h"
+#include "support/box_typing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -422,9 +423,7 @@ TEST_F(ProtocolTest, TheTargetAndCountTheSheetTakesAreJudgedWhenTheirEditIsFinis
         ASSERT_NE(box, nullptr);
         const QString kept = box->text();
         dialogs.messages.clear();
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, QString::fromUtf8(x.typed));
+        kvtest::typeOver(box, QString::fromUtf8(x.typed));
         EXPECT_EQ(box->text(), QString::fromUtf8(x.typed));
         EXPECT_TRUE(dialogs.messages.isEmpty());
         if (x.end == End::Tab)

@@ -27,7 +27,6 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
 
 namespace {
 
@@ -275,20 +274,10 @@ TEST_F(LxCalcTest, RoomBoxesAreJudgedWhenTheirEditIsFinished)
     calc.refreshLxCalc();
     calc.sgSetEditText(8, 1, QStringLiteral("4"));
     calc.show();
-    using kvtest::RoomBox;
-    const std::map<RoomBox, QWidget*> boxOf = { { RoomBox::Width, calc.txtMaguchi },
-        { RoomBox::Depth, calc.txtOkuyuki }, { RoomBox::Height, calc.txtTakasa }, { RoomBox::WorkPlane, calc.txtCalcH },
-        { RoomBox::Ceiling, calc.cboxTen }, { RoomBox::Wall, calc.cboxKabe }, { RoomBox::Floor, calc.cboxYuka } };
-    kvtest::RoomBoxWindow w;
-    w.window = &calc;
-    w.box = [&](RoomBox b) { return boxOf.at(b); };
-    w.value = [&](RoomBox b) {
-        const roomData& r = calc.room();
-        const double values[] = { r.width, r.depth, r.height, r.workPlane, double(r.ceilingReflectance),
-            double(r.wallReflectance), double(r.floorReflectance) };
-        return values[int(b)];
-    };
-    w.result = [&] { return calc.cell(9, 1); };
+    const kvtest::RoomBoxWindow w = kvtest::roomBoxWindow<roomData>(
+        &calc,
+        { calc.txtMaguchi, calc.txtOkuyuki, calc.txtTakasa, calc.txtCalcH, calc.cboxTen, calc.cboxKabe, calc.cboxYuka },
+        [&]() -> const roomData& { return calc.room(); }, [&] { return calc.cell(9, 1); }, false);
     kvtest::typeIntoRoomBoxes(w, boxes);
 }
 

@@ -3,12 +3,12 @@
 // keeps between uses.
 #include "charts/fmRoom.h"
 
+#include "support/box_typing.h"
 #include "support/print_qstring.h"
 #include "core/roomData.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -168,13 +168,9 @@ TEST(RoomDialog, EachNumberBoxIsJudgedWhenItsEditIsFinished)
         QApplication::setActiveWindow(&d);
         auto* box = d.findChild<QWidget*>(QString::fromUtf8(x.box));
         ASSERT_NE(box, nullptr);
-        auto* combo = qobject_cast<QComboBox*>(box);
-        QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(box);
-        const QString kept = edit->text();
-        box->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(box, QString::fromUtf8(x.typed));
-        EXPECT_EQ(edit->text(), QString::fromUtf8(x.typed));
+        const QString kept = kvtest::boxText(box);
+        kvtest::typeOver(box, QString::fromUtf8(x.typed));
+        EXPECT_EQ(kvtest::boxText(box), QString::fromUtf8(x.typed));
         EXPECT_TRUE(dialogs.messages.isEmpty());
         if (x.end == End::Tab)
             QTest::keyClick(box, Qt::Key_Tab);
@@ -182,11 +178,11 @@ TEST(RoomDialog, EachNumberBoxIsJudgedWhenItsEditIsFinished)
             QTest::mouseClick(d.btnTouroku, Qt::LeftButton);
         if (x.message.isEmpty()) {
             EXPECT_TRUE(dialogs.messages.isEmpty());
-            EXPECT_EQ(edit->text(), QString::fromUtf8(x.typed));
+            EXPECT_EQ(kvtest::boxText(box), QString::fromUtf8(x.typed));
         } else {
             EXPECT_EQ(dialogs.messages, QStringList { x.message });
-            EXPECT_EQ(edit->text(), kept);
-            EXPECT_TRUE(QApplication::focusWidget() == box || QApplication::focusWidget() == edit);
+            EXPECT_EQ(kvtest::boxText(box), kept);
+            EXPECT_TRUE(kvtest::boxHasFocus(box));
         }
         EXPECT_EQ(d.result(), 0);
         EXPECT_FALSE(room.differsFrom(before));

@@ -3,6 +3,7 @@
 // edit gets one message and goes back to the text it began with.
 #include "platform/gui/inputBox.h"
 
+#include "support/box_typing.h"
 #include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
 
@@ -63,7 +64,6 @@ public:
         show();
         QApplication::setActiveWindow(this);
     }
-    QString textOf(QWidget* box) const { return box == combo ? combo->currentText() : edit->text(); }
 
     QLineEdit* edit;
     QComboBox* combo;
@@ -75,17 +75,6 @@ public:
 };
 
 enum class End { Tab, Enter, ClickOther, ClickButton };
-
-// Types @p typed over the whole text of @p box, key by key.
-void typeOver(QWidget* box, const QString& typed)
-{
-    box->setFocus(Qt::OtherFocusReason);
-    if (auto* combo = qobject_cast<QComboBox*>(box))
-        combo->lineEdit()->selectAll();
-    else
-        static_cast<QLineEdit*>(box)->selectAll();
-    QTest::keyClicks(box, typed);
-}
 
 void finishBy(Form& f, QWidget* box, End end)
 {
@@ -127,18 +116,18 @@ TEST(FinishedEdit, EveryKeyReachesTheBoxAndOnlyTheFinishedTextIsJudged)
             kvtest::ScriptedDialogs dialogs;
             Form f;
             QWidget* box = inCombo ? static_cast<QWidget*>(f.combo) : f.edit;
-            const QString kept = f.textOf(box);
+            const QString kept = kvtest::boxText(box);
             const int keptRecord = kept.toInt();
-            typeOver(box, QString::fromUtf8(c.typed));
+            kvtest::typeOver(box, QString::fromUtf8(c.typed));
             // Every key reached the box; nothing was said while typing.
-            EXPECT_EQ(f.textOf(box), QString::fromUtf8(c.typed));
+            EXPECT_EQ(kvtest::boxText(box), QString::fromUtf8(c.typed));
             EXPECT_TRUE(dialogs.messages.isEmpty());
             EXPECT_EQ(f.shown, c.refused ? QStringLiteral("---") : QString::fromUtf8(c.typed));
 
             finishBy(f, box, c.end);
             if (c.refused) {
                 EXPECT_EQ(dialogs.messages, QStringList { kRefused });
-                EXPECT_EQ(f.textOf(box), kept);
+                EXPECT_EQ(kvtest::boxText(box), kept);
                 EXPECT_EQ(f.record, keptRecord);
                 EXPECT_EQ(f.shown, kept);
                 // The box to correct has the focus, its text selected; the
@@ -148,7 +137,7 @@ TEST(FinishedEdit, EveryKeyReachesTheBoxAndOnlyTheFinishedTextIsJudged)
                 EXPECT_EQ(f.clicks, 0);
             } else {
                 EXPECT_TRUE(dialogs.messages.isEmpty());
-                EXPECT_EQ(f.textOf(box), QString::fromUtf8(c.typed));
+                EXPECT_EQ(kvtest::boxText(box), QString::fromUtf8(c.typed));
                 EXPECT_EQ(f.record, QString::fromUtf8(c.typed).toInt());
                 EXPECT_EQ(f.clicks, c.end == End::ClickButton ? 1 : 0);
             }
@@ -160,53 +149,39 @@ TEST(FinishedEdit, EveryKeyReachesTheBoxAndOnlyTheFinishedTextIsJudged)
 }
 
 // Shows each message in a modal message box of its own, as the programs do,
-// which takes the focus while it is up.
-class ModalMessages final : public kv::DialogSeam {
+// which takes the focus while it is up and is closed as soon as it shows.
+class ModalMessages final : public kvtest::ScriptedDialogs {
 public:
-    ModalMessages() { kv::setDialogSeam(this); }
-    ~ModalMessages() override { kv::setDialogSeam(nullptr); }
-    ModalMessages(const ModalMessages&) = delete;
-    ModalMessages& operator=(const ModalMessages&) = delete;
-
-    int message(QWidget* parent, const QString& text, kv::MsgButtons) override
+    int message(QWidget* parent, const QString& text, kv::MsgButtons buttons) override
     {
         QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &box, [&] {
+            if (QApplication::activeModalWidget() != &box)
+                return;
+            focusTaken = focusTaken || (parent && !parent->isActiveWindow());
+            box.accept();
+        });
+        poll.start(5);
         box.exec();
-        return kv::mrOk;
+        return ScriptedDialogs::message(parent, text, buttons);
     }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    bool printDialog(QWidget*, QPrinter&) override { return false; }
-    bool printerSetup(QWidget*, QPrinter&) override { return false; }
+    bool focusTaken = false;
 };
 
 TEST(FinishedEdit, AMessageThatTakesTheFocusIsShownOnce)
 {
-    // A modal message box takes the focus from the box while it is up; it is
-    // closed as soon as it shows.
-    ModalMessages boxes;
     for (const End end : { End::Enter, End::Tab }) {
         SCOPED_TRACE(int(end));
+        ModalMessages boxes;
         Form f;
-        QStringList shown;
-        bool focusTaken = false;
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, &f, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            shown << box->text();
-            focusTaken = focusTaken || !f.isActiveWindow();
-            box->accept();
-        });
-        closer.start(5);
-        typeOver(f.edit, QStringLiteral("150"));
+        kvtest::typeOver(f.edit, QStringLiteral("150"));
         finishBy(f, f.edit, end);
-        EXPECT_EQ(shown, QStringList { kRefused });
-        EXPECT_TRUE(focusTaken);
+        EXPECT_EQ(boxes.messages, QStringList { kRefused });
+        EXPECT_TRUE(boxes.focusTaken);
         EXPECT_EQ(f.edit->text(), "70");
         QTest::qWait(50);
-        EXPECT_EQ(shown.size(), 1);
+        EXPECT_EQ(boxes.messages.size(), 1);
     }
 }
 
@@ -214,7 +189,7 @@ TEST(FinishedEdit, ABoxThatGoesOutOfSightOnlyGoesBack)
 {
     kvtest::ScriptedDialogs dialogs;
     Form f;
-    typeOver(f.edit, QStringLiteral("150"));
+    kvtest::typeOver(f.edit, QStringLiteral("150"));
     f.hide();
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(f.edit->text(), "70");
@@ -225,11 +200,11 @@ TEST(FinishedEdit, AButtonThatActsWithoutTheFocusFinishesTheEditFirst)
 {
     kvtest::ScriptedDialogs dialogs;
     Form f;
-    typeOver(f.combo, QStringLiteral("-10"));
+    kvtest::typeOver(f.combo, QStringLiteral("-10"));
     EXPECT_FALSE(kv::finishEdits(&f));
     EXPECT_EQ(dialogs.messages, QStringList { kRefused });
     EXPECT_EQ(f.combo->currentText(), "50");
-    typeOver(f.edit, QStringLiteral("12"));
+    kvtest::typeOver(f.edit, QStringLiteral("12"));
     EXPECT_TRUE(kv::finishEdits(&f));
     EXPECT_EQ(f.record, 12);
     EXPECT_EQ(dialogs.messages.size(), 1);

@@ -19,7 +19,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <map>
 
 namespace {
 
@@ -249,21 +248,9 @@ TEST_F(MainWindowTest, RoomBoxesAreJudgedWhenTheirEditIsFinished)
     choose(QStringLiteral("VD-1002"));
     TfmSelectHinban& w = *window;
     w.txtDaisuu->setText(QStringLiteral("4"));
-    using kvtest::RoomBox;
-    const std::map<RoomBox, QWidget*> boxOf = { { RoomBox::Width, w.txtMaguchi }, { RoomBox::Depth, w.txtOkuyuki },
-        { RoomBox::Height, w.txtTakasa }, { RoomBox::WorkPlane, w.txtCalcH }, { RoomBox::Ceiling, w.cboxTen },
-        { RoomBox::Wall, w.cboxKabe }, { RoomBox::Floor, w.cboxYuka } };
-    kvtest::RoomBoxWindow room;
-    room.window = &w;
-    room.box = [&](RoomBox b) { return boxOf.at(b); };
-    room.value = [&](RoomBox b) {
-        const roomData& r = w.room();
-        const double values[] = { r.width, r.depth, r.height, r.workPlane, double(r.ceilingReflectance),
-            double(r.wallReflectance), double(r.floorReflectance) };
-        return values[int(b)];
-    };
-    room.result = [&] { return w.labLx->text(); };
-    room.heightsInOrder = true;
+    const kvtest::RoomBoxWindow room = kvtest::roomBoxWindow<roomData>(
+        &w, { w.txtMaguchi, w.txtOkuyuki, w.txtTakasa, w.txtCalcH, w.cboxTen, w.cboxKabe, w.cboxYuka },
+        [&]() -> const roomData& { return w.room(); }, [&] { return w.labLx->text(); }, true);
     kvtest::typeIntoRoomBoxes(room, dialogs);
 }
 

@@ -23,6 +23,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <memory>
+
 using kvtest::FakeCatalogue;
 
 namespace {
@@ -451,18 +453,36 @@ TEST_F(DocumentWindowTest, NewDocumentCarriesNoIesTextOfTheOldOne)
     EXPECT_EQ(lines.size(), 5);
 }
 
-TEST(DocumentWithCatalogue, OpeningChecksTheProductsAgainstTheSampleCatalogue)
-{
-    kvtest::WorkDir dir(true);
+// The sheet window on the sample catalogue, opening documents written for a test.
+class DocumentWithCatalogue : public ::testing::Test {
+protected:
+    kvtest::WorkDir dir { true };
     kvtest::ScriptedDialogs dialogs;
     TeHaikou engine;
-    engine.FormCreate();
-    TfmVeskData data;
-    data.FormCreate();
-    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
-    kv::VeskDocumentCatalogue catalogue(data);
+    std::unique_ptr<TfmVeskData> data;
+    std::unique_ptr<kv::VeskDocumentCatalogue> catalogue;
     TfmKalvista window;
-    kv::installDocumentIo(window, &catalogue);
+
+    void SetUp() override
+    {
+        engine.FormCreate();
+        data = std::make_unique<TfmVeskData>();
+        data->FormCreate();
+        ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+        catalogue = std::make_unique<kv::VeskDocumentCatalogue>(*data);
+        kv::installDocumentIo(window, catalogue.get());
+    }
+    /** Writes @p lines as the document @p name and opens it through the window's open dialog. */
+    void open(const QString& name, const QStringList& lines)
+    {
+        kvtest::writeBytes(dir.file(name), kv::encodeCp932(kv::joinLinesCrLf(lines)));
+        dialogs.paths = { dir.file(name) };
+        window.openWithDialog();
+    }
+};
+
+TEST_F(DocumentWithCatalogue, OpeningChecksTheProductsAgainstTheSampleCatalogue)
+{
 
     const QStringList lines = {
         QStringLiteral("VESK kalvistaFile Ver 3.0"),
@@ -475,9 +495,7 @@ TEST(DocumentWithCatalogue, OpeningChecksTheProductsAgainstTheSampleCatalogue)
         QStringLiteral("1,GONE-1,LP01,DLN10,,7.3,0,1.9,300,,1,1,C,LED,810,0.9,1,5000,,廃番,-1,-1,1"),
         QStringLiteral("---END LIST---"),
     };
-    kvtest::writeBytes(dir.file(QStringLiteral("sample.kvsd")), kv::encodeCp932(kv::joinLinesCrLf(lines)));
-    dialogs.paths = { dir.file(QStringLiteral("sample.kvsd")) };
-    window.openWithDialog();
+    open(QStringLiteral("sample.kvsd"), lines);
 
     const QStringList expected = {
         QStringLiteral("2  KVD1010のデーターは\r\n変更されました。\r\n再設定してください"),
@@ -501,20 +519,10 @@ TEST(DocumentWithCatalogue, OpeningChecksTheProductsAgainstTheSampleCatalogue)
 
 namespace {
 
-TEST(DocumentWithCatalogue, AnIesTextWithALampCountThatIsNoIntegerKeepsItsProduct)
+TEST_F(DocumentWithCatalogue, AnIesTextWithALampCountThatIsNoIntegerKeepsItsProduct)
 {
     // The document's IES text gives 1.5 lamps: read as one lamp, the product
     // keeps its photometry, is not marked for registering again and computes.
-    kvtest::WorkDir dir(true);
-    kvtest::ScriptedDialogs dialogs;
-    TeHaikou engine;
-    engine.FormCreate();
-    TfmVeskData data;
-    data.FormCreate();
-    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
-    kv::VeskDocumentCatalogue catalogue(data);
-    TfmKalvista window;
-    kv::installDocumentIo(window, &catalogue);
     const QStringList lines = {
         QStringLiteral("VESK kalvistaFile Ver 3.0"),
         QStringLiteral("見本"),
@@ -533,9 +541,7 @@ TEST(DocumentWithCatalogue, AnIesTextWithALampCountThatIsNoIntegerKeepsItsProduc
         QStringLiteral("0"),
         QStringLiteral("300 200 50"),
     };
-    kvtest::writeBytes(dir.file(QStringLiteral("half.kvsd")), kv::encodeCp932(kv::joinLinesCrLf(lines)));
-    dialogs.paths = { dir.file(QStringLiteral("half.kvsd")) };
-    window.openWithDialog();
+    open(QStringLiteral("half.kvsd"), lines);
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
     const hinbanData& ies = *window.sheet()->record(1)->getHinban();
     EXPECT_EQ(ies.hinban, QStringLiteral("IESX1"));

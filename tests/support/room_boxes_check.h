@@ -4,16 +4,13 @@
 // sequences, driven through any such window.
 #pragma once
 
+#include "support/box_typing.h"
 #include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QTest>
-
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -33,26 +30,27 @@ struct RoomBoxWindow {
     bool heightsInOrder = false;
 };
 
-inline QString boxText(QWidget* box)
+/**
+ * The table's view of a window: its seven boxes in RoomBox order, the room
+ * record behind them (any type with the room record's field names) and the
+ * result it shows.
+ */
+template <typename Room>
+RoomBoxWindow roomBoxWindow(QWidget* window, const std::array<QWidget*, 7>& boxes, std::function<const Room&()> room,
+    std::function<QString()> result, bool heightsInOrder)
 {
-    if (auto* combo = qobject_cast<QComboBox*>(box))
-        return combo->currentText();
-    return static_cast<QLineEdit*>(box)->text();
-}
-
-inline void setBoxText(QWidget* box, const QString& text)
-{
-    if (auto* combo = qobject_cast<QComboBox*>(box))
-        combo->setEditText(text);
-    else
-        static_cast<QLineEdit*>(box)->setText(text);
-}
-
-/** True when @p box, or the edit inside it, has the focus. */
-inline bool boxHasFocus(QWidget* box)
-{
-    QWidget* f = QApplication::focusWidget();
-    return f && (f == box || f->parentWidget() == box);
+    RoomBoxWindow w;
+    w.window = window;
+    w.box = [boxes](RoomBox b) { return boxes[size_t(b)]; };
+    w.value = [room](RoomBox b) {
+        const Room& r = room();
+        const double values[] = { r.width, r.depth, r.height, r.workPlane, double(r.ceilingReflectance),
+            double(r.wallReflectance), double(r.floorReflectance) };
+        return values[int(b)];
+    };
+    w.result = std::move(result);
+    w.heightsInOrder = heightsInOrder;
+    return w;
 }
 
 /**
@@ -107,13 +105,7 @@ inline void typeIntoRoomBoxes(const RoomBoxWindow& w, ScriptedDialogs& dialogs)
         ASSERT_NE(resultBefore, QStringLiteral("---"));
         dialogs.messages.clear();
 
-        box->setFocus(Qt::OtherFocusReason);
-        ASSERT_TRUE(boxHasFocus(box));
-        if (auto* combo = qobject_cast<QComboBox*>(box))
-            combo->lineEdit()->selectAll();
-        else
-            static_cast<QLineEdit*>(box)->selectAll();
-        QTest::keyClicks(box, typed);
+        typeOver(box, typed);
         EXPECT_EQ(boxText(box), typed);
         EXPECT_TRUE(dialogs.messages.isEmpty());
         if (!message.isEmpty()) {

@@ -12,7 +12,7 @@
 
 namespace kvtest {
 
-class ScriptedDialogs final : public kv::DialogSeam {
+class ScriptedDialogs : public kv::DialogSeam {
 public:
     ScriptedDialogs() { kv::setDialogSeam(this); }
     ~ScriptedDialogs() override { kv::setDialogSeam(nullptr); }
