@@ -25,15 +25,22 @@ QStringList text(const QString& tilt, const QString& head, const QStringList& ti
 
 const QString kHead = QStringLiteral("2 600 1 5 2 1 2 0.1 0.1 0");
 
+// Reads the plain text with @p head into @p plain, the file reader, and
+// returns the engine's intensity straight down for it.
+double readPlain(TeHaikou& engine, const QString& head, iesData& plain)
+{
+    EXPECT_EQ(plain.parseIesLines(text(QStringLiteral("TILT=NONE"), head)), 1);
+    hinbanData reference;
+    reference.getIesLines() = text(QStringLiteral("TILT=NONE"), head);
+    EXPECT_EQ(engine.parseIesText(reference, 0), 1);
+    return engine.getIntensityRow(0)[0];
+}
+
 TEST(IesLenient, SpellingsOfCertainMeaningReadAsThePlainText)
 {
-    iesData plain;
-    ASSERT_EQ(plain.parseIesLines(text(QStringLiteral("TILT=NONE"), kHead)), 1);
     TeHaikou engine;
-    hinbanData reference;
-    reference.getIesLines() = text(QStringLiteral("TILT=NONE"), kHead);
-    ASSERT_EQ(engine.parseIesText(reference, 0), 1);
-    const double centre = engine.getIntensityRow(0)[0];
+    iesData plain;
+    const double centre = readPlain(engine, kHead, plain);
 
     const struct {
         const char* what;
@@ -81,13 +88,9 @@ TEST(IesLenient, ALampCountThatIsNoIntegerReadsAsOneLamp)
 {
     // Both readers read the text as the same text with one lamp.
     const QString one = QStringLiteral("1 600 1 5 2 1 2 0.1 0.1 0");
-    iesData plain;
-    ASSERT_EQ(plain.parseIesLines(text(QStringLiteral("TILT=NONE"), one)), 1);
     TeHaikou engine;
-    hinbanData reference;
-    reference.getIesLines() = text(QStringLiteral("TILT=NONE"), one);
-    ASSERT_EQ(engine.parseIesText(reference, 0), 1);
-    const double centre = engine.getIntensityRow(0)[0];
+    iesData plain;
+    const double centre = readPlain(engine, one, plain);
     for (const char* lamps : { "1.5", "2.5", "0.5" }) {
         SCOPED_TRACE(lamps);
         const QStringList lines = text(QStringLiteral("TILT=NONE"), QString::fromLatin1(lamps) + one.mid(1));

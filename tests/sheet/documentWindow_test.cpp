@@ -472,9 +472,16 @@ protected:
         catalogue = std::make_unique<kv::VeskDocumentCatalogue>(*data);
         kv::installDocumentIo(window, catalogue.get());
     }
-    /** Writes @p lines as the document @p name and opens it through the window's open dialog. */
-    void open(const QString& name, const QStringList& lines)
+    /**
+     * Writes the document @p name, an office in row 1 followed by @p rows (and
+     * what follows them), and opens it through the window's open dialog.
+     */
+    void open(const QString& name, const QStringList& rows)
     {
+        const QStringList lines = QStringList { QStringLiteral("VESK kalvistaFile Ver 3.0"), QStringLiteral("見本"),
+            QString(), QStringLiteral("2026/12/01"),
+            QStringLiteral("10,1F,事務室,10,8,2.7,0.8,70,50,10,1,55,0,3000,1,7,1,1,3,,1") }
+            + rows;
         kvtest::writeBytes(dir.file(name), kv::encodeCp932(kv::joinLinesCrLf(lines)));
         dialogs.paths = { dir.file(name) };
         window.openWithDialog();
@@ -483,13 +490,7 @@ protected:
 
 TEST_F(DocumentWithCatalogue, OpeningChecksTheProductsAgainstTheSampleCatalogue)
 {
-
     const QStringList lines = {
-        QStringLiteral("VESK kalvistaFile Ver 3.0"),
-        QStringLiteral("見本"),
-        QString(),
-        QStringLiteral("2026/12/01"),
-        QStringLiteral("10,1F,事務室,10,8,2.7,0.8,70,50,10,1,55,0,3000,1,7,1,1,3,,1"),
         QStringLiteral("11,KVD1010,LP01,DLN10,,7.3,0,1.9,300,,1,1,A,LED電球 昼白色,810,0.9,1,11000,,,-1,-1,1"),
         QStringLiteral("1,KVD1010,LP99,DLN10,,7.3,0,1.9,300,,1,1,B,LED,810,0.9,1,11000,,旧器具,-1,-1,1"),
         QStringLiteral("1,GONE-1,LP01,DLN10,,7.3,0,1.9,300,,1,1,C,LED,810,0.9,1,5000,,廃番,-1,-1,1"),
@@ -524,11 +525,6 @@ TEST_F(DocumentWithCatalogue, AnIesTextWithALampCountThatIsNoIntegerKeepsItsProd
     // The document's IES text gives 1.5 lamps: read as one lamp, the product
     // keeps its photometry, is not marked for registering again and computes.
     const QStringList lines = {
-        QStringLiteral("VESK kalvistaFile Ver 3.0"),
-        QStringLiteral("見本"),
-        QString(),
-        QStringLiteral("2026/12/01"),
-        QStringLiteral("10,1F,事務室,10,8,2.7,0.8,70,50,10,1,55,0,3000,1,7,1,1,3,,1"),
         QStringLiteral("11,IESX1,,,half lamps,30,0,1.85,300,,1,1,C,IES ランプ,3000,1,1,8000,,輸入器具,-1,-1,1"),
         QStringLiteral("---END LIST---"),
         QStringLiteral("---IES---"),
