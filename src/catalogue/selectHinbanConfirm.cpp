@@ -204,6 +204,9 @@ void TfmSelectHinban::Button2Click()
 
 void TfmSelectHinban::btnKiguSetClick()
 {
+    // An edit under way is finished first: a refused one was said already.
+    if (!kv::finishEdits(this))
+        return;
     hinbanData& c = *currentRecord;
     const int p = currentPage;
     TfmVeskData* cat = catalogue();

@@ -390,7 +390,7 @@ TEST_F(ProtocolTest, TheTargetAndCountTheSheetTakesAreJudgedWhenTheirEditIsFinis
 {
     const QString target = QStringLiteral("照度を正しく入力してください");
     const QString count = QStringLiteral("台数を正しく入力してください");
-    enum class End { Tab, Enter, ClickRegister };
+    enum class End { Tab, Enter, ClickRegister, PressRegister };
     const struct {
         const char* box;
         const char* typed;
@@ -407,6 +407,8 @@ TEST_F(ProtocolTest, TheTargetAndCountTheSheetTakesAreJudgedWhenTheirEditIsFinis
         { "txtSetLx", "-10", End::Enter, target },
         { "txtSetDaisuu", "-10", End::ClickRegister, count },
         { "txtSetLx", "150", End::ClickRegister, {} },
+        // The button pressed without taking the focus (its shortcut) finishes the edit too.
+        { "txtSetDaisuu", "-10", End::PressRegister, count },
     };
     for (const auto& x : cases) {
         SCOPED_TRACE(std::string(x.box) + " typed " + x.typed + " end " + std::to_string(int(x.end)));
@@ -430,12 +432,14 @@ TEST_F(ProtocolTest, TheTargetAndCountTheSheetTakesAreJudgedWhenTheirEditIsFinis
             QTest::keyClick(box, Qt::Key_Tab);
         else if (x.end == End::Enter)
             QTest::keyClick(box, Qt::Key_Return);
-        else
+        else if (x.end == End::ClickRegister)
             QTest::mouseClick(window->btnKiguSet, Qt::LeftButton);
+        else
+            window->btnKiguSet->click();
         if (x.message.isEmpty()) {
             EXPECT_TRUE(dialogs.messages.isEmpty());
             EXPECT_EQ(box->text(), QString::fromUtf8(x.typed));
-            EXPECT_EQ(window->result(), x.end == End::ClickRegister ? 1 : 0);
+            EXPECT_EQ(window->result(), x.end == End::ClickRegister || x.end == End::PressRegister ? 1 : 0);
             continue;
         }
         EXPECT_EQ(dialogs.messages, QStringList { x.message });
