@@ -584,6 +584,40 @@ INSTANTIATE_TEST_SUITE_P(Inputs, EntryEditorParse,
         EditorInput { "Empty", "", "", "", 2500, -1, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The details button opens the editor on the entry: a list price of 0 or
+// less reads "---", and OK keeps the entry without a price.
+TEST_F(LuxListTest, TheEditorShowsAMissingListPriceAsDashes)
+{
+    const struct {
+        int teika;
+        const char* shown;
+        int kept;
+    } cases[] = { { 0, "---", 0 }, { -5, "---", 0 }, { 1, "1", 1 }, { 12500, "12500", 12500 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.teika);
+        list.clearList();
+        hinbanData p = sheetProduct(QStringLiteral("P1"));
+        p.kigou = QStringLiteral("A");
+        p.teika = c.teika;
+        list.addHinban(p, 1);
+        list.show();
+        list.showList();
+        list.sg->setCurrentCell(0, TfmLuxList::ColHinban);
+        QString shown;
+        ModalAnswerer answer;
+        answer.push([&shown](QWidget* d) {
+            auto* ed = static_cast<TfmChangeHinbanData*>(d);
+            shown = ed->txtTeika->text();
+            ed->btnTouroku->click();
+        });
+        list.btnChange->click();
+        ASSERT_EQ(answer.answered(), 1);
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+        ASSERT_EQ(list.entryCount(), 1);
+        EXPECT_EQ(list.entry(0)->teika, c.kept);
+    }
+}
+
 struct SymbolEdit {
     const char* name;
     const char* field; // "kigou", "lamp" or "name"
