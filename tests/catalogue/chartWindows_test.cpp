@@ -15,6 +15,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,12 +99,21 @@ TEST_F(SampleCharts, RefreshFollowsAnotherProductOnlyInAVisibleWindow)
 
 // ---- Open charts follow the selection window ----------------------------------
 
-// Types @p text over the whole content of @p edit, key by key.
+// Types @p text over the whole content of @p edit, key by key, as a planner
+// does: each key goes to the widget that has the focus then.
 void typeOver(QLineEdit* edit, const QString& text)
 {
+    // The planner comes back to the window after whatever opened before.
+    QApplication::processEvents();
+    QApplication::setActiveWindow(edit->window());
     edit->setFocus();
     edit->selectAll();
-    QTest::keyClicks(edit, text);
+    for (const QChar c : text) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, c.toLatin1());
+        QApplication::processEvents();
+    }
 }
 
 struct Program {
@@ -151,7 +161,9 @@ TEST_P(OpenCharts, TheIsoluxDiagramFollowsTheFluxTypedOnTheProductPage)
     const QImage full = lx.imgLx->image().copy();
 
     typeOver(w.txtLm, QStringLiteral("2475"));
+    ASSERT_EQ(w.txtLm->text(), "2475") << "every key reached the box";
     ASSERT_DOUBLE_EQ(w.getHinbanData()->lumens, 2475);
+    EXPECT_EQ(QApplication::activeWindow(), &w) << "the charts follow without taking the focus";
     const auto [shown, fresh] = shownAndFresh(lx.imgLx, w.btnLx);
     EXPECT_NE(shown, full);
     EXPECT_EQ(shown, fresh) << "the open diagram shows the flux typed, as when it is opened again";
@@ -203,6 +215,7 @@ TEST_P(OpenCharts, TheChartsFollowTheLampCountAndFluxOfTheIesPage)
         const QImage isolux = lx.imgLx->image().copy();
         const QString quick = w.labLx->text();
         typeOver(e.edit, QString::fromUtf8(e.text));
+        ASSERT_EQ(e.edit->text(), QString::fromUtf8(e.text)) << "every key reached the box";
         EXPECT_EQ(w.labLm_ies->text(), QString::fromUtf8(e.lampLabel));
         if (w.isMainWindow()) {
             EXPECT_NE(w.labLx->text(), quick) << "the quick result follows the edit";
