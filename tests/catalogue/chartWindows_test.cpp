@@ -121,6 +121,11 @@ struct Program {
     TfmWeb::Program program;
 };
 
+[[maybe_unused]] void PrintTo(const Program& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 // The selection window of either program over the sample catalogue, with the program's chart windows.
 class OpenCharts : public SampleCharts, public ::testing::WithParamInterface<Program> {
 protected:

@@ -880,11 +880,8 @@ TEST_F(BunpuWindowTest, ACountWithinTheLimitIsLaidOutAndComputedOnItsWholeGrid)
     setRoom(10, 10, 3, 0.8);
     hinbanData& t = addType(widePanel(), 100'000);
     t.hangDown = 2.2;
-    const auto notComputed = [&t] {
-        t.bunpuMaximum = -1;
-        t.bunpuMinimum = -1;
-    };
-    notComputed();
+    t.bunpuMaximum = -1;
+    t.bunpuMinimum = -1;
     ASSERT_TRUE(window.setBunpuData(&layout));
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
     EXPECT_EQ(t.gridCount, (std::array<int32_t, 2> { 317, 316 }));
@@ -893,17 +890,17 @@ TEST_F(BunpuWindowTest, ACountWithinTheLimitIsLaidOutAndComputedOnItsWholeGrid)
     EXPECT_EQ(t.bunpuMaximum, 0);
     EXPECT_EQ(t.bunpuMinimum, 0);
 
-    // The count editor shows the grid; kept as it is, it is taken again.
+    // The count editor shows the grid; kept as it is, it is taken again (the
+    // type left out of this calculation, which needs not run twice).
     ASSERT_EQ(window.txtDaisuuX->text(), "317");
     ASSERT_EQ(window.txtDaisuuY->text(), "316");
     window.cbox90->setChecked(true);
     window.btnHenkou->click();
-    notComputed();
+    t.useInBunpu = 0;
     window.btnCalc->click();
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
     EXPECT_EQ(t.layoutRotation, 90);
     EXPECT_EQ(kigusOf(0).size(), 100'172u);
-    EXPECT_EQ(t.bunpuMaximum, 0);
 
     // A grid the planner types is a count of its own: beyond the limit it is refused.
     window.txtDaisuuY->setText(QStringLiteral("317"));

@@ -67,6 +67,11 @@ struct RowsChange {
     int countB;
 };
 
+[[maybe_unused]] void PrintTo(const RowsChange& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class LuxListCounts : public LuxListTest, public ::testing::WithParamInterface<RowsChange> {
 protected:
     /** Drags over the row numbers from row @p top to row @p bottom. */

@@ -107,6 +107,11 @@ struct OverRoom {
     bool targetKigu;
 };
 
+[[maybe_unused]] void PrintTo(const OverRoom& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class RowPasteOverRoom : public RowClipboardTest, public ::testing::WithParamInterface<OverRoom> { };
 
 TEST_P(RowPasteOverRoom, TheTargetTakesTheSourcesKindAndRoom)
