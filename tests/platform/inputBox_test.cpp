@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -155,9 +156,12 @@ public:
     int message(QWidget* parent, const QString& text, kv::MsgButtons buttons) override
     {
         QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
+        // Closed once it has the focus (or after a few seconds without it).
+        QElapsedTimer waited;
+        waited.start();
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &box, [&] {
-            if (QApplication::activeModalWidget() != &box)
+            if (QApplication::activeWindow() != &box && waited.elapsed() < 3000)
                 return;
             focusTaken = focusTaken || (parent && !parent->isActiveWindow());
             box.accept();
