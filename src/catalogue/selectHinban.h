@@ -324,6 +324,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    /** An edit under way goes back when it is refused: nobody is left to tell. */
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

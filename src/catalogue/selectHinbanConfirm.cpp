@@ -27,6 +27,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,13 @@ void TfmSelectHinban::showEvent(QShowEvent* event)
     if (gboxCalcLx->isHidden())
         resize(width(), btnKiguSet->y() + btnKiguSet->height() + gboxKigouTouroku->height() + 10);
     QDialog::showEvent(event);
+}
+
+void TfmSelectHinban::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        kv::finishEdits(this);
+    QDialog::hideEvent(event);
 }
 
 void TfmSelectHinban::reject()

@@ -11,6 +11,7 @@
 #include "core/tau2012.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/inputBox.h"
 #include "platform/gui/numberFit.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -272,6 +274,15 @@ TfmLxCalc::~TfmLxCalc()
 {
     if (fmLxCalc == this)
         fmLxCalc = nullptr;
+    // An editor still open as the window goes writes nothing into the rows.
+    sg->itemDelegate()->disconnect(sg);
+}
+
+void TfmLxCalc::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        kv::finishEdits(this);
+    QWidget::hideEvent(event);
 }
 
 void TfmLxCalc::freeLxCalcData()
@@ -646,7 +657,7 @@ void TfmLxCalc::sgFinishEditText(int column, int row, const QString& kept)
     if (message.isEmpty())
         return;
     // A window going away has nobody to tell: the cell only goes back.
-    if (isVisible())
+    if (!kv::isOutOfSight(this))
         kv::messageBox(message, kv::MsgButtons::Ok, this);
     sgSetEditText(column, row, kept);
 }

@@ -116,6 +116,10 @@ public slots:
     /** The message refusing @p text in cell (@p column, @p row); "" when it is allowed. */
     QString editRefusal(int column, int row, const QString& text) const;
 
+protected:
+    /** An edit under way goes back when it is refused: nobody is left to tell. */
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void initLxCalcGrid();
     void adjustLxGrid();

@@ -15,6 +15,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -537,6 +538,13 @@ void TfmRoom::btnTourokuClick()
 void TfmRoom::btnCancelClick()
 {
     done(2);
+}
+
+void TfmRoom::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        kv::finishEdits(this);
+    QDialog::hideEvent(event);
 }
 
 void TfmRoom::reject()

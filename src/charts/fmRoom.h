@@ -94,6 +94,8 @@ public slots:
 
 protected:
     void reject() override;
+    /** An edit under way goes back when it is refused: nobody is left to tell. */
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildPresets();

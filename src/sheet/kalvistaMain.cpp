@@ -93,6 +93,8 @@ TfmKalvista::~TfmKalvista()
 {
     if (fmKalvista == this)
         fmKalvista = nullptr;
+    // A cell editor still open as the window goes writes nothing into the sheet.
+    sg_->itemDelegate()->disconnect(sg_);
 }
 
 // ---- Components -------------------------------------------------------------

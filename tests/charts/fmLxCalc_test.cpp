@@ -354,6 +354,38 @@ TEST_F(LxCalcTest, CountsAndTargetsAreJudgedWhenTheCellIsLeft)
     }
 }
 
+TEST_F(LxCalcTest, AWindowClosedDuringACellEditSaysNothing)
+{
+    for (const bool destroy : { false, true }) {
+        SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+        auto* other = new TfmLxCalc;
+        other->setCurrentCell(1, 1);
+        other->putHinban(product(QStringLiteral("P1")));
+        other->refreshLxCalc();
+        other->sgSetEditText(8, 1, QStringLiteral("4"));
+        other->show();
+        QApplication::setActiveWindow(other);
+        other->setCurrentCell(8, 1);
+        other->sg->setFocus();
+        QTest::keyClicks(other->sg, QStringLiteral("-"));
+        auto* editor = other->sg->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("10"));
+        ASSERT_EQ(other->cell(8, 1), "-10");
+        boxes.messages.clear();
+        if (destroy) {
+            delete other;
+        } else {
+            other->hide();
+            // Hidden, the cell only went back to its count.
+            EXPECT_EQ(other->cell(8, 1), "4");
+            EXPECT_EQ(other->record(1).daisuuOverride, 4);
+            delete other;
+        }
+        EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join(u'|').toStdString();
+    }
+}
+
 TEST_F(LxCalcTest, NumbersWiderThanTheirCellAreNarrowedNotCut)
 {
     fillRows(1);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHideEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -65,6 +66,7 @@ public:
         show();
         QApplication::setActiveWindow(this);
     }
+    ~Form() override { destroyed = true; }
 
     QLineEdit* edit;
     QComboBox* combo;
@@ -73,6 +75,15 @@ public:
     int record = 0;
     QString shown;
     int clicks = 0;
+    bool destroyed = false;
+
+protected:
+    void hideEvent(QHideEvent* event) override
+    {
+        if (!event->spontaneous())
+            kv::finishEdits(this);
+        QWidget::hideEvent(event);
+    }
 };
 
 enum class End { Tab, Enter, ClickOther, ClickButton };
@@ -198,6 +209,24 @@ TEST(FinishedEdit, ABoxThatGoesOutOfSightOnlyGoesBack)
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(f.edit->text(), "70");
     EXPECT_EQ(f.record, 70);
+}
+
+TEST(FinishedEdit, AWindowDestroyedDuringAnEditIsNotAskedAboutIt)
+{
+    kvtest::ScriptedDialogs dialogs;
+    bool askedTooLate = false;
+    {
+        auto* f = new Form;
+        // A rule of the window itself, as the windows' rules read their mode or room.
+        new kv::FinishedEdit(f->other, [f, &askedTooLate](const QString&) {
+            askedTooLate = askedTooLate || f->destroyed;
+            return kRefused;
+        });
+        kvtest::typeOver(f->other, QStringLiteral("1"));
+        delete f;
+    }
+    EXPECT_FALSE(askedTooLate);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST(FinishedEdit, AButtonThatActsWithoutTheFocusFinishesTheEditFirst)

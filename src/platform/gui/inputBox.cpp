@@ -58,8 +58,10 @@ protected:
     }
 };
 
-// True when @p box or a window or group it lies in is hidden or being hidden.
-bool outOfSight(const QWidget* box)
+
+} // namespace
+
+bool isOutOfSight(const QWidget* box)
 {
     for (const QWidget* w = box; w; w = w->parentWidget()) {
         if (w->isHidden())
@@ -67,8 +69,6 @@ bool outOfSight(const QWidget* box)
     }
     return false;
 }
-
-} // namespace
 
 void refuseBoxInput(QWidget* box, const QString& message, const QString& kept)
 {
@@ -117,7 +117,7 @@ bool FinishedEdit::finish(Qt::FocusReason reason)
     if (message.isEmpty())
         return true;
     // A box that went out of sight has nobody to tell: it only goes back.
-    if (outOfSight(box_)) {
+    if (isOutOfSight(box_)) {
         putText(box_, kept_);
         return false;
     }
@@ -143,14 +143,14 @@ bool FinishedEdit::eventFilter(QObject* watched, QEvent* event)
             return true;
         break;
     }
-    case QEvent::FocusOut:
-        // The box's own list or menu keeps the edit going.
-        if (const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason(); reason != Qt::PopupFocusReason)
+    case QEvent::FocusOut: {
+        // The box's own list or menu keeps the edit going; a box whose window
+        // is being hidden (or destroyed) is left to its owner (finishEdits).
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && !isOutOfSight(box_))
             finish(reason);
         break;
-    case QEvent::Hide:
-        finish();
-        break;
+    }
     default:
         break;
     }

@@ -12,6 +12,9 @@ class QWidget;
 
 namespace kv {
 
+/** True when @p box, or a window or group it lies in, is hidden or being hidden. */
+bool isOutOfSight(const QWidget* box);
+
 /**
  * Shows @p message in a plain message box, puts @p kept back into @p box (a
  * line edit or an editable combo box; its change signals run, so what
@@ -30,8 +33,12 @@ void refuseBoxInput(QWidget* box, const QString& message, const QString& kept);
  * pressed, another window; not a list or menu of its own) or with finish().
  * A finished text the rule refuses gets its message once (refuseBoxInput):
  * the box gets back the text it held when the edit began, and the Enter or
- * the mouse press that finished the edit does nothing more. A box that goes
- * out of sight during an edit only goes back, without a message.
+ * the mouse press that finished the edit does nothing more.
+ *
+ * A window that hides runs finishEdits from its hideEvent: a box out of
+ * sight only goes back, without a message. The watcher itself does nothing
+ * once its window is hidden, so a window being destroyed is never asked
+ * about its rule.
  */
 class FinishedEdit final : public QObject {
     Q_OBJECT
@@ -75,8 +82,8 @@ FinishedEdit* finishedEditOf(const QWidget* box);
 
 /**
  * Finishes the edit under way in any watched box of @p window, for a button
- * that acts on the values without taking the focus; false when it was
- * refused (the button then does nothing).
+ * that acts on the values without taking the focus (false when it was
+ * refused: the button then does nothing) and for a window that hides.
  */
 bool finishEdits(const QWidget* window);
 
