@@ -58,7 +58,6 @@ protected:
     }
 };
 
-
 } // namespace
 
 bool isOutOfSight(const QWidget* box)
