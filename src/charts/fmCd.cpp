@@ -8,6 +8,7 @@
 #include "core/paint/tePaint.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/plainText.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -182,7 +183,7 @@ void TfmCd::setCdHinban(hinbanData& product)
         eHaikou->loadDistribution(product);
     cdLayout = productLayout();
     chooseCdScale();
-    setWindowTitle(QStringLiteral("配光曲線 [") + product.hinban + QStringLiteral("]"));
+    setWindowTitle(kv::plainWindowTitle(QStringLiteral("配光曲線 [") + product.hinban + QStringLiteral("]")));
 }
 
 void TfmCd::chooseCdScale()

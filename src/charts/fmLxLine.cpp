@@ -9,6 +9,7 @@
 #include "core/paint/tePaint.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/plainText.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -121,7 +122,7 @@ void TfmLxLine::setLxLineHinban(hinbanData& product)
     lxHinban = &product;
     if (eHaikou)
         eHaikou->loadDistribution(product);
-    setWindowTitle(QStringLiteral("等照度曲線 [") + product.hinban + QStringLiteral("]"));
+    setWindowTitle(kv::plainWindowTitle(QStringLiteral("等照度曲線 [") + product.hinban + QStringLiteral("]")));
 }
 
 void TfmLxLine::setLxLineWidth(int width)

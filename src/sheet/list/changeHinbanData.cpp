@@ -4,6 +4,7 @@
 
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/plainText.h"
 #include "sheet/list/luxList.h"
 
 #include <QGridLayout>
@@ -23,7 +24,7 @@ TfmChangeHinbanData::TfmChangeHinbanData(QWidget* parent)
     setObjectName(QStringLiteral("fmChangeHinbanData"));
     setModal(true);
     auto* grid = new QGridLayout(this);
-    labHinban = new QLabel(this);
+    labHinban = kv::plainLabel(new QLabel(this));
     labHinban->setObjectName(QStringLiteral("labHinban"));
     grid->addWidget(labHinban, 0, 0, 1, 2);
     int row = 1;
