@@ -427,7 +427,7 @@ void TfmSelectHinban::setHinbanData(hinbanData& r)
         txtHosyuritu_other->setText(kv::formatReal(pr.lampFactor));
         txtLxRitu_other->setText(kv::formatReal(pr.ownRitu));
         txtWatt_other->setText(kv::formatReal(pr.inputWatts));
-        txtMeisyou_other->setText(pr.name);
+        txtMeisyou_other->setText(pr.shownName());
         if (given.teika <= 0)
             txtTeika_other->setText(QStringLiteral("---"));
         break;

@@ -95,7 +95,7 @@ void TfmSelectHinban::loadIesFile(const QString& path)
     TfmVeskData::drawKakuPict(imgKakuPict_ies, r.halfAngles, r.kelvin);
     labKakudo_ies->setText(r.formatHalfAngleText());
     labKiguLm_ies->setText(
-        QStringLiteral("器具光束：") + kv::formatFloat(kIesFluxMask, r.kiguKouritu * r.lumens * r.lampCount));
+        QStringLiteral("器具光束：") + kv::formatFloat(QStringLiteral("0.0"), r.kiguKouritu * r.lumens * r.lampCount));
     if (!gboxCalcLx->isHidden())
         calcLxSingle();
     cmbRireki->setPlaceholderText(QStringLiteral("選択"));

@@ -181,6 +181,35 @@ TEST_F(ProtocolTest, ARecordForPage4ShowsItsValues)
     EXPECT_TRUE(window->btnKiguSet->isEnabled());
 }
 
+TEST_F(ProtocolTest, APage4NameShowsTheCataloguesBlankEscapeAsABlank)
+{
+    // The name shows as everywhere else; left as shown it keeps its escape,
+    // typed over it takes the new text.
+    hinbanData r;
+    r.sourcePage = 4;
+    r.hinban = QStringLiteral("OT-2");
+    r.lampName = QStringLiteral("LED");
+    r.lumens = 1250;
+    r.lampCount = 1;
+    r.ownRitu = 0.65;
+    r.name = QStringLiteral("直付ベースライト/s/W230");
+    window->setHinbanData(r);
+    EXPECT_EQ(window->txtMeisyou_other->text(), QStringLiteral("直付ベースライト W230"));
+    window->txtKigou->setText(QStringLiteral("A"));
+    QTest::mouseClick(window->btnKiguSet, Qt::LeftButton);
+    ASSERT_EQ(window->result(), kv::mrOk);
+    EXPECT_EQ(window->getHinbanData()->name, QStringLiteral("直付ベースライト/s/W230"));
+
+    window->setHinbanData(r);
+    window->show();
+    window->txtMeisyou_other->setFocus();
+    window->txtMeisyou_other->selectAll();
+    QTest::keyClicks(window->txtMeisyou_other, QStringLiteral("Wall W230"));
+    QTest::mouseClick(window->btnKiguSet, Qt::LeftButton);
+    ASSERT_EQ(window->result(), kv::mrOk);
+    EXPECT_EQ(window->getHinbanData()->name, QStringLiteral("Wall W230"));
+}
+
 TEST_F(ProtocolTest, ClearingResetsPage0AndTheRecord)
 {
     search(QStringLiteral("PD-300"));

@@ -119,9 +119,7 @@ bool TfmChangeHinbanData::saveHinbanData()
     if (kv::tryParseReal(txtLm->text(), lumens))
         data_->lumens = lumens;
     data_->ownHosyuritu = kv::parseRealDef(txtHosyuritu->text(), -1);
-    // A name left as shown keeps the catalogue's blank escapes.
-    if (txtMeisyou->text() != data_->shownName())
-        data_->name = txtMeisyou->text();
+    data_->takeShownName(txtMeisyou->text());
     data_->teika = kv::parseIntDef(txtTeika->text(), 0);
     return true;
 }
