@@ -81,12 +81,10 @@ TEST_F(ChartPaper, CandelaIsoluxAndUtilisationPrintsReadCleanly)
                 p.catalogueLumens = 12;
             }
             SCOPED_TRACE(p.hinban.toStdString() + " " + sample.haikouCode.toStdString());
-            TfmCd cd;
-            TfmLxLine lx;
-            TfmRitu ritu;
-            cd.setCdHinban(p);
-            lx.setLxLineHinban(p);
-            ritu.setRituHinban(p);
+            ProductCharts charts(p);
+            TfmCd& cd = charts.cd;
+            TfmLxLine& lx = charts.lx;
+            TfmRitu& ritu = charts.ritu;
 
             // The chart is a figure: its texts meet its curves and grid, and must stay clear of them.
             auto records = draw([&] { cd.drawCdAt(15, 110, 50); });

@@ -31,17 +31,12 @@ TEST_F(TextFromARecord, ShowsAsWrittenInTheChartWindowsTitlesAndLabels)
 {
     hinbanData p = narrowDownlight();
     p.hinban = kHinban;
-    TfmCd cd;
-    TfmLxLine lx;
-    TfmRitu ritu;
-    cd.setCdHinban(p);
-    lx.setLxLineHinban(p);
-    ritu.setRituHinban(p);
-    EXPECT_EQ(kvtest::shownTitle(&cd), QStringLiteral("配光曲線 [") + kHinban + u']');
-    EXPECT_EQ(kvtest::shownTitle(&lx), QStringLiteral("等照度曲線 [") + kHinban + u']');
-    EXPECT_EQ(kvtest::shownTitle(&ritu), QStringLiteral("照明率表 [") + kHinban + u']');
-    ritu.drawRitu();
-    EXPECT_EQ(kvtest::shownText(ritu.labHinban), kHinban);
+    ProductCharts charts(p);
+    EXPECT_EQ(kvtest::shownTitle(&charts.cd), QStringLiteral("配光曲線 [") + kHinban + u']');
+    EXPECT_EQ(kvtest::shownTitle(&charts.lx), QStringLiteral("等照度曲線 [") + kHinban + u']');
+    EXPECT_EQ(kvtest::shownTitle(&charts.ritu), QStringLiteral("照明率表 [") + kHinban + u']');
+    charts.ritu.drawRitu();
+    EXPECT_EQ(kvtest::shownText(charts.ritu.labHinban), kHinban);
 
     TfmLxCalc calc;
     calc.room().floor = kFloor;
