@@ -14,6 +14,7 @@
 #include "platform/core/numbers.h"
 #include "platform/gui/printer.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_names.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -552,7 +553,8 @@ TEST_P(PlannerIdRule, TypeWithQtwInItsNumberCountsFromNineteen)
 
 INSTANTIATE_TEST_SUITE_P(Numbers, PlannerIdRule,
     ::testing::Values(PlannerIdCase { "QTW-3000", 19, 90 }, PlannerIdCase { "XL-QTW40", 19, 90 },
-        PlannerIdCase { "KVL80QTW", 19, 90 }, PlannerIdCase { "xl-qtw40", 2, 0 }, PlannerIdCase { "QT-W40", 2, 0 }));
+        PlannerIdCase { "KVL80QTW", 19, 90 }, PlannerIdCase { "xl-qtw40", 2, 0 }, PlannerIdCase { "QT-W40", 2, 0 }),
+    [](const auto& info) { return kvtest::caseName(info.param.hinban); });
 
 TEST_F(PlannerTest, WallLinesFollowTheScreenMapping)
 {
@@ -731,7 +733,11 @@ TEST_P(BunpuPrintScale, LargestScaleWithinFivePercent)
 
 INSTANTIATE_TEST_SUITE_P(Rooms, BunpuPrintScale,
     ::testing::Values(PrintScaleCase { 9, 5, "1/50" }, PrintScaleCase { 8.8, 5, "1/50" },
-        PrintScaleCase { 9.5, 5, "1/100" }, PrintScaleCase { 18, 10, "1/100" }, PrintScaleCase { 19, 10, "1/200" }));
+        PrintScaleCase { 9.5, 5, "1/100" }, PrintScaleCase { 18, 10, "1/100" }, PrintScaleCase { 19, 10, "1/200" }),
+    [](const auto& info) {
+        return kvtest::caseName(
+            (QString::number(info.param.width) + u'x' + QString::number(info.param.depth)).toStdString());
+    });
 
 TEST_F(BunpuPrintTest, PrintChoiceThenLandscapePdfAndThePrinterBack)
 {
