@@ -214,7 +214,7 @@ void startAgainstVersionFile(const QByteArray& versionFile, const QString& quest
     const bool run = app.shouldRun();
     if (run)
         app.mainWindow().show();
-    QTimer::singleShot(2000, [] { std::_Exit(3); });
+    QTimer::singleShot(2000, &app.mainWindow(), [] { std::_Exit(3); });
     QApplication::exec();
     // The offscreen platform opens no browser: the planner is told so after the question.
     const QStringList asked { question,
@@ -515,7 +515,7 @@ TEST(StartUp, AnEndRequestedWhileStartingShowsNoStartDialog)
             kv::app()->requestTerminate();
             app.mainWindow().show();
             const kvtest::ModalWatch modal;
-            QTimer::singleShot(2000, [] { std::_Exit(3); });
+            QTimer::singleShot(2000, &app.mainWindow(), [] { std::_Exit(3); });
             QApplication::exec();
             std::_Exit(modal.seen() || app.mainWindow().startShown() ? 2 : 0);
         },
