@@ -878,6 +878,43 @@ TEST_F(BunpuWindowTest, CountsBeyondTheLimitAreRefusedWithAMessage)
     EXPECT_EQ(kigusOf(1).size(), 6u);
 }
 
+// Memory running out in one of the calculation's threads: the planner is
+// told, the types keep their results, and the window calculates again.
+TEST_F(BunpuWindowTest, AFailedCalculationSaysSoAndKeepsTheResults)
+{
+    if (!WorkerFailure::workersExist())
+        GTEST_SKIP() << "one processor: a distribution runs in the calling thread alone";
+    hinbanData& t = addType(widePanel(), 12);
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    const double average = t.bunpuAverage;
+    const double maximum = t.bunpuMaximum;
+    const double minimum = t.bunpuMinimum;
+    const QString shownMaximum = window.cell(8, 1);
+    ASSERT_GT(maximum, minimum);
+
+    WorkerFailure failure;
+    engineBunpu.setRowProbe(failure.probe());
+    EXPECT_FALSE(window.recalc());
+    EXPECT_TRUE(failure.failed());
+    EXPECT_EQ(
+        dialogs.messages, QStringList { QStringLiteral("照度分布を計算できませんでした\r\nメモリが不足しています") });
+    EXPECT_EQ(t.bunpuAverage, average);
+    EXPECT_EQ(t.bunpuMaximum, maximum);
+    EXPECT_EQ(t.bunpuMinimum, minimum);
+    EXPECT_EQ(engineBunpu.nx(), 0);
+    for (int c = 7; c <= 11; ++c)
+        EXPECT_TRUE(window.cell(c, 1).isEmpty()) << c;
+    EXPECT_EQ(engineBunpu.pictureCanvas(), nullptr);
+    EXPECT_EQ(paint->canvas, nullptr);
+
+    engineBunpu.setRowProbe({});
+    dialogs.messages.clear();
+    EXPECT_TRUE(window.recalc());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(t.bunpuMaximum, maximum);
+    EXPECT_EQ(window.cell(8, 1), shownMaximum);
+}
+
 TEST_F(BunpuWindowTest, LongCalculationShowsProgressThatCancels)
 {
     // 300 x 300 luminaires take seconds: the progress dialog comes up and
