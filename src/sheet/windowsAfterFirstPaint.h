@@ -9,12 +9,13 @@ class TKalvistaApp;
 
 /**
  * Creates the windows after the main window at the first idle after the
- * sheet has painted, then shows the start dialog. Until then nothing but
- * painting and layout reaches the sheet ahead of them: any other event for
- * the sheet (a click, a key, an input method's text, a timer or a queued
- * call, whatever comes) creates them first, so that its handler finds every
- * window and service. Watches the application's events from construction
- * until the start dialog is due.
+ * sheet has painted, then shows the start dialog. Until then only painting,
+ * layout and Qt's own setting up of the sheet reach it ahead of them: any
+ * other event for the sheet (a click, a key, an input method's text, a timer
+ * of the program, a queued call before the sheet is shown, whatever comes)
+ * creates them first, so that its handler finds every window and service.
+ * Watches the application's events from construction until the start dialog
+ * is due.
  */
 class WindowsAfterFirstPaint final : public QObject {
 public:
