@@ -26,6 +26,22 @@ bool isBlank(QChar c)
     return c.unicode() >= 1 && c.unicode() <= 0x20;
 }
 
+// The fewest bytes @p lines can take in CP932 with their line ends: every
+// character takes one byte at least (a pair of surrogates one '?'). Counted
+// to the character only when the text may be beyond @p maxBytes.
+qint64 leastCp932Bytes(const QStringList& lines, qint64 maxBytes)
+{
+    qint64 units = 0;
+    for (const QString& line : lines)
+        units += line.size() + 2;
+    if (units <= maxBytes)
+        return units;
+    for (const QString& line : lines)
+        for (QChar c : line)
+            units -= c.isLowSurrogate() ? 1 : 0;
+    return units;
+}
+
 } // namespace
 
 QStringList splitCommaText(const QString& text)
@@ -180,29 +196,40 @@ QString readFailureMessage(const QString& path, ReadStatus status, qint64 maxByt
         reason = QStringLiteral("通常のファイルではありません");
         break;
     case ReadStatus::TooLarge:
-        reason = QStringLiteral("ファイルが大きすぎます。%1MBまでです").arg(maxBytes / (1024 * 1024));
+        reason = tooLargeReason(maxBytes);
         break;
     }
     return openFailureMessage(path, reason);
 }
 
-SaveResult saveBytes(const QString& path, const QByteArray& bytes)
+SaveResult saveBytes(const QString& path, const QByteArray& bytes, qint64 maxBytes)
 {
     SaveResult result;
+    if (maxBytes >= 0 && bytes.size() > maxBytes) {
+        result.message = saveFailureMessage(path, tooLargeReason(maxBytes));
+        return result;
+    }
     PendingFile file(path);
     if (!file.write(bytes) || !file.commit()) {
         result.message = file.message();
         return result;
     }
     result.ok = true;
+    result.written = file.written();
     return result;
 }
 
-SaveResult saveLines(const QString& path, const QStringList& lines)
+SaveResult saveLines(const QString& path, const QStringList& lines, qint64 maxBytes)
 {
+    if (maxBytes >= 0 && leastCp932Bytes(lines, maxBytes) > maxBytes) {
+        // Refused before the text is encoded, which could take far more memory.
+        SaveResult result;
+        result.message = saveFailureMessage(path, tooLargeReason(maxBytes));
+        return result;
+    }
     QString lost;
     const QByteArray bytes = encodeCp932(joinLinesCrLf(lines), &lost);
-    SaveResult result = saveBytes(path, bytes);
+    SaveResult result = saveBytes(path, bytes, maxBytes);
     result.lost = lost;
     return result;
 }

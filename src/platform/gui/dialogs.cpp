@@ -2,6 +2,7 @@
 // The real dialogs behind the seam.
 #include "platform/gui/dialogs.h"
 
+#include "platform/core/fileSave.h"
 #include "platform/gui/application.h"
 #include "platform/gui/windows.h"
 
@@ -184,16 +185,30 @@ QString chooseSaveFile(QWidget* parent, const QString& filter, const QString& pr
         if (chosen.isEmpty())
             return {};
         const QString path = finalName ? finalName(chosen) : chosen;
-        // A link that points nowhere counts as taken too; a folder cannot be
-        // replaced, and the save says so.
-        const QFileInfo existing(path);
-        if ((!existing.exists() && !existing.isSymLink()) || existing.isDir())
-            return path;
-        const QString question = existing.fileName() + QStringLiteral("は既に存在します。\r\n上書きしますか？");
-        if (messageBox(question, MsgButtons::YesNo, parent) == mrYes)
+        if (confirmReplace(parent, path))
             return path;
         proposal = path;
     }
+}
+
+bool confirmReplace(QWidget* parent, const QString& path)
+{
+    // A link that points nowhere counts as taken too; a folder cannot be
+    // replaced, and the save says so.
+    const QFileInfo existing(path);
+    if ((!existing.exists() && !existing.isSymLink()) || existing.isDir())
+        return true;
+    const QString question = existing.fileName() + QStringLiteral("は既に存在します。\r\n上書きしますか？");
+    return messageBox(question, MsgButtons::YesNo, parent) == mrYes;
+}
+
+bool confirmReplaceChanged(QWidget* parent, const QString& path, const KnownFile& known)
+{
+    if (!known.changedOnDisk(path))
+        return true;
+    const QString question
+        = QFileInfo(path).fileName() + QStringLiteral("は他のプログラムで変更されています。\r\n上書きしますか？");
+    return messageBox(question, MsgButtons::YesNo, parent) == mrYes;
 }
 
 QString withDefaultExtension(const QString& chosen, const QString& extension)
