@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <optional>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -278,12 +280,24 @@ TEST(TextFile, FailedSaveKeepsTheOldFile)
 
 TEST(TextFile, SaveWhoseTemporaryFileCannotBeMadeKeepsTheOldFile)
 {
-    // A name of 250 bytes exists, but the temporary name beside it would be
-    // longer than a folder entry may be: the save fails for every user.
+    // Every file the process may open is open: the temporary file cannot be
+    // made, for every user.
     kvtest::WorkDir work;
-    const QString path = work.file(QString(250, u'd'));
+    const QString path = work.file("plan.kvsd");
     ASSERT_TRUE(kvtest::writeBytes(path, "old\r\n"));
-    const auto result = kv::saveLines(path, { "new" });
+    kv::SaveResult result;
+    {
+        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(lowestFree, 0);
+        ::close(lowestFree);
+        rlimit old {};
+        ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+        rlimit none = old;
+        none.rlim_cur = rlim_t(lowestFree);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+        result = kv::saveLines(path, { "new" });
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
+    }
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.message.startsWith(QString::fromUtf8("ファイルに保存できませんでした")));
     EXPECT_EQ(kvtest::readBytes(path), QByteArray("old\r\n"));
