@@ -11,9 +11,16 @@
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -526,6 +533,49 @@ TEST(ReplaceQuestion, AskedForTheNameThatWillBeWritten)
     EXPECT_EQ(kvtest::readBytes(work.file("plan.kvsd")), QByteArray("old"));
     EXPECT_EQ(kv::withDefaultExtension(QStringLiteral("a"), QStringLiteral(".jpg")), QStringLiteral("a.jpg"));
     EXPECT_EQ(kv::withDefaultExtension(QStringLiteral("a.jpeg"), QStringLiteral(".jpg")), QStringLiteral("a.jpeg"));
+}
+
+TEST(ReplaceQuestion, ThePrintDialogLeavesItToThePrint)
+{
+    // The real print dialog on a file that exists: it does not ask in its
+    // own words; the print asks, for the name that will be written.
+    kvtest::WorkDir work;
+    const QString path = work.file("print.pdf");
+    ASSERT_TRUE(kvtest::writeBytes(path, "old"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QStringList asked;
+    int printClicks = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible() && !asked.contains(box->text())) {
+                asked << box->text();
+                QTimer::singleShot(0, box, [box] { box->button(QMessageBox::No)->click(); });
+                return;
+            }
+        }
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            // Print once; a dialog still open after that was held by its own question.
+            if (printClicks++ > 0) {
+                dialog->reject();
+                return;
+            }
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_NE(buttons, nullptr);
+            // Clicked once this look has ended, so that the looks go on.
+            QTimer::singleShot(0, buttons, [buttons] { buttons->button(QDialogButtonBox::Ok)->click(); });
+        }
+    });
+    poll.start(20);
+    const bool accepted = kv::dialogs().printDialog(nullptr, printer);
+    poll.stop();
+    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+    EXPECT_EQ(printer.outputFileName(), path);
+    EXPECT_EQ(kvtest::readBytes(path), QByteArray("old"));
 }
 
 } // namespace

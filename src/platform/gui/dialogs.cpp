@@ -6,6 +6,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/windows.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -112,6 +113,15 @@ public:
         if (ending())
             return false;
         QPrintDialog dialog(&printer, ownerOf(parent));
+        // The dialog's own check would ask about replacing a file in words
+        // of its own and for the name as typed, which is not always the name
+        // written: the print asks instead, for the name that will be written
+        // (as the save dialogs leave it to chooseSaveFile). Where the dialog
+        // is built otherwise, its own check stays.
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+            QObject::disconnect(buttons, &QDialogButtonBox::accepted, nullptr, nullptr);
+            QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        }
         return dialog.exec() == QDialog::Accepted;
     }
 

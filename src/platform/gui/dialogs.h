@@ -38,7 +38,11 @@ public:
      * replacing a file: `chooseSaveFile` asks, for the name that is written.
      */
     virtual QString saveFileName(QWidget* parent, const QString& filter, const QString& proposed) = 0;
-    /** Lets the user choose a printer; false when cancelled. */
+    /**
+     * Lets the user choose a printer; false when cancelled. It does not ask
+     * about replacing an output file: `printPages` asks, for the name that
+     * is written.
+     */
     virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
     /** Lets the user set up the printer; false when cancelled. */
     virtual bool printerSetup(QWidget* parent, QPrinter& printer) = 0;
