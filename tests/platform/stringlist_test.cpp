@@ -304,6 +304,31 @@ TEST(TextFile, SaveWhoseTemporaryFileCannotBeMadeKeepsTheOldFile)
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
+TEST(TextFile, ASaveBeyondItsLimitIsRefusedBeforeAnythingIsWritten)
+{
+    // "abc" and "照明" take 3 + 2 and 4 + 2 bytes in CP932.
+    const QStringList lines { QStringLiteral("abc"), QStringLiteral("照明") };
+    struct Case {
+        qint64 limit;
+        bool saved;
+    };
+    const Case cases[] = { { 11, true }, { 10, false }, { 4, false }, { kv::kNoSaveLimit, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        kvtest::WorkDir work;
+        const QString path = work.file("list.csv");
+        ASSERT_TRUE(kvtest::writeBytes(path, "old\r\n"));
+        const kv::SaveResult result = kv::saveLines(path, lines, c.limit);
+        EXPECT_EQ(result.ok, c.saved) << result.message.toStdString();
+        EXPECT_EQ(kvtest::readBytes(path).size(), c.saved ? 11 : 5);
+        EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "list.csv" });
+        if (!c.saved) {
+            EXPECT_EQ(result.message,
+                QStringLiteral("ファイルに保存できませんでした（ファイルが大きすぎます。0MBまでです）\r\nlist.csv"));
+        }
+    }
+}
+
 TEST(TextFile, SaveOverAFolderFailsAndSaysSo)
 {
     kvtest::WorkDir work;

@@ -875,11 +875,11 @@ QStringList iesTextOf(qint64 bytes, QChar digit)
 
 TEST(DocumentFile, ADocumentOrListBeyondTheSizeLimitIsRefusedAndTheOldFileStays)
 {
-    // IES texts at the most an IES file may hold, registered under more
-    // names than the document may carry: no reader would open the file.
+    // IES texts at the most an IES file may hold, registered under twice
+    // as many names as the document may carry: no reader would open it.
     FakeCatalogue cat;
     const QStringList text = iesTextOf(kv::kIesReadLimit - 1024, u'7');
-    const qint64 copies = kv::kDocumentReadLimit / (kv::kIesReadLimit - 1024) + 1;
+    const qint64 copies = 2 * (kv::kDocumentReadLimit / (kv::kIesReadLimit - 1024) + 1);
     for (qint64 i = 0; i < copies; ++i)
         cat.registry.emplace_back(QStringLiteral("big%1").arg(i), text);
     kvtest::WorkDir dir;

@@ -27,19 +27,13 @@ bool isBlank(QChar c)
 }
 
 // The fewest bytes @p lines can take in CP932 with their line ends: every
-// character takes one byte at least (a pair of surrogates one '?'). Counted
-// to the character only when the text may be beyond @p maxBytes.
-qint64 leastCp932Bytes(const QStringList& lines, qint64 maxBytes)
+// character takes one byte at least and two UTF-16 units at most.
+qint64 leastCp932Bytes(const QStringList& lines)
 {
-    qint64 units = 0;
+    qint64 least = 0;
     for (const QString& line : lines)
-        units += line.size() + 2;
-    if (units <= maxBytes)
-        return units;
-    for (const QString& line : lines)
-        for (QChar c : line)
-            units -= c.isLowSurrogate() ? 1 : 0;
-    return units;
+        least += (line.size() + 1) / 2 + 2;
+    return least;
 }
 
 } // namespace
@@ -221,7 +215,7 @@ SaveResult saveBytes(const QString& path, const QByteArray& bytes, qint64 maxByt
 
 SaveResult saveLines(const QString& path, const QStringList& lines, qint64 maxBytes)
 {
-    if (maxBytes >= 0 && leastCp932Bytes(lines, maxBytes) > maxBytes) {
+    if (maxBytes >= 0 && leastCp932Bytes(lines) > maxBytes) {
         // Refused before the text is encoded, which could take far more memory.
         SaveResult result;
         result.message = saveFailureMessage(path, tooLargeReason(maxBytes));
