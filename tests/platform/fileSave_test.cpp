@@ -5,6 +5,7 @@
 // dialogs.
 #include "platform/core/fileSave.h"
 #include "platform/core/stringlist.h"
+#include "platform/gui/application.h"
 #include "platform/gui/dialogs.h"
 
 #include "support/print_qstring.h"
@@ -539,6 +540,9 @@ TEST(ReplaceQuestion, ThePrintDialogLeavesItToThePrint)
 {
     // The real print dialog on a file that exists: it does not ask in its
     // own words; the print asks, for the name that will be written.
+    ASSERT_NE(kv::app(), nullptr);
+    if (kv::app()->terminating())
+        GTEST_SKIP() << "an earlier test in this process ended the program: no dialog opens";
     kvtest::WorkDir work;
     const QString path = work.file("print.pdf");
     ASSERT_TRUE(kvtest::writeBytes(path, "old"));
