@@ -34,7 +34,7 @@ ListLoadResult readListFileLines(const QStringList& lines, DocumentCatalogue& ca
     for (qsizetype i = 0; i < k; ++i) {
         if (lines.at(i).trimmed().isEmpty())
             continue;
-        QStringList fields = splitRecordFields(lines.at(i));
+        QStringList fields = splitRecordFields(lines.at(i), kRecordLineFields);
         if (fields.size() < kMinHinbanRecordFields)
             return {};
         records.push_back(std::move(fields));
