@@ -156,7 +156,7 @@ QString afterBlankMarks(const QString& field)
 
 } // namespace
 
-QStringList splitRecordFields(const QString& line, qsizetype maxFields)
+QStringList splitRecordFields(QStringView line, qsizetype maxFields)
 {
     // "/s/" holds no separator, so splitting the marked line gives the marked
     // fields of a split in which the blank separates nothing.
@@ -471,7 +471,9 @@ bool readIesBlocksAfter(const LineSource& source, qsizetype k, DocumentCatalogue
 /** The line type of a record line (its first field), -1 when it is not a number. */
 int recordLineType(QStringView line)
 {
-    return intField(splitRecordFields(line.toString(), 1), 0, -1);
+    if (line.isEmpty())
+        return -1;
+    return intField(splitRecordFields(line, 1), 0, -1);
 }
 
 /** What the reader learns of a document before it reads a row: where the rows end and how many there are. */
@@ -481,18 +483,22 @@ struct DocumentShape {
     qsizetype rows = 0; ///< grid rows the row lines reach (type 11 joins the row before)
 };
 
-DocumentShape documentShape(const LineSource& source)
+/**
+ * The shape of a document; with @p rowsOnly it stops at the end marker, or
+ * as soon as the rows are more than the grid shows.
+ */
+DocumentShape documentShape(const LineSource& source, bool rowsOnly = false)
 {
     DocumentShape shape;
-    source.forEach([&shape](qsizetype i, QStringView line) {
+    source.forEach([&shape, rowsOnly](qsizetype i, QStringView line) {
         ++shape.lines;
         if (i < 4 || shape.endMarker >= 0)
-            return true;
+            return !rowsOnly || shape.endMarker < 0;
         if (isEndMarker(line))
             shape.endMarker = i;
         else if (recordLineType(line) != 11)
             ++shape.rows;
-        return true;
+        return !rowsOnly || shape.rows <= kMaxSheetRows;
     });
     return shape;
 }
@@ -614,11 +620,11 @@ QString sheetRowsRefusal(const LineSource& source, int kind)
     // many as its lines less four).
     qsizetype rows = 0;
     if (kind == 1) {
-        rows = documentShape(source).rows;
+        rows = documentShape(source, true).rows;
     } else {
         source.forEach([&rows](qsizetype i, QStringView) {
             rows = std::max<qsizetype>(i - 4, 0);
-            return true;
+            return rows <= kMaxSheetRows;
         });
     }
     return rows > kMaxSheetRows ? tooManyRowsMessage() : QString();
@@ -673,7 +679,7 @@ LoadResult readSheetFile(
             going = false;
             return false;
         }
-        const QStringList fields = splitRecordFields(line.toString(), kRecordLineFields);
+        const QStringList fields = splitRecordFields(line, kRecordLineFields);
         const int type = intField(fields, 0, -1);
         if (type != 11)
             ++row;

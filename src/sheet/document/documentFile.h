@@ -140,7 +140,7 @@ public:
  * through the comma-text split. At most @p maxFields fields when it is not
  * negative (the first ones of the whole split).
  */
-QStringList splitRecordFields(const QString& line, qsizetype maxFields = -1);
+QStringList splitRecordFields(QStringView line, qsizetype maxFields = -1);
 
 /** The fields a room or luminaire record line is read from: more say nothing more. */
 inline constexpr qsizetype kRecordLineFields = 23;
