@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a document in the sheet window, as ファイル→開く does: the read, the
 // product check, the redraw and recalculation of every row, the luminaire
-// list and the selection window's IES names. Documents of 5,000, 20,000 and
-// 99,999 rows, the most a sheet takes (room blocks of one room and four
+// list and the selection window's IES names. Documents of 1,000, 5,000 and
+// 9,999 rows, the most a sheet takes (room blocks of one room and four
 // luminaires, and one room above all the luminaires), of 10,000 IES blocks,
 // and the worst cases of 16 and 64 MB (openWorstCase); the time should grow
 // in proportion to the rows and the size.
@@ -116,7 +116,7 @@ QByteArray worstCase(const QByteArray& name, qsizetype megabytes)
                      "1000 800 100\r\n";
         }
     } else if (name == "rows") {
-        const int rows = 99'999;
+        const int rows = 9'999;
         // A fifth of the lines are rooms of about 62 bytes, the others luminaires of 68 and their remarks.
         const qsizetype remark = std::max<qsizetype>(0, qsizetype(((size - 64) / rows - 12.4) / 0.8) - 70);
         const QByteArray text(remark, 'x');
@@ -233,8 +233,8 @@ int readOnce(const QString& path)
 
 } // namespace
 
-BENCHMARK(openRows)->Arg(5000)->Arg(20000)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(openOneBlock)->Arg(5000)->Arg(20000)->Arg(99999)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(openRows)->Arg(1000)->Arg(5000)->Arg(9999)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(openOneBlock)->Arg(1000)->Arg(5000)->Arg(9999)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(openIesBlocks)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(openWorstCase, blankLines, "blank-lines")
     ->Arg(16)

@@ -958,7 +958,7 @@ TEST(RecordFields, LongBlankRunSplitsInOneGo)
 
 TEST(DocumentRows, RowsPastTheGridsLastAreRefusedBeforeAnythingIsRegistered)
 {
-    // The grid numbers its rows up to 99,999. A file whose rows reach
+    // The grid numbers its rows up to 9,999. A file whose rows reach
     // further (empty lines count as rows) is refused with a message before
     // the registry is touched; a type-11 line joins the row before and takes
     // no row of its own.
@@ -976,7 +976,7 @@ TEST(DocumentRows, RowsPastTheGridsLastAreRefusedBeforeAnythingIsRegistered)
             out += lines;
         return out;
     };
-    const QString refusal = QStringLiteral("行が多すぎるため開けません（99,999行までです）");
+    const QString refusal = QStringLiteral("行が多すぎるため開けません（9,999行までです）");
     struct Case {
         const char* what;
         const char* name;
@@ -987,8 +987,8 @@ TEST(DocumentRows, RowsPastTheGridsLastAreRefusedBeforeAnythingIsRegistered)
         { "empty lines to the last row", "a.kvsd", documentHead + QStringList(kv::kMaxSheetRows, QString()) + iesBlock,
             kv::kMaxSheetRows + 1 },
         { "one empty line more", "b.kvsd", documentHead + QStringList(kv::kMaxSheetRows + 1, QString()) + iesBlock, 0 },
-        { "empty lines without an end", "c.kvsd", documentHead + QStringList(150'000, QString()), 0 },
-        { "rooms with their luminaires", "d.kvsd", documentHead + repeated({ room, kigu }, 60'000) + iesBlock, 60'001 },
+        { "empty lines without an end", "c.kvsd", documentHead + QStringList(15'000, QString()), 0 },
+        { "rooms with their luminaires", "d.kvsd", documentHead + repeated({ room, kigu }, 6'000) + iesBlock, 6'001 },
         { "old sheet to the last row", "e.csv", oldHead + QStringList(kv::kMaxSheetRows - 1, QStringLiteral("-1")),
             kv::kMaxSheetRows + 1 },
         { "old sheet one row more", "f.csv", oldHead + QStringList(kv::kMaxSheetRows, QStringLiteral("-1")), 0 },

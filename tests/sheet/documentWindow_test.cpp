@@ -587,11 +587,12 @@ namespace {
 
 TEST_F(DocumentWindowTest, ALoadOfManyProductMessagesShowsAHandfulOfBoxesInOrder)
 {
-    // 10,000 rows of products the catalogue no longer has and whose price
-    // changed: each row has two messages, the load one more at its end.
+    // A room and 9,998 rows of products, the most a sheet takes, that the
+    // catalogue no longer has and whose price changed: each row has two
+    // messages, the load one more at its end.
     QStringList lines { QStringLiteral("VESK kalvistaFile Ver 3.0"), QStringLiteral("P"), QStringLiteral("T"),
         QStringLiteral("D"), QStringLiteral("0,1F,R,10,8,2.7,0.8,70,50,10,1,55,0,3000,1,7,1,1,3,,1") };
-    const int products = 9999;
+    const int products = kv::kMaxSheetRows - 1;
     QStringList expected;
     const auto oneLine
         = [](QString text) { return QStringLiteral("・") + text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")); };

@@ -616,8 +616,8 @@ bool isSheetFileText(const LineSource& source)
 
 QString sheetRowsRefusal(const LineSource& source, int kind)
 {
-    // The grid rows a document's lines reach, or an old sheet's (one per line, as
-    // many as its lines less four).
+    // The data rows a document's lines reach, or an old sheet's (its grid has
+    // a row per line less four, the header row among them).
     qsizetype rows = 0;
     if (kind == 1) {
         rows = documentShape(source, true).rows;
