@@ -609,6 +609,19 @@ bool isSheetFileText(const QStringList& lines)
     return !lines.isEmpty() && lines.first().contains(QString::fromUtf16(kDocumentHeader), Qt::CaseSensitive);
 }
 
+void readHeaderTexts(const LineSource& source, SheetDocument& doc)
+{
+    source.forEach([&doc](qsizetype i, QStringView line) {
+        if (i == 1)
+            doc.kenmei = line.toString();
+        else if (i == 2)
+            doc.tantou = line.toString();
+        else if (i == 3)
+            doc.date = line.toString();
+        return i < 3;
+    });
+}
+
 bool isSheetFileText(const LineSource& source)
 {
     return source.line(0).contains(QString::fromUtf16(kDocumentHeader), Qt::CaseSensitive);
@@ -649,15 +662,7 @@ LoadResult readSheetFile(
         return result;
     }
     SheetDocument& doc = result.document;
-    source.forEach([&doc](qsizetype i, QStringView line) {
-        if (i == 1)
-            doc.kenmei = line.toString();
-        else if (i == 2)
-            doc.tantou = line.toString();
-        else if (i == 3)
-            doc.date = line.toString();
-        return i < 3;
-    });
+    readHeaderTexts(source, doc);
     // One grid row per row, never fewer than a new sheet's rows.
     doc.resize(std::max(static_cast<int>(shape.rows) + 1, kDefaultGridRows));
 

@@ -244,6 +244,9 @@ struct LoadResult {
 bool isSheetFileText(const QStringList& lines);
 bool isSheetFileText(const LineSource& source);
 
+/** Lines 2, 3 and 4 of a document or old sheet: project name, person in charge and date. */
+void readHeaderTexts(const LineSource& source, SheetDocument& doc);
+
 /**
  * The message that refuses a document or old sheet (@p kind as
  * sheetFileKind) whose rows reach beyond kMaxSheetRows, or "" when the grid

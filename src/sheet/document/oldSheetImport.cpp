@@ -62,15 +62,10 @@ LoadResult importOldSheet(
         message(QStringLiteral("このファイルは旧式です。\r\n新バージョンに変換します"));
 
     SheetDocument& doc = result.document;
+    readHeaderTexts(source, doc);
     qsizetype lineCount = 0;
-    source.forEach([&](qsizetype i, QStringView line) {
+    source.forEach([&lineCount](qsizetype, QStringView) {
         ++lineCount;
-        if (i == 1)
-            doc.kenmei = line.toString();
-        else if (i == 2)
-            doc.tantou = line.toString();
-        else if (i == 3)
-            doc.date = line.toString();
         return true;
     });
     if (lineCount - 4 > kDefaultGridRows)
