@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The selection window's product-page panel and IES export against the
-// bundled stand-in server (an ordinary HTTP server on a copy of data/standin).
+// bundled stand-in server (serving a copy of data/standin).
 #include "selectHinban_fixture.h"
 
 #include "catalogue/productPagePanel.h"
 #include "catalogue/web.h"
 #include "platform/core/stringlist.h"
 #include "support/loopback_server.h"
-#include "test_http_server.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -41,32 +41,19 @@ public:
             "2 1500 1 3 1 1 2 0 0 0\r\n1 1 10\r\n0 45 90\r\n0\r\n100 50 0\r\n");
     }
 
+    /** Serves the files through the bundled stand-in server; false when it did not come up. */
     bool start()
     {
-        const bool up = server_.start(
-            [this](int port) {
-                // Python's server, with the product page's ".jsp" served as HTML as the maker's server does
-                // (a browser would otherwise download it).
-                return QStringList { QStringLiteral("-c"),
-                    QStringLiteral("import functools, http.server as h\n"
-                                   "h.SimpleHTTPRequestHandler.extensions_map['.jsp'] = 'text/html; charset=utf-8'\n"
-                                   "handler = functools.partial(h.SimpleHTTPRequestHandler, directory=%1)\n"
-                                   "h.test(HandlerClass=handler, port=%2, bind='127.0.0.1')\n")
-                        .arg(QStringLiteral("'") + root_.path() + QStringLiteral("'"))
-                        .arg(port) };
-            },
-            [](const QString& at) {
-                return TfmWeb(TfmWeb::Servers { at, at }, TfmWeb::Program::Kalvista).isOnline();
-            });
-        base = server_.base();
-        return up;
+        server_.emplace(root_.path());
+        base = server_->base();
+        return server_->up();
     }
 
     QString base;
 
 private:
     QTemporaryDir root_;
-    kvtest::PythonServer server_;
+    std::optional<kvtest::StandInServer> server_;
 };
 
 class SelectWebTest : public seltest::SelectTest {
@@ -222,7 +209,7 @@ TEST_F(SelectWebTest, AFailedPageLoadShowsTheAddress)
 #endif
     int port = 0;
     {
-        cattest::TestHttpServer gone;
+        kvtest::TestHttpServer gone;
         port = gone.base().section(u':', -1).toInt();
     }
     TProductPagePanel panel;

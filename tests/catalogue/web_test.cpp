@@ -5,17 +5,17 @@
 
 #include "catalogue_fixture.h"
 #include "platform/core/codepage.h"
+#include "support/loopback_server.h"
 #include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
-#include "test_http_server.h"
 
 #include <QElapsedTimer>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
-using cattest::TestHttpServer;
+using kvtest::TestHttpServer;
 
 namespace {
 

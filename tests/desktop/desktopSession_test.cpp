@@ -139,21 +139,13 @@ TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTa
     sheet.setModified(false);
 }
 
-// The bundled stand-in server, as `python3 -m http.server` serves data/standin.
+// The bundled stand-in server, the programs' servers while it lives.
 class StandInServer {
 public:
     StandInServer()
     {
-        up = server_.start(
-            [](int port) {
-                return QStringList { QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
-                    QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
-                    kvtest::dataDir() + QStringLiteral("/standin") };
-            },
-            [](const QString& at) {
-                return TfmWeb(TfmWeb::Servers { at, at }, TfmWeb::Program::Radaredo).isOnline();
-            });
         base = server_.base();
+        up = server_.up();
         if (up) {
             qputenv("VESK_DATA_SERVER", base.toUtf8());
             qputenv("VESK_WEB_SERVER", base.toUtf8());
@@ -171,7 +163,7 @@ public:
     bool up = false;
 
 private:
-    kvtest::PythonServer server_;
+    kvtest::StandInServer server_;
 };
 
 // Online, the first product search shows the product page in the browser:

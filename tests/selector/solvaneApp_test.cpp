@@ -5,7 +5,6 @@
 #include "selector/solvaneApp.h"
 
 #include "catalogue/selectHinban.h"
-#include "catalogue/test_http_server.h"
 #include "catalogue/veskData.h"
 #include "catalogue/web.h"
 #include "charts/bunpu.h"
@@ -181,7 +180,7 @@ TEST(SelectionProgram, ProgramUpdateCheckAgainstTheFirstVersionLine)
     };
     for (const auto& c : cases) {
         kvtest::WorkDir dir(true);
-        cattest::TestHttpServer server;
+        kvtest::TestHttpServer server;
         server.route("/download/ver.txt", versionFile(c.first));
         const ServersAt at(server.base());
         kvtest::ScriptedDialogs dialogs;
@@ -209,7 +208,7 @@ TEST(SelectionProgram, ChoosingTheDownloadPageEndsTheProgramWithoutAnythingModal
     EXPECT_EXIT(
         {
             kvtest::WorkDir dir(true);
-            cattest::TestHttpServer server;
+            kvtest::TestHttpServer server;
             // A newer catalogue too: its question must not come once the program is ending.
             server.route(
                 "/download/ver.txt", "VESK Radaredo Ver.3.30\r\nVESK kalvista Ver.6.11\r\nnewer data\r\nx\r\n");
@@ -274,38 +273,14 @@ TEST(SelectionProgram, OfflineShowsTheNoticeAndTurnsTheIesExportOff)
     EXPECT_EQ(dialogs.messages, QStringList { "ネットの接続されていない、またはIESファイルが見つかりません" });
 }
 
-// The bundled stand-in server, as `python3 -m http.server` serves data/standin.
-class StandInServer {
-public:
-    StandInServer()
-    {
-        up = server_.start(
-            [](int port) {
-                return QStringList { QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
-                    QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
-                    kvtest::dataDir() + QStringLiteral("/standin") };
-            },
-            [](const QString& at) {
-                return TfmWeb(TfmWeb::Servers { at, at }, TfmWeb::Program::Radaredo).isOnline();
-            });
-        base = server_.base();
-    }
-
-    QString base;
-    bool up = false;
-
-private:
-    kvtest::PythonServer server_;
-};
-
 TEST(SelectionProgram, WithTheStandInServerItStartsWithoutAQuestionOrNotice)
 {
-    StandInServer server;
-    if (server.base.isEmpty())
+    const kvtest::StandInServer server;
+    if (server.base().isEmpty())
         GTEST_SKIP() << "python3 is not installed";
-    ASSERT_TRUE(server.up) << "the stand-in server did not come up";
+    ASSERT_TRUE(server.up()) << "the stand-in server did not come up";
     kvtest::WorkDir dir(true);
-    const ServersAt at(server.base);
+    const ServersAt at(server.base());
     kvtest::ScriptedDialogs dialogs;
     TSolvaneApp app;
     EXPECT_TRUE(app.mainWindow().ownWeb()->isOnline());
