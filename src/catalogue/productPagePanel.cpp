@@ -112,8 +112,10 @@ bool TProductPagePanel::prepareWindowForBrowser()
 {
     if (!browserAllowed_ || browserFailed_ || (!factory_ && browserPluginPath().isEmpty()))
         return false;
-    // The drawing contexts the browser shares exist only where OpenGL does.
-    if (!QOpenGLContext::globalShareContext())
+    // The drawing contexts the browser shares exist only where OpenGL does
+    // (the shared context is made, and fails, where it does not).
+    const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+    if (!shared || !shared->isValid())
         return false;
     // A hidden OpenGL child: the window is made for OpenGL from the start,
     // so the browser's arrival changes nothing about it.

@@ -11,6 +11,7 @@
 #include "core/paint/tePaint.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/numberFit.h"
+#include "platform/gui/progressWait.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/windows.h"
 
@@ -32,9 +33,6 @@ namespace {
 const QString kBadRoom = QStringLiteral("部屋形状の登録が正しくありません");
 const QString kBadCount = QStringLiteral("台数を正しく設定してください");
 const QString kTooMany = QStringLiteral("台数が多すぎます。1種類あたり100000台以下にしてください");
-
-/** A calculation that takes longer than this (ms) shows its progress. */
-constexpr int kProgressDelayMs = 500;
 
 bool tooMany(int64_t count)
 {
@@ -506,7 +504,7 @@ bool TfmBunpu::calculate()
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setAutoReset(false);
     progress.setAutoClose(false);
-    progress.setMinimumDuration(kProgressDelayMs);
+    progress.setMinimumDuration(kv::kProgressDelayMs);
     progress.setValue(0);
     const bool done = eBunpu->calcBunpu([&progress](int64_t rows, int64_t total) {
         progress.setValue(total > 0 ? int(rows * kProgressSteps / total) : kProgressSteps);

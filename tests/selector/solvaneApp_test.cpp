@@ -4,6 +4,7 @@
 // offline notice, page switching, and closing.
 #include "selector/solvaneApp.h"
 
+#include "catalogue/productPagePanel.h"
 #include "catalogue/selectHinban.h"
 #include "catalogue/veskData.h"
 #include "catalogue/web.h"
@@ -22,6 +23,7 @@
 #include "core/haikouTool.h"
 #include "core/paint/tePaint.h"
 #include "core/tau2012.h"
+#include "platform/core/stringlist.h"
 #include "platform/gui/application.h"
 #include "support/loopback_server.h"
 #include "support/modal_watch.h"
@@ -38,12 +40,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -271,6 +275,172 @@ TEST(SelectionProgram, OfflineShowsTheNoticeAndTurnsTheIesExportOff)
     dialogs.messages.clear();
     w.btnIes->click();
     EXPECT_EQ(dialogs.messages, QStringList { "ネットの接続されていない、またはIESファイルが見つかりません" });
+}
+
+const QString kIesFailed = QStringLiteral("ネットの接続されていない、またはIESファイルが見つかりません");
+
+/** The progress dialog on the screen, or nullptr. */
+QProgressDialog* shownProgress()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* progress = qobject_cast<QProgressDialog*>(w);
+        if (progress && progress->isVisible())
+            return progress;
+    }
+    return nullptr;
+}
+
+/** Counts the paint events of a widget. */
+class PaintCount final : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+/**
+ * Shows the window of the selection program (started online) active with a
+ * product found; the path of that product's IES file on the server.
+ */
+QByteArray startWithAProduct(TSolvaneApp& app)
+{
+    TfmSelectHinban& w = app.mainWindow();
+    EXPECT_TRUE(w.ownWeb()->isOnline());
+    w.CppWebBrowser1->setBrowserAllowed(false);
+    w.show();
+    w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.txtHinban->setText(QStringLiteral("KVD1010"));
+    w.btnSearch->click();
+    EXPECT_TRUE(w.btnIes->isEnabled());
+    return "/data/vesk_haikou/" + w.getHinbanData()->haikouCode.toUtf8() + ".IES";
+}
+
+// A server that takes the connection and never answers: IES出力 waits with
+// the window painted, its progress comes after about half a second, and
+// Cancel (or Escape) ends it in the usual failure message. What the planner
+// does meanwhile starts nothing under it and loses no key.
+TEST(SelectionProgram, ASilentServerWaitsWithTheWindowPaintedUntilCancelled)
+{
+    struct Case {
+        const char* how;
+        std::function<void(QProgressDialog&)> cancel;
+    };
+    const Case cases[] = {
+        { "キャンセル",
+            [](QProgressDialog& progress) {
+                QPushButton* button = progress.findChild<QPushButton*>();
+                ASSERT_NE(button, nullptr);
+                EXPECT_EQ(button->text(), QStringLiteral("キャンセル"));
+                QTest::mouseClick(button, Qt::LeftButton);
+            } },
+        { "Escape", [](QProgressDialog& progress) { QTest::keyClick(&progress, Qt::Key_Escape); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        kvtest::WorkDir dir(true);
+        kvtest::TestHttpServer server;
+        server.route("/download/ver.txt", versionFile(kTitle.toUtf8()));
+        const ServersAt at(server.base());
+        kvtest::ScriptedDialogs dialogs;
+        TSolvaneApp app;
+        TfmSelectHinban& w = app.mainWindow();
+        const QByteArray ies = startWithAProduct(app);
+        server.silent(ies);
+        const PaintCount paints(&w);
+
+        struct {
+            bool early = false;
+            int paintsBefore = -1;
+            bool closed = true;
+            QProgressDialog* progress = nullptr;
+            QWidget* owner = nullptr;
+            int paintsAfter = -1;
+            QString textMeanwhile;
+            bool stillWaiting = false;
+        } seen;
+        QTimer::singleShot(100, &w, [&] {
+            seen.early = shownProgress() != nullptr;
+            seen.paintsBefore = paints.count;
+            w.update();
+            // The planner types on, presses the button again and closes the window.
+            QTest::keyClicks(w.txtHinban, QStringLiteral("AB"));
+            QTest::mouseClick(w.btnIes, Qt::LeftButton);
+            seen.closed = w.close();
+        });
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &w, [&] {
+            QProgressDialog* progress = shownProgress();
+            if (!progress || seen.progress)
+                return;
+            seen.progress = progress;
+            seen.owner = progress->parentWidget();
+            seen.paintsAfter = paints.count;
+            seen.textMeanwhile = w.txtHinban->text();
+            c.cancel(*progress);
+        });
+        poll.start(50);
+        // Well before the request's own time-out.
+        QTimer::singleShot(10000, &w, [&] { seen.stillWaiting = true; });
+        w.btnIes->click();
+        poll.stop();
+
+        EXPECT_FALSE(seen.early) << "no progress before about half a second";
+        ASSERT_NE(seen.progress, nullptr) << "no progress dialog came";
+        EXPECT_EQ(seen.owner, &w);
+        EXPECT_GT(seen.paintsAfter, seen.paintsBefore) << "the window was not painted while it waited";
+        EXPECT_FALSE(seen.closed);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(seen.stillWaiting) << "the cancelled request went on";
+        EXPECT_EQ(shownProgress(), nullptr);
+        EXPECT_EQ(dialogs.messages, QStringList { kIesFailed });
+        EXPECT_EQ(server.targets().count(QString::fromLatin1(ies)), 1) << "the second click made a second request";
+        // The keys typed meanwhile wait, and reach the window once the export has ended.
+        EXPECT_EQ(seen.textMeanwhile, QStringLiteral("KVD1010"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.txtHinban->text(), QStringLiteral("KVD1010AB"));
+    }
+}
+
+// An answer that takes longer than half a second: its progress shows, then
+// goes by itself, and the export goes on.
+TEST(SelectionProgram, ASlowAnswerShowsItsProgressAndTheExportGoesOn)
+{
+    kvtest::WorkDir dir(true);
+    kvtest::TestHttpServer server;
+    server.route("/download/ver.txt", versionFile(kTitle.toUtf8()));
+    const ServersAt at(server.base());
+    kvtest::ScriptedDialogs dialogs;
+    TSolvaneApp app;
+    TfmSelectHinban& w = app.mainWindow();
+    const QByteArray ies = startWithAProduct(app);
+    const QByteArray served
+        = kvtest::readBytes(kvtest::dataDir() + QStringLiteral("/standin") + QString::fromLatin1(ies));
+    ASSERT_FALSE(served.isEmpty());
+    server.route(ies, served);
+    server.delay(ies, 1500);
+    dialogs.paths.push_back(dir.file(QStringLiteral("slow.ies")));
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &w, [&] { shown = shown || shownProgress(); });
+    poll.start(50);
+    w.btnIes->click();
+    poll.stop();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(shownProgress(), nullptr);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    QStringList saved;
+    ASSERT_TRUE(kv::loadLines(dir.file(QStringLiteral("slow.ies")), saved));
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_EQ(saved.first(), QStringLiteral("IESNA:LM-63-2002"));
 }
 
 TEST(SelectionProgram, WithTheStandInServerItStartsWithoutAQuestionOrNotice)
