@@ -6,6 +6,7 @@
 #include "catalogue/productPagePanel.h"
 #include "catalogue/web.h"
 #include "platform/core/stringlist.h"
+#include "support/logged_warnings.h"
 #include "support/loopback_server.h"
 
 #include <QDesktopServices>
@@ -434,31 +435,6 @@ TEST(ProductPagePanel, ARefusedLinkGoesToTheDesktopOnlyAsAWebAddress)
     }
 }
 
-/** The warnings logged during its lifetime. */
-class LoggedWarnings {
-public:
-    LoggedWarnings()
-    {
-        seen_ = &lines;
-        previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtWarningMsg && seen_)
-                seen_->append(text);
-        });
-    }
-    ~LoggedWarnings()
-    {
-        qInstallMessageHandler(previous_);
-        seen_ = nullptr;
-    }
-    LoggedWarnings(const LoggedWarnings&) = delete;
-    LoggedWarnings& operator=(const LoggedWarnings&) = delete;
-    QStringList lines;
-
-private:
-    static inline QStringList* seen_ = nullptr;
-    QtMessageHandler previous_ = nullptr;
-};
-
 // A browser plug-in that is missing, is no plug-in, or has another interface
 // is not used: the log says so once, whatever the number of pages and
 // panels, and the panels show that the page could not be shown.
@@ -482,7 +458,7 @@ TEST(ProductPagePanel, APlugInThatCannotBeUsedIsLoggedOnceAndTheAddressShown)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         kv::BrowserPlugin plugin({ c.folder });
-        const LoggedWarnings log;
+        const kvtest::LoggedWarnings log;
         TProductPagePanel first;
         TProductPagePanel second;
         for (TProductPagePanel* panel : { &first, &second }) {
@@ -507,7 +483,7 @@ TEST(ProductPagePanel, TheBuiltPlugInIsFoundAndLoaded)
         GTEST_SKIP() << "built without the browser";
     EXPECT_EQ(QFileInfo(TProductPagePanel::browserPluginPath()).dir(), QDir(QStringLiteral(KV_PROGRAM_DIR)));
     kv::BrowserPlugin plugin({ QStringLiteral(KV_PROGRAM_DIR) });
-    const LoggedWarnings log;
+    const kvtest::LoggedWarnings log;
     EXPECT_NE(plugin.load(), nullptr);
     EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join(u'|').toStdString();
 }

@@ -54,7 +54,7 @@ class InputHold final : public QObject {
 public:
     InputHold(QWidget* dialog, std::function<void()> cancel)
         : dialog_(dialog)
-        , focus_(QApplication::focusWidget())
+        , focusWindow_(QGuiApplication::focusWindow())
         , cancel_(std::move(cancel))
     {
     }
@@ -143,16 +143,17 @@ private:
         return type == Qt::Window || type == Qt::Dialog;
     }
 
-    // A key the dialog got (it has the focus once shown) is the window's the planner typed in.
+    // A key the dialog got (it has the focus once shown) is for the window
+    // the planner typed in, which hands it to its focused widget of then.
     void keep(QObject* receiver, const QEvent& event)
     {
-        QObject* target = inDialog(receiver) ? focus_.data() : receiver;
+        QObject* target = inDialog(receiver) ? focusWindow_.data() : receiver;
         if (target)
             kept_.push_back({ target, std::unique_ptr<QEvent>(event.clone()) });
     }
 
     QPointer<QWidget> dialog_;
-    QPointer<QWidget> focus_;
+    QPointer<QWindow> focusWindow_;
     std::function<void()> cancel_;
     std::vector<KeptKeys::Key> kept_;
     bool ending_ = false;
@@ -185,7 +186,8 @@ bool waitWithProgress(
             failure = std::current_exception();
         }
         finished = true;
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
 
     bool cancelled = false;
