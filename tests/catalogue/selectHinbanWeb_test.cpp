@@ -259,15 +259,21 @@ public:
     QList<QUrl> loads;
 };
 
-TEST(ProductPagePanel, AFailedLoadShowsTheAddressUntilAPageLoads)
+/** Makes @p panel show its pages in a FakeBrowser, which @p fake points to once made. */
+void useFakeBrowser(TProductPagePanel& panel, FakeBrowser*& fake)
 {
-    TProductPagePanel panel;
-    FakeBrowser* fake = nullptr;
     panel.setBrowserFactory(
         [&fake](QWidget* parent, const kv::BrowserSettings& settings, kv::ProductPageEvents& events) {
             fake = new FakeBrowser(parent, settings, events);
             return fake;
         });
+}
+
+TEST(ProductPagePanel, AFailedLoadShowsTheAddressUntilAPageLoads)
+{
+    TProductPagePanel panel;
+    FakeBrowser* fake = nullptr;
+    useFakeBrowser(panel, fake);
     QSignalSpy loaded(&panel, &TProductPagePanel::pageLoaded);
     const QUrl a(QStringLiteral("http://127.0.0.1:9/tool/fromC_search_02.jsp?hinban=A"));
     const QUrl b(QStringLiteral("http://127.0.0.1:9/tool/fromC_search_02.jsp?hinban=B"));
@@ -418,11 +424,7 @@ TEST(ProductPagePanel, ARefusedLinkGoesToTheDesktopOnlyAsAWebAddress)
         QStringLiteral("smb"), QStringLiteral("veskplanner"), QStringLiteral("javascript") });
     TProductPagePanel panel;
     FakeBrowser* fake = nullptr;
-    panel.setBrowserFactory(
-        [&fake](QWidget* parent, const kv::BrowserSettings& settings, kv::ProductPageEvents& events) {
-            fake = new FakeBrowser(parent, settings, events);
-            return fake;
-        });
+    useFakeBrowser(panel, fake);
     panel.navigate(QUrl(QStringLiteral("http://127.0.0.1:9/tool/fromC_search_02.jsp?hinban=A")));
     ASSERT_NE(fake, nullptr);
     for (const Case& c : cases) {

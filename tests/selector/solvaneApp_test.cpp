@@ -48,6 +48,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -306,22 +307,39 @@ protected:
 };
 
 /**
- * Shows the window of the selection program (started online) active with a
- * product found; the path of that product's IES file on the server.
+ * The selection program started online against a server of the test's own,
+ * its window shown and active with a product found.
  */
-QByteArray startWithAProduct(TSolvaneApp& app)
-{
-    TfmSelectHinban& w = app.mainWindow();
-    EXPECT_TRUE(w.ownWeb()->isOnline());
-    w.CppWebBrowser1->setBrowserAllowed(false);
-    w.show();
-    w.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.txtHinban->setText(QStringLiteral("KVD1010"));
-    w.btnSearch->click();
-    EXPECT_TRUE(w.btnIes->isEnabled());
-    return "/data/vesk_haikou/" + w.getHinbanData()->haikouCode.toUtf8() + ".IES";
-}
+class OnlineWithAProduct {
+public:
+    OnlineWithAProduct()
+    {
+        server.route("/download/ver.txt", versionFile(kTitle.toUtf8()));
+        at_.emplace(server.base());
+        app_.emplace();
+        TfmSelectHinban& w = window();
+        EXPECT_TRUE(w.ownWeb()->isOnline());
+        w.CppWebBrowser1->setBrowserAllowed(false);
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.txtHinban->setText(QStringLiteral("KVD1010"));
+        w.btnSearch->click();
+        EXPECT_TRUE(w.btnIes->isEnabled());
+        ies = "/data/vesk_haikou/" + w.getHinbanData()->haikouCode.toUtf8() + ".IES";
+    }
+
+    TfmSelectHinban& window() { return app_->mainWindow(); }
+
+    kvtest::WorkDir dir { true };
+    kvtest::TestHttpServer server;
+    kvtest::ScriptedDialogs dialogs;
+    QByteArray ies; ///< the path of the product's IES file on the server
+
+private:
+    std::optional<ServersAt> at_;
+    std::optional<TSolvaneApp> app_;
+};
 
 // A server that takes the connection and never answers: IES出力 waits with
 // the window painted, its progress comes after about half a second, and
@@ -345,15 +363,9 @@ TEST(SelectionProgram, ASilentServerWaitsWithTheWindowPaintedUntilCancelled)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        kvtest::WorkDir dir(true);
-        kvtest::TestHttpServer server;
-        server.route("/download/ver.txt", versionFile(kTitle.toUtf8()));
-        const ServersAt at(server.base());
-        kvtest::ScriptedDialogs dialogs;
-        TSolvaneApp app;
-        TfmSelectHinban& w = app.mainWindow();
-        const QByteArray ies = startWithAProduct(app);
-        server.silent(ies);
+        OnlineWithAProduct program;
+        TfmSelectHinban& w = program.window();
+        program.server.silent(program.ies);
         const PaintCount paints(&w);
 
         struct {
@@ -400,8 +412,9 @@ TEST(SelectionProgram, ASilentServerWaitsWithTheWindowPaintedUntilCancelled)
         EXPECT_TRUE(w.isVisible());
         EXPECT_FALSE(seen.stillWaiting) << "the cancelled request went on";
         EXPECT_EQ(shownProgress(), nullptr);
-        EXPECT_EQ(dialogs.messages, QStringList { kIesFailed });
-        EXPECT_EQ(server.targets().count(QString::fromLatin1(ies)), 1) << "the second click made a second request";
+        EXPECT_EQ(program.dialogs.messages, QStringList { kIesFailed });
+        EXPECT_EQ(program.server.targets().count(QString::fromLatin1(program.ies)), 1)
+            << "the second click made a second request";
         // The keys typed meanwhile wait, and reach the window once the export has ended.
         EXPECT_EQ(seen.textMeanwhile, QStringLiteral("KVD1010"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -414,20 +427,14 @@ TEST(SelectionProgram, ASilentServerWaitsWithTheWindowPaintedUntilCancelled)
 // goes by itself, and the export goes on.
 TEST(SelectionProgram, ASlowAnswerShowsItsProgressAndTheExportGoesOn)
 {
-    kvtest::WorkDir dir(true);
-    kvtest::TestHttpServer server;
-    server.route("/download/ver.txt", versionFile(kTitle.toUtf8()));
-    const ServersAt at(server.base());
-    kvtest::ScriptedDialogs dialogs;
-    TSolvaneApp app;
-    TfmSelectHinban& w = app.mainWindow();
-    const QByteArray ies = startWithAProduct(app);
+    OnlineWithAProduct program;
+    TfmSelectHinban& w = program.window();
     const QByteArray served
-        = kvtest::readBytes(kvtest::dataDir() + QStringLiteral("/standin") + QString::fromLatin1(ies));
+        = kvtest::readBytes(kvtest::dataDir() + QStringLiteral("/standin") + QString::fromLatin1(program.ies));
     ASSERT_FALSE(served.isEmpty());
-    server.route(ies, served);
-    server.delay(ies, 1500);
-    dialogs.paths.push_back(dir.file(QStringLiteral("slow.ies")));
+    program.server.route(program.ies, served);
+    program.server.delay(program.ies, 1500);
+    program.dialogs.paths.push_back(program.dir.file(QStringLiteral("slow.ies")));
     bool shown = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &w, [&] { shown = shown || shownProgress(); });
@@ -436,9 +443,9 @@ TEST(SelectionProgram, ASlowAnswerShowsItsProgressAndTheExportGoesOn)
     poll.stop();
     EXPECT_TRUE(shown);
     EXPECT_EQ(shownProgress(), nullptr);
-    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    EXPECT_TRUE(program.dialogs.messages.isEmpty()) << program.dialogs.messages.join('|').toStdString();
     QStringList saved;
-    ASSERT_TRUE(kv::loadLines(dir.file(QStringLiteral("slow.ies")), saved));
+    ASSERT_TRUE(kv::loadLines(program.dir.file(QStringLiteral("slow.ies")), saved));
     ASSERT_FALSE(saved.isEmpty());
     EXPECT_EQ(saved.first(), QStringLiteral("IESNA:LM-63-2002"));
 }
