@@ -174,6 +174,10 @@ TEST(DesktopSession, TheSelectionProgramsWindowStaysTheSameAtTheFirstSearchOnlin
         GTEST_SKIP() << "needs an X11 desktop: run through scripts/desktop_session.sh";
     if (!TProductPagePanel::browserBuiltIn())
         GTEST_SKIP() << "this build has no browser for the product page";
+#ifdef __SANITIZE_ADDRESS__
+    // The stand-in serves the product page as HTML, so the browser shows it.
+    GTEST_SKIP() << "the browser library fails the address sanitizer's sized-delete check";
+#endif
     StandInServer server;
     if (server.base.isEmpty())
         GTEST_SKIP() << "python3 is not installed";
