@@ -25,6 +25,7 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <new>
 
 TfmBunpu* fmBunpu = nullptr;
 
@@ -33,6 +34,7 @@ namespace {
 const QString kBadRoom = QStringLiteral("部屋形状の登録が正しくありません");
 const QString kBadCount = QStringLiteral("台数を正しく設定してください");
 const QString kTooMany = QStringLiteral("台数が多すぎます。1種類あたり100000台以下にしてください");
+const QString kCalcFailed = QStringLiteral("照度分布を計算できませんでした");
 
 /** True when the planner asks for more luminaires of one type than a distribution takes. */
 bool tooMany(int64_t count)
@@ -516,11 +518,25 @@ bool TfmBunpu::calculate()
     progress.setAutoClose(false);
     progress.setMinimumDuration(kv::kProgressDelayMs);
     progress.setValue(0);
-    const bool done = eBunpu->calcBunpu([&progress](int64_t rows, int64_t total) {
-        progress.setValue(total > 0 ? int(rows * kProgressSteps / total) : kProgressSteps);
-        return !progress.wasCanceled();
-    });
-    return done || !eBunpu->wasCancelled();
+    // A calculation that fails (memory running out in one of its threads)
+    // leaves the layout and the types' results as they were and says so.
+    QString failure;
+    try {
+        const bool done = eBunpu->calcBunpu([&progress](int64_t rows, int64_t total) {
+            progress.setValue(total > 0 ? int(rows * kProgressSteps / total) : kProgressSteps);
+            return !progress.wasCanceled();
+        });
+        return done || !eBunpu->wasCancelled();
+    } catch (const std::bad_alloc&) {
+        failure = kCalcFailed + QStringLiteral("\r\nメモリが不足しています");
+    } catch (...) {
+        failure = kCalcFailed;
+    }
+    // No progress comes up over the message, now or later.
+    progress.reset();
+    progress.hide();
+    kv::messageBox(failure, kv::MsgButtons::Ok, this);
+    return false;
 }
 
 void TfmBunpu::clearResultCells()

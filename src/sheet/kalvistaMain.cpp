@@ -598,11 +598,6 @@ void TfmKalvista::showStartOnIdle()
 {
     if (startShown_)
         return;
-    if (beforeStart_) {
-        const std::function<void()> beforeStart = beforeStart_;
-        setBeforeStart(nullptr);
-        beforeStart();
-    }
     // Nothing modal opens once the program is ending or its window was closed.
     if ((kv::app() && kv::app()->terminating()) || !isVisible())
         return;
@@ -626,47 +621,9 @@ void TfmKalvista::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!startShown_) {
         selectCell(SheetModel::ColHinban, 1);
-        if (!beforeStart_)
+        if (!startHeld_)
             QTimer::singleShot(0, this, &TfmKalvista::showStartOnIdle);
     }
-}
-
-void TfmKalvista::setBeforeStart(std::function<void()> beforeStart)
-{
-    beforeStart_ = std::move(beforeStart);
-    // The window's own paint may be covered by its children: theirs count too.
-    for (QWidget* part : { centralWidget(), static_cast<QWidget*>(menuBar()) }) {
-        if (!part)
-            continue;
-        if (beforeStart_)
-            part->installEventFilter(this);
-        else
-            part->removeEventFilter(this);
-    }
-}
-
-void TfmKalvista::notePaint()
-{
-    // The work before the start dialog waits until the sheet is on the screen.
-    if (beforeStart_ && !startPosted_) {
-        startPosted_ = true;
-        QTimer::singleShot(0, this, &TfmKalvista::showStartOnIdle);
-    }
-}
-
-bool TfmKalvista::event(QEvent* event)
-{
-    const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::Paint)
-        notePaint();
-    return handled;
-}
-
-bool TfmKalvista::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Paint)
-        notePaint();
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfmKalvista::resizeEvent(QResizeEvent* event)
