@@ -11,6 +11,7 @@
 #include "core/paint/tePaint.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/numberFit.h"
+#include "platform/gui/plainText.h"
 #include "platform/gui/progressWait.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/windows.h"
@@ -298,7 +299,7 @@ void TfmBunpu::selectRow(int k)
     const hinbanData& t = *list_->getHinbanList()[size_t(k)];
     txtDaisuuX->setText(QString::number(t.gridCount[0]));
     txtDaisuuY->setText(QString::number(t.gridCount[1]));
-    gboxHinban->setTitle(t.hinban);
+    gboxHinban->setTitle(kv::plainCaption(t.hinban));
     cbox90->hide();
     labHaikouMsg->clear();
     if (t.getSymmetryType() > 1) {
@@ -404,7 +405,7 @@ bool TfmBunpu::setBunpuData(eList* layout)
         caption += u' ' + room_->roomName;
     if (!room_->floor.isEmpty())
         caption += QStringLiteral(" 階数：") + room_->floor;
-    setWindowTitle(caption);
+    setWindowTitle(kv::plainWindowTitle(caption));
 
     list_->clearKabe();
     list_->clearKigu();

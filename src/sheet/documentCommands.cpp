@@ -140,6 +140,8 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
     // The file is checked before anything of the open document goes: only a
     // readable document empties the registry of the one before.
     // The registry, the selection window's IES history and the list belong to the document before.
+    // The stamp is taken before the read: a change while reading shows as a change.
+    const FileStamp read = fileStamp(path);
     OpenResult opened = kv::openSheetFile(path, cat, hold, [&cat] {
         cat.clearIesData();
         if (fmSelectHinban)
@@ -158,6 +160,10 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
     window.setTantou(opened.document.tantou);
     window.setDateText(opened.document.date);
     window.setDocumentPath(opened.documentPath);
+    if (opened.documentPath == path)
+        document_.remember(path, read);
+    else
+        document_.remember(opened.documentPath);
     window.showFileTitle();
     window.setModified(false);
     {
@@ -178,12 +184,15 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
 
 bool KalvistaDocumentIo::saveSheetFile(TfmKalvista& window, const QString& path)
 {
+    if (!confirmReplaceChanged(&window, path, document_))
+        return false;
     SheetModelSource source(*window.sheet(), window.kenmei(), window.tantou(), window.dateText());
     const SaveResult r = kv::saveSheetFile(path, source, catalogue());
     if (!r.ok) {
         messageBox(r.message, MsgButtons::Ok, &window);
         return false;
     }
+    document_.remember(path, r.written);
     window.setModified(false);
     if (!r.lost.isEmpty())
         messageBox(lostCharactersMessage(r.lost), MsgButtons::Ok, &window);

@@ -4,6 +4,7 @@
 // dropped file, the save question and the two CSV exports.
 #pragma once
 
+#include "platform/core/fileSave.h"
 #include "sheet/document/csvExport.h"
 #include "sheet/document/documentFile.h"
 #include "sheet/kalvistaMain.h"
@@ -67,7 +68,9 @@ private:
  * The document files of the sheet window: Open (and a dropped file) reads
  * through openSheetFile into the window, Save writes atomically and clears
  * the modified flag only once the file is written, and the two CSV exports
- * of the file menu. Belongs to the window it is installed in.
+ * of the file menu. A save over the document it read or last wrote asks
+ * first when that file changed on disk since; No keeps both the file and
+ * the unsaved sheet. Belongs to the window it is installed in.
  */
 class KalvistaDocumentIo final : public QObject, public SheetDocumentIo {
 public:
@@ -85,6 +88,7 @@ public:
 private:
     DocumentCatalogue* injected_ = nullptr;
     std::unique_ptr<DocumentCatalogue> own_;
+    KnownFile document_; ///< the document as it was read or last written
 };
 
 /** The message of characters a save could not keep. */

@@ -11,6 +11,7 @@
 #include "platform/core/numbers.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/plainText.h"
 #include "sheet/document/documentFile.h"
 #include "sheet/list/luxList.h"
 #include "sheet/luxStart.h"
@@ -40,7 +41,7 @@ constexpr int kGridTop = 112;
 
 QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h = 18)
 {
-    auto* l = new QLabel(text, parent);
+    auto* l = kv::plainLabel(new QLabel(text, parent));
     l->setGeometry(x, y, w, h);
     return l;
 }
@@ -438,7 +439,8 @@ void TfmKalvista::showHinbanBox(int row, const hinbanData& product)
     const bool on = product.hasPhotometry();
     gboxHinban_->setVisible(on);
     labHinbanNote_->setVisible(on);
-    gboxHinban_->setTitle(QStringLiteral("[") + QString::number(row) + QStringLiteral("] ") + product.hinban);
+    gboxHinban_->setTitle(
+        kv::plainCaption(QStringLiteral("[") + QString::number(row) + QStringLiteral("] ") + product.hinban));
     txtLamp_->setText(product.lampName);
     txtLumens_->setText(kv::formatReal(product.lumens));
     labLampCount_->setText(QStringLiteral("lm x") + QString::number(product.lampCount));
@@ -544,7 +546,8 @@ void TfmKalvista::enablePasteMenus(bool on, bool mainMenuOnly)
 
 void TfmKalvista::showFileTitle()
 {
-    setWindowTitle(title() + QStringLiteral("  [") + QFileInfo(documentPath_).fileName() + QStringLiteral("]"));
+    setWindowTitle(kv::plainWindowTitle(
+        title() + QStringLiteral("  [") + QFileInfo(documentPath_).fileName() + QStringLiteral("]")));
 }
 
 QString TfmKalvista::kenmei() const

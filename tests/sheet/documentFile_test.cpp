@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The document file: byte-exact round trips, the reader's tolerance, the
-// writer's protection of the line format and the IES blocks.
+// writer's protection of the line format, the IES blocks and the size a
+// document may have.
 #include "support/print_qstring.h"
 #include "sheet/documentFakes.h"
 #include "sheet/document/documentFile.h"
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using kv::SheetDocument;
 using kvtest::FakeCatalogue;
@@ -858,6 +861,72 @@ TEST(DocumentFile, FailedSaveKeepsTheOldFile)
     EXPECT_FALSE(blocked.ok);
     EXPECT_FALSE(blocked.message.isEmpty());
     EXPECT_EQ(kvtest::readBytes(dir.file(QStringLiteral("blocker"))), QByteArray("x"));
+}
+
+/** IES text of about @p bytes: the header, the tilt line and long lines of @p digit. */
+QStringList iesTextOf(qint64 bytes, QChar digit)
+{
+    QStringList text { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("TILT=NONE") };
+    constexpr qsizetype kLine = 64 * 1024;
+    for (qint64 done = 0; done < bytes; done += kLine + 2)
+        text << QString(kLine, digit);
+    return text;
+}
+
+TEST(DocumentFile, ADocumentOrListBeyondTheSizeLimitIsRefusedAndTheOldFileStays)
+{
+    // IES texts at the most an IES file may hold, registered under twice
+    // as many names as the document may carry: no reader would open it.
+    FakeCatalogue cat;
+    const QStringList text = iesTextOf(kv::kIesReadLimit - 1024, u'7');
+    const qint64 copies = 2 * (kv::kDocumentReadLimit / (kv::kIesReadLimit - 1024) + 1);
+    for (qint64 i = 0; i < copies; ++i)
+        cat.registry.emplace_back(QStringLiteral("big%1").arg(i), text);
+    kvtest::WorkDir dir;
+    for (const char* name : { "plan.kvsd", "plan.kvls" }) {
+        SCOPED_TRACE(name);
+        const QString path = dir.file(QString::fromLatin1(name));
+        ASSERT_TRUE(kvtest::writeBytes(path, "old\r\n"));
+        SheetDocument doc;
+        std::vector<hinbanData> entries;
+        const kv::SaveResult r = QString::fromLatin1(name).endsWith(u"kvsd") ? kv::saveSheetFile(path, doc, cat)
+                                                                             : kv::saveListFile(path, entries, cat);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message,
+            QStringLiteral("ファイルに保存できませんでした（ファイルが大きすぎます。256MBまでです）\r\n")
+                + QString::fromLatin1(name));
+        EXPECT_EQ(kvtest::readBytes(path), QByteArray("old\r\n"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "nothing else written";
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+TEST(DocumentFile, ADocumentLargerThanAnIesFileOpensAgain)
+{
+    // Two IES texts of 3 MB each: the document is larger than any IES file.
+    kvtest::WorkDir dir;
+    FakeCatalogue cat = FakeCatalogue::standard();
+    ASSERT_TRUE(cat.addIesData(QStringLiteral("hall"), iesTextOf(3 * 1024 * 1024, u'3')));
+    ASSERT_TRUE(cat.addIesData(QStringLiteral("office"), iesTextOf(3 * 1024 * 1024, u'5')));
+    SheetDocument doc;
+    doc.kenmei = QStringLiteral("大きな物件");
+    roomData room;
+    room.registered = 1;
+    room.roomName = QStringLiteral("ホール");
+    doc.rows[1].setRoom(room);
+    const QString path = dir.file(QStringLiteral("large.kvsd"));
+    const kv::SaveResult saved = kv::saveSheetFile(path, doc, cat);
+    ASSERT_TRUE(saved.ok) << saved.message.toStdString();
+    ASSERT_GT(QFileInfo(path).size(), kv::kIesReadLimit);
+
+    FakeCatalogue fresh = FakeCatalogue::standard();
+    Recorder rec;
+    const kv::OpenResult opened = kv::openSheetFile(path, fresh, rec.sink());
+    ASSERT_TRUE(opened.ok) << rec.messages.join(u'|').toStdString();
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join(u'|').toStdString();
+    EXPECT_EQ(opened.document.kenmei, QStringLiteral("大きな物件"));
+    EXPECT_EQ(opened.document.rows[1].getRoom()->roomName, QStringLiteral("ホール"));
+    EXPECT_EQ(fresh.registry, cat.registry);
 }
 
 } // namespace

@@ -23,6 +23,13 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using kvtest::FakeCatalogue;
 
 namespace {
@@ -295,6 +302,114 @@ TEST_F(DocumentWindowTest, SaveDialogsAskBeforeReplacingTheFileThatWillBeWritten
         EXPECT_NE(kvtest::readBytes(target), QByteArray("old"));
     }
     EXPECT_EQ(window.documentPath(), dir.file(QStringLiteral("plan.kvsd")));
+}
+
+/** Line @p index of the document at @p path (0 the header). */
+QString documentLine(const QString& path, int index)
+{
+    QStringList lines;
+    EXPECT_TRUE(kv::loadLines(path, lines));
+    return lines.value(index);
+}
+
+TEST_F(DocumentWindowTest, TwoWindowsOnOneDocumentAskBeforeOneReplacesTheOthersSave)
+{
+    // Two copies of the program, both opened on the same document.
+    const QString plan = goldenCopy();
+    TfmKalvista other;
+    kv::installDocumentIo(other, &cat);
+    dialogs.paths = { plan, plan };
+    window.openWithDialog();
+    other.openWithDialog();
+    const QString original = window.tantou();
+    const QString question = QStringLiteral("plan.kvsdは他のプログラムで変更されています。\r\n上書きしますか？");
+
+    // The first saves its change; the second's save asks, and No keeps both.
+    window.setKenmei(QStringLiteral("一つ目の変更"));
+    dialogs.messages.clear();
+    window.Save1Click();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    ASSERT_EQ(documentLine(plan, 1), QStringLiteral("一つ目の変更"));
+    other.setTantou(QStringLiteral("二つ目の変更"));
+    dialogs.answers = { kv::mrNo };
+    other.Save1Click();
+    EXPECT_EQ(dialogs.messages, QStringList { question });
+    EXPECT_TRUE(other.isModified());
+    EXPECT_EQ(documentLine(plan, 1), QStringLiteral("一つ目の変更"));
+    EXPECT_EQ(documentLine(plan, 2), original);
+
+    // Save As stays open to the second, and Yes replaces the file.
+    dialogs.messages.clear();
+    dialogs.answers = { kv::mrYes };
+    other.Save1Click();
+    EXPECT_EQ(dialogs.messages, QStringList { question });
+    EXPECT_FALSE(other.isModified());
+    EXPECT_EQ(documentLine(plan, 2), QStringLiteral("二つ目の変更"));
+
+    // The second's next save replaces its own file without a word; the
+    // first is now the one asked.
+    dialogs.messages.clear();
+    other.setTantou(QStringLiteral("三つ目の変更"));
+    other.Save1Click();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    window.setTantou(QStringLiteral("四つ目の変更"));
+    dialogs.answers = { kv::mrNo };
+    window.Save1Click();
+    EXPECT_EQ(dialogs.messages, QStringList { question });
+    EXPECT_EQ(documentLine(plan, 2), QStringLiteral("三つ目の変更"));
+}
+
+TEST_F(DocumentWindowTest, ADocumentChangedBehindTheWindowIsReplacedOnlyAfterYes)
+{
+    const QString question = QStringLiteral("plan.kvsdは他のプログラムで変更されています。\r\n上書きしますか？");
+    const auto rewriteInPlace = [](const QString& path) {
+        // Another program writes the same number of bytes into the same file.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray bytes = f.readAll();
+        ASSERT_TRUE(f.seek(0));
+        ASSERT_EQ(f.write(QByteArray(bytes).replace("VESK", "vesk")), bytes.size());
+        f.close();
+        const timespec later[2] = { { 0, UTIME_OMIT }, { ::time(nullptr) + 60, 0 } };
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), later, 0), 0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> change;
+        bool asked;
+    };
+    const Case cases[] = {
+        { "untouched", [](const QString&) {}, false },
+        { "rewritten in place", rewriteInPlace, true },
+        { "replaced by another file",
+            [](const QString& path) {
+                ASSERT_TRUE(kvtest::writeBytes(path + QStringLiteral(".new"), "VESK kalvistaFile Ver 3.0\r\n"));
+                ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                              QFile::encodeName(path).constData()),
+                    0);
+            },
+            true },
+        { "deleted", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString plan = goldenCopy();
+        dialogs.paths = { plan };
+        window.openWithDialog();
+        window.setKenmei(QStringLiteral("この窓の変更"));
+        c.change(plan);
+        const QByteArray changed = kvtest::readBytes(plan);
+        dialogs.messages.clear();
+        dialogs.answers = { kv::mrNo };
+        window.Save1Click();
+        EXPECT_EQ(dialogs.messages, c.asked ? QStringList { question } : QStringList());
+        EXPECT_EQ(window.isModified(), c.asked);
+        if (c.asked) {
+            EXPECT_EQ(kvtest::readBytes(plan), changed);
+        } else {
+            EXPECT_EQ(documentLine(plan, 1), QStringLiteral("この窓の変更"));
+        }
+    }
 }
 
 TEST_F(DocumentWindowTest, FilesThatCannotBeOpenedSayWhy)

@@ -26,6 +26,16 @@ bool isBlank(QChar c)
     return c.unicode() >= 1 && c.unicode() <= 0x20;
 }
 
+// The fewest bytes @p lines can take in CP932 with their line ends: every
+// character takes one byte at least and two UTF-16 units at most.
+qint64 leastCp932Bytes(const QStringList& lines)
+{
+    qint64 least = 0;
+    for (const QString& line : lines)
+        least += (line.size() + 1) / 2 + 2;
+    return least;
+}
+
 } // namespace
 
 QStringList splitCommaText(const QString& text)
@@ -180,29 +190,40 @@ QString readFailureMessage(const QString& path, ReadStatus status, qint64 maxByt
         reason = QStringLiteral("通常のファイルではありません");
         break;
     case ReadStatus::TooLarge:
-        reason = QStringLiteral("ファイルが大きすぎます。%1MBまでです").arg(maxBytes / (1024 * 1024));
+        reason = tooLargeReason(maxBytes);
         break;
     }
     return openFailureMessage(path, reason);
 }
 
-SaveResult saveBytes(const QString& path, const QByteArray& bytes)
+SaveResult saveBytes(const QString& path, const QByteArray& bytes, qint64 maxBytes)
 {
     SaveResult result;
+    if (maxBytes >= 0 && bytes.size() > maxBytes) {
+        result.message = saveFailureMessage(path, tooLargeReason(maxBytes));
+        return result;
+    }
     PendingFile file(path);
     if (!file.write(bytes) || !file.commit()) {
         result.message = file.message();
         return result;
     }
     result.ok = true;
+    result.written = file.written();
     return result;
 }
 
-SaveResult saveLines(const QString& path, const QStringList& lines)
+SaveResult saveLines(const QString& path, const QStringList& lines, qint64 maxBytes)
 {
+    if (maxBytes >= 0 && leastCp932Bytes(lines) > maxBytes) {
+        // Refused before the text is encoded, which could take far more memory.
+        SaveResult result;
+        result.message = saveFailureMessage(path, tooLargeReason(maxBytes));
+        return result;
+    }
     QString lost;
     const QByteArray bytes = encodeCp932(joinLinesCrLf(lines), &lost);
-    SaveResult result = saveBytes(path, bytes);
+    SaveResult result = saveBytes(path, bytes, maxBytes);
     result.lost = lost;
     return result;
 }

@@ -3,6 +3,8 @@
 // and save in the system code page, case-insensitive line search.
 #pragma once
 
+#include "platform/core/fileSave.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -24,8 +26,14 @@ QString joinCommaText(const QStringList& fields);
 /** Index of the first line equal to @p text ignoring letter case, or -1. */
 qsizetype indexOfLine(const QStringList& lines, const QString& text);
 
-/** Size limits of the files the programs read, by kind. */
-inline constexpr qint64 kDocumentReadLimit = 64LL * 1024 * 1024; ///< .kvsd, .kvls, old sheets
+/**
+ * Size limits of the files the programs read, by kind. A document or list
+ * is also never saved beyond its limit, so that every file the program
+ * writes opens again: the limit holds the rows of a large project and
+ * dozens of IES texts at their own limit, far more than the IES files a
+ * planner imports in a day.
+ */
+inline constexpr qint64 kDocumentReadLimit = 256LL * 1024 * 1024; ///< .kvsd, .kvls, old sheets
 inline constexpr qint64 kIesReadLimit = 4LL * 1024 * 1024; ///< an IES file
 inline constexpr qint64 kDataReadLimit = 256LL * 1024 * 1024; ///< catalogue files and other data
 
@@ -65,17 +73,27 @@ struct SaveResult {
     QString message;
     /** Characters CP932 could not hold, written as '?' (the save still happened). */
     QString lost;
+    /** The file as written, for a window that remembers the file it last wrote. */
+    FileStamp written;
 };
+
+/** No size limit for a save. */
+inline constexpr qint64 kNoSaveLimit = -1;
 
 /**
  * Writes bytes to @p path through a temporary file in the same folder that
- * is renamed over the old file; a failure leaves the old file as it was.
- * A symbolic link is saved through to its target, and the old file's mode
- * and owner are kept where the system allows (see PendingFile).
+ * replaces the old file in one step; a failure leaves the old file as it
+ * was. A symbolic link is saved through to its target, and a file the user
+ * could not write in place is refused (see PendingFile). More than
+ * @p maxBytes bytes are refused before anything is written.
  */
-SaveResult saveBytes(const QString& path, const QByteArray& bytes);
+SaveResult saveBytes(const QString& path, const QByteArray& bytes, qint64 maxBytes = kNoSaveLimit);
 
-/** Writes lines in CP932 without byte-order mark, CR LF after every line. */
-SaveResult saveLines(const QString& path, const QStringList& lines);
+/**
+ * Writes lines in CP932 without byte-order mark, CR LF after every line.
+ * Lines that would take more than @p maxBytes bytes are refused before
+ * anything is written.
+ */
+SaveResult saveLines(const QString& path, const QStringList& lines, qint64 maxBytes = kNoSaveLimit);
 
 } // namespace kv

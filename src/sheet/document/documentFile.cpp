@@ -412,7 +412,7 @@ QStringList makeSheetFileLines(SheetSource& sheet, const DocumentCatalogue& cata
 
 SaveResult saveSheetFile(const QString& path, SheetSource& sheet, const DocumentCatalogue& catalogue)
 {
-    return saveLines(path, makeSheetFileLines(sheet, catalogue));
+    return saveLines(path, makeSheetFileLines(sheet, catalogue), kDocumentReadLimit);
 }
 
 bool isSheetFileText(const QStringList& lines)

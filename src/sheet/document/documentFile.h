@@ -204,7 +204,11 @@ void readKiguCells(const SheetSource& sheet, int row, hinbanData& product);
 /** The lines of the document as the writer saves them; records are updated as the writer does. */
 QStringList makeSheetFileLines(SheetSource& sheet, const DocumentCatalogue& catalogue);
 
-/** Writes the document atomically; the old file stays when the write fails. */
+/**
+ * Writes the document atomically; the old file stays when the write fails.
+ * A document beyond kDocumentReadLimit, which no reader would open, is
+ * refused before anything is written.
+ */
 SaveResult saveSheetFile(const QString& path, SheetSource& sheet, const DocumentCatalogue& catalogue);
 
 /** The outcome of reading a document or an old sheet. */

@@ -6,6 +6,7 @@
 #include "platform/core/numbers.h"
 #include "platform/gui/numberFit.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/plainText.h"
 #include "sheet/document/listFile.h"
 #include "sheet/documentCommands.h"
 #include "sheet/kalvistaMain.h"
@@ -435,6 +436,7 @@ bool TfmLuxList::loadListFileFrom(const QString& path)
     // The file is read into a list of its own; the list shown changes only
     // when it was read. What the read says comes in a handful of boxes.
     QStringList held;
+    const kv::FileStamp read = kv::fileStamp(path);
     kv::ListLoadResult loaded = kv::loadListFile(path, *cat, [&held](const QString& text) { held.append(text); });
     if (!loaded.ok) {
         kv::showMessages(held, this);
@@ -442,7 +444,8 @@ bool TfmLuxList::loadListFileFrom(const QString& path)
     }
     swapIn(loaded.entries);
     listPath_ = path;
-    setWindowTitle(QFileInfo(listPath_).fileName());
+    listFile_.remember(path, read);
+    setWindowTitle(kv::plainWindowTitle(QFileInfo(listPath_).fileName()));
     kv::showMessages(held, this);
     return true;
 }
@@ -456,11 +459,14 @@ bool TfmLuxList::saveListFile()
     kv::DocumentCatalogue* cat = catalogue();
     if (!cat)
         return false;
+    if (!kv::confirmReplaceChanged(this, listPath_, listFile_))
+        return false;
     const kv::SaveResult r = kv::saveListFile(listPath_, entries_, *cat);
     if (!r.ok) {
         kv::messageBox(r.message, kv::MsgButtons::Ok, this);
         return false;
     }
+    listFile_.remember(listPath_, r.written);
     if (!r.lost.isEmpty())
         kv::messageBox(kv::lostCharactersMessage(r.lost), kv::MsgButtons::Ok, this);
     return true;
@@ -662,7 +668,7 @@ void TfmLuxList::changeHinbanDetails(int index)
     if (!editor || !entry(index))
         return;
     editor->setHinbanData(*entry(index));
-    editor->setWindowTitle(entry(index)->hinban + QStringLiteral("詳細設定"));
+    editor->setWindowTitle(kv::plainWindowTitle(entry(index)->hinban + QStringLiteral("詳細設定")));
     if (kv::execFrom(editor, this) != kv::mrOk || !editor->workData())
         return;
     const hinbanData d = *editor->workData();
