@@ -57,8 +57,12 @@ public:
     bool setSpecData(hinbanData& product) override;
     bool setIesData(hinbanData& product) override;
     bool addIesData(const QString& name, const QStringList& lines) override;
+    bool addIesText(const QString& name, const QString& text) override;
     std::vector<std::pair<QString, QStringList>> iesEntries() const override;
     void clearIesData() override;
+    void setIesAside() override;
+    void restoreIesAside() override;
+    void dropIesAside() override;
 
 private:
     TfmVeskData& data_;
@@ -78,6 +82,11 @@ public:
     explicit KalvistaDocumentIo(TfmKalvista& window, DocumentCatalogue* catalogue = nullptr);
     ~KalvistaDocumentIo() override;
 
+    /**
+     * Opens a document or old sheet into the window. A load that takes more
+     * than half a second shows its progress; Cancel leaves the window, its
+     * document, the IES registry and the list as they were.
+     */
     bool openSheetFile(TfmKalvista& window, const QString& path) override;
     bool saveSheetFile(TfmKalvista& window, const QString& path) override;
     /** Empties the IES registry for a new document. */
@@ -90,6 +99,9 @@ private:
     std::unique_ptr<DocumentCatalogue> own_;
     KnownFile document_; ///< the document as it was read or last written
 };
+
+/** The label of the progress of a long load. */
+inline constexpr char16_t kOpeningMessage[] = u"ファイルを読み込んでいます...";
 
 /** The message of characters a save could not keep. */
 QString lostCharactersMessage(const QString& lost);

@@ -39,7 +39,7 @@ ListLoadResult readListFileLines(const QStringList& lines, DocumentCatalogue& ca
     for (qsizetype i = 0; i < k; ++i) {
         if (lines.at(i).trimmed().isEmpty())
             continue;
-        QStringList fields = splitRecordFields(lines.at(i));
+        QStringList fields = splitRecordFields(lines.at(i), kRecordLineFields);
         if (fields.size() < kMinHinbanRecordFields) {
             // A cut line after whole entries is where the file ends; any
             // other short line is no entry, and the text no list.
