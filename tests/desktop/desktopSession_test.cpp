@@ -5,7 +5,11 @@
 // window system, and a main window that must stay the window it was.
 #include "catalogue/productPagePanel.h"
 #include "catalogue/selectHinban.h"
+#include "charts/fmBunpu.h"
 #include "charts/fmCd.h"
+#include "charts/fmLxCalc.h"
+#include "charts/fmLxLine.h"
+#include "charts/fmRitu.h"
 #include "platform/gui/windows.h"
 #include "selector/solvaneApp.h"
 #include "sheet/documentCommands.h"
@@ -19,6 +23,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -27,6 +32,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +75,76 @@ std::vector<WId> stackingList()
 void settle(int ms)
 {
     QTest::qWait(ms);
+}
+
+// A window as a failure message names it: its title, id and frame on the screen.
+std::string describe(const QWidget* w)
+{
+    const QRect f = w->frameGeometry();
+    return QStringLiteral("'%1' (0x%2) at %3,%4 %5x%6%7")
+        .arg(w->windowTitle())
+        .arg(w->internalWinId(), 0, 16)
+        .arg(f.x())
+        .arg(f.y())
+        .arg(f.width())
+        .arg(f.height())
+        .arg(w->isVisible() ? QString() : QStringLiteral(" hidden"))
+        .toStdString();
+}
+
+// The stacking list as a failure message shows it, bottom to top, each id
+// named by the program's window that has it.
+std::string describe(const std::vector<WId>& stacking)
+{
+    std::string text = "stacking bottom to top:";
+    for (const WId id : stacking) {
+        const QWidget* named = nullptr;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w->internalWinId() == id)
+                named = w;
+        text += "\n  " + (named ? describe(named) : QStringLiteral("0x%1").arg(id, 0, 16).toStdString());
+    }
+    return text;
+}
+
+// Where the window @p id stands in @p stacking (bottom 0); the list's size when it is not there.
+qsizetype stackPosition(const std::vector<WId>& stacking, WId id)
+{
+    return std::find(stacking.begin(), stacking.end(), id) - stacking.begin();
+}
+
+// Clicks the left button at @p at through the X server and the window manager.
+void clickOnScreen(QPoint at)
+{
+    runTool(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
+            QStringLiteral("click"), QStringLiteral("1") });
+}
+
+// A point of @p w that no other window of the program covers and where a
+// click does nothing but bring the window forward: its title bar, else a
+// bare spot of its client area. A null point when there is none.
+QPoint bareSpot(const QWidget* w)
+{
+    const auto covered = [w](QPoint at) {
+        for (const QWidget* other : QApplication::topLevelWidgets())
+            if (other != w && other->isVisible() && other->frameGeometry().contains(at))
+                return true;
+        return false;
+    };
+    const QRect frame = w->frameGeometry();
+    const QRect client = w->geometry();
+    for (int y = frame.top() + 4; y < client.top() - 2; y += 4)
+        for (int x = frame.left() + 40; x < frame.right() - 80; x += 10)
+            if (!covered({ x, y }))
+                return { x, y };
+    for (int y = client.top() + 4; y < client.bottom(); y += 6)
+        for (int x = client.left() + 4; x < client.right(); x += 6) {
+            const QWidget* under = w->childAt(w->mapFromGlobal(QPoint(x, y)));
+            if (!covered({ x, y }) && (!under || qobject_cast<const QLabel*>(under)))
+                return { x, y };
+        }
+    return {};
 }
 
 // The sheet maximised, the selection window over it, and the CD chart
@@ -125,18 +204,154 @@ TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTa
     });
     sheet.findChild<QPushButton*>(QStringLiteral("btnInputKigu"))->click();
     ASSERT_EQ(selection.answered(), 1);
-    ASSERT_GE(stacking.size(), 3u) << "the sheet, the selection window and the chart";
-    EXPECT_EQ(stacking.back(), chartId) << "the chart is on top of the stacking list";
-    const auto pos = [&](WId id) { return std::find(stacking.begin(), stacking.end(), id) - stacking.begin(); };
-    ASSERT_LT(pos(chartId), qsizetype(stacking.size()));
-    EXPECT_LT(pos(sheet.winId()), pos(selectionId));
-    EXPECT_EQ(requestsAfter, requestsBefore + 1) << "the click on 画像出力 reached the chart";
-    const auto after
-        = [&](WId id) { return std::find(stackingAfter.begin(), stackingAfter.end(), id) - stackingAfter.begin(); };
-    ASSERT_EQ(stackingAfter.size(), stacking.size());
-    EXPECT_GT(after(chartId), after(sheet.winId())) << "the chart stays above the maximised sheet";
+    ASSERT_GE(stacking.size(), 3u) << "the sheet, the selection window and the chart are listed; " << describe(stacking);
+    EXPECT_EQ(stacking.back(), chartId) << "the chart is on top of the stacking list; " << describe(stacking);
+    ASSERT_LT(stackPosition(stacking, chartId), qsizetype(stacking.size()))
+        << "the chart is listed; " << describe(stacking);
+    EXPECT_LT(stackPosition(stacking, sheet.winId()), stackPosition(stacking, selectionId))
+        << "the selection window is above the sheet; " << describe(stacking);
+    EXPECT_EQ(requestsAfter, requestsBefore + 1)
+        << "the click on 画像出力 reached the chart " << describe(fmCd) << "; " << describe(stacking);
+    ASSERT_EQ(stackingAfter.size(), stacking.size())
+        << "the same windows after the click on the selection window; " << describe(stackingAfter);
+    EXPECT_GT(stackPosition(stackingAfter, chartId), stackPosition(stackingAfter, sheet.winId()))
+        << "the chart stays above the maximised sheet; " << describe(stackingAfter);
     fmCd->hide();
     sheet.setModified(false);
+}
+
+// The three charts opened from the selection window over the maximised sheet
+// leave its CD, % and Lx buttons in sight, and a click on each, through the
+// window system, reaches the selection window.
+TEST(DesktopSession, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClickable)
+{
+    if (!onDesktop())
+        GTEST_SKIP() << "needs an X11 desktop: run through scripts/desktop_session.sh";
+    if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xprop (x11-utils) or xdotool is not installed";
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    TKalvistaApp app;
+    TfmKalvista& sheet = app.mainWindow();
+    kv::installDocumentIo(sheet);
+    ModalAnswerer start;
+    start.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnClose()->click(); });
+    sheet.showMaximized();
+    ASSERT_TRUE(kvtest::waitFor([&] { return start.answered() == 1 && !QApplication::activeModalWidget(); }));
+    settle(800);
+
+    struct Seen {
+        std::string button;
+        QRect rect;
+        std::string coveredBy;
+        int clicks = 0;
+    };
+    std::vector<Seen> seen;
+    std::vector<WId> stacking;
+    std::string windows;
+    ModalAnswerer selection;
+    selection.push([&](QWidget* d) {
+        auto* sel = static_cast<TfmSelectHinban*>(d);
+        sel->txtHinban->setText(QStringLiteral("KVL8012"));
+        sel->btnSearch->click();
+        for (QPushButton* b : { sel->btnCd, sel->btnRitu, sel->btnLx })
+            b->click();
+        settle(1000);
+        stacking = stackingList();
+        windows = describe(sel);
+        const QWidget* charts[] = { fmCd, fmRitu, fmLxLine };
+        for (const QWidget* chart : charts)
+            windows += "; " + describe(chart);
+        for (QPushButton* b : { sel->btnCd, sel->btnRitu, sel->btnLx }) {
+            Seen s { b->text().toStdString(), QRect(b->mapToGlobal(QPoint(0, 0)), b->size()), {}, 0 };
+            for (const QWidget* chart : charts)
+                if (chart->isVisible() && chart->frameGeometry().intersects(s.rect))
+                    s.coveredBy += describe(chart);
+            seen.push_back(s);
+        }
+        // A real click on each, through the X server and the window manager.
+        for (size_t i = 0; i < seen.size(); ++i) {
+            QPushButton* b = std::array { sel->btnCd, sel->btnRitu, sel->btnLx }[i];
+            const QMetaObject::Connection counting
+                = QObject::connect(b, &QPushButton::clicked, b, [&seen, i] { ++seen[i].clicks; });
+            clickOnScreen(seen[i].rect.center());
+            settle(500);
+            QObject::disconnect(counting);
+        }
+        sel->reject();
+    });
+    sheet.findChild<QPushButton*>(QStringLiteral("btnInputKigu"))->click();
+    ASSERT_EQ(selection.answered(), 1);
+    ASSERT_EQ(seen.size(), 3u);
+    for (const Seen& s : seen) {
+        EXPECT_TRUE(s.coveredBy.empty()) << "the selection window's button " << s.button << " at " << s.rect.x() << ","
+                                         << s.rect.y() << " is covered by " << s.coveredBy << "; " << describe(stacking);
+        EXPECT_EQ(s.clicks, 1) << "a click on the selection window's button " << s.button << " at " << s.rect.x()
+                               << "," << s.rect.y() << " reached it; windows: " << windows << "; "
+                               << describe(stacking);
+    }
+    for (QWidget* chart : std::initializer_list<QWidget*> { fmCd, fmRitu, fmLxLine })
+        chart->hide();
+    sheet.setModified(false);
+}
+
+// The calculator and the distribution opened from the selection program's
+// main window are ordinary top-level windows: a click on the main window
+// brings it above them, a click on the distribution brings that above again.
+TEST(DesktopSession, TheSelectionProgramsMainWindowAndItsOtherWindowsComeAboveEachOtherWhenClicked)
+{
+    if (!onDesktop())
+        GTEST_SKIP() << "needs an X11 desktop: run through scripts/desktop_session.sh";
+    if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xprop (x11-utils) or xdotool is not installed";
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    TSolvaneApp app;
+    TfmSelectHinban& w = app.mainWindow();
+    kv::placeOnScreen(&w);
+    w.show();
+    settle(800);
+    w.txtHinban->setText(QStringLiteral("KVL8012"));
+    w.btnSearch->click();
+    w.txtDaisuu->setText(QStringLiteral("20"));
+    w.btnTouroku->click();
+    w.btnBunpuOut->click();
+    settle(1000);
+    ASSERT_TRUE(fmLxCalc->isVisible() && fmBunpu->isVisible())
+        << "the calculator and the distribution are open: " << describe(fmLxCalc) << "; " << describe(fmBunpu) << "; "
+        << dialogs.messages.join(u'|').toStdString();
+
+    const QPoint onMain = bareSpot(&w);
+    ASSERT_FALSE(onMain.isNull()) << "some of the main window is in sight: " << describe(&w) << "; "
+                                  << describe(fmLxCalc) << "; " << describe(fmBunpu);
+    clickOnScreen(onMain);
+    settle(600);
+    const std::vector<WId> afterMain = stackingList();
+    const QPoint onDistribution = bareSpot(fmBunpu);
+    ASSERT_FALSE(onDistribution.isNull()) << "some of the distribution is in sight: " << describe(fmBunpu) << "; "
+                                          << describe(&w);
+    clickOnScreen(onDistribution);
+    settle(600);
+    const std::vector<WId> afterDistribution = stackingList();
+
+    const qsizetype main = stackPosition(afterMain, w.winId());
+    ASSERT_LT(main, qsizetype(afterMain.size())) << "the main window is listed; " << describe(afterMain);
+    EXPECT_GT(main, stackPosition(afterMain, fmLxCalc->winId()))
+        << "a click at " << onMain.x() << "," << onMain.y() << " brought the main window above the calculator; "
+        << describe(afterMain);
+    EXPECT_GT(main, stackPosition(afterMain, fmBunpu->winId()))
+        << "a click at " << onMain.x() << "," << onMain.y() << " brought the main window above the distribution; "
+        << describe(afterMain);
+    const qsizetype distribution = stackPosition(afterDistribution, fmBunpu->winId());
+    ASSERT_LT(distribution, qsizetype(afterDistribution.size()))
+        << "the distribution is listed; " << describe(afterDistribution);
+    EXPECT_GT(distribution, stackPosition(afterDistribution, w.winId()))
+        << "a click at " << onDistribution.x() << "," << onDistribution.y()
+        << " brought the distribution above the main window; " << describe(afterDistribution);
+    fmLxCalc->hide();
+    fmBunpu->hide();
 }
 
 // The bundled stand-in server, as `python3 -m http.server` serves data/standin.
