@@ -164,9 +164,10 @@ TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTa
     ModalAnswerer start;
     start.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnClose()->click(); });
     sheet.showMaximized();
-    ASSERT_TRUE(kvtest::waitFor([&] { return start.answered() == 1 && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(kvtest::waitFor([&] { return start.answered() == 1 && !QApplication::activeModalWidget(); }))
+        << "the start dialog was answered (" << start.answered() << " answers) and closed";
     settle(800);
-    ASSERT_TRUE(sheet.isMaximized());
+    ASSERT_TRUE(sheet.isMaximized()) << "the sheet is maximised: " << describe(&sheet);
 
     std::vector<WId> stacking;
     std::vector<WId> stackingAfter;
@@ -203,7 +204,7 @@ TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTa
         sel->reject();
     });
     sheet.findChild<QPushButton*>(QStringLiteral("btnInputKigu"))->click();
-    ASSERT_EQ(selection.answered(), 1);
+    ASSERT_EQ(selection.answered(), 1) << "器具の登録 opened the selection window";
     ASSERT_GE(stacking.size(), 3u) << "the sheet, the selection window and the chart are listed; " << describe(stacking);
     EXPECT_EQ(stacking.back(), chartId) << "the chart is on top of the stacking list; " << describe(stacking);
     ASSERT_LT(stackPosition(stacking, chartId), qsizetype(stacking.size()))
@@ -238,7 +239,8 @@ TEST(DesktopSession, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClic
     ModalAnswerer start;
     start.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnClose()->click(); });
     sheet.showMaximized();
-    ASSERT_TRUE(kvtest::waitFor([&] { return start.answered() == 1 && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(kvtest::waitFor([&] { return start.answered() == 1 && !QApplication::activeModalWidget(); }))
+        << "the start dialog was answered (" << start.answered() << " answers) and closed";
     settle(800);
 
     struct Seen {
@@ -282,8 +284,8 @@ TEST(DesktopSession, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClic
         sel->reject();
     });
     sheet.findChild<QPushButton*>(QStringLiteral("btnInputKigu"))->click();
-    ASSERT_EQ(selection.answered(), 1);
-    ASSERT_EQ(seen.size(), 3u);
+    ASSERT_EQ(selection.answered(), 1) << "器具の登録 opened the selection window";
+    ASSERT_EQ(seen.size(), 3u) << "the three chart buttons were looked at";
     for (const Seen& s : seen) {
         EXPECT_TRUE(s.coveredBy.empty()) << "the selection window's button " << s.button << " at " << s.rect.x() << ","
                                          << s.rect.y() << " is covered by " << s.coveredBy << "; " << describe(stacking);
@@ -405,7 +407,8 @@ TEST(DesktopSession, TheSelectionProgramsWindowStaysTheSameAtTheFirstSearchOnlin
     kvtest::ScriptedDialogs dialogs;
     TSolvaneApp app;
     TfmSelectHinban& w = app.mainWindow();
-    ASSERT_TRUE(w.ownWeb()->isOnline());
+    ASSERT_TRUE(w.ownWeb()->isOnline()) << "the version file came from the stand-in server at "
+                                        << server.base.toStdString();
     kv::placeOnScreen(&w);
     w.show();
     settle(1000);
@@ -414,11 +417,14 @@ TEST(DesktopSession, TheSelectionProgramsWindowStaysTheSameAtTheFirstSearchOnlin
     w.txtHinban->setText(QStringLiteral("KVD1010"));
     w.btnSearch->click();
     ASSERT_TRUE(kvtest::waitFor([&] { return w.CppWebBrowser1->usesBrowser(); }, 10000))
-        << "the browser did not start for the product page";
+        << "the browser did not start for the product page; main window " << describe(&w) << "; messages: "
+        << dialogs.messages.join(u'|').toStdString();
     settle(2000);
-    EXPECT_EQ(w.winId(), before) << "the main window was made anew";
-    EXPECT_EQ(w.frameGeometry().topLeft(), at) << "the main window moved";
-    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_EQ(w.winId(), before) << "the main window was made anew: it was 0x" << std::hex << before << ", now "
+                                 << describe(&w);
+    EXPECT_EQ(w.frameGeometry().topLeft(), at)
+        << "the main window moved from " << at.x() << "," << at.y() << ": now " << describe(&w);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << "no message came: " << dialogs.messages.join(u'|').toStdString();
 }
 
 } // namespace
