@@ -269,7 +269,7 @@ TEST(DesktopSession, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClic
             Seen s { b->text().toStdString(), QRect(b->mapToGlobal(QPoint(0, 0)), b->size()), {}, 0 };
             for (const QWidget* chart : charts)
                 if (chart->isVisible() && chart->frameGeometry().intersects(s.rect))
-                    s.coveredBy += describe(chart);
+                    s.coveredBy += (s.coveredBy.empty() ? "" : ", ") + describe(chart);
             seen.push_back(s);
         }
         // A real click on each, through the X server and the window manager.
