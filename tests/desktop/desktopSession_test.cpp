@@ -205,7 +205,8 @@ TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTa
     });
     sheet.findChild<QPushButton*>(QStringLiteral("btnInputKigu"))->click();
     ASSERT_EQ(selection.answered(), 1) << "器具の登録 opened the selection window";
-    ASSERT_GE(stacking.size(), 3u) << "the sheet, the selection window and the chart are listed; " << describe(stacking);
+    ASSERT_GE(stacking.size(), 3u) << "the sheet, the selection window and the chart are listed; "
+                                   << describe(stacking);
     EXPECT_EQ(stacking.back(), chartId) << "the chart is on top of the stacking list; " << describe(stacking);
     ASSERT_LT(stackPosition(stacking, chartId), qsizetype(stacking.size()))
         << "the chart is listed; " << describe(stacking);
@@ -288,10 +289,10 @@ TEST(DesktopSession, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClic
     ASSERT_EQ(seen.size(), 3u) << "the three chart buttons were looked at";
     for (const Seen& s : seen) {
         EXPECT_TRUE(s.coveredBy.empty()) << "the selection window's button " << s.button << " at " << s.rect.x() << ","
-                                         << s.rect.y() << " is covered by " << s.coveredBy << "; " << describe(stacking);
-        EXPECT_EQ(s.clicks, 1) << "a click on the selection window's button " << s.button << " at " << s.rect.x()
-                               << "," << s.rect.y() << " reached it; windows: " << windows << "; "
-                               << describe(stacking);
+                                         << s.rect.y() << " is covered by " << s.coveredBy << "; "
+                                         << describe(stacking);
+        EXPECT_EQ(s.clicks, 1) << "a click on the selection window's button " << s.button << " at " << s.rect.x() << ","
+                               << s.rect.y() << " reached it; windows: " << windows << "; " << describe(stacking);
     }
     for (QWidget* chart : std::initializer_list<QWidget*> { fmCd, fmRitu, fmLxLine })
         chart->hide();
@@ -332,8 +333,8 @@ TEST(DesktopSession, TheSelectionProgramsMainWindowAndItsOtherWindowsComeAboveEa
     settle(600);
     const std::vector<WId> afterMain = stackingList();
     const QPoint onDistribution = bareSpot(fmBunpu);
-    ASSERT_FALSE(onDistribution.isNull()) << "some of the distribution is in sight: " << describe(fmBunpu) << "; "
-                                          << describe(&w);
+    ASSERT_FALSE(onDistribution.isNull())
+        << "some of the distribution is in sight: " << describe(fmBunpu) << "; " << describe(&w);
     clickOnScreen(onDistribution);
     settle(600);
     const std::vector<WId> afterDistribution = stackingList();
@@ -417,8 +418,8 @@ TEST(DesktopSession, TheSelectionProgramsWindowStaysTheSameAtTheFirstSearchOnlin
     w.txtHinban->setText(QStringLiteral("KVD1010"));
     w.btnSearch->click();
     ASSERT_TRUE(kvtest::waitFor([&] { return w.CppWebBrowser1->usesBrowser(); }, 10000))
-        << "the browser did not start for the product page; main window " << describe(&w) << "; messages: "
-        << dialogs.messages.join(u'|').toStdString();
+        << "the browser did not start for the product page; main window " << describe(&w)
+        << "; messages: " << dialogs.messages.join(u'|').toStdString();
     settle(2000);
     EXPECT_EQ(w.winId(), before) << "the main window was made anew: it was 0x" << std::hex << before << ", now "
                                  << describe(&w);

@@ -102,8 +102,8 @@ QRect firstPlace(const QSize& size, const QWidget* opener, const QRect& avail, b
     // the screen's edges, the opener's edges or a button's edges; a place
     // between two of them covers no less.
     const std::vector<QRect> buttons = buttonsOf(opener);
-    std::vector<int> xs { avail.left(), avail.right() + 1 - size.width(), from.left() - size.width(),
-        from.right() + 1, from.left(), from.right() + 1 - size.width() };
+    std::vector<int> xs { avail.left(), avail.right() + 1 - size.width(), from.left() - size.width(), from.right() + 1,
+        from.left(), from.right() + 1 - size.width() };
     std::vector<int> ys { avail.top(), avail.bottom() + 1 - size.height(), from.top() - size.height(),
         from.bottom() + 1, from.top(), from.bottom() + 1 - size.height() };
     for (const QRect& b : buttons) {
@@ -122,8 +122,8 @@ QRect firstPlace(const QSize& size, const QWidget* opener, const QRect& avail, b
     // the place nearest the one right of the opener.
     const QPoint preferred = besides[0];
     auto cost = [&](const QRect& place) {
-        const auto covered = std::count_if(
-            buttons.begin(), buttons.end(), [&](const QRect& b) { return b.intersects(place); });
+        const auto covered
+            = std::count_if(buttons.begin(), buttons.end(), [&](const QRect& b) { return b.intersects(place); });
         const QRect over = place.intersected(from);
         const qint64 area = over.isEmpty() ? 0 : qint64(over.width()) * over.height();
         return std::tuple(covered, area, (place.topLeft() - preferred).manhattanLength());
@@ -205,8 +205,8 @@ void takeOwner(QWidget* window, QWidget* opener)
     const QVariant own = window->property(kOwnFlagsProperty);
     if (modal && !own.isValid() && window->windowType() == Qt::Window) {
         window->setProperty(kOwnFlagsProperty, int(window->windowFlags()));
-        window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint | onTop);
+        window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+            | Qt::WindowCloseButtonHint | onTop);
     } else if (!modal && own.isValid()) {
         window->setProperty(kOwnFlagsProperty, QVariant());
         window->setWindowFlags((Qt::WindowFlags(own.toInt()) & ~Qt::WindowStaysOnTopHint) | onTop);
