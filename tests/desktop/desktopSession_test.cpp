@@ -147,19 +147,21 @@ QPoint bareSpot(const QWidget* w)
     return {};
 }
 
-// The sheet maximised, the selection window over it, and the CD chart
-// opened from there: the chart is on top and a click on it reaches it.
-TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTakesAClick)
+// What the desktop session lacks for the checks of stacking and clicks
+// (empty when nothing): an X11 desktop, xprop and xdotool.
+std::string missingFromTheDesktop()
 {
     if (!onDesktop())
-        GTEST_SKIP() << "needs an X11 desktop: run through scripts/desktop_session.sh";
+        return "needs an X11 desktop: run through scripts/desktop_session.sh";
     if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xprop (x11-utils) or xdotool is not installed";
-    kvtest::WorkDir dir(true);
-    kvtest::ScriptedDialogs dialogs;
-    TKalvistaApp app;
-    TfmKalvista& sheet = app.mainWindow();
+        return "xprop (x11-utils) or xdotool is not installed";
+    return {};
+}
+
+// The sheet program's main window maximised, its start dialog answered 直接登録.
+void showMaximisedAfterTheStartDialog(TfmKalvista& sheet)
+{
     kv::installDocumentIo(sheet);
     ModalAnswerer start;
     start.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnClose()->click(); });
@@ -167,6 +169,19 @@ TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTa
     ASSERT_TRUE(kvtest::waitFor([&] { return start.answered() == 1 && !QApplication::activeModalWidget(); }))
         << "the start dialog was answered (" << start.answered() << " answers) and closed";
     settle(800);
+}
+
+// The sheet maximised, the selection window over it, and the CD chart
+// opened from there: the chart is on top and a click on it reaches it.
+TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTakesAClick)
+{
+    if (const std::string missing = missingFromTheDesktop(); !missing.empty())
+        GTEST_SKIP() << missing;
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    TKalvistaApp app;
+    TfmKalvista& sheet = app.mainWindow();
+    ASSERT_NO_FATAL_FAILURE(showMaximisedAfterTheStartDialog(sheet));
     ASSERT_TRUE(sheet.isMaximized()) << "the sheet is maximised: " << describe(&sheet);
 
     std::vector<WId> stacking;
@@ -227,22 +242,13 @@ TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTa
 // window system, reaches the selection window.
 TEST(DesktopSession, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClickable)
 {
-    if (!onDesktop())
-        GTEST_SKIP() << "needs an X11 desktop: run through scripts/desktop_session.sh";
-    if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xprop (x11-utils) or xdotool is not installed";
+    if (const std::string missing = missingFromTheDesktop(); !missing.empty())
+        GTEST_SKIP() << missing;
     kvtest::WorkDir dir(true);
     kvtest::ScriptedDialogs dialogs;
     TKalvistaApp app;
     TfmKalvista& sheet = app.mainWindow();
-    kv::installDocumentIo(sheet);
-    ModalAnswerer start;
-    start.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnClose()->click(); });
-    sheet.showMaximized();
-    ASSERT_TRUE(kvtest::waitFor([&] { return start.answered() == 1 && !QApplication::activeModalWidget(); }))
-        << "the start dialog was answered (" << start.answered() << " answers) and closed";
-    settle(800);
+    ASSERT_NO_FATAL_FAILURE(showMaximisedAfterTheStartDialog(sheet));
 
     struct Seen {
         std::string button;
@@ -304,11 +310,8 @@ TEST(DesktopSession, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClic
 // brings it above them, a click on the distribution brings that above again.
 TEST(DesktopSession, TheSelectionProgramsMainWindowAndItsOtherWindowsComeAboveEachOtherWhenClicked)
 {
-    if (!onDesktop())
-        GTEST_SKIP() << "needs an X11 desktop: run through scripts/desktop_session.sh";
-    if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xprop (x11-utils) or xdotool is not installed";
+    if (const std::string missing = missingFromTheDesktop(); !missing.empty())
+        GTEST_SKIP() << missing;
     kvtest::WorkDir dir(true);
     kvtest::ScriptedDialogs dialogs;
     TSolvaneApp app;

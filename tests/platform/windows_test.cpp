@@ -114,6 +114,19 @@ TEST(WindowPlacement, AWindowOpensBesideItsOpenerWhereThereIsRoomAndADialogOverI
     EXPECT_TRUE(opener.frameGeometry().contains(shown.center()));
 }
 
+// A main window on the screen, a dialog of it, and a chart to open from either.
+struct MainDialogAndChart {
+    MainDialogAndChart()
+    {
+        main.resize(300, 200);
+        main.show();
+        chart.resize(200, 120);
+    }
+    QWidget main;
+    QDialog dialog { &main };
+    QWidget chart;
+};
+
 // An opener with a row of buttons along its foot, as the selection window has.
 class ButtonRow : public QWidget {
 public:
@@ -193,12 +206,10 @@ TEST(WindowPlacement, AWindowOpensOnTheFirstSideOfItsOpenerWithRoomElseClearOfIt
 // keeps above its owner; opened from a main window again, it is ordinary again.
 TEST(WindowOwner, AWindowFromAMainWindowIsOrdinaryAndOneFromAModalDialogBelongsToIt)
 {
-    QWidget main;
-    main.resize(300, 200);
-    main.show();
-    QDialog dialog(&main);
-    QWidget chart;
-    chart.resize(200, 120);
+    MainDialogAndChart w;
+    QWidget& main = w.main;
+    QDialog& dialog = w.dialog;
+    QWidget& chart = w.chart;
     struct Seen {
         QWidget* owner = nullptr;
         Qt::WindowType type = Qt::Widget;
@@ -245,12 +256,9 @@ TEST(WindowOwner, AWindowFromAMainWindowIsOrdinaryAndOneFromAModalDialogBelongsT
 TEST(WindowOwner, AWindowOpenedFromAModalDialogTakesClicksWhileItRuns)
 {
     for (const bool owned : { true, false }) {
-        QWidget main;
-        main.resize(300, 200);
-        main.show();
-        QDialog dialog(&main);
-        QWidget chart;
-        chart.resize(200, 120);
+        MainDialogAndChart w;
+        QDialog& dialog = w.dialog;
+        QWidget& chart = w.chart;
         auto* button = new QPushButton(QStringLiteral("画像出力"), &chart);
         button->setGeometry(10, 10, 100, 30);
         int clicks = 0;
