@@ -328,6 +328,17 @@ TEST(DesktopSession, TheSelectionProgramsMainWindowAndItsOtherWindowsComeAboveEa
     ASSERT_TRUE(fmLxCalc->isVisible() && fmBunpu->isVisible())
         << "the calculator and the distribution are open: " << describe(fmLxCalc) << "; " << describe(fmBunpu) << "; "
         << dialogs.messages.join(u'|').toStdString();
+    // What the window manager is told: no owner, no dialog type, for the main window as for the others.
+    for (const QWidget* window : { static_cast<const QWidget*>(&w), static_cast<const QWidget*>(fmLxCalc),
+             static_cast<const QWidget*>(fmBunpu) }) {
+        const QString told = runTool(QStringLiteral("xprop"),
+            { QStringLiteral("-id"), QString::number(window->internalWinId()), QStringLiteral("WM_TRANSIENT_FOR"),
+                QStringLiteral("_NET_WM_WINDOW_TYPE") });
+        EXPECT_TRUE(told.contains(QStringLiteral("WM_TRANSIENT_FOR:  not found"))
+            && told.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_NORMAL")) && !told.contains(QStringLiteral("DIALOG")))
+            << describe(window) << " is an ordinary top-level window; xprop says:\n"
+            << told.toStdString();
+    }
 
     const QPoint onMain = bareSpot(&w);
     ASSERT_FALSE(onMain.isNull()) << "some of the main window is in sight: " << describe(&w) << "; "
