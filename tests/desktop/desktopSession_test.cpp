@@ -81,13 +81,18 @@ void settle(int ms)
 std::string describe(const QWidget* w)
 {
     const QRect f = w->frameGeometry();
-    return QStringLiteral("'%1' (0x%2) at %3,%4 %5x%6%7")
+    const QRect c = w->geometry();
+    return QStringLiteral("'%1' (0x%2) at %3,%4 %5x%6 (client %7,%8 %9x%10)%11")
         .arg(w->windowTitle())
         .arg(w->internalWinId(), 0, 16)
         .arg(f.x())
         .arg(f.y())
         .arg(f.width())
         .arg(f.height())
+        .arg(c.x())
+        .arg(c.y())
+        .arg(c.width())
+        .arg(c.height())
         .arg(w->isVisible() ? QString() : QStringLiteral(" hidden"))
         .toStdString();
 }
@@ -98,13 +103,35 @@ std::string describe(const std::vector<WId>& stacking)
 {
     std::string text = "stacking bottom to top:";
     for (const WId id : stacking) {
-        const QWidget* named = nullptr;
-        for (const QWidget* w : QApplication::topLevelWidgets())
-            if (w->internalWinId() == id)
-                named = w;
+        const QWidget* named = QWidget::find(id);
         text += "\n  " + (named ? describe(named) : QStringLiteral("0x%1").arg(id, 0, 16).toStdString());
     }
     return text;
+}
+
+// Waits until the window manager has shown @p w and left it in its place:
+// before that, the window's place and size are not yet its own (a window
+// opened from it would be placed against a stale frame). False, with the
+// failure saying what it saw, when that does not come.
+bool waitUntilPlaced(QWidget* w)
+{
+    if (!QTest::qWaitForWindowExposed(w)) {
+        ADD_FAILURE() << "the window manager did not show " << describe(w);
+        return false;
+    }
+    QRect before;
+    const bool placed = kvtest::waitFor(
+        [&] {
+            const QRect now = w->geometry();
+            const bool still = now == before && now.width() > 1;
+            before = now;
+            settle(150);
+            return still;
+        },
+        5000);
+    if (!placed)
+        ADD_FAILURE() << "the window manager did not leave " << describe(w) << " in its place";
+    return placed;
 }
 
 // Where the window @p id stands in @p stacking (bottom 0); the list's size when it is not there.
@@ -193,6 +220,10 @@ TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTa
     ModalAnswerer selection;
     selection.push([&](QWidget* d) {
         auto* sel = static_cast<TfmSelectHinban*>(d);
+        if (!waitUntilPlaced(sel)) {
+            sel->reject();
+            return;
+        }
         selectionId = sel->winId();
         sel->txtHinban->setText(QStringLiteral("KVD1010"));
         sel->btnSearch->click();
@@ -237,9 +268,10 @@ TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTa
     sheet.setModified(false);
 }
 
-// The three charts opened from the selection window over the maximised sheet
-// leave its CD, % and Lx buttons in sight, and a click on each, through the
-// window system, reaches the selection window.
+// The three charts opened one after the other by clicks on the selection
+// window's CD, % and Lx buttons over the maximised sheet leave those buttons
+// in sight, and a click on each, through the window system, reaches the
+// selection window.
 TEST(DesktopSession, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClickable)
 {
     if (const std::string missing = missingFromTheDesktop(); !missing.empty())
@@ -262,31 +294,36 @@ TEST(DesktopSession, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClic
     ModalAnswerer selection;
     selection.push([&](QWidget* d) {
         auto* sel = static_cast<TfmSelectHinban*>(d);
+        if (!waitUntilPlaced(sel)) {
+            sel->reject();
+            return;
+        }
         sel->txtHinban->setText(QStringLiteral("KVL8012"));
         sel->btnSearch->click();
-        for (QPushButton* b : { sel->btnCd, sel->btnRitu, sel->btnLx })
-            b->click();
-        settle(1000);
-        stacking = stackingList();
-        windows = describe(sel);
-        const QWidget* charts[] = { fmCd, fmRitu, fmLxLine };
-        for (const QWidget* chart : charts)
-            windows += "; " + describe(chart);
-        for (QPushButton* b : { sel->btnCd, sel->btnRitu, sel->btnLx }) {
-            Seen s { b->text().toStdString(), QRect(b->mapToGlobal(QPoint(0, 0)), b->size()), {}, 0 };
+        const std::array buttons { sel->btnCd, sel->btnRitu, sel->btnLx };
+        for (QPushButton* b : buttons)
+            seen.push_back({ b->text().toStdString(), QRect(b->mapToGlobal(QPoint(0, 0)), b->size()), {}, 0 });
+        // Real clicks, through the X server and the window manager: the
+        // first round opens the charts, the second finds the buttons again.
+        for (int round = 0; round < 2; ++round) {
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                const QMetaObject::Connection counting
+                    = QObject::connect(buttons[i], &QPushButton::clicked, buttons[i], [&seen, i] { ++seen[i].clicks; });
+                clickOnScreen(seen[i].rect.center());
+                settle(700);
+                QObject::disconnect(counting);
+            }
+            if (round > 0)
+                break;
+            stacking = stackingList();
+            windows = describe(sel);
+            const QWidget* charts[] = { fmCd, fmRitu, fmLxLine };
             for (const QWidget* chart : charts)
-                if (chart->isVisible() && chart->frameGeometry().intersects(s.rect))
-                    s.coveredBy += (s.coveredBy.empty() ? "" : ", ") + describe(chart);
-            seen.push_back(s);
-        }
-        // A real click on each, through the X server and the window manager.
-        for (size_t i = 0; i < seen.size(); ++i) {
-            QPushButton* b = std::array { sel->btnCd, sel->btnRitu, sel->btnLx }[i];
-            const QMetaObject::Connection counting
-                = QObject::connect(b, &QPushButton::clicked, b, [&seen, i] { ++seen[i].clicks; });
-            clickOnScreen(seen[i].rect.center());
-            settle(500);
-            QObject::disconnect(counting);
+                windows += "; " + describe(chart);
+            for (Seen& s : seen)
+                for (const QWidget* chart : charts)
+                    if (chart->isVisible() && chart->frameGeometry().united(chart->geometry()).intersects(s.rect))
+                        s.coveredBy += (s.coveredBy.empty() ? "" : ", ") + describe(chart);
         }
         sel->reject();
     });
@@ -297,9 +334,12 @@ TEST(DesktopSession, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClic
         EXPECT_TRUE(s.coveredBy.empty()) << "the selection window's button " << s.button << " at " << s.rect.x() << ","
                                          << s.rect.y() << " is covered by " << s.coveredBy << "; "
                                          << describe(stacking);
-        EXPECT_EQ(s.clicks, 1) << "a click on the selection window's button " << s.button << " at " << s.rect.x() << ","
-                               << s.rect.y() << " reached it; windows: " << windows << "; " << describe(stacking);
+        EXPECT_EQ(s.clicks, 2) << "both clicks on the selection window's button " << s.button << " at " << s.rect.x()
+                               << "," << s.rect.y() << " reached it; windows: " << windows << "; "
+                               << describe(stacking);
     }
+    EXPECT_TRUE(fmCd->isVisible() && fmRitu->isVisible() && fmLxLine->isVisible())
+        << "the clicks opened the three charts: " << windows;
     for (QWidget* chart : std::initializer_list<QWidget*> { fmCd, fmRitu, fmLxLine })
         chart->hide();
     sheet.setModified(false);
@@ -318,7 +358,7 @@ TEST(DesktopSession, TheSelectionProgramsMainWindowAndItsOtherWindowsComeAboveEa
     TfmSelectHinban& w = app.mainWindow();
     kv::placeOnScreen(&w);
     w.show();
-    settle(800);
+    ASSERT_TRUE(waitUntilPlaced(&w));
     w.txtHinban->setText(QStringLiteral("KVL8012"));
     w.btnSearch->click();
     w.txtDaisuu->setText(QStringLiteral("20"));

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -197,6 +198,39 @@ TEST(WindowPlacement, AWindowOpensOnTheFirstSideOfItsOpenerWithRoomElseClearOfIt
             EXPECT_FALSE(opener.anyButtonUnder(w)) << seen;
             break;
         }
+    }
+}
+
+// Where every place covers one of the opener's buttons, the window leaves in
+// sight the one the pointer is at (the planner clicked there and goes on nearby).
+TEST(WindowPlacement, AWindowThatMustCoverAButtonLeavesTheOneAtThePointer)
+{
+    const QRect a = available();
+    for (const bool pointerLeft : { true, false }) {
+        QWidget opener;
+        opener.setGeometry(a.center().x() - 400, a.top() + 200, 800, 400);
+        auto* left = new QPushButton(QStringLiteral("CD"), &opener);
+        left->setGeometry(10, 360, 60, 25);
+        (new QPushButton(QStringLiteral("%"), &opener))->setGeometry(370, 360, 60, 25);
+        auto* right = new QPushButton(QStringLiteral("キャンセル"), &opener);
+        right->setGeometry(730, 360, 60, 25);
+        opener.show();
+        QPushButton* const atPointer = pointerLeft ? left : right;
+        QPushButton* const other = pointerLeft ? right : left;
+        QCursor::setPos(atPointer->mapToGlobal(atPointer->rect().center()));
+        // Too wide for either side and for a gap between the buttons, too
+        // tall to pass above or below them: it covers a button at one end.
+        QWidget window;
+        window.resize(420, a.height() - 100);
+        kv::showWindowFrom(&window, &opener);
+        const QRect w = window.frameGeometry();
+        const auto covers
+            = [&](const QPushButton* b) { return w.intersects(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())); };
+        EXPECT_TRUE(wholyOn(w, a));
+        EXPECT_FALSE(covers(atPointer)) << "pointer at " << atPointer->text().toStdString() << ": opened at " << w.x()
+                                        << "," << w.y();
+        EXPECT_TRUE(covers(other)) << "the window covers the button at the other end: opened at " << w.x() << ","
+                                   << w.y();
     }
 }
 

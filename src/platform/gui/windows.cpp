@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QEvent>
 #include <QFont>
@@ -26,11 +27,17 @@ namespace {
 const char* const kPlacedProperty = "kvPlaced";
 
 // The frame the window system draws around @p w, once it has been shown.
+// Right after a window is shown, the window system may measure the frame of
+// a window manager still setting it up (a frame narrower than the window,
+// that is margins below zero): that frame counts as not known.
 QMargins frameOf(const QWidget* w)
 {
     if (!w || !w->windowHandle())
         return {};
-    return w->windowHandle()->frameMargins();
+    const QMargins m = w->windowHandle()->frameMargins();
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return {};
+    return m;
 }
 
 // The frame a window is going to get: its own when it has one, else that of
@@ -68,13 +75,22 @@ std::vector<QRect> buttonsOf(const QWidget* opener)
     return rects;
 }
 
+// How far @p at lies from the rectangle @p r (0 inside it).
+int distance(QPoint at, const QRect& r)
+{
+    const int dx = std::max({ r.left() - at.x(), 0, at.x() - r.right() });
+    const int dy = std::max({ r.top() - at.y(), 0, at.y() - r.bottom() });
+    return dx + dy;
+}
+
 // Where a window opens the first time. Beside the window it is opened from
 // (right, left, below, above) where one of those places lies wholly on the
 // screen, so that the opener stays in sight whole. Where none does, the place
 // on the screen that covers none of the opener's buttons and as little of
 // the opener as can be; where every place covers a button, the one that
-// covers the fewest. A dialog opens over the middle of its opener; a window
-// without an opener, in the middle of the screen.
+// covers the fewest, and those farthest from the pointer (the planner has
+// just clicked there and goes on nearby). A dialog opens over the middle of
+// its opener; a window without an opener, in the middle of the screen.
 QRect firstPlace(const QSize& size, const QWidget* opener, const QRect& avail, bool beside)
 {
     QRect r(QPoint(0, 0), size);
@@ -82,7 +98,8 @@ QRect firstPlace(const QSize& size, const QWidget* opener, const QRect& avail, b
         r.moveCenter(avail.center());
         return r;
     }
-    const QRect from = opener->frameGeometry();
+    // The opener's own place, with the frame it has or (not yet known) is going to get.
+    const QRect from = opener->geometry().marginsAdded(expectedFrame(opener, nullptr));
     if (!beside) {
         r.moveCenter(from.center());
         return r;
@@ -118,15 +135,23 @@ QRect firstPlace(const QSize& size, const QWidget* opener, const QRect& avail, b
     };
     onScreen(xs, avail.left(), avail.right() + 1 - size.width());
     onScreen(ys, avail.top(), avail.bottom() + 1 - size.height());
-    // The fewest buttons covered, then the least of the opener; among equals
-    // the place nearest the one right of the opener.
+    // The fewest buttons covered, the nearest of them farthest from the
+    // pointer, then the least of the opener; among equals the place nearest
+    // the one right of the opener.
     const QPoint preferred = besides[0];
+    const QPoint pointer = QCursor::pos();
     auto cost = [&](const QRect& place) {
-        const auto covered
-            = std::count_if(buttons.begin(), buttons.end(), [&](const QRect& b) { return b.intersects(place); });
+        int covered = 0;
+        int nearest = 0;
+        for (const QRect& b : buttons) {
+            if (b.intersects(place)) {
+                const int d = distance(pointer, b);
+                nearest = covered++ == 0 ? d : std::min(nearest, d);
+            }
+        }
         const QRect over = place.intersected(from);
         const qint64 area = over.isEmpty() ? 0 : qint64(over.width()) * over.height();
-        return std::tuple(covered, area, (place.topLeft() - preferred).manhattanLength());
+        return std::tuple(covered, -nearest, area, (place.topLeft() - preferred).manhattanLength());
     };
     QRect best;
     for (const int y : ys) {
