@@ -8,30 +8,45 @@
 
 void TProgramChartWindows::showCd(hinbanData& product, int width)
 {
-    if (!fmCd)
-        return;
-    fmCd->setCdHinban(product);
-    fmCd->setCdWidth(width);
+    redrawCd(product, width);
     kv::showWindowFrom(fmCd);
 }
 
 void TProgramChartWindows::showLxLine(hinbanData& product, int width)
 {
-    if (!fmLxLine)
-        return;
-    fmLxLine->setLxLineHinban(product);
-    fmLxLine->setLxLineWidth(width);
+    redrawLxLine(product, width);
     kv::showWindowFrom(fmLxLine);
 }
 
 void TProgramChartWindows::showRitu(hinbanData& product)
+{
+    redrawRitu(product);
+    kv::showWindowFrom(fmRitu);
+}
+
+void TProgramChartWindows::redrawCd(hinbanData& product, int width)
+{
+    if (!fmCd)
+        return;
+    fmCd->setCdHinban(product);
+    fmCd->setCdWidth(width);
+}
+
+void TProgramChartWindows::redrawLxLine(hinbanData& product, int width)
+{
+    if (!fmLxLine)
+        return;
+    fmLxLine->setLxLineHinban(product);
+    fmLxLine->setLxLineWidth(width);
+}
+
+void TProgramChartWindows::redrawRitu(hinbanData& product)
 {
     if (!fmRitu)
         return;
     fmRitu->setRituHinban(product);
     fmRitu->setPaintFrame();
     fmRitu->drawRitu();
-    kv::showWindowFrom(fmRitu);
 }
 
 bool TProgramChartWindows::isCdVisible() const

@@ -18,6 +18,9 @@ public:
     bool isCdVisible() const override;
     bool isLxLineVisible() const override;
     bool isRituVisible() const override;
+    void redrawCd(hinbanData& product, int width) override;
+    void redrawLxLine(hinbanData& product, int width) override;
+    void redrawRitu(hinbanData& product) override;
 
     /** The one instance the catalogue uses when nobody set other windows. */
     static TProgramChartWindows& instance();

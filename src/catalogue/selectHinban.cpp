@@ -127,6 +127,7 @@ void TfmSelectHinban::FormCreate()
         connect(e, &QLineEdit::textChanged, this, &TfmSelectHinban::otherInputChange);
     connect(btnLoadIes, &QPushButton::clicked, this, &TfmSelectHinban::btnLoadIesClick);
     connect(txtLampLm_ies, &QLineEdit::textChanged, this, &TfmSelectHinban::txtLampLm_iesChange);
+    connect(txtLampSuu_ies, &QLineEdit::textChanged, this, &TfmSelectHinban::txtLampSuu_iesChange);
     connect(txtHosyuritu_ies, &QLineEdit::textChanged, this, &TfmSelectHinban::txtHosyuritu_iesChange);
     connect(cmbRireki, &QComboBox::activated, this, &TfmSelectHinban::cmbRirekiChange);
     connect(tv, &QTreeWidget::currentItemChanged, this, &TfmSelectHinban::tvChange);
@@ -727,12 +728,22 @@ void TfmSelectHinban::txtLmChange()
         setShowHint(txtLm, true);
     }
     // Typed back to the catalogue value, the record takes the catalogue flux again.
+    const double before = currentRecord->lumens;
     currentRecord->lumens = lumensOfText(text, kLampFluxMask, currentRecord->catalogueLumens, currentRecord->lumens);
-    if (!gboxCalcLx->isHidden())
+    if (currentRecord->lumens != before)
+        followRecordEdit();
+    else if (!gboxCalcLx->isHidden())
         calcLxSingle();
 }
 
-void TfmSelectHinban::updateSubForms()
+void TfmSelectHinban::followRecordEdit()
+{
+    if (!gboxCalcLx->isHidden())
+        calcLxSingle();
+    refreshOpenCharts();
+}
+
+void TfmSelectHinban::refreshOpenCharts()
 {
     TfmVeskData* cat = catalogue();
     if (!cat)
@@ -741,9 +752,14 @@ void TfmSelectHinban::updateSubForms()
     cat->refreshCd(c);
     if (c.lumens > 0)
         cat->refreshLxLine(c, c.lumens);
-    else
-        kv::messageBox(QStringLiteral("全光束を正しく入力してください"), kv::MsgButtons::Ok, this);
     cat->refreshRitu(c);
+}
+
+void TfmSelectHinban::updateSubForms()
+{
+    refreshOpenCharts();
+    if (catalogue() && currentRecord->lumens <= 0)
+        kv::messageBox(QStringLiteral("全光束を正しく入力してください"), kv::MsgButtons::Ok, this);
 }
 
 void TfmSelectHinban::btnCdClick()

@@ -116,7 +116,20 @@ public:
     void selectLamp();
     void showHinbanData();
     void showRegisteredLm(const hinbanData& r);
+    /** The open charts follow the current record; a flux of 0 or less also brings its message. */
     void updateSubForms();
+    /**
+     * The open chart windows (candela chart, isolux diagram while the flux
+     * is above 0, utilisation-factor table) show the current record again;
+     * closed ones stay closed. Nothing is said.
+     */
+    void refreshOpenCharts();
+    /**
+     * An edit changed the current record's flux, lamp count or maintenance
+     * factor: the quick result and the open charts follow, as they follow a
+     * new product.
+     */
+    void followRecordEdit();
     void showWebPage();
     void clearWebPage(bool keep);
     /**
@@ -362,6 +375,7 @@ private slots:
     void otherInputChange();
     void btnLoadIesClick();
     void txtLampLm_iesChange();
+    void txtLampSuu_iesChange();
     void txtHosyuritu_iesChange();
     void cmbRirekiChange();
     void tvChange();
@@ -392,6 +406,8 @@ private:
     void storeDaisuu();
     QStringList kigouSet() const;
     void showPageRecordOnIes(const hinbanData& r);
+    /** The IES page's texts of the current record's lamp count and luminaire flux. */
+    void showIesFluxTexts();
     /** The record of @p page and its lamp rows as a mutable reference. */
     hinbanData& record(int page) { return pageRecords.at(static_cast<size_t>(page)); }
 

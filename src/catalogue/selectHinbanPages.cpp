@@ -80,7 +80,6 @@ void TfmSelectHinban::loadIesFile(const QString& path)
     txtKataban_ies->setText(r.hinban);
     txtLampName_ies->setText(r.lampName);
     txtLampSuu_ies->setText(QString::number(r.lampCount));
-    labLm_ies->setText(QStringLiteral("lm x ") + QString::number(r.lampCount));
     txtLampLm_ies->setText(kv::formatFloat(kIesFluxMask, r.lumens));
     txtWatt_ies->setText(kv::formatReal(r.inputWatts));
     txtTeika_ies->setText(QString::number(r.teika));
@@ -93,8 +92,7 @@ void TfmSelectHinban::loadIesFile(const QString& path)
     imgKakuPict_ies->show();
     TfmVeskData::drawKakuPict(imgKakuPict_ies, r.halfAngles, r.kelvin);
     labKakudo_ies->setText(r.formatHalfAngleText());
-    labKiguLm_ies->setText(
-        QStringLiteral("器具光束：") + kv::formatFloat(kIesFluxMask, r.kiguKouritu * r.lumens * r.lampCount));
+    showIesFluxTexts();
     if (!gboxCalcLx->isHidden())
         calcLxSingle();
     cmbRireki->setPlaceholderText(QStringLiteral("選択"));
@@ -123,6 +121,7 @@ void TfmSelectHinban::showPageRecordOnIes(const hinbanData& given)
     txtW_ies->setText(QString::number(given.size[0]));
     txtL_ies->setText(QString::number(given.size[1]));
     txtH_ies->setText(QString::number(given.size[2]));
+    showIesFluxTexts();
     setPageEnabled(PageIes, true);
     if (given.teika <= 0)
         txtTeika_ies->setText(QStringLiteral("---"));
@@ -140,20 +139,51 @@ void TfmSelectHinban::txtLampLm_iesChange()
         setFontColour(txtLampLm_ies, Qt::red);
         setShowHint(txtLampLm_ies, true);
     }
-    // The flux on screen is the one the results use at once, as the
-    // maintenance factor is: the selection program has no confirmation.
+    // The flux on screen is the one the results and the charts use at once,
+    // as the lamp count and the maintenance factor are: the selection
+    // program has no confirmation.
+    const double before = currentRecord->lumens;
     currentRecord->lumens = lumensOfText(text, kIesFluxMask, catalogueLumens, currentRecord->lumens);
-    if (!gboxCalcLx->isHidden())
+    if (currentRecord->lumens != before) {
+        showIesFluxTexts();
+        followRecordEdit();
+    } else if (!gboxCalcLx->isHidden()) {
         calcLxSingle();
+    }
+}
+
+void TfmSelectHinban::txtLampSuu_iesChange()
+{
+    const QString text = txtLampSuu_ies->text();
+    if (text.isEmpty())
+        return;
+    // Read as the confirmation reads it.
+    const int count = kv::parseIntDef(text, 1);
+    if (count == currentRecord->lampCount)
+        return;
+    currentRecord->lampCount = count;
+    showIesFluxTexts();
+    followRecordEdit();
 }
 
 void TfmSelectHinban::txtHosyuritu_iesChange()
 {
     const QString text = txtHosyuritu_ies->text();
+    const double before = currentRecord->lampFactor;
     if (!text.isEmpty())
         currentRecord->lampFactor = kv::parseRealDef(text, 1.0);
-    if (!gboxCalcLx->isHidden())
+    if (currentRecord->lampFactor != before)
+        followRecordEdit();
+    else if (!gboxCalcLx->isHidden())
         calcLxSingle();
+}
+
+void TfmSelectHinban::showIesFluxTexts()
+{
+    const hinbanData& r = *currentRecord;
+    labLm_ies->setText(QStringLiteral("lm x ") + QString::number(r.lampCount));
+    labKiguLm_ies->setText(
+        QStringLiteral("器具光束：") + kv::formatFloat(kIesFluxMask, r.kiguKouritu * r.lumens * r.lampCount));
 }
 
 void TfmSelectHinban::setIesRireki()

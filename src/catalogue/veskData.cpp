@@ -404,15 +404,22 @@ VeskChartWindows& TfmVeskData::charts() const
     return charts_ ? *charts_ : TProgramChartWindows::instance();
 }
 
+namespace {
+
+constexpr int kCdWidth = 250;
+constexpr int kLxLineWidth = 350;
+
+} // namespace
+
 void TfmVeskData::showCd(hinbanData& product)
 {
-    charts().showCd(product, 250);
+    charts().showCd(product, kCdWidth);
 }
 
 void TfmVeskData::showLxLine(hinbanData& product, double lumens)
 {
     product.lumens = lumens;
-    charts().showLxLine(product, 350);
+    charts().showLxLine(product, kLxLineWidth);
 }
 
 void TfmVeskData::showRitu(hinbanData& product)
@@ -423,19 +430,21 @@ void TfmVeskData::showRitu(hinbanData& product)
 void TfmVeskData::refreshCd(hinbanData& product)
 {
     if (charts().isCdVisible())
-        showCd(product);
+        charts().redrawCd(product, kCdWidth);
 }
 
 void TfmVeskData::refreshLxLine(hinbanData& product, double lumens)
 {
-    if (charts().isLxLineVisible())
-        showLxLine(product, lumens);
+    if (!charts().isLxLineVisible())
+        return;
+    product.lumens = lumens;
+    charts().redrawLxLine(product, kLxLineWidth);
 }
 
 void TfmVeskData::refreshRitu(hinbanData& product)
 {
     if (charts().isRituVisible())
-        showRitu(product);
+        charts().redrawRitu(product);
 }
 
 TfmWeb* TfmVeskData::web() const

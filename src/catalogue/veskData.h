@@ -39,6 +39,14 @@ public:
     virtual bool isCdVisible() const = 0;
     virtual bool isLxLineVisible() const = 0;
     virtual bool isRituVisible() const = 0;
+    /**
+     * The same for a window that is open already, drawn again where it
+     * stands: it is neither raised nor given the focus, so that typing in
+     * the window that changed the record goes on there.
+     */
+    virtual void redrawCd(hinbanData& product, int width) { showCd(product, width); }
+    virtual void redrawLxLine(hinbanData& product, int width) { showLxLine(product, width); }
+    virtual void redrawRitu(hinbanData& product) { showRitu(product); }
 };
 
 /**
@@ -148,6 +156,7 @@ public:
     /** Stores @p lumens in the product's lumens, then shows the isolux window. */
     void showLxLine(hinbanData& product, double lumens);
     void showRitu(hinbanData& product);
+    /** Draws @p product again in the chart window when it is open (the window keeps its place and focus). */
     void refreshCd(hinbanData& product);
     void refreshLxLine(hinbanData& product, double lumens);
     void refreshRitu(hinbanData& product);

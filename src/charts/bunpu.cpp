@@ -20,6 +20,10 @@ TeBunpu* eBunpu = nullptr;
 
 namespace {
 
+static_assert(447 * 447 < 2 * TeBunpu::kMaxLuminairesPerType
+        && TeBunpu::kMaxPlacedPerType - TeBunpu::kMaxLuminairesPerType == 448,
+    "the places beyond an allowed count stay within the square root of twice the count");
+
 /** Grids beyond this many cells are not allocated (a picture is far smaller). */
 constexpr int64_t kMaxCells = 16'000'000;
 
@@ -226,7 +230,7 @@ bool TeBunpu::calcBunpu(const Progress& progress)
 
     const auto counted = [](const hinbanData& t) {
         const int64_t count = int64_t(t.gridCount[0]) * t.gridCount[1];
-        return count >= 1 && count <= kMaxLuminairesPerType && t.useInBunpu == 1 && t.hasPhotometry();
+        return count >= 1 && count <= kMaxPlacedPerType && t.useInBunpu == 1 && t.hasPhotometry();
     };
     const int64_t totalRows
         = int64_t(std::count_if(types.begin(), types.end(), [&](const auto& t) { return counted(*t); })) * sy;

@@ -33,8 +33,15 @@ class TeBunpu {
 public:
     /** Distance in cells between two computed points. */
     static constexpr int kStep = 7;
-    /** The most luminaires of one type a distribution is computed for. */
+    /** The most luminaires of one type a planner may ask a distribution for. */
     static constexpr int64_t kMaxLuminairesPerType = 100'000;
+    /**
+     * The most luminaires of one type a distribution places and computes.
+     * The rows and columns that hold an allowed count leave fewer places
+     * over than their shorter side has, so never more than
+     * √(2 · kMaxLuminairesPerType) (448) beyond the count.
+     */
+    static constexpr int64_t kMaxPlacedPerType = kMaxLuminairesPerType + 448;
     /**
      * Told the rows of points computed so far and the rows of the whole
      * calculation, from the thread that called calcBunpu, after each of its
@@ -86,7 +93,7 @@ public:
      * overall figures and (unless the levels are kept) the levels. A room
      * without positive width and depth is not computed: false, and the grids
      * of the room before are released. A type of more than
-     * kMaxLuminairesPerType luminaires is left out. When @p progress stops
+     * kMaxPlacedPerType luminaires is left out. When @p progress stops
      * the calculation, the result is false, the grids are released and no
      * type's results change (wasCancelled then tells).
      */

@@ -36,9 +36,22 @@ const QString kTooMany = QStringLiteral("台数が多すぎます。1種類あ�
 /** A calculation that takes longer than this (ms) shows its progress. */
 constexpr int kProgressDelayMs = 500;
 
+/** True when the planner asks for more luminaires of one type than a distribution takes. */
 bool tooMany(int64_t count)
 {
     return count > TeBunpu::kMaxLuminairesPerType;
+}
+
+/**
+ * True when the grid @p x by @p y typed for type @p t asks for too many
+ * luminaires. The grid the window arranged for the type's allowed count may
+ * hold a few more than the count: kept as it is, it is never refused.
+ */
+bool tooManyInGrid(const hinbanData* t, int x, int y)
+{
+    if (t && x == t->gridCount[0] && y == t->gridCount[1])
+        return int64_t(x) * y > TeBunpu::kMaxPlacedPerType;
+    return tooMany(int64_t(x) * y);
 }
 
 /** The six level colours, brightest first. */
@@ -343,7 +356,7 @@ void TfmBunpu::layoutKigu(int k, int nx, int ny, int orientation)
 {
     hinbanData& t = *list_->getHinbanList()[size_t(k)];
     t.gridCount = { nx, ny };
-    if (nx < 1 || ny < 1 || tooMany(int64_t(nx) * ny))
+    if (nx < 1 || ny < 1 || int64_t(nx) * ny > TeBunpu::kMaxPlacedPerType)
         return;
     const int cw = roomRect_.right / nx;
     const int cd = roomRect_.bottom / ny;
@@ -422,7 +435,9 @@ bool TfmBunpu::setBunpuData(eList* layout)
         if (t.useInBunpu != 1 || !t.hasPhotometry())
             continue;
         // A count no room of a lighting plan holds is left out, with one
-        // message for all such types, before anything is taken for it.
+        // message for all such types, before anything is taken for it. The
+        // limit is the planner's count: its rows and columns, a few places
+        // more at most, are always laid out.
         if (tooMany(t.daisuuOverride)) {
             layoutKigu(int(k), 0, 0, t.layoutRotation);
             refused = true;
@@ -431,11 +446,6 @@ bool TfmBunpu::setBunpuData(eList* layout)
         const auto [nx, ny] = eHaikou ? eHaikou->calcGridArrangement(
                                   roomRect_.left, roomRect_.top, roomRect_.right, roomRect_.bottom, t.daisuuOverride)
                                       : std::pair<int32_t, int32_t> { 0, 0 };
-        if (tooMany(int64_t(nx) * ny)) {
-            layoutKigu(int(k), 0, 0, t.layoutRotation);
-            refused = true;
-            continue;
-        }
         layoutKigu(int(k), nx, ny, t.layoutRotation);
     }
     if (refused)
@@ -538,7 +548,7 @@ void TfmBunpu::btnHenkouClick()
         kv::messageBox(kBadCount, kv::MsgButtons::Ok, this);
         return;
     }
-    if (tooMany(int64_t(x) * y)) {
+    if (tooManyInGrid(&t, x, y)) {
         kv::messageBox(kTooMany, kv::MsgButtons::Ok, this);
         return;
     }
@@ -561,7 +571,8 @@ void TfmBunpu::btnCalcClick()
         kv::messageBox(kBadCount, kv::MsgButtons::Ok, this);
         return;
     }
-    if (tooMany(int64_t(x) * y)) {
+    const bool chosen = list_ && selected_ >= 0 && selected_ < int(list_->getHinbanList().size());
+    if (tooManyInGrid(chosen ? list_->getHinbanList()[size_t(selected_)] : nullptr, x, y)) {
         kv::messageBox(kTooMany, kv::MsgButtons::Ok, this);
         return;
     }

@@ -139,8 +139,12 @@ void TfmKalvista::pasteRows(int a)
                kv::MsgButtons::OkCancel, this)
             != kv::mrOk)
         return;
-    for (int i = 0; i < n; ++i)
+    // The targets' cells are drawn afresh from their new records: an empty
+    // row pasted below the last used one keeps nothing of what it showed.
+    for (int i = 0; i < n; ++i) {
         sheet_->setRecord(a + i, *rowClipboard_[static_cast<size_t>(i)]);
+        sheet_->clearRow(a + i);
+    }
     refreshSheet();
     sheet_->numberRows();
 }

@@ -588,7 +588,7 @@ TEST_F(BunpuTest, ProgressCountsEveryRowAndCancelLeavesTheResultsAsTheyWere)
 TEST_F(BunpuTest, TypeBeyondTheLuminaireLimitIsLeftOut)
 {
     setRoomMm(5000, 5000);
-    hinbanData& big = addType(flatProduct(), 100'001, 1);
+    hinbanData& big = addType(flatProduct(), int32_t(TeBunpu::kMaxPlacedPerType + 1), 1);
     big.bunpuMaximum = 77;
     hinbanData& most = addType(flatProduct(), 2147483647, 2147483647);
     most.bunpuMaximum = 78;
@@ -596,4 +596,25 @@ TEST_F(BunpuTest, TypeBeyondTheLuminaireLimitIsLeftOut)
     EXPECT_EQ(big.bunpuMaximum, 77);
     EXPECT_EQ(most.bunpuMaximum, 78);
     EXPECT_EQ(bunpu.maxLx, 0);
+}
+
+TEST_F(BunpuTest, EveryAllowedCountIsArrangedWithinThePlacesComputed)
+{
+    // From a one-metre room to a long hall and a square kilometre: the rows
+    // and columns of any count up to the limit hold it with a few places
+    // over, never more than the engine computes.
+    const std::pair<int32_t, int32_t> rooms[] = { { 1000, 1000 }, { 10000, 10000 }, { 10000, 6000 }, { 100000, 1000 },
+        { 2500, 97000 }, { 1000000, 1000000 } };
+    int64_t most = 0;
+    for (const auto& [w, d] : rooms) {
+        for (int32_t n = 1; n <= TeBunpu::kMaxLuminairesPerType; ++n) {
+            const auto [x, y] = eHaikou->calcGridArrangement(0, 0, w, d, n);
+            const int64_t placed = int64_t(x) * y;
+            most = std::max(most, placed);
+            if (placed > TeBunpu::kMaxPlacedPerType)
+                FAIL() << n << " in " << w << " x " << d << " mm: " << x << " x " << y;
+        }
+    }
+    // The count itself is no bound: 100,000 in 10 m x 10 m take 317 x 316.
+    EXPECT_GT(most, TeBunpu::kMaxLuminairesPerType);
 }

@@ -872,6 +872,44 @@ TEST_F(BunpuWindowTest, CountsBeyondTheLimitAreRefusedWithAMessage)
     EXPECT_EQ(kigusOf(1).size(), 6u);
 }
 
+TEST_F(BunpuWindowTest, ACountWithinTheLimitIsLaidOutAndComputedOnItsWholeGrid)
+{
+    // 100,000 in a 10 m x 10 m room take 317 x 316 places. Hung down to the
+    // working plane they light nothing, so the calculation is quick; that it
+    // ran shows in the type's results, which start impossible.
+    setRoom(10, 10, 3, 0.8);
+    hinbanData& t = addType(widePanel(), 100'000);
+    t.hangDown = 2.2;
+    t.bunpuMaximum = -1;
+    t.bunpuMinimum = -1;
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_EQ(t.gridCount, (std::array<int32_t, 2> { 317, 316 }));
+    EXPECT_EQ(kigusOf(0).size(), 100'172u);
+    EXPECT_EQ(window.cell(6, 1), QStringLiteral("100172"));
+    EXPECT_EQ(t.bunpuMaximum, 0);
+    EXPECT_EQ(t.bunpuMinimum, 0);
+
+    // The count editor shows the grid; kept as it is, it is taken again (the
+    // type left out of this calculation, which needs not run twice).
+    ASSERT_EQ(window.txtDaisuuX->text(), "317");
+    ASSERT_EQ(window.txtDaisuuY->text(), "316");
+    window.cbox90->setChecked(true);
+    window.btnHenkou->click();
+    t.useInBunpu = 0;
+    window.btnCalc->click();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_EQ(t.layoutRotation, 90);
+    EXPECT_EQ(kigusOf(0).size(), 100'172u);
+
+    // A grid the planner types is a count of its own: beyond the limit it is refused.
+    window.txtDaisuuY->setText(QStringLiteral("317"));
+    window.btnHenkou->click();
+    EXPECT_EQ(
+        dialogs.messages, QStringList { QStringLiteral("台数が多すぎます。1種類あたり100000台以下にしてください") });
+    EXPECT_EQ(t.gridCount, (std::array<int32_t, 2> { 317, 316 }));
+}
+
 TEST_F(BunpuWindowTest, LongCalculationShowsProgressThatCancels)
 {
     // 300 x 300 luminaires take seconds: the progress dialog comes up and

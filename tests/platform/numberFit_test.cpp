@@ -3,6 +3,7 @@
 #include "platform/gui/numberFit.h"
 
 #include "platform/fonts/fonts.h"
+#include "support/cell_ink.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -136,44 +137,136 @@ TEST(NumberFit, LabelsShowTheWholeNumberOrTheMark)
     EXPECT_EQ(label.toolTip(), "");
 }
 
-// The delegate's option as the style will draw it.
-class OptionProbe : public kv::NumberCellDelegate {
-public:
-    using kv::NumberCellDelegate::NumberCellDelegate;
-    QStyleOptionViewItem optionFor(const QModelIndex& index, const QRect& rect) const
-    {
-        QStyleOptionViewItem option;
-        option.initFrom(qobject_cast<QWidget*>(parent()));
-        option.widget = qobject_cast<QWidget*>(parent());
-        option.rect = rect;
-        initStyleOption(&option, index);
-        return option;
+TEST(NumberFit, ALabelNarrowsToTheLimitAndNamesTheNumberInItsTooltip)
+{
+    QLabel label;
+    QFont font = label.font();
+    font.setPointSize(20);
+    label.setFont(font);
+    label.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QString number = QStringLiteral("11437682825.9");
+    const auto advance = [&](int stretch) {
+        QFont f = font;
+        f.setStretch(stretch);
+        return QFontMetrics(f).horizontalAdvance(number);
+    };
+    const int full = advance(100);
+    const int narrowest = advance(kv::kNarrowestNumber);
+    // A box the number fills only at the narrowest step.
+    ASSERT_LT(narrowest, advance(kv::kNarrowestNumber + 1));
+    const struct {
+        const char* name;
+        int width;
+        const char* shown; // "" for the number itself
+        int stretch; // 0: the label's own font
+        bool tooltip;
+    } cases[] = {
+        { "fits", full, "", 0, false },
+        { "narrowed", (full + narrowest) / 2, "", -1, true },
+        { "narrowed to the limit", narrowest, "", kv::kNarrowestNumber, true },
+        { "beyond the limit", narrowest - 1, "###", 0, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        label.setGeometry(0, 0, c.width, 40);
+        ASSERT_EQ(label.contentsRect().width(), c.width);
+        kv::setFittedNumber(&label, number);
+        EXPECT_EQ(label.text(), c.shown[0] ? QString::fromUtf8(c.shown) : number);
+        if (c.stretch == 0)
+            EXPECT_EQ(label.font(), font);
+        else if (c.stretch > 0)
+            EXPECT_EQ(label.font().stretch(), c.stretch);
+        else
+            EXPECT_LT(label.font().stretch(), 100);
+        EXPECT_LE(QFontMetrics(label.font()).horizontalAdvance(label.text()), c.width);
+        EXPECT_EQ(label.toolTip(), c.tooltip ? number : QString());
     }
-};
+}
+
+// The ink of @p image cut to the columns and rows that hold any ("" when none does).
+QImage inkBox(const QImage& image)
+{
+    const QImage dark = kvtest::ink(image);
+    QRect box;
+    for (int y = 0; y < dark.height(); ++y)
+        for (int x = 0; x < dark.width(); ++x)
+            if (dark.pixel(x, y) == 0xff000000u)
+                box |= QRect(x, y, 1, 1);
+    return box.isEmpty() ? QImage() : dark.copy(box);
+}
+
+// What the style's own delegate draws for a right-aligned text in a cell of
+// @p width, with the font narrowed to @p stretch percent.
+QImage plainCell(const QString& text, int width, int stretch)
+{
+    QTableWidget grid(1, 1);
+    grid.setColumnWidth(0, width);
+    QFont font = grid.font();
+    font.setStretch(stretch);
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    item->setFont(font);
+    grid.setItem(0, 0, item);
+    return kvtest::delegateCell(grid, grid.model()->index(0, 0));
+}
+
+// The widest step, from 100 down to the narrowest, at which the style shows
+// @p text whole in a cell of @p width (as in a cell wide enough for any);
+// 0 when it shows it whole at none.
+int widestWholeStretch(const QString& text, int width)
+{
+    for (int stretch = 100; stretch >= kv::kNarrowestNumber; --stretch) {
+        if (inkBox(plainCell(text, width, stretch)) == inkBox(plainCell(text, 1000, stretch)))
+            return stretch;
+    }
+    return 0;
+}
 
 TEST(NumberFit, GridDelegateFitsRightAlignedNumbersOnly)
 {
-    QTableWidget grid(1, 2);
-    auto* probe = new OptionProbe(&grid);
-    grid.setItemDelegate(probe);
-    grid.setColumnWidth(0, 60);
-    grid.setColumnWidth(1, 60);
+    // The cells as a grid of the programs draws them, against what the
+    // style itself shows whole: the number in the widest font that leaves
+    // it whole, else the mark; a left-aligned text as the style draws it.
     const QString number = QStringLiteral("11437682825.9");
-    auto* right = new QTableWidgetItem(number);
-    right->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid.setItem(0, 0, right);
-    grid.setItem(0, 1, new QTableWidgetItem(number)); // left-aligned text is left to the style
-    grid.show();
-    const QRect cell = grid.visualRect(grid.model()->index(0, 0));
-    const QStyleOptionViewItem fitted = probe->optionFor(grid.model()->index(0, 0), cell);
-    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
-    const int room = grid.style()->subElementRect(QStyle::SE_ItemViewItemText, &fitted, &grid).width() - 2 * margin;
-    ASSERT_LT(room, QFontMetrics(grid.font()).horizontalAdvance(number));
-    EXPECT_TRUE(fitted.text == number || fitted.text == "###") << fitted.text.toStdString();
-    EXPECT_LE(QFontMetrics(fitted.font).horizontalAdvance(fitted.text), room);
-    const QStyleOptionViewItem plain = probe->optionFor(grid.model()->index(0, 1), cell);
-    EXPECT_EQ(plain.text, number);
-    EXPECT_EQ(plain.font, grid.font());
+    const struct {
+        const char* name;
+        int width;
+        int stretch; // the expected font: 100 the cell's own, 0 the mark
+    } cases[] = {
+        { "wide", 120, 100 },
+        { "narrowed", 60, -1 },
+        { "too narrow", 30, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTableWidget grid(1, 2);
+        grid.setItemDelegate(new kv::NumberCellDelegate(&grid));
+        grid.setColumnWidth(0, c.width);
+        grid.setColumnWidth(1, c.width);
+        auto* right = new QTableWidgetItem(number);
+        right->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid.setItem(0, 0, right);
+        grid.setItem(0, 1, new QTableWidgetItem(number)); // left-aligned text is left to the style
+        const QImage drawn = kvtest::delegateCell(grid, grid.model()->index(0, 0));
+        EXPECT_FALSE(kvtest::inkOutsideCell(drawn, c.width));
+
+        const int stretch = widestWholeStretch(number, c.width);
+        if (c.stretch > 0)
+            ASSERT_EQ(stretch, c.stretch);
+        else if (c.stretch < 0)
+            ASSERT_TRUE(stretch > 0 && stretch < 100) << stretch;
+        else
+            ASSERT_EQ(stretch, 0);
+        const QImage expected
+            = stretch > 0 ? plainCell(number, c.width, stretch) : plainCell(QStringLiteral("###"), c.width, 100);
+        EXPECT_EQ(kvtest::ink(drawn), kvtest::ink(expected)) << "widest whole step " << stretch;
+
+        QTableWidget plainGrid(1, 2);
+        plainGrid.setColumnWidth(1, c.width);
+        plainGrid.setItem(0, 1, new QTableWidgetItem(number));
+        EXPECT_EQ(kvtest::ink(kvtest::delegateCell(grid, grid.model()->index(0, 1))),
+            kvtest::ink(kvtest::delegateCell(plainGrid, plainGrid.model()->index(0, 1))));
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/stringlist.h"
 #include "sheet/document/listFile.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QTableWidget>
@@ -53,6 +54,107 @@ INSTANTIATE_TEST_SUITE_P(Values, LuxListMasks,
         Mask { "NoPrice", 2999.6, 0.7, 0, "3000", "0.7", "---" },
         Mask { "NegativePrice", 800.4, 0.81256, -5, "800", "0.813", "---" },
         Mask { "SmallPrice", 100, 0.8, 980, "100", "0.8", "980" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The count column follows every change of the sheet's rows, with the list
+// open and when it is opened afterwards.
+enum class RowsCommand { Paste, PasteOverTheSymbol, InsertCopied, Cut, Delete, TypedSymbol };
+
+struct RowsChange {
+    const char* name;
+    RowsCommand command;
+    bool listOpen;
+    int countB;
+};
+
+[[maybe_unused]] void PrintTo(const RowsChange& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LuxListCounts : public LuxListTest, public ::testing::WithParamInterface<RowsChange> {
+protected:
+    /** Drags over the row numbers from row @p top to row @p bottom. */
+    void selectRows(int top, int bottom)
+    {
+        const auto centre
+            = [&](int row) { return grid.visualRect(grid.model()->index(row - 1, C::ColNumber)).center(); };
+        mouse(grid.viewport(), QEvent::MouseButtonPress, centre(top));
+        mouse(grid.viewport(), QEvent::MouseMove, centre(bottom));
+        mouse(grid.viewport(), QEvent::MouseButtonRelease, centre(bottom));
+    }
+    void menu(const char* caption)
+    {
+        QAction* a = w.menuAction(QString::fromUtf8(caption));
+        ASSERT_NE(a, nullptr) << caption;
+        a->trigger();
+    }
+    /** Copies row @p from through the edit menu and pastes it at row @p to with @p command. */
+    void copyTo(int from, int to, const char* command)
+    {
+        selectRows(from, from);
+        menu("選択行のコピー(&C)");
+        w.selectCell(C::ColHinban, to);
+        menu(command);
+    }
+};
+
+TEST_P(LuxListCounts, CountColumnFollowsTheSheetRows)
+{
+    const RowsChange& c = GetParam();
+    // Row 1 a room, row 2 a luminaire of symbol B, row 3 one of symbol C.
+    sheet.record(1)->setRoom(sheetRoom(QStringLiteral("R")));
+    const hinbanData b = sheetProduct(QStringLiteral("PB"));
+    const hinbanData other = sheetProduct(QStringLiteral("PC"));
+    putKigu(2, b, QStringLiteral("B"));
+    putKigu(3, other, QStringLiteral("C"));
+    for (const auto& [product, symbol] : { std::pair { b, "B" }, std::pair { other, "C" } }) {
+        hinbanData e = product;
+        e.kigou = QString::fromUtf8(symbol);
+        list.addHinban(e, 1);
+    }
+    sheet.refreshSheet();
+    list.showList();
+    ASSERT_EQ(list.cellText(TfmLuxList::ColKigou, 1), "B");
+    ASSERT_EQ(list.cellText(TfmLuxList::ColCount, 1), "1");
+    if (c.listOpen)
+        list.show();
+
+    switch (c.command) {
+    case RowsCommand::Paste:
+        copyTo(2, 5, "行の貼り付け(&P)");
+        break;
+    case RowsCommand::PasteOverTheSymbol:
+        copyTo(3, 2, "行の貼り付け(&P)");
+        break;
+    case RowsCommand::InsertCopied:
+        copyTo(2, 5, "コピーした行の挿入");
+        break;
+    case RowsCommand::Cut:
+        selectRows(2, 2);
+        menu("選択行の切り取り(&T)");
+        break;
+    case RowsCommand::Delete:
+        selectRows(2, 2);
+        menu("行削除");
+        break;
+    case RowsCommand::TypedSymbol:
+        typeKigou(6, QStringLiteral("B"));
+        break;
+    }
+    list.show();
+    ASSERT_EQ(list.cellText(TfmLuxList::ColKigou, 1), "B");
+    EXPECT_EQ(list.cellText(TfmLuxList::ColCount, 1), QString::number(c.countB));
+    EXPECT_EQ(w.countKigou(QStringLiteral("B")), c.countB) << "the rows themselves";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, LuxListCounts,
+    ::testing::Values(RowsChange { "PasteThenOpenTheList", RowsCommand::Paste, false, 2 },
+        RowsChange { "PasteWithTheListOpen", RowsCommand::Paste, true, 2 },
+        RowsChange { "PasteOverTheSymbolsRow", RowsCommand::PasteOverTheSymbol, true, 0 },
+        RowsChange { "InsertCopiedRow", RowsCommand::InsertCopied, true, 2 },
+        RowsChange { "Cut", RowsCommand::Cut, true, 0 }, RowsChange { "DeleteRow", RowsCommand::Delete, true, 0 },
+        RowsChange { "TypedSymbol", RowsCommand::TypedSymbol, true, 2 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LuxListTest, EntryWithoutPhotometryShowsOnlyItsNumber)
@@ -486,6 +588,40 @@ INSTANTIATE_TEST_SUITE_P(Inputs, EntryEditorParse,
         EditorInput { "Unparsable", "abc", "規定値", "---", 2500, -1, 0 },
         EditorInput { "Empty", "", "", "", 2500, -1, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The details button opens the editor on the entry: a list price of 0 or
+// less reads "---", and OK keeps the entry without a price.
+TEST_F(LuxListTest, TheEditorShowsAMissingListPriceAsDashes)
+{
+    const struct {
+        int teika;
+        const char* shown;
+        int kept;
+    } cases[] = { { 0, "---", 0 }, { -5, "---", 0 }, { 1, "1", 1 }, { 12500, "12500", 12500 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.teika);
+        list.clearList();
+        hinbanData p = sheetProduct(QStringLiteral("P1"));
+        p.kigou = QStringLiteral("A");
+        p.teika = c.teika;
+        list.addHinban(p, 1);
+        list.show();
+        list.showList();
+        list.sg->setCurrentCell(0, TfmLuxList::ColHinban);
+        QString shown;
+        ModalAnswerer answer;
+        answer.push([&shown](QWidget* d) {
+            auto* ed = static_cast<TfmChangeHinbanData*>(d);
+            shown = ed->txtTeika->text();
+            ed->btnTouroku->click();
+        });
+        list.btnChange->click();
+        ASSERT_EQ(answer.answered(), 1);
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+        ASSERT_EQ(list.entryCount(), 1);
+        EXPECT_EQ(list.entry(0)->teika, c.kept);
+    }
+}
 
 struct SymbolEdit {
     const char* name;

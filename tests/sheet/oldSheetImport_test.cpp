@@ -97,6 +97,37 @@ TEST(OldSheetImport, MarkerIsRequired)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST(OldSheetImport, MaintenanceConditionsOfTheOldSheetAreKept)
+{
+    // 0 良い, 1 普通, 2 劣る, 3 初期値; anything else is read as 普通.
+    const struct {
+        const char* field;
+        int condition;
+    } cases[] = { { "0", 0 }, { "1", 1 }, { "2", 2 }, { "3", 3 }, { "4", 1 }, { "-1", 1 }, { "", 0 } };
+    QStringList lines { QStringLiteral("VESK-Lightig"), QStringLiteral("件名"), QStringLiteral("担当"),
+        QStringLiteral("2009/04/01"), QString(), QString() };
+    for (const auto& c : cases) {
+        QStringList room(33);
+        room[0] = QString::number(lines.size() - 5);
+        room[2] = QStringLiteral("室");
+        room[8] = QStringLiteral("10");
+        room[9] = QStringLiteral("8");
+        room[11] = QStringLiteral("2.7");
+        room[16] = QString::fromUtf8(c.field);
+        room[28] = QStringLiteral("-1");
+        lines << room.join(u',');
+    }
+    FakeCatalogue cat;
+    const kv::LoadResult r = kv::importOldSheet(lines, cat, {});
+    ASSERT_TRUE(r.ok);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].field);
+        const luxData& row = r.document.rows[i + 1];
+        ASSERT_TRUE(row.hasRoom());
+        EXPECT_EQ(row.getRoom()->condition, cases[i].condition);
+    }
+}
+
 TEST(OldSheetImport, GridRowsFollowTheNumberOfLines)
 {
     struct Case {

@@ -99,6 +99,54 @@ INSTANTIATE_TEST_SUITE_P(Rows, RowPasteTarget,
         Target { "Luminaire", false, true, true }, Target { "Both", true, true, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A luminaire-only or empty row pasted over a room row (OK to the question):
+// the target takes the source's kind, and the room is gone from it.
+struct OverRoom {
+    const char* name;
+    bool sourceKigu;
+    bool targetKigu;
+};
+
+[[maybe_unused]] void PrintTo(const OverRoom& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RowPasteOverRoom : public RowClipboardTest, public ::testing::WithParamInterface<OverRoom> { };
+
+TEST_P(RowPasteOverRoom, TheTargetTakesTheSourcesKindAndRoom)
+{
+    const OverRoom& c = GetParam();
+    sheet.record(1)->setRoom(sheetRoom(QStringLiteral("元")));
+    sheet.record(1)->setHinban(sheetProduct(QStringLiteral("P1")));
+    if (c.sourceKigu)
+        sheet.record(3)->setHinban(sheetProduct(QStringLiteral("P3")));
+    sheet.record(10)->setRoom(sheetRoom(QStringLiteral("先")));
+    if (c.targetKigu)
+        sheet.record(10)->setHinban(sheetProduct(QStringLiteral("THERE")));
+    sheet.refreshSheet();
+    const int sourceKind = sheet.getRowKind(3);
+    ASSERT_EQ(sourceKind, c.sourceKigu ? C::RowKigu : C::RowEmpty);
+    ASSERT_EQ(sheet.cell(C::ColRoomName, 10), "先");
+
+    w.copyRows(3, 3);
+    w.selectCell(C::ColHinban, 10);
+    dialogs.answers = { kv::mrOk };
+    w.menuAction(QStringLiteral("行の貼り付け(&P)"))->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(sheet.getRowKind(10), sourceKind);
+    EXPECT_FALSE(sheet.record(10)->hasRoom());
+    EXPECT_EQ(sheet.record(10)->getRoom()->roomName, "");
+    EXPECT_EQ(sheet.cell(C::ColRoomName, 10), "");
+    EXPECT_EQ(number(10), c.sourceKigu ? "P3" : "");
+    EXPECT_EQ(sheet.cell(C::ColRoomName, 1), "元") << "the source's block keeps its room";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RowPasteOverRoom,
+    ::testing::Values(OverRoom { "LuminaireOverRoom", true, false }, OverRoom { "LuminaireOverBoth", true, true },
+        OverRoom { "EmptyOverRoom", false, false }, OverRoom { "EmptyOverBoth", false, true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RowClipboardTest, DeleteRowsKeepsTheRowCount)
 {
     fillRows(10);

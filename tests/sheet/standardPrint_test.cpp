@@ -283,6 +283,24 @@ TEST_F(StandardPrint, PageBreaksEndPagesBeforeRoomRowsAndAlwaysMoveOn)
                     t.kigu(r);
             },
             { 1, 30, 62, 71 } },
+        { "a room in the last row of page 1 goes over with its luminaires",
+            [](StandardPrint& t) {
+                for (int r = 1; r <= 29; ++r)
+                    t.room(r);
+                for (int r = 30; r <= 32; ++r)
+                    t.kigu(r);
+            },
+            { 1, 29, 33 } },
+        { "a block ending in the last row of page 1 stays there",
+            [](StandardPrint& t) {
+                for (int r = 1; r <= 25; ++r)
+                    t.room(r);
+                for (int r = 26; r <= 29; ++r)
+                    t.kigu(r);
+                for (int r = 30; r <= 35; ++r)
+                    t.room(r);
+            },
+            { 1, 30, 36 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,6 +10,7 @@
 #include "sheet/documentCommands.h"
 #include "sheet/kalvistaMain.h"
 #include "sheet/list/changeHinbanData.h"
+#include "sheet/sheetModel.h"
 #include "sheet/sheetGrid.h"
 #include "platform/gui/windows.h"
 
@@ -129,6 +130,9 @@ TfmLuxList::TfmLuxList(QWidget* parent)
         if (row < entryCount())
             changeHinbanDetails(row);
     });
+    // The sheet window comes first: the counts follow its rows from now on.
+    if (fmKalvista && fmKalvista->sheet())
+        followSheet(*fmKalvista->sheet());
 }
 
 TfmLuxList::~TfmLuxList()
@@ -237,7 +241,7 @@ void TfmLuxList::showListRow(int n)
     if (!e->hasPhotometry())
         return;
     set(ColKigou, e->kigou);
-    set(ColCount, QString::number(fmKalvista ? fmKalvista->countKigou(e->kigou) : 0));
+    set(ColCount, QString::number(rowsUsing(*e)));
     set(ColHinban, e->hinban);
     set(ColLamp, e->lampName);
     set(ColLumens, kv::formatFloat(QStringLiteral("0"), e->lumens));
@@ -313,7 +317,7 @@ void TfmLuxList::recountList()
         const hinbanData& e = entries_[static_cast<size_t>(i)];
         int count = 0;
         if (e.hasPhotometry()) {
-            count = fmKalvista ? fmKalvista->countKigou(e.kigou) : 0;
+            count = rowsUsing(e);
             if (count == 0 && e.listKeep == 0) {
                 entries_.erase(entries_.begin() + i);
                 removed = true;
@@ -326,6 +330,33 @@ void TfmLuxList::recountList()
     // Entries added without a redraw get their rows now.
     if (removed || sg->rowCount() != entryCount() + 1)
         showList();
+}
+
+int TfmLuxList::rowsUsing(const hinbanData& entry)
+{
+    return fmKalvista ? fmKalvista->countKigou(entry.kigou) : 0;
+}
+
+void TfmLuxList::followSheet(const SheetModel& sheet)
+{
+    connect(&sheet, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+            if (topLeft.column() <= SheetColumns::ColKigou && bottomRight.column() >= SheetColumns::ColKigou)
+                showCounts();
+        });
+    connect(&sheet, &QAbstractItemModel::rowsRemoved, this, &TfmLuxList::showCounts);
+    connect(&sheet, &QAbstractItemModel::modelReset, this, &TfmLuxList::showCounts);
+}
+
+void TfmLuxList::showCounts()
+{
+    for (int i = 0; i < entryCount(); ++i) {
+        const hinbanData& e = entries_[static_cast<size_t>(i)];
+        QTableWidgetItem* item = sg->item(i, ColCount);
+        // A row shows its count only while it shows its entry's data.
+        if (item && e.hasPhotometry())
+            item->setText(QString::number(rowsUsing(e)));
+    }
 }
 
 QString TfmLuxList::makeKigouListText() const

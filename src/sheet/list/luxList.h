@@ -15,6 +15,7 @@
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class SheetModel;
 
 namespace kv {
 class DocumentCatalogue;
@@ -70,6 +71,14 @@ public:
     void removeKigou(const QString& symbol);
     /** Writes the sheet's count of every entry; drops automatic entries no row uses. */
     void recountList();
+    /**
+     * Keeps the count column following @p sheet: every change of its symbol
+     * cells or of its rows (paste, cut, delete, registration, a typed symbol,
+     * a new or opened document) writes the counts again; the entries stay.
+     */
+    void followSheet(const SheetModel& sheet);
+    /** Writes the number of sheet rows using its symbol into each entry's row. */
+    void showCounts();
     /** True when a grid row shows @p symbol, letter case ignored; false for "". */
     bool isKigouRegistered(const QString& symbol) const;
     /** "/" + symbol + "/[" + product number + "]/" for every entry with a symbol. */
@@ -137,6 +146,8 @@ protected:
 
 private:
     void initListGrid();
+    /** The number of sheet rows whose symbol cell holds the entry's symbol (0 without a sheet). */
+    static int rowsUsing(const hinbanData& entry);
     void setRowCount(int count);
     void sgSelectCell(int row);
     kv::DocumentCatalogue* catalogue() const;
