@@ -234,6 +234,12 @@ TEST_F(SelectionProgramScreens, RoomDialogCalculatorChartsAndDistribution)
     expectFits(fmLxLine);
     QTest::mouseClick(w.btnRitu, Qt::LeftButton);
     expectFits(fmRitu);
+    // The open charts follow a product of a longer number, titled with it.
+    choose(QStringLiteral("KVD1060R"));
+    for (QWidget* chart : std::initializer_list<QWidget*> { fmCd, fmLxLine, fmRitu }) {
+        EXPECT_TRUE(chart->windowTitle().contains(QStringLiteral("KVD1060R"))) << chart->windowTitle().toStdString();
+        expectFits(chart);
+    }
     for (QWidget* chart : std::initializer_list<QWidget*> { fmCd, fmLxLine, fmRitu })
         chart->hide();
 

@@ -239,14 +239,23 @@ void takeOwner(QWidget* window, QWidget* opener)
     setWindowOwner(window, modal);
 }
 
-// Makes @p window wide enough for its title bar to show its title whole:
-// the title in bold (as some window managers draw it) in the wider of the
-// title bar's font and the application's, beside the window's icon and three
-// frame buttons as wide as the widest common title bars draw them (46 pixels
-// each, the icon 32 with its margins), leaving the frame's borders to spare.
-// A window of fixed width is given the wider fixed width.
+} // namespace
+
+void endProgramWith(QWidget* mainWindow)
+{
+    if (mainWindow)
+        mainWindow->installEventFilter(new EndWithWindow(mainWindow));
+}
+
+// The title is measured in bold (as some window managers draw it) in the
+// wider of the title bar's font and the application's, beside the window's
+// icon and three frame buttons as wide as the widest common title bars draw
+// them (46 pixels each, the icon 32 with its margins), leaving the frame's
+// borders to spare.
 void widenForTitle(QWidget* window)
 {
+    if (!window)
+        return;
     const QString title = window->windowTitle();
     if (title.isEmpty() || window->isMaximized() || window->isFullScreen())
         return;
@@ -262,14 +271,6 @@ void widenForTitle(QWidget* window)
         window->setFixedWidth(client);
     else
         window->resize(std::min(client, window->maximumWidth()), window->height());
-}
-
-} // namespace
-
-void endProgramWith(QWidget* mainWindow)
-{
-    if (mainWindow)
-        mainWindow->installEventFilter(new EndWithWindow(mainWindow));
 }
 
 QWidget* openerWindow()

@@ -53,6 +53,14 @@ QRect fitRect(const QRect& wanted, const QRect& avail);
 void placeOnScreen(QWidget* window, QWidget* opener = nullptr);
 
 /**
+ * Makes @p window wide enough for its title bar to show its title whole (a
+ * window of fixed width gets the wider fixed width); a wide enough window
+ * keeps its size. Opening a window does this; a window whose title or width
+ * changes while it is open calls it.
+ */
+void widenForTitle(QWidget* window);
+
+/**
  * Shows the modeless window @p window opened from @p opener (by default the
  * opener of the moment): owned by the opener when that is a dialog running
  * modally (so that it takes input), else an ordinary top-level window of
