@@ -46,9 +46,10 @@ QRect fitRect(const QRect& wanted, const QRect& avail);
  * shrinking it where it is larger. A window that never opened before opens
  * beside @p opener (right, left, below, above) where that place lies wholly
  * on the screen; otherwise over the opener where it covers none of the
- * opener's buttons and as little of the opener as can be (the fewest buttons
- * where it cannot help covering some); centred on the screen when there is
- * no opener. One that opened before keeps its place where it fits.
+ * opener's buttons and as little of the opener as can be (where it cannot
+ * help covering some, the fewest, and those farthest from the pointer);
+ * centred on the screen when there is no opener. One that opened before
+ * keeps its place where it fits.
  */
 void placeOnScreen(QWidget* window, QWidget* opener = nullptr);
 
