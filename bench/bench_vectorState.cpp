@@ -232,6 +232,14 @@ void BM_AfterPaint_ArcTangents(benchmark::State& state)
 }
 BENCHMARK(BM_AfterPaint_ArcTangents)->Unit(benchmark::kMillisecond)->MinTime(1);
 
+// What the clean-up itself costs, as every event, computed row and painter call pays it.
+void BM_CleanUpAlone(benchmark::State& state)
+{
+    for (auto _ : state)
+        kv::clearUpperVectorState();
+}
+BENCHMARK(BM_CleanUpAlone);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -3,6 +3,7 @@
 
 #include "platform/fonts/fonts.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/plainText.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,9 +19,9 @@ TfmMsg::TfmMsg(QWidget* parent)
         fmMsg = this;
     setFont(kv::windowFont());
     resize(286, 144);
-    labMsg1 = new QLabel(this);
+    labMsg1 = kv::plainLabel(new QLabel(this));
     labMsg1->move(32, 17);
-    labMsg2 = new QLabel(this);
+    labMsg2 = kv::plainLabel(new QLabel(this));
     labMsg2->move(32, 36);
     txtData = new QLineEdit(this);
     txtData->setGeometry(32, 59, 121, 21);

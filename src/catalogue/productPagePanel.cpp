@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/productPagePanel.h"
+#include "platform/gui/plainText.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -49,7 +50,7 @@ TProductPagePanel::TProductPagePanel(QWidget* parent)
     Q_UNUSED(kSharedContexts);
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
-    label_ = new QLabel(this);
+    label_ = kv::plainLabel(new QLabel(this));
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label_->setTextInteractionFlags(Qt::TextSelectableByMouse);

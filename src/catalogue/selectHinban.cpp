@@ -11,6 +11,7 @@
 #include "platform/core/numbers.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/plainText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -431,7 +432,7 @@ void TfmSelectHinban::setHinbanData(hinbanData& r)
         txtHosyuritu_other->setText(kv::formatReal(pr.lampFactor));
         txtLxRitu_other->setText(kv::formatReal(pr.ownRitu));
         txtWatt_other->setText(kv::formatReal(pr.inputWatts));
-        txtMeisyou_other->setText(pr.name);
+        txtMeisyou_other->setText(pr.shownName());
         if (given.teika <= 0)
             txtTeika_other->setText(QStringLiteral("---"));
         break;
@@ -661,7 +662,7 @@ void TfmSelectHinban::selectLamp()
         if (pos >= 0 && pos < rows.size())
             row = rowNumber(rows[pos]);
     }
-    list->setToolTip(list->currentItem() ? list->currentItem()->text() : QString());
+    list->setToolTip(list->currentItem() ? kv::plainToolTip(list->currentItem()->text()) : QString());
     if (row < 0 || !catalogue())
         return;
     catalogue()->setHinbanRow(row, *currentRecord);

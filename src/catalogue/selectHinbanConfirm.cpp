@@ -287,7 +287,7 @@ void TfmSelectHinban::btnKiguSetClick()
         c.lampFactor = kv::parseRealDef(txtHosyuritu_other->text(), 1.0);
         c.ownRitu = kv::parseRealDef(txtLxRitu_other->text(), 0);
         c.catalogueLumens = c.lumens;
-        c.name = txtMeisyou_other->text();
+        c.takeShownName(txtMeisyou_other->text());
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include "catalogue/productPagePanel.h"
 #include "catalogue/selectHinban.h"
 #include "platform/fonts/fonts.h"
+#include "platform/gui/plainText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,7 @@ namespace {
 
 QLabel* label(QWidget* parent, const QString& text, int x, int y, int w = 60, int h = 16)
 {
-    auto* l = new QLabel(text, parent);
+    auto* l = kv::plainLabel(new QLabel(text, parent));
     l->setGeometry(x, y, w, h);
     return l;
 }

@@ -6,6 +6,7 @@
 #include "catalogue/veskData.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/plainText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,7 +66,7 @@ void TfmSelectHinban::showIesName(const QString& name)
     const QString shown
         = labIesName_ies->fontMetrics().elidedText(name, Qt::ElideRight, labIesName_ies->contentsRect().width());
     labIesName_ies->setText(shown);
-    labIesName_ies->setToolTip(shown == name ? QString() : name);
+    labIesName_ies->setToolTip(shown == name ? QString() : kv::plainToolTip(name));
 }
 
 void TfmSelectHinban::loadIesFile(const QString& path)
@@ -183,7 +184,7 @@ void TfmSelectHinban::showIesFluxTexts()
     const hinbanData& r = *currentRecord;
     labLm_ies->setText(QStringLiteral("lm x ") + QString::number(r.lampCount));
     labKiguLm_ies->setText(
-        QStringLiteral("器具光束：") + kv::formatFloat(kIesFluxMask, r.kiguKouritu * r.lumens * r.lampCount));
+        QStringLiteral("器具光束：") + kv::formatFloat(QStringLiteral("0.0"), r.kiguKouritu * r.lumens * r.lampCount));
 }
 
 void TfmSelectHinban::setIesRireki()
@@ -311,7 +312,7 @@ void TfmSelectHinban::cmbCgr2Change()
 void TfmSelectHinban::cmbCgr3Change()
 {
     showYoutoHinban(QString());
-    cmbCgr3->setToolTip(cmbCgr3->currentText());
+    cmbCgr3->setToolTip(kv::plainToolTip(cmbCgr3->currentText()));
 }
 
 void TfmSelectHinban::lbHinban_youtoClick()

@@ -87,8 +87,8 @@ inline int insertSorted(QComboBox* combo, const QString& text, const QVariant& d
 
 /** The mask of the lumens per lamp on the catalogue pages. */
 inline const QString kLampFluxMask = QStringLiteral("0");
-/** The mask of the fluxes on the IES page (lumens per lamp, luminaire flux). */
-inline const QString kIesFluxMask = QStringLiteral("0.0");
+/** The mask of the lumens per lamp on the IES page: the shortest form to a tenth ("1000", "10579.9"). */
+inline const QString kIesFluxMask = QStringLiteral("0.#");
 
 /** True when the text of a flux edit shows @p value: as @p mask writes it, or as the very number. */
 inline bool showsLumens(const QString& text, const QString& mask, double value)

@@ -77,7 +77,11 @@ void drawDataLines(const hinbanData& p)
     dataLine(1.0, QStringLiteral("光源"), true,
         p.lampNameJp + QStringLiteral(" (") + formatFloat(QStringLiteral("0.##Lm) x"), p.lumens)
             + QString::number(p.lampCount));
-    dataLine(1.7, QString(), false, u'(' + p.lampNameEn + QStringLiteral(")  ") + QString::number(p.kelvin) + u'K');
+    // A lamp without a colour temperature (an IES file gives none) prints none, as the selection window shows it.
+    QString lampEn = u'(' + p.lampNameEn + u')';
+    if (p.kelvin > 0)
+        lampEn += QStringLiteral("  ") + QString::number(p.kelvin) + u'K';
+    dataLine(1.7, QString(), false, lampEn);
     dataLine(2.7, QStringLiteral("光源光束"), true, formatFloat(QStringLiteral("0 Lm"), p.calcLuminaireFlux()));
     dataLine(3.7, QStringLiteral("器具効率"), true, formatFloat(QStringLiteral("0.00"), p.kiguKouritu));
     dataLine(4.7, QStringLiteral("定格光束"), true, formatFloat(QStringLiteral("0 Lm"), p.calcOutputFlux()));

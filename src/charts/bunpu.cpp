@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 TeBunpu* eBunpu = nullptr;
@@ -26,15 +29,6 @@ static_assert(447 * 447 < 2 * TeBunpu::kMaxLuminairesPerType
 
 /** Grids beyond this many cells are not allocated (a picture is far smaller). */
 constexpr int64_t kMaxCells = 16'000'000;
-
-/** One luminaire of the type being computed, in metres. */
-struct Source {
-    double x;
-    double y;
-    double z;
-    double flux;
-    double rotation;
-};
 
 } // namespace
 
@@ -172,6 +166,53 @@ double TeBunpu::typeGrid(int i, int j) const
 
 // ---- Calculation --------------------------------------------------------------
 
+/** The computed points of the plane, every kStep-th cell: their plan positions (m) and which lie in the room. */
+struct TeBunpu::Plane {
+    int sx = 0;
+    int sy = 0;
+    std::vector<double> px;
+    std::vector<double> py;
+    std::vector<uint8_t> insideX;
+    std::vector<uint8_t> insideY;
+};
+
+/** One luminaire of the type being computed, in metres. */
+struct TeBunpu::Source {
+    double x;
+    double y;
+    double z;
+    double flux;
+    double rotation;
+};
+
+/** What a type adds besides its direct light: the indirect term, its average, its maintenance factor. */
+struct TeBunpu::TypeLight {
+    double indirect = 0;
+    bool average = false;
+    double averageLx = 0;
+    double maintenance = 0;
+};
+
+/** A type's results, written into its product only when the whole calculation has run. */
+struct TeBunpu::TypeResult {
+    hinbanData* type;
+    bool average;
+    double averageLx;
+    double maximum;
+    double minimum;
+};
+
+namespace {
+
+/** Whether a distribution computes the type @p t at all. */
+bool counted(const hinbanData& t)
+{
+    const int64_t count = int64_t(t.gridCount[0]) * t.gridCount[1];
+    return count >= 1 && count <= TeBunpu::kMaxPlacedPerType && t.useInBunpu == 1 && t.hasPhotometry();
+}
+
+} // namespace
+
 bool TeBunpu::calcBunpu(const Progress& progress)
 {
     cancelled_ = false;
@@ -183,18 +224,78 @@ bool TeBunpu::calcBunpu(const Progress& progress)
     // A room without area has no plane to compute, and nothing of the room
     // before is left to draw or print.
     if (!(w > 0 && d > 0)) {
-        freeGrids();
-        nx_ = 0;
-        ny_ = 0;
+        dropResults();
         return false;
     }
+    try {
+        return calcPlane(progress);
+    } catch (...) {
+        // Whichever thread failed (memory running out), nothing half
+        // computed is left to draw, and no type's results have changed.
+        dropResults();
+        throw;
+    }
+}
+
+void TeBunpu::dropResults()
+{
+    freeGrids();
+    nx_ = 0;
+    ny_ = 0;
+    aveLx = 0;
+}
+
+bool TeBunpu::calcPlane(const Progress& progress)
+{
+    const std::optional<Plane> plane = planeOfPoints();
+    if (!plane)
+        return false;
+    const auto& types = list_->getHinbanList();
+    const int64_t totalRows
+        = int64_t(std::count_if(types.begin(), types.end(), [](const auto& t) { return counted(*t); })) * plane->sy;
+    int64_t rowsBefore = 0;
+    std::vector<TypeResult> results;
+    for (size_t k = 0; k < types.size(); ++k) {
+        hinbanData& t = *types[k];
+        std::fill(typeGrid_.begin(), typeGrid_.end(), 0.0);
+        if (!counted(t))
+            continue;
+        const TypeLight light = prepareType(t);
+        const std::vector<Source> sources = sourcesOfType(int(k));
+        const bool done = computeRows(*plane, sources, light.maintenance,
+            [&](int64_t rows) { return !progress || progress(rowsBefore + rows, totalRows); });
+        if (!done) {
+            dropResults();
+            cancelled_ = true;
+            return false;
+        }
+        rowsBefore += plane->sy;
+        results.push_back(typeResult(t, light));
+        aveLx += light.averageLx;
+    }
+    for (const TypeResult& r : results) {
+        if (r.average)
+            r.type->bunpuAverage = r.averageLx;
+        r.type->bunpuMaximum = r.maximum;
+        r.type->bunpuMinimum = r.minimum;
+    }
+    keepStepValues(*plane);
+    if (!keepLevels)
+        setAutoLxLevels(kv::truncToInt(maxLx));
+    return true;
+}
+
+std::optional<TeBunpu::Plane> TeBunpu::planeOfPoints()
+{
+    const double w = double(roomRect_.right) - roomRect_.left;
+    const double d = double(roomRect_.bottom) - roomRect_.top;
     const double u = ePaint->getUnitsPerPixel();
     if (!(u > 0) || !std::isfinite(u))
-        return false;
+        return std::nullopt;
     const double cellsX = std::trunc(w / u + 2 * kStep);
     const double cellsY = std::trunc(d / u + 2 * kStep);
     if (!(cellsX * cellsY <= double(kMaxCells)))
-        return false;
+        return std::nullopt;
 
     aveLx = 0;
     unitsPerPixel_ = u;
@@ -205,200 +306,203 @@ bool TeBunpu::calcBunpu(const Progress& progress)
     ny_ = int(cellsY);
     allocGrids();
 
-    TeHaikou& haikou = *eHaikou;
-    roomData& room = *list_->getRoom();
-    const auto& types = list_->getHinbanList();
-    const auto& kigus = list_->getKiguList();
-
-    // Plan positions (m) of the computed columns and rows.
-    const int sx = (nx_ - 1) / kStep + 1;
-    const int sy = (ny_ - 1) / kStep + 1;
-    std::vector<double> px(static_cast<size_t>(sx));
-    std::vector<double> py(static_cast<size_t>(sy));
-    std::vector<uint8_t> insideX(static_cast<size_t>(sx));
-    std::vector<uint8_t> insideY(static_cast<size_t>(sy));
-    for (int s = 0; s < sx; ++s) {
+    Plane plane;
+    plane.sx = (nx_ - 1) / kStep + 1;
+    plane.sy = (ny_ - 1) / kStep + 1;
+    plane.px.resize(size_t(plane.sx));
+    plane.py.resize(size_t(plane.sy));
+    plane.insideX.resize(size_t(plane.sx));
+    plane.insideY.resize(size_t(plane.sy));
+    for (int s = 0; s < plane.sx; ++s) {
         const int i = s * kStep;
-        px[size_t(s)] = (roomRect_.left + i * u) * 0.001;
-        insideX[size_t(s)] = i * u < w;
+        plane.px[size_t(s)] = (roomRect_.left + i * u) * 0.001;
+        plane.insideX[size_t(s)] = i * u < w;
     }
-    for (int s = 0; s < sy; ++s) {
+    for (int s = 0; s < plane.sy; ++s) {
         const int j = s * kStep;
-        py[size_t(s)] = (roomRect_.top + j * u) * 0.001;
-        insideY[size_t(s)] = j * u < d;
+        plane.py[size_t(s)] = (roomRect_.top + j * u) * 0.001;
+        plane.insideY[size_t(s)] = j * u < d;
     }
+    return plane;
+}
 
-    const auto counted = [](const hinbanData& t) {
-        const int64_t count = int64_t(t.gridCount[0]) * t.gridCount[1];
-        return count >= 1 && count <= kMaxPlacedPerType && t.useInBunpu == 1 && t.hasPhotometry();
-    };
-    const int64_t totalRows
-        = int64_t(std::count_if(types.begin(), types.end(), [&](const auto& t) { return counted(*t); })) * sy;
-    int64_t rowsBefore = 0;
-
-    // Each type's results, written into the products only when the whole
-    // calculation has run.
-    struct Result {
-        hinbanData* type;
-        bool average;
-        double averageLx;
-        double maximum;
-        double minimum;
-    };
-    std::vector<Result> results;
-
-    double c = 0;
-    std::vector<Source> sources;
-    for (size_t k = 0; k < types.size(); ++k) {
-        hinbanData& t = *types[k];
-        std::fill(typeGrid_.begin(), typeGrid_.end(), 0.0);
-        if (!counted(t))
-            continue;
+TeBunpu::TypeLight TeBunpu::prepareType(hinbanData& t)
+{
+    TeHaikou& haikou = *eHaikou;
+    const roomData& room = *list_->getRoom();
+    TypeLight light;
+    light.averageLx = t.bunpuAverage;
+    haikou.setRoomRaised(room, t.hangDown);
+    if (interReflection_) {
         const int32_t count = t.gridCount[0] * t.gridCount[1];
-        Result result { &t, false, t.bunpuAverage, 0, 0 };
-        haikou.setRoomRaised(room, t.hangDown);
-        if (interReflection_) {
-            roomData black;
-            black.copyRoom(room);
-            black.ceilingReflectance = 0;
-            black.wallReflectance = 0;
-            black.floorReflectance = 0;
-            const double e0 = haikou.calcAverageIlluminance(black, t, count);
-            const double e = haikou.calcAverageIlluminance(room, t, count);
-            c = e - e0;
-            result.average = true;
-            result.averageLx = e;
-        }
-        haikou.loadDistribution(t);
-        // A product whose text was synthesised for this load keeps no text;
-        // one with its own IES text keeps it for the next load.
-        if (t.sourcePage != 1 && t.iesName.isEmpty())
-            t.iesLines.clear();
-        const double m = haikou.calcMaintenanceFactor(t);
+        roomData black;
+        black.copyRoom(room);
+        black.ceilingReflectance = 0;
+        black.wallReflectance = 0;
+        black.floorReflectance = 0;
+        const double e0 = haikou.calcAverageIlluminance(black, t, count);
+        const double e = haikou.calcAverageIlluminance(room, t, count);
+        light.indirect = e - e0;
+        light.average = true;
+        light.averageLx = e;
+    }
+    haikou.loadDistribution(t);
+    // A product whose text was synthesised for this load keeps no text;
+    // one with its own IES text keeps it for the next load.
+    if (t.sourcePage != 1 && t.iesName.isEmpty())
+        t.iesLines.clear();
+    light.maintenance = haikou.calcMaintenanceFactor(t);
+    return light;
+}
 
-        sources.clear();
-        for (const auto& kigu : kigus) {
-            haikou.setLuminaireRotation(0, 0, kigu->rotation);
-            if (kigu->typeIndex == int(k))
-                sources.push_back({ kigu->x * 0.001, kigu->y * 0.001, kigu->z * 0.001, kigu->flux, kigu->rotation });
-        }
+std::vector<TeBunpu::Source> TeBunpu::sourcesOfType(int k) const
+{
+    std::vector<Source> sources;
+    for (const auto& kigu : list_->getKiguList()) {
+        // Every luminaire turns the engine, whatever its type.
+        eHaikou->setLuminaireRotation(0, 0, kigu->rotation);
+        if (kigu->typeIndex == k)
+            sources.push_back({ kigu->x * 0.001, kigu->y * 0.001, kigu->z * 0.001, kigu->flux, kigu->rotation });
+    }
+    return sources;
+}
 
-        // Rows of computed points are taken one at a time by the threads;
-        // each cell sums its luminaires in list order, so the result does
-        // not depend on the number of threads or on who took which row.
-        std::atomic<int> nextRow { 0 };
-        std::atomic<int64_t> rowsDone { 0 };
-        std::atomic<bool> stop { false };
-        // The row's cells are summed in a line of their own (the grid holds a
-        // row's cells far apart) and written back once: the same additions
-        // in the same order.
-        struct Scratch {
-            std::vector<double> dx, e, all, type;
-        };
-        const auto computeRow = [&](int r, Scratch& w) {
-            const int j = r * kStep;
-            const bool inY = insideY[size_t(r)];
-            for (int s = 0; s < sx; ++s) {
-                const size_t at = size_t(s) * kStep * size_t(ny_) + size_t(j);
-                w.all[size_t(s)] = grid_[at];
-                w.type[size_t(s)] = typeGrid_[at];
-            }
-            for (const Source& src : sources) {
-                for (int s = 0; s < sx; ++s)
-                    w.dx[size_t(s)] = px[size_t(s)] - src.x;
-                haikou.calcPointIlluminanceRow(w.dx, py[size_t(r)] - src.y, src.z, src.flux, src.rotation, w.e);
-                for (int s = 0; s < sx; ++s) {
-                    const double v = w.e[size_t(s)] * m;
-                    w.all[size_t(s)] += v;
-                    if (inY && insideX[size_t(s)])
-                        w.type[size_t(s)] += v;
-                }
-            }
-            for (int s = 0; s < sx; ++s) {
-                const size_t at = size_t(s) * kStep * size_t(ny_) + size_t(j);
-                grid_[at] = w.all[size_t(s)];
-                typeGrid_[at] = w.type[size_t(s)];
-            }
-        };
-        const auto rows = [&](bool reports) {
-            Scratch w;
-            for (std::vector<double>* v : { &w.dx, &w.e, &w.all, &w.type })
-                v->assign(static_cast<size_t>(sx), 0.0);
+/** One thread's lines of a row's cells. */
+struct TeBunpu::RowScratch {
+    std::vector<double> dx, e, all, type;
+    explicit RowScratch(int sx)
+        : dx(size_t(sx))
+        , e(size_t(sx))
+        , all(size_t(sx))
+        , type(size_t(sx))
+    {
+    }
+};
+
+bool TeBunpu::computeRows(
+    const Plane& plane, const std::vector<Source>& sources, double m, const std::function<bool(int64_t)>& report)
+{
+    // Rows of computed points are taken one at a time by the threads; each
+    // cell sums its luminaires in list order, so the result does not depend
+    // on the number of threads or on who took which row.
+    std::atomic<int> nextRow { 0 };
+    std::atomic<int64_t> rowsDone { 0 };
+    std::atomic<bool> stop { false };
+    bool cancelled = false;
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    const auto rows = [&](bool reports) {
+        try {
+            RowScratch scratch(plane.sx);
             while (!stop.load(std::memory_order_relaxed)) {
                 const int r = nextRow.fetch_add(1, std::memory_order_relaxed);
-                if (r >= sy)
+                if (r >= plane.sy)
                     break;
-                computeRow(r, w);
+                if (rowProbe_)
+                    rowProbe_(r);
+                computeRow(r, plane, sources, m, scratch);
                 const int64_t done = rowsDone.fetch_add(1, std::memory_order_relaxed) + 1;
-                if (reports && progress && !progress(rowsBefore + done, totalRows))
+                if (reports && !report(done)) {
+                    cancelled = true;
                     stop.store(true, std::memory_order_relaxed);
-            }
-        };
-        const int64_t work = int64_t(sources.size()) * sx * sy;
-        const int threads
-            = work < 20'000 ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, std::min(8, sy));
-        {
-            std::vector<std::thread> pool;
-            for (int p = 1; p < threads; ++p)
-                pool.emplace_back(rows, false);
-            rows(true);
-            for (std::thread& th : pool)
-                th.join();
-        }
-        if (stop.load()) {
-            freeGrids();
-            nx_ = 0;
-            ny_ = 0;
-            aveLx = 0;
-            cancelled_ = true;
-            return false;
-        }
-        rowsBefore += sy;
-
-        double maximum = -1;
-        double minimum = 9'999'999;
-        bool lit = false;
-        for (int i = 0; i < nx_; i += kStep) {
-            for (int j = 0; j < ny_; j += kStep) {
-                double& g = cell(i, j);
-                if (g > 0)
-                    g += c;
-                const double v = typeGrid_[size_t(i) * size_t(ny_) + size_t(j)];
-                maximum = std::max(maximum, v);
-                if (v > 0) {
-                    minimum = std::min(minimum, v);
-                    lit = true;
                 }
             }
+        } catch (...) {
+            // The first failure stops every thread and goes to the calling one.
+            const std::lock_guard<std::mutex> hold(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+            stop.store(true, std::memory_order_relaxed);
         }
-        // A type that lights no cell of the room has neither a minimum nor a maximum.
-        result.maximum = lit ? maximum + c : 0;
-        result.minimum = lit ? minimum + c : 0;
-        aveLx += result.averageLx;
-        results.push_back(result);
+    };
+    const int64_t work = int64_t(sources.size()) * plane.sx * plane.sy;
+    const int threads
+        = work < 20'000 ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, std::min(8, plane.sy));
+    {
+        // Joined when the block ends, however it ends.
+        std::vector<std::jthread> pool;
+        try {
+            pool.reserve(size_t(threads));
+            for (int p = 1; p < threads; ++p)
+                pool.emplace_back(rows, false);
+        } catch (const std::exception&) {
+            // A thread that cannot be started leaves its rows to the others.
+        }
+        rows(true);
     }
-    for (const Result& r : results) {
-        if (r.average)
-            r.type->bunpuAverage = r.averageLx;
-        r.type->bunpuMaximum = r.maximum;
-        r.type->bunpuMinimum = r.minimum;
-    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return !cancelled;
+}
 
+void TeBunpu::computeRow(int r, const Plane& plane, const std::vector<Source>& sources, double m, RowScratch& w)
+{
+    // The row's cells are summed in a line of their own (the grid holds a
+    // row's cells far apart) and written back once: the same additions in
+    // the same order.
+    const int j = r * kStep;
+    const bool inY = plane.insideY[size_t(r)];
+    const int sx = plane.sx;
+    for (int s = 0; s < sx; ++s) {
+        const size_t at = size_t(s) * kStep * size_t(ny_) + size_t(j);
+        w.all[size_t(s)] = grid_[at];
+        w.type[size_t(s)] = typeGrid_[at];
+    }
+    for (const Source& src : sources) {
+        for (int s = 0; s < sx; ++s)
+            w.dx[size_t(s)] = plane.px[size_t(s)] - src.x;
+        eHaikou->calcPointIlluminanceRow(w.dx, plane.py[size_t(r)] - src.y, src.z, src.flux, src.rotation, w.e);
+        for (int s = 0; s < sx; ++s) {
+            const double v = w.e[size_t(s)] * m;
+            w.all[size_t(s)] += v;
+            if (inY && plane.insideX[size_t(s)])
+                w.type[size_t(s)] += v;
+        }
+    }
+    for (int s = 0; s < sx; ++s) {
+        const size_t at = size_t(s) * kStep * size_t(ny_) + size_t(j);
+        grid_[at] = w.all[size_t(s)];
+        typeGrid_[at] = w.type[size_t(s)];
+    }
+}
+
+TeBunpu::TypeResult TeBunpu::typeResult(hinbanData& t, const TypeLight& light)
+{
+    const double c = light.indirect;
+    double maximum = -1;
+    double minimum = 9'999'999;
+    bool lit = false;
+    for (int i = 0; i < nx_; i += kStep) {
+        for (int j = 0; j < ny_; j += kStep) {
+            double& g = cell(i, j);
+            if (g > 0)
+                g += c;
+            const double v = typeGrid_[size_t(i) * size_t(ny_) + size_t(j)];
+            maximum = std::max(maximum, v);
+            if (v > 0) {
+                minimum = std::min(minimum, v);
+                lit = true;
+            }
+        }
+    }
+    // A type that lights no cell of the room has neither a minimum nor a maximum.
+    return { &t, light.average, light.averageLx, lit ? maximum + c : 0, lit ? minimum + c : 0 };
+}
+
+void TeBunpu::keepStepValues(const Plane& plane)
+{
     maxLx = 0;
     minLx = 999'999'999;
-    stepRows_ = sy;
-    stepValues_.resize(size_t(sx) * size_t(sy));
+    stepRows_ = plane.sy;
+    stepValues_.resize(size_t(plane.sx) * size_t(plane.sy));
     for (int i = 0; i < nx_; i += kStep) {
         for (int j = 0; j < ny_; j += kStep) {
             const double v = cell(i, j);
-            stepValues_[size_t(i / kStep) * size_t(sy) + size_t(j / kStep)] = v;
+            stepValues_[size_t(i / kStep) * size_t(plane.sy) + size_t(j / kStep)] = v;
             maxLx = std::max(maxLx, v);
             minLx = std::min(minLx, v);
         }
     }
-    if (!keepLevels)
-        setAutoLxLevels(kv::truncToInt(maxLx));
-    return true;
 }
 
 void TeBunpu::setAutoLxLevels(int64_t maximum)

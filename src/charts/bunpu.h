@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QImage;
@@ -95,11 +96,22 @@ public:
      * of the room before are released. A type of more than
      * kMaxPlacedPerType luminaires is left out. When @p progress stops
      * the calculation, the result is false, the grids are released and no
-     * type's results change (wasCancelled then tells).
+     * type's results change (wasCancelled then tells). An exception in any
+     * of the calculation's threads (memory running out) stops the others;
+     * the grids are released, no type's results change, and the exception
+     * reaches the caller in this thread.
      */
     bool calcBunpu(const Progress& progress = {});
     /** Whether the last calcBunpu was stopped by its progress. */
     bool wasCancelled() const { return cancelled_; }
+    /** Called with a row's index by the thread about to compute it. */
+    using RowProbe = std::function<void(int row)>;
+    /**
+     * The seam where tests make the calculation of a row fail in one of its
+     * threads, as running out of memory would: @p probe is called before
+     * each row, by the thread that computes it, and may throw.
+     */
+    void setRowProbe(RowProbe probe) { rowProbe_ = std::move(probe); }
     /** The six levels below the first table step above @p maximum (searched from 400 upward). */
     void setAutoLxLevels(int64_t maximum);
     /** Shows the range dialog; true when the user confirmed new levels (the picture is redrawn). */
@@ -159,6 +171,37 @@ public:
     bool keepLevels = false;
 
 private:
+    struct Plane;
+    struct Source;
+    struct TypeLight;
+    struct TypeResult;
+    struct RowScratch;
+
+    // The parts of calcBunpu, in the order it runs them.
+    /** The grids and the types' results of a room with area; false when the calculation was cancelled. */
+    bool calcPlane(const Progress& progress);
+    /** The grid size, the grids and the computed points' positions; none when the scale allows no grid. */
+    std::optional<Plane> planeOfPoints();
+    /** Loads the type's distribution into the engine; its indirect term, average and maintenance factor. */
+    TypeLight prepareType(hinbanData& t);
+    /** The luminaires of type @p k (the engine takes every luminaire's rotation in turn). */
+    std::vector<Source> sourcesOfType(int k) const;
+    /**
+     * Adds the type's light to every row of points, in threads. @p report is
+     * told the rows done so far, from this thread; false from it cancels.
+     * False when cancelled; a thread's exception is thrown here once all
+     * have stopped.
+     */
+    bool computeRows(const Plane& plane, const std::vector<Source>& sources, double m,
+        const std::function<bool(int64_t rows)>& report);
+    void computeRow(int r, const Plane& plane, const std::vector<Source>& sources, double m, RowScratch& w);
+    /** Adds the type's indirect term to the lit cells; the type's results. */
+    TypeResult typeResult(hinbanData& t, const TypeLight& light);
+    /** The overall maximum and minimum and the computed values kept for redrawing. */
+    void keepStepValues(const Plane& plane);
+    /** Releases the grids and the overall average: nothing is left to draw. */
+    void dropResults();
+
     void allocGrids();
     void freeGrids();
     void clearBunpuImage();
@@ -180,6 +223,7 @@ private:
     int stepRows_ = 0;
     bool interReflection_ = false;
     bool cancelled_ = false;
+    RowProbe rowProbe_;
     int nx_ = 0;
     int ny_ = 0;
     std::array<QColor, 6> colours_;

@@ -11,6 +11,7 @@
 #include "core/paint/tePaint.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/numberFit.h"
+#include "platform/gui/plainText.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/windows.h"
 
@@ -24,6 +25,7 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <new>
 
 TfmBunpu* fmBunpu = nullptr;
 
@@ -32,6 +34,7 @@ namespace {
 const QString kBadRoom = QStringLiteral("部屋形状の登録が正しくありません");
 const QString kBadCount = QStringLiteral("台数を正しく設定してください");
 const QString kTooMany = QStringLiteral("台数が多すぎます。1種類あたり100000台以下にしてください");
+const QString kCalcFailed = QStringLiteral("照度分布を計算できませんでした");
 
 /** A calculation that takes longer than this (ms) shows its progress. */
 constexpr int kProgressDelayMs = 500;
@@ -298,7 +301,7 @@ void TfmBunpu::selectRow(int k)
     const hinbanData& t = *list_->getHinbanList()[size_t(k)];
     txtDaisuuX->setText(QString::number(t.gridCount[0]));
     txtDaisuuY->setText(QString::number(t.gridCount[1]));
-    gboxHinban->setTitle(t.hinban);
+    gboxHinban->setTitle(kv::plainCaption(t.hinban));
     cbox90->hide();
     labHaikouMsg->clear();
     if (t.getSymmetryType() > 1) {
@@ -404,7 +407,7 @@ bool TfmBunpu::setBunpuData(eList* layout)
         caption += u' ' + room_->roomName;
     if (!room_->floor.isEmpty())
         caption += QStringLiteral(" 階数：") + room_->floor;
-    setWindowTitle(caption);
+    setWindowTitle(kv::plainWindowTitle(caption));
 
     list_->clearKabe();
     list_->clearKigu();
@@ -518,11 +521,25 @@ bool TfmBunpu::calculate()
     progress.setAutoClose(false);
     progress.setMinimumDuration(kProgressDelayMs);
     progress.setValue(0);
-    const bool done = eBunpu->calcBunpu([&progress](int64_t rows, int64_t total) {
-        progress.setValue(total > 0 ? int(rows * kProgressSteps / total) : kProgressSteps);
-        return !progress.wasCanceled();
-    });
-    return done || !eBunpu->wasCancelled();
+    // A calculation that fails (memory running out in one of its threads)
+    // leaves the layout and the types' results as they were and says so.
+    QString failure;
+    try {
+        const bool done = eBunpu->calcBunpu([&progress](int64_t rows, int64_t total) {
+            progress.setValue(total > 0 ? int(rows * kProgressSteps / total) : kProgressSteps);
+            return !progress.wasCanceled();
+        });
+        return done || !eBunpu->wasCancelled();
+    } catch (const std::bad_alloc&) {
+        failure = kCalcFailed + QStringLiteral("\r\nメモリが不足しています");
+    } catch (...) {
+        failure = kCalcFailed;
+    }
+    // No progress comes up over the message, now or later.
+    progress.reset();
+    progress.hide();
+    kv::messageBox(failure, kv::MsgButtons::Ok, this);
+    return false;
 }
 
 void TfmBunpu::clearResultCells()

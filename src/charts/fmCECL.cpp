@@ -8,6 +8,7 @@
 #include "core/tau2012.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/numberFit.h"
+#include "platform/gui/plainText.h"
 #include "platform/core/stringlist.h"
 
 #include <QHeaderView>
@@ -115,10 +116,10 @@ TfmCECL::TfmCECL(QWidget* parent)
     QFont titleFont = Label2->font();
     titleFont.setPixelSize(16);
     Label2->setFont(titleFont);
-    labKenmei = new QLabel(this);
+    labKenmei = kv::plainLabel(new QLabel(this));
     labKenmei->setObjectName(QStringLiteral("labKenmei"));
     labKenmei->setGeometry(8, 34, 400, 18);
-    labTantou = new QLabel(this);
+    labTantou = kv::plainLabel(new QLabel(this));
     labTantou->setObjectName(QStringLiteral("labTantou"));
     labTantou->setGeometry(420, 34, 250, 18);
     Label1 = new QLabel(QStringLiteral("作成"), this);

@@ -8,8 +8,10 @@
 #include "core/paint/tePaint.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/plainText.h"
 
 #include <QFileInfo>
+#include <QLineF>
 #include <QMenu>
 #include <QPushButton>
 
@@ -108,16 +110,70 @@ std::vector<AngleLabel> angleLabels(int layout)
     return out;
 }
 
-/** A scale label, written smaller where it would run into an angle label (same font). */
-void drawScaleLabel(double x, double y, double height, int attachment, const QString& text, int layout)
+/** Whether the device line @p line passes through @p box. */
+bool crossesBox(const QLineF& line, const QRectF& box)
+{
+    if (box.contains(line.p1()) || box.contains(line.p2()))
+        return true;
+    const QLineF edges[] = { { box.topLeft(), box.topRight() }, { box.topRight(), box.bottomRight() },
+        { box.bottomRight(), box.bottomLeft() }, { box.bottomLeft(), box.topLeft() } };
+    return std::any_of(std::begin(edges), std::end(edges),
+        [&](const QLineF& edge) { return line.intersects(edge, nullptr) == QLineF::BoundedIntersection; });
+}
+
+/**
+ * The device segments of the curves TfmCd::drawCdCurves draws for the
+ * loaded distribution: planes C0 and C180, and C90 and C270 when
+ * @p symmetry is above 1.
+ */
+std::vector<QLineF> curveSegments(double fullScale, int layout, int symmetry)
+{
+    std::vector<QLineF> out;
+    if (!eHaikou)
+        return out;
+    std::vector<std::pair<int, int>> planes { { 0, 1 }, { 180, -1 } };
+    if (symmetry > 1)
+        planes.insert(planes.end(), { { 90, 1 }, { 270, -1 } });
+    const auto device = [](QPointF p) { return QPointF(ePaint->toDeviceX(p.x()), ePaint->toDeviceY(p.y())); };
+    for (const auto& [plane, side] : planes)
+        for (const auto& run : curveRuns(eHaikou->getIntensityRow(plane), fullScale, layout, side))
+            for (size_t k = 1; k < run.size(); ++k)
+                out.emplace_back(device(run[k - 1]), device(run[k]));
+    return out;
+}
+
+/**
+ * A scale label: it stands on its circle, so on a white box; written smaller
+ * where it would run into an angle label (same font) or over the frame's
+ * top or bottom line, and moved right, clear of them, where a curve reaching
+ * past its circle would run through it.
+ */
+void drawScaleLabel(double x, double y, double height, int attachment, const QString& text, int layout,
+    const std::vector<QLineF>& curves)
 {
     std::vector<QRect> taken;
     for (const AngleLabel& a : angleLabels(layout))
         taken.push_back(ePaint->textBox(a.x, a.y, kAngleLabelHeight, a.attachment, a.text));
-    height = fittedHeight(x, y, height, attachment, text, [&](const QRect& box) {
-        return std::none_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(box); });
-    });
-    ePaint->drawTextAt(x, y, height, attachment, text);
+    const int top = ePaint->toDeviceY(frameTop(layout));
+    const int bottom = ePaint->toDeviceY(frameBottom(layout));
+    const auto clearOfFrameAndAngles = [&](const QRect& box) {
+        return box.top() > top && box.bottom() < bottom
+            && std::none_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(box); });
+    };
+    // Without a canvas (a DXF drawing) there is no box to fit.
+    height = fittedHeight(
+        x, y, height, attachment, text, [&](const QRect& box) { return box.isEmpty() || clearOfFrameAndAngles(box); });
+    for (double dx = 0; dx < 4; dx += 0.1) {
+        const QRect box = ePaint->textBox(x + dx, y, height, attachment, text);
+        if (box.isEmpty()
+            || (clearOfFrameAndAngles(box) && std::none_of(curves.begin(), curves.end(), [&](const QLineF& c) {
+                   return crossesBox(c, QRectF(box));
+               }))) {
+            x += dx;
+            break;
+        }
+    }
+    ePaint->drawTextOnWhiteAt(x, y, height, attachment, text);
 }
 
 } // namespace
@@ -182,7 +238,7 @@ void TfmCd::setCdHinban(hinbanData& product)
         eHaikou->loadDistribution(product);
     cdLayout = productLayout();
     chooseCdScale();
-    setWindowTitle(QStringLiteral("配光曲線 [") + product.hinban + QStringLiteral("]"));
+    setWindowTitle(kv::plainWindowTitle(QStringLiteral("配光曲線 [") + product.hinban + QStringLiteral("]")));
 }
 
 void TfmCd::chooseCdScale()
@@ -372,8 +428,9 @@ void TfmCd::drawCdScale()
     }
     ePaint->setPenColourIndex(7);
     const int n = fullScale();
-    drawScaleLabel(nAt.x(), nAt.y(), 1.18, nAttachment, QString::number(n), cdLayout);
-    drawScaleLabel(halfAt.x(), halfAt.y(), 1.18, 5, QString::number(n / 2), cdLayout);
+    const std::vector<QLineF> curves = curveSegments(n, cdLayout, cdHinban ? cdHinban->getSymmetryType() : 1);
+    drawScaleLabel(nAt.x(), nAt.y(), 1.18, nAttachment, QString::number(n), cdLayout, curves);
+    drawScaleLabel(halfAt.x(), halfAt.y(), 1.18, 5, QString::number(n / 2), cdLayout, curves);
 }
 
 void TfmCd::drawCdTexts()

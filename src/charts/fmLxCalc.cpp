@@ -12,6 +12,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/inputBox.h"
 #include "platform/gui/numberFit.h"
+#include "platform/gui/plainText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -186,10 +187,10 @@ TfmLxCalc::TfmLxCalc(QWidget* parent)
         fmLxCalc = this;
     setObjectName(QStringLiteral("fmLxCalc"));
 
-    labFloorName = new QLabel(this);
+    labFloorName = kv::plainLabel(new QLabel(this));
     labFloorName->setObjectName(QStringLiteral("labFloorName"));
     labFloorName->setGeometry(10, 8, 120, 18);
-    labRoomName = new QLabel(this);
+    labRoomName = kv::plainLabel(new QLabel(this));
     labRoomName->setObjectName(QStringLiteral("labRoomName"));
     labRoomName->setGeometry(140, 8, 240, 18);
     labRoomData = new QLabel(this);

@@ -9,6 +9,7 @@
 #include "core/paint/tePaint.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/plainText.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -121,7 +122,7 @@ void TfmLxLine::setLxLineHinban(hinbanData& product)
     lxHinban = &product;
     if (eHaikou)
         eHaikou->loadDistribution(product);
-    setWindowTitle(QStringLiteral("等照度曲線 [") + product.hinban + QStringLiteral("]"));
+    setWindowTitle(kv::plainWindowTitle(QStringLiteral("等照度曲線 [") + product.hinban + QStringLiteral("]")));
 }
 
 void TfmLxLine::setLxLineWidth(int width)
@@ -190,9 +191,10 @@ void TfmLxLine::drawFigure()
     drawLxGrid();
     if (!lxHinban)
         return;
+    // The beam lines go under the axis's illuminance labels, which hide them where they cross.
+    drawLxBeamLines();
     drawLxAxis();
     drawIsoluxLines();
-    drawLxBeamLines();
     drawLxHalfAngle();
     if (lxHinban->getSymmetryType() > 1)
         drawLxSymbol();
@@ -250,7 +252,7 @@ void TfmLxLine::drawLxAxis()
         ePaint->setTextOffset(1.0);
         const double e = roundLxLabel(below[static_cast<size_t>(i - 1)]);
         const double xe = lxLabelX(w / 2, lxType);
-        ePaint->drawTextAt(xe, yi, 1.35, last && d > 0 ? 3 : 9, kv::formatFloat(QStringLiteral("0"), e));
+        ePaint->drawTextOnWhiteAt(xe, yi, 1.35, last && d > 0 ? 3 : 9, kv::formatFloat(QStringLiteral("0"), e));
         ePaint->setPenColourIndex(7);
         if (xe < -0.5)
             ePaint->drawLine(0, yi, xe + 0.8, yi + 0.945);
@@ -378,7 +380,8 @@ void TfmLxLine::drawLxTexts()
     ePaint->drawTextAt(0, 0, 0.968, 8, QStringLiteral("lx"));
     for (int k = 0; k < 5; ++k) {
         const double v = direction < 0 ? level(4 - k) : level(k);
-        ePaint->drawTextAt(12.2, -(k * 0.93 * 1.2 + 0.3), 0.93, 3, kv::formatReal(v));
+        // The levels stand where the widest isolux lines run: on white boxes.
+        ePaint->drawTextOnWhiteAt(12.2, -(k * 0.93 * 1.2 + 0.3), 0.93, 3, kv::formatReal(v));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/haikouTool.h"
 #include "core/paint/tePaint.h"
 #include "platform/core/numbers.h"
+#include "platform/gui/plainText.h"
 
 #include <QLabel>
 #include <QRect>
@@ -30,7 +31,7 @@ TfmRitu::TfmRitu(QWidget* parent)
     imgRitu = new ChartPicture(this);
     imgRitu->move(8, 8);
     imgRitu->setPictureSize(745, 323);
-    labHinban = new QLabel(this);
+    labHinban = kv::plainLabel(new QLabel(this));
     labHinban->move(imgRitu->x() + 2, imgRitu->y() + 2);
     labKouritu = new QLabel(this);
     labKouritu->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -48,7 +49,7 @@ void TfmRitu::setRituHinban(hinbanData& product)
     if (eHaikou)
         eHaikou->loadDistribution(product);
     rituHinban = &product;
-    setWindowTitle(QStringLiteral("照明率表 [") + product.hinban + QStringLiteral("]"));
+    setWindowTitle(kv::plainWindowTitle(QStringLiteral("照明率表 [") + product.hinban + QStringLiteral("]")));
 }
 
 void TfmRitu::setPaintFrame()

@@ -76,6 +76,8 @@ bool printPages(QWidget* parent, QPageLayout::Orientation orientation, const std
     if (ok && file && printer.outputFormat() == QPrinter::PdfFormat)
         ok = isCompletePdf(file->temporaryPath());
     if (!ok) {
+        // The next print starts on engines that have not failed.
+        renewPrinterEngines();
         // The old file stays as it was; the pending one goes with `file`.
         QString text = QStringLiteral("印刷できませんでした");
         if (file)

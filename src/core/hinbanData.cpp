@@ -253,6 +253,12 @@ QString hinbanData::shownName() const
     return TfmTau2012::replaceAll(name, QStringLiteral("/s/"), QStringLiteral(" "));
 }
 
+void hinbanData::takeShownName(const QString& text)
+{
+    if (text != shownName())
+        name = text;
+}
+
 void hinbanData::cleanNames()
 {
     const QString blankMark = QStringLiteral("/s/");

@@ -172,6 +172,11 @@ public:
      * escape "/s/" reads as a blank. The stored name keeps the escape.
      */
     QString shownName() const;
+    /**
+     * Takes @p text, edited in a box that showed shownName(), as the name: a
+     * name left as shown keeps the catalogue's escapes.
+     */
+    void takeShownName(const QString& text);
 
     /** Splits the lamp print text (name with "x" + lamp count) over two lines; returns the layout code of
      * TfmTau2012::splitNameLines. */

@@ -28,51 +28,11 @@
 #include "sheet/list/luxList.h"
 #include "sheet/luxStart.h"
 #include "sheet/print/insatuForm.h"
+#include "sheet/windowsAfterFirstPaint.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QPushButton>
 
 #include <exception>
-
-namespace {
-
-// Until the other windows exist, the first input to the program creates them
-// before it is delivered: every command finds the windows it needs.
-class CreateBeforeInput final : public QObject {
-public:
-    explicit CreateBeforeInput(TKalvistaApp& app)
-        : app_(app)
-    {
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::DragEnter:
-        case QEvent::Drop:
-        case QEvent::Close:
-        case QEvent::TouchBegin:
-        case QEvent::TabletPress:
-            app_.createOtherWindowsOrEnd();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    TKalvistaApp& app_;
-};
-
-} // namespace
 
 TKalvistaApp::TKalvistaApp(Creation creation)
 {
@@ -84,11 +44,7 @@ TKalvistaApp::TKalvistaApp(Creation creation)
         createOtherWindows();
         return;
     }
-    kalvista_->setBeforeStart([this] { createOtherWindowsOrEnd(); });
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        inputGuard_ = std::make_unique<CreateBeforeInput>(*this);
-        app->installEventFilter(inputGuard_.get());
-    }
+    afterFirstPaint_ = std::make_unique<WindowsAfterFirstPaint>(*this);
 }
 
 void TKalvistaApp::createOtherWindowsOrEnd()
@@ -111,9 +67,6 @@ void TKalvistaApp::createOtherWindows()
     if (othersCreated_)
         return;
     othersCreated_ = true;
-    if (inputGuard_ && QCoreApplication::instance())
-        QCoreApplication::instance()->removeEventFilter(inputGuard_.get());
-    kalvista_->setBeforeStart(nullptr);
     selectHinban_ = std::make_unique<TfmSelectHinban>(kalvista_.get());
     basket_ = std::make_unique<TfmBasket>();
     lxCalc_ = std::make_unique<TfmLxCalc>();
@@ -155,8 +108,7 @@ void TKalvistaApp::createOtherWindows()
 
 TKalvistaApp::~TKalvistaApp()
 {
-    if (inputGuard_ && QCoreApplication::instance())
-        QCoreApplication::instance()->removeEventFilter(inputGuard_.get());
+    afterFirstPaint_.reset();
     msg_.reset();
     fmLuxStart = nullptr;
     luxStart_.reset();

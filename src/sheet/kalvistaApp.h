@@ -4,7 +4,6 @@
 
 #include <memory>
 
-class QObject;
 class TeBunpu;
 class TeHaikou;
 class TfmBasket;
@@ -29,6 +28,7 @@ class TfmSelectHinban;
 class TfmSetLxScale;
 class TfmTau2012;
 class TfmVeskData;
+class WindowsAfterFirstPaint;
 
 /**
  * Creates the program's windows and services in the program's order and
@@ -43,8 +43,9 @@ public:
         /**
          * The program's start: the main window now, the others at the first
          * idle after the main window has painted (before the start dialog),
-         * or earlier when the user acts on the window first, or at once when
-         * the program is already ending.
+         * or earlier when anything but painting and layout reaches the main
+         * window first, or at once when the program is already ending
+         * (WindowsAfterFirstPaint).
          */
         AfterFirstPaint,
     };
@@ -66,8 +67,8 @@ public:
 
 private:
     bool othersCreated_ = false;
-    /** Creates the other windows before the first input that reaches the program ahead of them. */
-    std::unique_ptr<QObject> inputGuard_;
+    /** The other windows' creation and the start dialog at the program's start. */
+    std::unique_ptr<WindowsAfterFirstPaint> afterFirstPaint_;
     // In creation order; destroyed in the reverse order.
     std::unique_ptr<TfmKalvista> kalvista_;
     std::unique_ptr<TfmSelectHinban> selectHinban_;

@@ -11,6 +11,7 @@
 #include "platform/core/numbers.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/plainText.h"
 #include "sheet/document/documentFile.h"
 #include "sheet/list/luxList.h"
 #include "sheet/luxStart.h"
@@ -40,7 +41,7 @@ constexpr int kGridTop = 112;
 
 QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h = 18)
 {
-    auto* l = new QLabel(text, parent);
+    auto* l = kv::plainLabel(new QLabel(text, parent));
     l->setGeometry(x, y, w, h);
     return l;
 }
@@ -438,7 +439,8 @@ void TfmKalvista::showHinbanBox(int row, const hinbanData& product)
     const bool on = product.hasPhotometry();
     gboxHinban_->setVisible(on);
     labHinbanNote_->setVisible(on);
-    gboxHinban_->setTitle(QStringLiteral("[") + QString::number(row) + QStringLiteral("] ") + product.hinban);
+    gboxHinban_->setTitle(
+        kv::plainCaption(QStringLiteral("[") + QString::number(row) + QStringLiteral("] ") + product.hinban));
     txtLamp_->setText(product.lampName);
     txtLumens_->setText(kv::formatReal(product.lumens));
     labLampCount_->setText(QStringLiteral("lm x") + QString::number(product.lampCount));
@@ -544,7 +546,8 @@ void TfmKalvista::enablePasteMenus(bool on, bool mainMenuOnly)
 
 void TfmKalvista::showFileTitle()
 {
-    setWindowTitle(title() + QStringLiteral("  [") + QFileInfo(documentPath_).fileName() + QStringLiteral("]"));
+    setWindowTitle(kv::plainWindowTitle(
+        title() + QStringLiteral("  [") + QFileInfo(documentPath_).fileName() + QStringLiteral("]")));
 }
 
 QString TfmKalvista::kenmei() const
@@ -598,11 +601,6 @@ void TfmKalvista::showStartOnIdle()
 {
     if (startShown_)
         return;
-    if (beforeStart_) {
-        const std::function<void()> beforeStart = beforeStart_;
-        setBeforeStart(nullptr);
-        beforeStart();
-    }
     // Nothing modal opens once the program is ending or its window was closed.
     if ((kv::app() && kv::app()->terminating()) || !isVisible())
         return;
@@ -626,47 +624,9 @@ void TfmKalvista::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!startShown_) {
         selectCell(SheetModel::ColHinban, 1);
-        if (!beforeStart_)
+        if (!startHeld_)
             QTimer::singleShot(0, this, &TfmKalvista::showStartOnIdle);
     }
-}
-
-void TfmKalvista::setBeforeStart(std::function<void()> beforeStart)
-{
-    beforeStart_ = std::move(beforeStart);
-    // The window's own paint may be covered by its children: theirs count too.
-    for (QWidget* part : { centralWidget(), static_cast<QWidget*>(menuBar()) }) {
-        if (!part)
-            continue;
-        if (beforeStart_)
-            part->installEventFilter(this);
-        else
-            part->removeEventFilter(this);
-    }
-}
-
-void TfmKalvista::notePaint()
-{
-    // The work before the start dialog waits until the sheet is on the screen.
-    if (beforeStart_ && !startPosted_) {
-        startPosted_ = true;
-        QTimer::singleShot(0, this, &TfmKalvista::showStartOnIdle);
-    }
-}
-
-bool TfmKalvista::event(QEvent* event)
-{
-    const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::Paint)
-        notePaint();
-    return handled;
-}
-
-bool TfmKalvista::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Paint)
-        notePaint();
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfmKalvista::resizeEvent(QResizeEvent* event)

@@ -9,7 +9,6 @@
 #include <QRect>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -193,12 +192,11 @@ public:
     /** Whether the start dialog was shown. */
     bool startShown() const { return startShown_; }
     /**
-     * Runs @p beforeStart at the first idle after the window has first
-     * painted, just before the start dialog: the program creates its other
-     * windows there, so that the sheet appears without waiting for them.
-     * Without it the start dialog comes at the first idle after showing.
+     * The start dialog waits for whoever holds it to call showStartOnIdle
+     * (the program's start, once the sheet has painted and the other windows
+     * exist). Without it the start dialog comes at the first idle after showing.
      */
-    void setBeforeStart(std::function<void()> beforeStart);
+    void holdStartDialog() { startHeld_ = true; }
 
     // Components reached by tests and by the other windows.
     QAction* menuAction(const QString& caption) const;
@@ -246,8 +244,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -258,8 +254,6 @@ private:
     bool saveTo(const QString& path);
     bool saveAsDialog();
     void runStartChoice(int choice);
-    /** Posts the start dialog's idle once the window has painted, when work waits for that paint. */
-    void notePaint();
     /** Shows the list window for start choices 1 and 2 (2 also loads a list file). */
     void showListForChoice(int choice);
     /** Connects and enables the registration, symbol and list commands. */
@@ -286,8 +280,7 @@ private:
     SheetDocumentIo* documentIo_ = nullptr;
 
     bool startShown_ = false;
-    bool startPosted_ = false;
-    std::function<void()> beforeStart_;
+    bool startHeld_ = false;
     std::vector<std::unique_ptr<luxData>> rowClipboard_;
     std::unique_ptr<eList> bunpuList_;
     std::unique_ptr<roomData> scratchRoom_;

@@ -516,8 +516,10 @@ void SheetModel::showKiguCells(int r, int b)
     else
         // A loaded luminaire shows its stored count without a leading zero.
         setCell(ColLampTotal, r, lampTotalText(QStringLiteral("##.#"), p.lampTotal));
-    if (b < 0 || !eHaikou)
+    if (b < 0)
         return;
+    // The engine exists before anything reaches the sheet (WindowsAfterFirstPaint).
+    Q_ASSERT(eHaikou);
     const roomData& room = *record(b)->getRoom();
     if (!isUsableRoom(room))
         return;
@@ -634,8 +636,7 @@ void SheetModel::recalcRoom(int a)
         }
         if (hangDownWarnedRow_ == r)
             hangDownWarnedRow_ = -1;
-        if (!eHaikou)
-            break;
+        Q_ASSERT(eHaikou);
         eHaikou->setRoomRaised(room, h2);
         const double e = cellReal(ColTargetLux, r);
         const double areaText = kv::parseRealDef(cell(ColArea, b), 0);

@@ -55,7 +55,9 @@ TEST_F(SelectTest, TheIesPageShowsItsFluxWithThePagesMask)
         const char* shown;
     } cases[] = {
         { "10579.8832081819", "10579.9" },
-        { "1500", "1500.0" },
+        { "1500", "1500" },
+        { "1000", "1000" },
+        { "999.96", "1000" },
         { "1234.56", "1234.6" },
     };
     window->pCtrlData->setCurrentIndex(TfmSelectHinban::PageIes);
@@ -67,7 +69,8 @@ TEST_F(SelectTest, TheIesPageShowsItsFluxWithThePagesMask)
             { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("[LUMCAT]IES-F"), QStringLiteral("TILT=NONE"),
                 QStringLiteral("1 %1 1 3 1 1 2 0.6 0.6 0.1").arg(QString::fromUtf8(c.lumens)), QStringLiteral("1 1 20"),
                 QStringLiteral("0 45 90"), QStringLiteral("0"), QStringLiteral("600 300 0") }));
-        window->loadIesFile(path);
+        dialogs.paths.push_back(path);
+        QTest::mouseClick(window->btnLoadIes, Qt::LeftButton);
         const double lumens = kv::parseRealDef(QString::fromUtf8(c.lumens), -1);
         ASSERT_DOUBLE_EQ(window->getHinbanData()->catalogueLumens, lumens);
         EXPECT_EQ(window->txtLampLm_ies->text(), QString::fromUtf8(c.shown));

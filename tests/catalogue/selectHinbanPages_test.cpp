@@ -112,7 +112,7 @@ TEST_F(PagesTest, IesImportByDropAndByDialog)
         if (c.iesName.isEmpty())
             continue;
         EXPECT_EQ(window->labLm_ies->text(), c.lampLabel);
-        EXPECT_EQ(window->txtLampLm_ies->text(), QStringLiteral("1500.0"));
+        EXPECT_EQ(window->txtLampLm_ies->text(), QStringLiteral("1500"));
         EXPECT_FALSE(window->imgKakuPict_ies->isHidden());
         EXPECT_TRUE(window->labKiguKouritu_ies->text().startsWith(QStringLiteral("器具効率：")));
     }
@@ -174,7 +174,7 @@ TEST_F(PagesTest, AFailedImportAfterAGoodOneKeepsThePageAsItWas)
         QStringList { QStringLiteral("このファイルは読み込めません\r\n数値が足りません（1 個しかありません）") });
     EXPECT_TRUE(window->btnKiguSet->isEnabled());
     EXPECT_EQ(window->getHinbanData()->iesName, QStringLiteral("lamp_a"));
-    EXPECT_EQ(window->txtLampLm_ies->text(), QStringLiteral("1500.0"));
+    EXPECT_EQ(window->txtLampLm_ies->text(), QStringLiteral("1500"));
 }
 
 TEST_F(PagesTest, ConfirmedIesRegistersAndASecondFileOfTheSameNameGetsASuffix)

@@ -49,6 +49,21 @@ protected:
         window->txtTeika_other->setText(QStringLiteral("1,234"));
         window->txtMeisyou_other->setText(name);
     }
+    /** A record of page 4 as the sheet hands it in: an own utilisation factor, no list price. */
+    static hinbanData page4Record(const QString& name = QStringLiteral("外灯"))
+    {
+        hinbanData r;
+        r.sourcePage = 4;
+        r.hinban = QStringLiteral("OT-2");
+        r.lampName = QStringLiteral("LED");
+        r.lumens = 1250.5;
+        r.lampCount = 3;
+        r.lampFactor = 0.8;
+        r.ownRitu = 0.65;
+        r.inputWatts = 20;
+        r.name = name;
+        return r;
+    }
 };
 
 TEST_F(ProtocolTest, TabsAndPageNumbers)
@@ -159,16 +174,7 @@ TEST_F(ProtocolTest, ARecordWithAChangedFluxKeepsItOnPage0)
 
 TEST_F(ProtocolTest, ARecordForPage4ShowsItsValues)
 {
-    hinbanData r;
-    r.sourcePage = 4;
-    r.hinban = QStringLiteral("OT-2");
-    r.lampName = QStringLiteral("LED");
-    r.lumens = 1250.5;
-    r.lampCount = 3;
-    r.lampFactor = 0.8;
-    r.ownRitu = 0.65;
-    r.inputWatts = 20;
-    r.name = QStringLiteral("外灯");
+    hinbanData r = page4Record();
     window->setHinbanData(r);
     EXPECT_EQ(window->txtKataban_other->text(), QStringLiteral("OT-2"));
     EXPECT_EQ(window->txtLampLm_other->text(), QStringLiteral("1250.5"));
@@ -179,6 +185,28 @@ TEST_F(ProtocolTest, ARecordForPage4ShowsItsValues)
     EXPECT_EQ(window->txtTeika_other->text(), QStringLiteral("---"));
     EXPECT_EQ(window->txtMeisyou_other->text(), QStringLiteral("外灯"));
     EXPECT_TRUE(window->btnKiguSet->isEnabled());
+}
+
+TEST_F(ProtocolTest, APage4NameShowsTheCataloguesBlankEscapeAsABlank)
+{
+    // The name shows as everywhere else; left as shown it keeps its escape,
+    // typed over it takes the new text.
+    hinbanData r = page4Record(QStringLiteral("直付ベースライト/s/W230"));
+    window->setHinbanData(r);
+    EXPECT_EQ(window->txtMeisyou_other->text(), QStringLiteral("直付ベースライト W230"));
+    window->txtKigou->setText(QStringLiteral("A"));
+    QTest::mouseClick(window->btnKiguSet, Qt::LeftButton);
+    ASSERT_EQ(window->result(), kv::mrOk);
+    EXPECT_EQ(window->getHinbanData()->name, QStringLiteral("直付ベースライト/s/W230"));
+
+    window->setHinbanData(r);
+    window->show();
+    window->txtMeisyou_other->setFocus();
+    window->txtMeisyou_other->selectAll();
+    QTest::keyClicks(window->txtMeisyou_other, QStringLiteral("Wall W230"));
+    QTest::mouseClick(window->btnKiguSet, Qt::LeftButton);
+    ASSERT_EQ(window->result(), kv::mrOk);
+    EXPECT_EQ(window->getHinbanData()->name, QStringLiteral("Wall W230"));
 }
 
 TEST_F(ProtocolTest, ClearingResetsPage0AndTheRecord)

@@ -60,7 +60,10 @@ protected:
         return canvas.records();
     }
 
-    /** The faults of the sheet of @p p; the candela chart and the isolux diagram are figures. */
+    /**
+     * The faults of the sheet of @p p; the candela chart and the isolux
+     * diagram are figures, whose texts stay clear of their lines.
+     */
     QStringList sheetFaults(hinbanData& p)
     {
         hinbanData copy = p;
@@ -73,7 +76,9 @@ protected:
             lx.drawLxLineAt(70, 110, 70, 1);
         }));
         const auto records = draw([&] { data.drawSpecSheet(p); });
-        return kvtest::paperFaults(records, { kDpi, { cdBox, lxBox } });
+        kvtest::PaperCheck check { kDpi, { cdBox, lxBox } };
+        check.textsClearOfFigureLines = true;
+        return kvtest::paperFaults(records, check);
     }
 
     kvtest::WorkDir dir { true };

@@ -5,6 +5,7 @@
 // first page is rendered into tests/catalogue/rendered for a person to judge.
 #include "catalogue/veskData.h"
 
+#include "catalogue/selectHinban.h"
 #include "charts/fmCd.h"
 #include "charts/fmLxLine.h"
 #include "charts/fmRitu.h"
@@ -22,8 +23,11 @@
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -595,6 +599,47 @@ TEST_F(SpecSheetTest, PrintsOnePortraitPageAsPdf)
         QFile::remove(committed);
         EXPECT_TRUE(QFile::copy(png + QStringLiteral(".png"), committed));
     }
+}
+
+TEST_F(SpecSheetTest, AnIesProductPrintedFromTheSelectionWindowShowsNoColourTemperature)
+{
+    // An IES file gives its lamp no colour temperature: the sheet leaves it
+    // out, as the window's flux label does, instead of printing "0K".
+    const QString ies = dir.file(QStringLiteral("lamp_w.ies"));
+    ASSERT_TRUE(kvtest::writeLines(ies,
+        { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("[LUMCAT]IES-W"), QStringLiteral("[LAMP]LED-W"),
+            QStringLiteral("TILT=NONE"), QStringLiteral("1 1000 1 3 1 1 2 0.6 0.6 0.1"), QStringLiteral("1 1 20"),
+            QStringLiteral("0 45 90"), QStringLiteral("0"), QStringLiteral("600 300 0") }));
+    TfmSelectHinban window;
+    window.show();
+    window.pCtrlData->setCurrentIndex(TfmSelectHinban::PageIes);
+    dialogs.paths = { ies };
+    QTest::mouseClick(window.btnLoadIes, Qt::LeftButton);
+    ASSERT_EQ(window.getHinbanData()->hinban, QStringLiteral("IES-W"));
+    ASSERT_EQ(window.getHinbanData()->kelvin, 0);
+    const QString lampLine = u'(' + window.getHinbanData()->lampNameEn + u')';
+
+    record(*window.getHinbanData());
+    EXPECT_NE(findText(lampLine), nullptr) << lampLine.toStdString();
+    for (const Record& r : texts())
+        EXPECT_FALSE(r.text.endsWith(QStringLiteral(" 0K"))) << r.text.toStdString();
+
+    // The same on paper, printed with the window's button.
+    QPrinter& printer = kv::printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = dir.file(QStringLiteral("ies.pdf"));
+    printer.setOutputFileName(path);
+    dialogs.printAnswers = { true };
+    ASSERT_TRUE(window.btnInsatu->isEnabled());
+    QTest::mouseClick(window.btnInsatu, Qt::LeftButton);
+    printer.setOutputFileName(QString());
+    ASSERT_TRUE(kvtest::readBytes(path).startsWith("%PDF"));
+    const QString words = dir.file(QStringLiteral("ies.txt"));
+    if (!runPoppler(QStringLiteral("pdftotext"), { path, words }))
+        GTEST_SKIP() << "poppler-utils (pdftotext) is not installed";
+    const QString text = QString::fromUtf8(kvtest::readBytes(words));
+    EXPECT_TRUE(text.contains(lampLine)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b0K\\b")))) << text.toStdString();
 }
 
 } // namespace

@@ -11,10 +11,44 @@
 #include "charts/fmSetLxScale.h"
 #include "support/scripted_dialogs.h"
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <new>
+#include <thread>
 #include <vector>
 
 namespace charttest {
+
+/**
+ * Makes a distribution fail in one of its worker threads, as memory running
+ * out there would: the first row a thread other than the calling one takes
+ * throws std::bad_alloc, and the calling thread waits at its first row
+ * (at most 10 s) until that has happened.
+ */
+class WorkerFailure {
+public:
+    /** The probe to give the engine; the calling thread is the one that asks for it. */
+    TeBunpu::RowProbe probe()
+    {
+        const std::thread::id caller = std::this_thread::get_id();
+        return [this, caller](int) {
+            if (std::this_thread::get_id() != caller) {
+                failed_ = true;
+                throw std::bad_alloc();
+            }
+            for (int ms = 0; ms < 10'000 && !failed_; ++ms)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+    }
+    /** Whether a worker thread failed. */
+    bool failed() const { return failed_; }
+    /** Whether this machine runs a calculation in more than one thread at all. */
+    static bool workersExist() { return std::thread::hardware_concurrency() > 1; }
+
+private:
+    std::atomic<bool> failed_ { false };
+};
 
 class BunpuWindowTestBase : public ChartTest {
 protected:

@@ -3,6 +3,7 @@
 // symmetry, levels, per-type figures, legend and dimension texts.
 #include "charts/bunpu.h"
 
+#include "charts/bunpu_fixture.h"
 #include "charts/chart_fixture.h"
 #include "core/ies_text.h"
 
@@ -583,6 +584,42 @@ TEST_F(BunpuTest, ProgressCountsEveryRowAndCancelLeavesTheResultsAsTheyWere)
     EXPECT_EQ(b.bunpuMinimum, -6);
     EXPECT_EQ(bunpu.nx(), 0);
     EXPECT_EQ(bunpu.grid(0, 0), 0);
+}
+
+// Memory running out in a worker thread stops the calculation: the failure
+// reaches the caller, nothing is left to draw, no type's results change, and
+// the next calculation runs as usual.
+TEST_F(BunpuTest, AFailureInAWorkerThreadReachesTheCallerAndChangesNoResult)
+{
+    if (!WorkerFailure::workersExist())
+        GTEST_SKIP() << "one processor: a distribution runs in the calling thread alone";
+    setRoomMm(5000, 5000);
+    hinbanData& a = addType(flatProduct(), 4, 4);
+    for (int i = 0; i < 16; ++i)
+        place(0, 500 + (i % 4) * 1300, 500 + (i / 4) * 1300, 2000, 1000);
+    unitsPerPixel(20);
+    ASSERT_TRUE(bunpu.calcBunpu());
+    const double maximum = a.bunpuMaximum;
+    const double minimum = a.bunpuMinimum;
+    ASSERT_GT(maximum, minimum);
+    a.bunpuMaximum = -5;
+    a.bunpuMinimum = -6;
+
+    WorkerFailure failure;
+    bunpu.setRowProbe(failure.probe());
+    EXPECT_THROW(bunpu.calcBunpu(), std::bad_alloc);
+    EXPECT_TRUE(failure.failed());
+    EXPECT_FALSE(bunpu.wasCancelled());
+    EXPECT_EQ(a.bunpuMaximum, -5);
+    EXPECT_EQ(a.bunpuMinimum, -6);
+    EXPECT_EQ(bunpu.nx(), 0);
+    EXPECT_EQ(bunpu.grid(0, 0), 0);
+    EXPECT_EQ(bunpu.aveLx, 0);
+
+    bunpu.setRowProbe({});
+    ASSERT_TRUE(bunpu.calcBunpu());
+    EXPECT_EQ(a.bunpuMaximum, maximum);
+    EXPECT_EQ(a.bunpuMinimum, minimum);
 }
 
 TEST_F(BunpuTest, TypeBeyondTheLuminaireLimitIsLeftOut)

@@ -3,7 +3,8 @@
 // utilisation-factor table, lumen-method calculator, CEC/L table, the
 // distribution page in colour and in isolux lines): texts measured in the
 // stand-in fonts at 600 dots per inch must not overlap, touch their table's
-// rules or be hidden, with realistic data and with long data.
+// rules, be crossed by a chart's lines or be hidden, with realistic data and
+// with long data.
 #include "charts/bunpu_fixture.h"
 #include "charts/chart_fixture.h"
 #include "charts/fmCECL.h"
@@ -80,15 +81,15 @@ TEST_F(ChartPaper, CandelaIsoluxAndUtilisationPrintsReadCleanly)
                 p.catalogueLumens = 12;
             }
             SCOPED_TRACE(p.hinban.toStdString() + " " + sample.haikouCode.toStdString());
-            TfmCd cd;
-            TfmLxLine lx;
-            TfmRitu ritu;
-            cd.setCdHinban(p);
-            lx.setLxLineHinban(p);
-            ritu.setRituHinban(p);
+            ProductCharts charts(p);
+            TfmCd& cd = charts.cd;
+            TfmLxLine& lx = charts.lx;
+            TfmRitu& ritu = charts.ritu;
 
+            // The chart is a figure: its texts meet its curves and grid, and must stay clear of them.
             auto records = draw([&] { cd.drawCdAt(15, 110, 50); });
             kvtest::PaperCheck figure { kDpi, { graphicsBox(records) } };
+            figure.textsClearOfFigureLines = true;
             QStringList faults = kvtest::paperFaults(records, figure);
             EXPECT_TRUE(faults.isEmpty()) << "candela chart\n" << faults.join(u'\n').toStdString();
 
@@ -109,6 +110,68 @@ TEST_F(ChartPaper, CandelaIsoluxAndUtilisationPrintsReadCleanly)
         }
     }
     EXPECT_TRUE(lowLevels);
+}
+
+TEST(PaperCheckLines, ATextInAFigureIsFaultedWhereALineCrossesItsGlyphs)
+{
+    // "80" at 10 points, its ink measured; lines across it or beside it.
+    Record text;
+    text.op = Op::Text;
+    text.text = QStringLiteral("80");
+    text.fontName = QStringLiteral("Century Gothic");
+    text.fontSize = 10;
+    text.points = { QPoint(1000, 1000), QPoint(1000, 1000) };
+    const QRect ink = kvtest::inkBox(text, kDpi);
+    ASSERT_FALSE(ink.isEmpty());
+    const auto line = [](QPoint a, QPoint b, QColor pen) {
+        Record r;
+        r.op = Op::Line;
+        r.points = { a, b };
+        r.penColor = pen;
+        r.penWidth = 2;
+        return r;
+    };
+    const auto whiteBox = [](const QRect& box) {
+        Record r;
+        r.op = Op::FillRect;
+        r.points = { box.topLeft(), box.bottomRight() + QPoint(1, 1) };
+        r.brushColor = Qt::white;
+        r.penStyle = Qt::NoPen;
+        return r;
+    };
+    Record arc;
+    arc.op = Op::Arc;
+    arc.penColor = QColor(102, 102, 102);
+    arc.penWidth = 2;
+    // A circle just left of the text: its right half runs into the first glyph, its left half stays clear.
+    const int r = ink.width() / 4;
+    const QPoint c(ink.left() - r / 2, ink.center().y());
+    arc.points = { c - QPoint(r, r), c + QPoint(r, r), c + QPoint(0, 2 * r), c + QPoint(0, -2 * r) };
+
+    const Record across = line(ink.topLeft() - QPoint(5, 5), ink.bottomRight() + QPoint(5, 5), Qt::black);
+    struct Case {
+        const char* name;
+        std::vector<Record> records;
+        bool checked;
+        int faults;
+    } cases[] = {
+        { "a black line across", { across, text }, true, 1 },
+        { "a red curve across", { line(ink.bottomLeft(), ink.topRight(), QColor(153, 0, 0)), text }, true, 1 },
+        { "a dark arc through a glyph", { arc, text }, true, 1 },
+        { "a grid line across", { line(ink.topLeft(), ink.bottomRight(), QColor(187, 187, 187)), text }, true, 0 },
+        { "a line beside", { line(ink.topRight() + QPoint(20, 0), ink.bottomRight() + QPoint(20, 0), Qt::black), text },
+            true, 0 },
+        { "a line hidden by a white box", { across, whiteBox(ink), text }, true, 0 },
+        { "a white box under the line", { whiteBox(ink), across, text }, true, 1 },
+        { "lines not asked about", { across, text }, false, 0 },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        kvtest::PaperCheck check { kDpi, { ink.adjusted(-200, -200, 200, 200) } };
+        check.textsClearOfFigureLines = k.checked;
+        const QStringList faults = kvtest::paperFaults(k.records, check);
+        EXPECT_EQ(faults.size(), k.faults) << faults.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(ChartPaper, CalculatorPrintReadsCleanly)

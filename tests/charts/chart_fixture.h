@@ -4,6 +4,9 @@
 // context the charts use.
 #pragma once
 
+#include "charts/fmCd.h"
+#include "charts/fmLxLine.h"
+#include "charts/fmRitu.h"
 #include "core/haikouTool.h"
 #include "core/hinbanData.h"
 #include "core/paint/tePaint.h"
@@ -45,6 +48,19 @@ QStringList texts(const kv::RecordingCanvas& canvas);
 const Record* findText(const kv::RecordingCanvas& canvas, const QString& text);
 /** True when @p a and @p b are the same RGB colour. */
 bool sameColour(const QColor& a, const QColor& b);
+
+/** The three chart windows of one product, as the catalogue opens them (the product stays the caller's). */
+struct ProductCharts {
+    explicit ProductCharts(hinbanData& product)
+    {
+        cd.setCdHinban(product);
+        lx.setLxLineHinban(product);
+        ritu.setRituHinban(product);
+    }
+    TfmCd cd;
+    TfmLxLine lx;
+    TfmRitu ritu;
+};
 
 /**
  * A working folder with the samples' distribution table and the DXF

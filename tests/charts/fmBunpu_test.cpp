@@ -14,6 +14,7 @@
 #include "platform/core/numbers.h"
 #include "platform/gui/printer.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_names.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -552,7 +553,8 @@ TEST_P(PlannerIdRule, TypeWithQtwInItsNumberCountsFromNineteen)
 
 INSTANTIATE_TEST_SUITE_P(Numbers, PlannerIdRule,
     ::testing::Values(PlannerIdCase { "QTW-3000", 19, 90 }, PlannerIdCase { "XL-QTW40", 19, 90 },
-        PlannerIdCase { "KVL80QTW", 19, 90 }, PlannerIdCase { "xl-qtw40", 2, 0 }, PlannerIdCase { "QT-W40", 2, 0 }));
+        PlannerIdCase { "KVL80QTW", 19, 90 }, PlannerIdCase { "xl-qtw40", 2, 0 }, PlannerIdCase { "QT-W40", 2, 0 }),
+    [](const auto& info) { return kvtest::caseName(info.param.hinban); });
 
 TEST_F(PlannerTest, WallLinesFollowTheScreenMapping)
 {
@@ -731,7 +733,11 @@ TEST_P(BunpuPrintScale, LargestScaleWithinFivePercent)
 
 INSTANTIATE_TEST_SUITE_P(Rooms, BunpuPrintScale,
     ::testing::Values(PrintScaleCase { 9, 5, "1/50" }, PrintScaleCase { 8.8, 5, "1/50" },
-        PrintScaleCase { 9.5, 5, "1/100" }, PrintScaleCase { 18, 10, "1/100" }, PrintScaleCase { 19, 10, "1/200" }));
+        PrintScaleCase { 9.5, 5, "1/100" }, PrintScaleCase { 18, 10, "1/100" }, PrintScaleCase { 19, 10, "1/200" }),
+    [](const auto& info) {
+        return kvtest::caseName(
+            (QString::number(info.param.width) + u'x' + QString::number(info.param.depth)).toStdString());
+    });
 
 TEST_F(BunpuPrintTest, PrintChoiceThenLandscapePdfAndThePrinterBack)
 {
@@ -870,6 +876,43 @@ TEST_F(BunpuWindowTest, CountsBeyondTheLimitAreRefusedWithAMessage)
     window.btnCalc->click();
     EXPECT_EQ(dialogs.messages, QStringList { tooMany });
     EXPECT_EQ(kigusOf(1).size(), 6u);
+}
+
+// Memory running out in one of the calculation's threads: the planner is
+// told, the types keep their results, and the window calculates again.
+TEST_F(BunpuWindowTest, AFailedCalculationSaysSoAndKeepsTheResults)
+{
+    if (!WorkerFailure::workersExist())
+        GTEST_SKIP() << "one processor: a distribution runs in the calling thread alone";
+    hinbanData& t = addType(widePanel(), 12);
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    const double average = t.bunpuAverage;
+    const double maximum = t.bunpuMaximum;
+    const double minimum = t.bunpuMinimum;
+    const QString shownMaximum = window.cell(8, 1);
+    ASSERT_GT(maximum, minimum);
+
+    WorkerFailure failure;
+    engineBunpu.setRowProbe(failure.probe());
+    EXPECT_FALSE(window.recalc());
+    EXPECT_TRUE(failure.failed());
+    EXPECT_EQ(
+        dialogs.messages, QStringList { QStringLiteral("照度分布を計算できませんでした\r\nメモリが不足しています") });
+    EXPECT_EQ(t.bunpuAverage, average);
+    EXPECT_EQ(t.bunpuMaximum, maximum);
+    EXPECT_EQ(t.bunpuMinimum, minimum);
+    EXPECT_EQ(engineBunpu.nx(), 0);
+    for (int c = 7; c <= 11; ++c)
+        EXPECT_TRUE(window.cell(c, 1).isEmpty()) << c;
+    EXPECT_EQ(engineBunpu.pictureCanvas(), nullptr);
+    EXPECT_EQ(paint->canvas, nullptr);
+
+    engineBunpu.setRowProbe({});
+    dialogs.messages.clear();
+    EXPECT_TRUE(window.recalc());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(t.bunpuMaximum, maximum);
+    EXPECT_EQ(window.cell(8, 1), shownMaximum);
 }
 
 TEST_F(BunpuWindowTest, ACountWithinTheLimitIsLaidOutAndComputedOnItsWholeGrid)

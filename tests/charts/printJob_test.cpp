@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPageSize>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -115,6 +116,33 @@ TEST_F(PrintToFile, APrintThatCannotBeWrittenWholeSaysSoAndKeepsTheOldFile)
     EXPECT_EQ(folder(), QStringList { QStringLiteral("print.pdf") });
     EXPECT_EQ(kv::printer().outputFileName(), path);
     EXPECT_EQ(context.canvas, nullptr);
+}
+
+// The disk has room again: the next print, landscape and to the same file,
+// is written whole, as a first print would be.
+TEST_F(PrintToFile, APrintAfterOneCutShortByAFullDiskIsWrittenWhole)
+{
+    dialogs.printAnswers = { true, true };
+    kv::printer().setDocName(QStringLiteral("照度計算書"));
+    {
+        FileSizeLimit full(16 * 1024);
+        ASSERT_FALSE(kv::printPages(nullptr, QPageLayout::Portrait, drawPages));
+    }
+    ASSERT_TRUE(kv::printPages(nullptr, QPageLayout::Landscape, drawPages))
+        << dialogs.messages.join(u'|').toStdString();
+    const QByteArray pdf = kvtest::readBytes(path);
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(pdfPages(pdf), kPages);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/MediaBox\\s*\\[0 0 842(\\.\\d+)? 595"))
+                    .match(QString::fromLatin1(pdf))
+                    .hasMatch());
+    // The printer keeps what the planner set before.
+    EXPECT_EQ(kv::printer().outputFileName(), path);
+    EXPECT_EQ(kv::printer().pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(kv::printer().pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(kv::printer().docName(), QStringLiteral("照度計算書"));
+    EXPECT_EQ(kv::printer().resolution(), QPrinter(QPrinter::HighResolution).resolution());
+    kv::printer().setDocName(QString());
 }
 
 TEST_F(PrintToFile, APrintIntoAMissingFolderSaysWhyAndPrintsNothing)

@@ -15,12 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
 
-// The real message box, answered from inside its own loop. It comes first in
-// this file so that it runs before the tests that end the program.
+// The real message box, answered from inside its own loop.
 struct BoxCase {
     kv::MsgButtons buttons;
     QMessageBox::StandardButtons shown;
@@ -45,15 +45,16 @@ TEST(MessageBox, RealBoxHasAnEmptyCaptionAndCountsItsButtons)
         { kv::MsgButtons::YesNoCancel, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton,
             kv::mrCancel },
     };
-    if (kv::app()->terminating())
-        GTEST_SKIP() << "an earlier test in this process ended the program";
+    // Nothing modal opens once the program is ending: no test of this process may have ended it.
+    ASSERT_FALSE(kv::app()->terminating());
     for (const auto& c : cases) {
         QString title = QStringLiteral("unset");
         QString systemTitle;
         QString text;
         QMessageBox::StandardButtons shown;
         bool seen = false;
-        QTimer::singleShot(0, [&] {
+        QObject answerer;
+        QTimer::singleShot(0, &answerer, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
@@ -117,7 +118,7 @@ TEST(Application, ExceptionFromAHandlerIsShownAndTheLoopGoesOn)
 
     // Still alive: a posted event after the exception is delivered normally.
     bool delivered = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &target, [&] {
         delivered = true;
         QCoreApplication::quit();
     });
@@ -137,16 +138,25 @@ TEST(Application, ExceptionOfAnyTypeIsShownAndTheEventCountsAsUnhandled)
     EXPECT_EQ(dialogs.buttons.front(), kv::MsgButtons::Ok);
 }
 
+// The tests that end the program run in a process of their own (the
+// request cannot be taken back), which ends with 0 when every check held.
 TEST(Application, EndRequestedDuringStartIsQueuedUntilTheLoopRuns)
 {
     ASSERT_NE(kv::app(), nullptr);
-    kv::app()->requestTerminate();
-    EXPECT_TRUE(kv::app()->terminating());
-    bool ranFirst = false;
-    QTimer::singleShot(0, [&] { ranFirst = true; });
-    // The loop ends by itself because of the queued request.
-    QCoreApplication::exec();
-    EXPECT_TRUE(ranFirst);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            kv::app()->requestTerminate();
+            const bool terminating = kv::app()->terminating();
+            QObject context;
+            bool ranFirst = false;
+            QTimer::singleShot(0, &context, [&] { ranFirst = true; });
+            QTimer::singleShot(5000, &context, [] { std::_Exit(3); });
+            // The loop ends by itself because of the queued request.
+            QCoreApplication::exec();
+            std::_Exit((terminating ? 0 : 1) | (ranFirst ? 0 : 2));
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Dialogs, SeamAnswersAndRecords)
@@ -166,16 +176,16 @@ TEST(Dialogs, WhatCodeBelowTheWindowsTellsTheUserComesAsAPlainBox)
     EXPECT_EQ(dialogs.messages, (QStringList { "ファイルに保存できませんでした" }));
 }
 
-TEST(Dialogs, NothingModalOpensOnceTheProgramIsEnding)
+// Asks the program to end, then for every kind of box and dialog, and ends
+// the process with 0 when each answered at once without opening and the
+// queued end still ended the main loop.
+[[noreturn]] void askEverythingWhileEnding()
 {
-    ASSERT_NE(kv::app(), nullptr);
-    // Run alone (as ctest does) the request is new and its end still queued.
-    const bool fresh = !kv::app()->terminating();
     kv::app()->requestTerminate();
     // A dialog that opened anyway is closed at once and counted.
     int opened = 0;
     QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
+    QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
         if (QWidget* w = QApplication::activeModalWidget()) {
             ++opened;
             w->close();
@@ -188,30 +198,27 @@ TEST(Dialogs, NothingModalOpensOnceTheProgramIsEnding)
         { kv::MsgButtons::YesNo, kv::mrNo },
         { kv::MsgButtons::YesNoCancel, kv::mrCancel },
     };
+    bool answered = true;
     for (const auto& [buttons, expected] : cases)
-        EXPECT_EQ(kv::messageBox(QString::fromUtf8("保存しますか"), buttons), expected);
-    EXPECT_EQ(kv::dialogs().openFileName(nullptr, QStringLiteral("*.kvsd"), QString()), QString());
-    EXPECT_EQ(kv::dialogs().saveFileName(nullptr, QStringLiteral("*.kvsd"), QStringLiteral("a.kvsd")), QString());
+        answered = answered && kv::messageBox(QString::fromUtf8("保存しますか"), buttons) == expected;
     QPrinter printer;
-    EXPECT_FALSE(kv::dialogs().printDialog(nullptr, printer));
-    EXPECT_FALSE(kv::dialogs().printerSetup(nullptr, printer));
-    EXPECT_EQ(opened, 0);
+    const bool noFile = kv::dialogs().openFileName(nullptr, QStringLiteral("*.kvsd"), QString()).isEmpty()
+        && kv::dialogs().saveFileName(nullptr, QStringLiteral("*.kvsd"), QStringLiteral("a.kvsd")).isEmpty()
+        && !kv::dialogs().printDialog(nullptr, printer) && !kv::dialogs().printerSetup(nullptr, printer);
 
     // The queued end is still there for the main loop (a dialog's own loop
-    // would have taken it; the guard then ends this loop instead of hanging).
+    // would have taken it; the guard then ends the process).
     watcher.stop();
-    if (!fresh)
-        return;
-    bool guardFired = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        guardFired = true;
-        QCoreApplication::quit();
-    });
-    guard.start(5000);
+    QTimer::singleShot(5000, &watcher, [] { std::_Exit(8); });
     QCoreApplication::exec();
-    EXPECT_FALSE(guardFired);
+    std::_Exit((answered ? 0 : 1) | (noFile ? 0 : 2) | (opened == 0 ? 0 : 4));
+}
+
+TEST(Dialogs, NothingModalOpensOnceTheProgramIsEnding)
+{
+    ASSERT_NE(kv::app(), nullptr);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(askEverythingWhileEnding(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

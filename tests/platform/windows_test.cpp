@@ -305,6 +305,7 @@ TEST(WindowOwner, AWindowOpenedFromAModalDialogTakesClicksWhileItRuns)
                 else
                     chart.show();
                 QTest::qWait(20);
+                ASSERT_NE(chart.windowHandle(), nullptr) << "the window did not open";
                 // Through the window system's queue, where a blocked window loses it.
                 QTest::mouseClick(chart.windowHandle(), Qt::LeftButton, {}, QPoint(30, 20));
                 QTest::qWait(20);
@@ -313,6 +314,7 @@ TEST(WindowOwner, AWindowOpenedFromAModalDialogTakesClicksWhileItRuns)
         EXPECT_EQ(clicks, owned ? 1 : 0) << (owned ? "owned" : "unowned");
         if (owned) {
             EXPECT_EQ(kv::windowOwner(&chart), &dialog);
+            ASSERT_NE(chart.windowHandle(), nullptr);
             EXPECT_EQ(chart.windowHandle()->transientParent(), dialog.windowHandle());
         }
     }
@@ -373,7 +375,8 @@ TEST(ProgramEnd, TheLoopEndsWhenTheMainWindowClosesAndNotWhenItRefuses)
         });
     });
     bool guardFired = false;
-    QTimer::singleShot(5000, [&] {
+    // Armed on the window, so that it goes with this test when the loop ends in time.
+    QTimer::singleShot(5000, &main, [&] {
         guardFired = true;
         QCoreApplication::exit(1);
     });

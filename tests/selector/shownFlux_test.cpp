@@ -157,7 +157,7 @@ TEST_F(ShownFluxTest, TheIesPageFluxReachesTheResultsAsTyped)
     w.pCtrlData->setCurrentIndex(TfmSelectHinban::PageIes);
     w.loadIesFile(dir.file(QStringLiteral("lamp_a.ies")));
     ASSERT_EQ(w.getHinbanData()->hinban, "IES-100");
-    ASSERT_EQ(w.txtLampLm_ies->text(), "1500.0");
+    ASSERT_EQ(w.txtLampLm_ies->text(), "1500");
     typeOver(w.txtDaisuu, QStringLiteral("4"));
     const QString lx = w.labLx->text();
     double full = 0;

@@ -240,7 +240,7 @@ TEST(SelectionProgram, ChoosingTheDownloadPageEndsTheProgramWithoutAnythingModal
                 code |= 4;
             // The loop ends by itself, before any window or box appears.
             const kvtest::ModalWatch modal;
-            QTimer::singleShot(3000, [] { std::_Exit(9); });
+            QTimer::singleShot(3000, &app.mainWindow(), [] { std::_Exit(9); });
             QApplication::exec();
             if (modal.seen() || boxes.size() != 1 || app.mainWindow().isVisible())
                 code |= 8;

@@ -43,6 +43,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -52,6 +53,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -214,7 +216,7 @@ void startAgainstVersionFile(const QByteArray& versionFile, const QString& quest
     const bool run = app.shouldRun();
     if (run)
         app.mainWindow().show();
-    QTimer::singleShot(2000, [] { std::_Exit(3); });
+    QTimer::singleShot(2000, &app.mainWindow(), [] { std::_Exit(3); });
     QApplication::exec();
     // The offscreen platform opens no browser: the planner is told so after the question.
     const QStringList asked { question,
@@ -397,28 +399,114 @@ TEST(StartUp, SheetPaintsFirstThenTheOtherWindowsThenTheStartDialog)
     }
 }
 
-// A click or key that reaches the sheet before its other windows exist
-// creates them first: every command finds the windows it needs.
+// Whatever reaches the sheet before its other windows exist, other than
+// painting and layout, creates them first, and takes the effect it takes
+// once they exist: a click, a key, an input method's text, a queued call and
+// a timer of the sheet each change a luminaire of a room, whose block is
+// then recalculated by the photometric engine.
 TEST(StartUp, InputBeforeTheOtherWindowsCreatesThemFirst)
 {
     kvtest::WorkDir dir(true);
     kvtest::ScriptedDialogs dialogs;
+    // The value typed, or handed to the cell's own handler, in the target
+    // illuminance of the room's luminaire.
+    const auto toTargetLux = [](TfmKalvista& w) { w.sgSetEditText(C::ColTargetLux, 1, QStringLiteral("750")); };
     const struct {
         const char* what;
         std::function<void(TfmKalvista&)> act;
     } cases[] = {
-        { "click", [](TfmKalvista& w) { QTest::mouseClick(w.centralWidget(), Qt::LeftButton, {}, QPoint(1100, 20)); } },
-        { "key", [](TfmKalvista& w) { QTest::keyClick(w.grid(), Qt::Key_Down); } },
+        { "click",
+            [](TfmKalvista& w) {
+                w.grid()->setCurrentCell(C::ColTargetLux, 1);
+                w.txtLumens()->setText(QStringLiteral("4500"));
+                auto* change = w.findChild<QPushButton*>(QStringLiteral("btnHensyuuTouroku"));
+                ASSERT_NE(change, nullptr);
+                QTest::mouseClick(change, Qt::LeftButton);
+            } },
+        { "key",
+            [](TfmKalvista& w) {
+                // The grid's editor opens on a window that is shown.
+                w.show();
+                w.grid()->setCurrentCell(C::ColTargetLux, 1);
+                kvtest::typeText(w.grid(), QStringLiteral("7"));
+                ASSERT_NE(w.grid()->inplaceEditor(), nullptr);
+                kvtest::typeText(w.grid()->inplaceEditor(), QStringLiteral("50"));
+            } },
+        { "input method",
+            [](TfmKalvista& w) {
+                w.show();
+                w.grid()->setCurrentCell(C::ColTargetLux, 1);
+                w.grid()->editCurrent();
+                ASSERT_NE(w.grid()->inplaceEditor(), nullptr);
+                QInputMethodEvent text;
+                text.setCommitString(QStringLiteral("750"));
+                QCoreApplication::sendEvent(w.grid()->inplaceEditor(), &text);
+            } },
+        { "queued call",
+            [&](TfmKalvista& w) {
+                bool ran = false;
+                QMetaObject::invokeMethod(
+                    w.grid(),
+                    [&] {
+                        toTargetLux(w);
+                        ran = true;
+                    },
+                    Qt::QueuedConnection);
+                ASSERT_TRUE(kvtest::waitFor([&] { return ran; }));
+            } },
+        { "timer",
+            [&](TfmKalvista& w) {
+                bool ran = false;
+                auto* timer = new QTimer(w.grid());
+                timer->setSingleShot(true);
+                QObject::connect(timer, &QTimer::timeout, w.grid(), [&] {
+                    toTargetLux(w);
+                    ran = true;
+                });
+                timer->start(0);
+                ASSERT_TRUE(kvtest::waitFor([&] { return ran; }));
+                delete timer;
+            } },
+    };
+    // A room of 10 m x 10 m with one luminaire in its row, as loaded: nothing recalculated yet.
+    const auto prepare = [](TfmKalvista& w) {
+        // Shown or not, the start dialog stays away.
+        w.holdStartDialog();
+        SheetModel& sheet = *w.sheet();
+        sheet.record(1)->setRoom(office());
+        sheet.record(1)->setHinban(product());
+        sheet.showRoomCells(1);
+    };
+    const auto rowOne = [](TfmKalvista& w) {
+        QStringList cells;
+        for (int c = 0; c < SheetModel::ColumnCount; ++c)
+            cells << w.sheet()->cell(c, 1);
+        return cells;
     };
     for (const auto& c : cases) {
+        // What the input does once the other windows exist.
+        QStringList expected;
+        {
+            TKalvistaApp app;
+            prepare(app.mainWindow());
+            c.act(app.mainWindow());
+            expected = rowOne(app.mainWindow());
+            app.mainWindow().setModified(false);
+        }
+        ASSERT_FALSE(expected[C::ColDaisuu].isEmpty()) << c.what;
+        ASSERT_NE(expected[C::ColDaisuu], QStringLiteral("---")) << c.what;
+
         TKalvistaApp app(TKalvistaApp::Creation::AfterFirstPaint);
         TfmKalvista& w = app.mainWindow();
+        prepare(w);
         ASSERT_FALSE(app.otherWindowsCreated()) << c.what;
         c.act(w);
         EXPECT_TRUE(app.otherWindowsCreated()) << c.what;
-        EXPECT_NE(fmSelectHinban, nullptr) << c.what;
+        EXPECT_NE(eHaikou, nullptr) << c.what;
         EXPECT_NE(fmLuxStart, nullptr) << c.what;
+        EXPECT_EQ(rowOne(w), expected) << c.what;
         EXPECT_TRUE(dialogs.messages.isEmpty()) << c.what;
+        w.setModified(false);
     }
 }
 
@@ -515,7 +603,7 @@ TEST(StartUp, AnEndRequestedWhileStartingShowsNoStartDialog)
             kv::app()->requestTerminate();
             app.mainWindow().show();
             const kvtest::ModalWatch modal;
-            QTimer::singleShot(2000, [] { std::_Exit(3); });
+            QTimer::singleShot(2000, &app.mainWindow(), [] { std::_Exit(3); });
             QApplication::exec();
             std::_Exit(modal.seen() || app.mainWindow().startShown() ? 2 : 0);
         },

@@ -5,6 +5,7 @@
 #include "sheet/document/listFile.h"
 #include "sheet/documentFakes.h"
 #include "support/print_qstring.h"
+#include "support/test_names.h"
 #include "support/testdata.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,9 @@ INSTANTIATE_TEST_SUITE_P(Names, ListNameProposal,
         Proposal { "/work/Office_器具リスト.kvls", false, "Office_器具リスト" },
         Proposal { "/work/Office_器具リスト.kvls", true, "Office_器具リスト_器具リスト" },
         Proposal { "/work/Office.kvsd", true, "Office_器具リスト" }, Proposal { "", false, "_器具リスト" },
-        Proposal { "plan.kvsd.kvsd", false, "plan_器具リスト" }));
+        Proposal { "plan.kvsd.kvsd", false, "plan_器具リスト" }),
+    [](const auto& info) {
+        return kvtest::caseName(std::string(info.param.path) + (info.param.always ? " always" : ""));
+    });
 
 } // namespace

@@ -15,21 +15,55 @@ using kvtest::printProduct;
 using kvtest::printRoom;
 using kvtest::Record;
 
+enum class Layout { Standard, Mlit };
+enum class Rows { Realistic, Long };
+
+/** One print looked over: its layout, the rows it prints, and the picture it leaves for people ("" none). */
+struct PaperCase {
+    Layout layout;
+    Rows rows;
+    const char* rendering;
+};
+
+/** The case's layout and rows: "StandardRealisticRows", "MlitLongRows". */
+std::string paperCaseName(const PaperCase& c)
+{
+    return std::string(c.layout == Layout::Standard ? "Standard" : "Mlit")
+        + (c.rows == Rows::Realistic ? "RealisticRows" : "LongRows");
+}
+
+void PrintTo(const PaperCase& c, std::ostream* out)
+{
+    *out << paperCaseName(c);
+}
+
 /** A sheet print recorded with the texts measured in the fonts they print in. */
-template <class Print> class SheetPaper : public kvtest::SheetPrintFixture<Print> {
+class SheetPaper : public kvtest::PrintFixture, public ::testing::WithParamInterface<PaperCase> {
 public:
+    kv::SheetPrintTexts project { QStringLiteral("本社ビル"), QStringLiteral("山田"), QStringLiteral("2026/12/12"),
+        true };
     kv::RecordingCanvas measured { 600, kv::RecordingCanvas::TextMetrics::Font };
 
-    SheetPaper() { this->paint.setCanvas(&measured); }
-    ~SheetPaper() override { this->paint.setCanvas(nullptr); }
+    SheetPaper() { paint.setCanvas(&measured); }
+    ~SheetPaper() override { paint.setCanvas(nullptr); }
+
+    /** The case's print of the sheet on the canvas bound to `ePaint`; the number of pages. */
+    int drawPages(const kv::NewPage& newPage)
+    {
+        if (GetParam().layout == Layout::Standard) {
+            kv::StandardSheetPrint print(sheet, project);
+            return print.drawPages(newPage);
+        }
+        kv::MlitSheetPrint print(sheet, project);
+        return print.drawPages(newPage);
+    }
 
     /** The faults of every page printed; the pages are counted in @p pages. */
     QStringList printFaults(int* pages = nullptr)
     {
         measured.clear();
-        Print print(this->sheet, this->project);
         std::vector<size_t> starts { 0 };
-        const int n = print.drawPages([&] {
+        const int n = drawPages([&] {
             starts.push_back(measured.records().size());
             return true;
         });
@@ -54,82 +88,63 @@ public:
     {
         if (!kvtest::renderingPaper())
             return;
-        Print print(this->sheet, this->project);
         EXPECT_TRUE(kvtest::renderPage(
-            { 297, 210 }, 300, [&] { print.drawPages([] { return false; }); },
+            { 297, 210 }, 300, [&] { drawPages([] { return false; }); },
             kvtest::testDir() + QStringLiteral("/sheet/rendered/") + name));
     }
 
     /** An office of the realistic kind and one product in each of @p count rooms. */
     void realistic(int count = 3)
     {
-        this->rows(2 * count);
+        rows(2 * count);
         for (int i = 0; i < count; ++i) {
-            this->room(2 * i + 1, printRoom(QStringLiteral("事務室") + QString::number(i + 1)));
-            this->kigu(2 * i + 2);
+            room(2 * i + 1, printRoom(QStringLiteral("事務室") + QString::number(i + 1)));
+            kigu(2 * i + 2);
         }
     }
 
     /** The longest rows a planner types: long names, a 100 m hall, 5-digit lumens and lux. */
     void longRows()
     {
-        this->rows(4);
+        rows(4);
         roomData hall = printRoom(QStringLiteral("大会議室兼多目的ホール（東側）"), 100, 100);
         hall.setSize(100, 100, 10);
         hall.floor = QStringLiteral("B12F");
-        this->room(1, hall);
+        room(1, hall);
         hinbanData p = printProduct(QStringLiteral("KVL8002-WW-HIGHPOWER"));
         p.name = QStringLiteral("直付ベースライト/s/W230/s/高出力タイプ");
         p.lampName = QStringLiteral("LEDモジュール 40000 高演色形");
         p.lumens = 40000;
         p.catalogueLumens = 40000;
         p.targetLux = 10000;
-        this->kigu(2, p);
-        this->room(3, printRoom(QStringLiteral("廊下"), 100, 2.5));
-        this->kigu(4);
+        kigu(2, p);
+        room(3, printRoom(QStringLiteral("廊下"), 100, 2.5));
+        kigu(4);
     }
 };
 
-using StandardPaper = SheetPaper<kv::StandardSheetPrint>;
-using MlitPaper = SheetPaper<kv::MlitSheetPrint>;
-
-TEST_F(StandardPaper, RealisticRowsReadCleanly)
+TEST_P(SheetPaper, ReadsCleanly)
 {
-    realistic();
+    if (GetParam().rows == Rows::Realistic)
+        realistic();
+    else
+        longRows();
     int pages = 0;
     const QStringList faults = printFaults(&pages);
     ASSERT_EQ(pages, 1);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    if (*GetParam().rendering)
+        render(QString::fromLatin1(GetParam().rendering));
 }
 
-TEST_F(StandardPaper, LongRowsReadCleanly)
-{
-    longRows();
-    int pages = 0;
-    const QStringList faults = printFaults(&pages);
-    ASSERT_EQ(pages, 1);
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-    render(QStringLiteral("print_standard_long.png"));
-}
+INSTANTIATE_TEST_SUITE_P(Prints, SheetPaper,
+    ::testing::Values(PaperCase { Layout::Standard, Rows::Realistic, "" },
+        PaperCase { Layout::Standard, Rows::Long, "print_standard_long.png" },
+        PaperCase { Layout::Mlit, Rows::Realistic, "" }, PaperCase { Layout::Mlit, Rows::Long, "print_mlit_long.png" }),
+    [](const ::testing::TestParamInfo<PaperCase>& info) { return paperCaseName(info.param); });
 
-TEST_F(MlitPaper, RealisticRowsReadCleanly)
-{
-    realistic();
-    int pages = 0;
-    const QStringList faults = printFaults(&pages);
-    ASSERT_EQ(pages, 1);
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-}
-
-TEST_F(MlitPaper, LongRowsReadCleanly)
-{
-    longRows();
-    int pages = 0;
-    const QStringList faults = printFaults(&pages);
-    ASSERT_EQ(pages, 1);
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-    render(QStringLiteral("print_mlit_long.png"));
-}
+using StandardPaper = kvtest::SheetPrintFixture<kv::StandardSheetPrint>;
+using MlitPaper = kvtest::SheetPrintFixture<kv::MlitSheetPrint>;
 
 /** The sheet prints show the catalogue's blank escape in a name as a blank. */
 template <class Fixture> void expectNameWithBlank(Fixture& f)
@@ -148,13 +163,11 @@ template <class Fixture> void expectNameWithBlank(Fixture& f)
 
 TEST_F(StandardPaper, NamesShowTheCataloguesBlankEscapeAsABlank)
 {
-    paint.setCanvas(&canvas);
     expectNameWithBlank(*this);
 }
 
 TEST_F(MlitPaper, NamesShowTheCataloguesBlankEscapeAsABlank)
 {
-    paint.setCanvas(&canvas);
     expectNameWithBlank(*this);
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace kvtest {
 
@@ -37,6 +38,12 @@ struct Text {
 bool isWhite(const QColor& c)
 {
     return c.red() == 255 && c.green() == 255 && c.blue() == 255;
+}
+
+/** A pen lighter than mid grey: a figure's grid, which its labels may stand on. */
+bool isGridPen(const QColor& c)
+{
+    return std::min({ c.red(), c.green(), c.blue() }) > 160;
 }
 
 void addSegment(std::vector<Rule>& rules, QPoint a, QPoint b, size_t index, int penWidth)
@@ -66,6 +73,97 @@ std::vector<Rule> rulesOf(const std::vector<Record>& records)
         }
     }
     return rules;
+}
+
+/** A stretch of a line of any direction as it is drawn, with the index of the record that drew it. */
+struct Stroke {
+    QLineF line;
+    size_t index = 0;
+    double halfWidth = 0; ///< half the pen's width, at least half a device pixel
+};
+
+/**
+ * The stretches of every line, polyline, arc and box outline of @p records
+ * drawn darker than a grid; an arc (counterclockwise from its start ray to
+ * its end ray, as the painter draws it) in chords of at most two degrees.
+ */
+std::vector<Stroke> strokesOf(const std::vector<Record>& records)
+{
+    std::vector<Stroke> strokes;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Record& r = records[i];
+        if (r.penStyle == Qt::NoPen || isGridPen(r.penColor))
+            continue;
+        const double half = std::max(1, r.penWidth) / 2.0;
+        const auto add = [&](QPointF a, QPointF b) {
+            if (a != b)
+                strokes.push_back(Stroke { QLineF(a, b), i, half });
+        };
+        if ((r.op == Op::Line || r.op == Op::Polyline) && r.points.size() >= 2) {
+            for (qsizetype k = 1; k < r.points.size(); ++k)
+                add(r.points[k - 1], r.points[k]);
+        } else if (r.op == Op::Rectangle && r.points.size() == 2) {
+            const QPointF a = r.points[0], b = r.points[1];
+            add(a, QPointF(b.x(), a.y()));
+            add(QPointF(b.x(), a.y()), b);
+            add(b, QPointF(a.x(), b.y()));
+            add(QPointF(a.x(), b.y()), a);
+        } else if (r.op == Op::Arc && r.points.size() == 4) {
+            const QRectF box = QRectF(QPointF(r.points[0]), QPointF(r.points[1])).normalized();
+            const QPointF c = box.center();
+            const auto angle = [&](QPoint p) { return std::atan2(-(p.y() - c.y()), p.x() - c.x()); };
+            const double from = angle(r.points[2]);
+            double span = angle(r.points[3]) - from;
+            while (span <= 0)
+                span += 2 * std::numbers::pi;
+            const int steps = std::max(2, int(std::ceil(span / (2 * std::numbers::pi / 180))));
+            const auto at = [&](int k) {
+                const double t = from + span * k / steps;
+                return QPointF(c.x() + box.width() / 2 * std::cos(t), c.y() - box.height() / 2 * std::sin(t));
+            };
+            for (int k = 1; k <= steps; ++k)
+                add(at(k - 1), at(k));
+        }
+    }
+    return strokes;
+}
+
+/** Whether @p stroke, with its pen's width, crosses @p box (a clip of the line by the grown box). */
+bool crosses(const Stroke& stroke, const QRectF& box)
+{
+    const QRectF r = box.adjusted(-stroke.halfWidth, -stroke.halfWidth, stroke.halfWidth, stroke.halfWidth);
+    const QLineF& l = stroke.line;
+    const double p[4] = { -l.dx(), l.dx(), -l.dy(), l.dy() };
+    const double q[4] = { l.x1() - r.left(), r.right() - l.x1(), l.y1() - r.top(), r.bottom() - l.y1() };
+    double t0 = 0, t1 = 1;
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+/** The areas white boxes paint over, with the index of the record that painted each. */
+std::vector<std::pair<QRect, size_t>> whiteBoxesOf(const std::vector<Record>& records)
+{
+    std::vector<std::pair<QRect, size_t>> boxes;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Record& r = records[i];
+        if ((r.op == Op::Rectangle || r.op == Op::FillRect) && r.points.size() == 2 && r.brushStyle == Qt::SolidPattern
+            && isWhite(r.brushColor))
+            boxes.emplace_back(QRect(r.points[0], r.points[1]).normalized(), i);
+    }
+    return boxes;
 }
 
 bool inFigure(const std::vector<QRect>& figures, QPoint p)
@@ -192,6 +290,33 @@ QStringList paperFaults(const std::vector<Record>& records, const PaperCheck& ch
                 continue;
             faults << quoted(*t.record) + QStringLiteral(" touches the rule from ") + mmText(rule.line.p1(), ppi)
                     + QStringLiteral(" to ") + mmText(rule.line.p2(), ppi);
+        }
+    }
+
+    if (check.textsClearOfFigureLines) {
+        const std::vector<Stroke> strokes = strokesOf(records);
+        const auto white = whiteBoxesOf(records);
+        for (const Text& t : texts) {
+            if (!inFigure(check.figures, t.ink.center()))
+                continue;
+            const std::vector<QRect> glyphs = glyphBoxes(*t.record, ppi);
+            size_t reported = records.size(); // one fault for each line that crosses the text
+            for (const Stroke& s : strokes) {
+                if (s.index == reported || !crosses(s, QRectF(t.ink)))
+                    continue;
+                // A glyph the line crosses where no white box drawn after the line hides it.
+                const auto shows = [&](const QRect& g) {
+                    return crosses(s, QRectF(g)) && std::none_of(white.begin(), white.end(), [&](const auto& w) {
+                        return w.second > s.index && w.first.contains(g);
+                    });
+                };
+                if (std::none_of(glyphs.begin(), glyphs.end(), shows))
+                    continue;
+                reported = s.index;
+                faults << quoted(*t.record) + QStringLiteral(" is crossed by the line from ")
+                        + mmText(s.line.p1().toPoint(), ppi) + QStringLiteral(" to ")
+                        + mmText(s.line.p2().toPoint(), ppi);
+            }
         }
     }
 

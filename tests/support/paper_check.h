@@ -21,10 +21,19 @@ struct PaperCheck {
     int pixelsPerInch = 600;
     /**
      * Device areas of figures (charts, pictures) whose lines are curves and
-     * grids rather than table rules: a text in there is only checked against
-     * other texts, and a white box there may cover lines.
+     * grids rather than table rules: a text in there is checked against
+     * other texts (and, with textsClearOfFigureLines, against the lines),
+     * and a white box there may cover lines.
      */
     std::vector<QRect> figures;
+    /**
+     * Whether a text in a figure must also stay clear of the figure's lines
+     * (curves, frame, scale circles, leaders; of any direction): none may
+     * cross its glyphs where it shows. Lines lighter than mid grey are the
+     * figure's grid, which its labels stand on; a white box drawn over a line
+     * hides it there.
+     */
+    bool textsClearOfFigureLines = false;
     /** The least gap between the ink of a text and a column line (a vertical rule), in millimetres. */
     double ruleGapMm = 0.1;
 };
@@ -39,9 +48,10 @@ QRect inkBox(const kv::RecordingCanvas::Record& r, int pixelsPerInch);
  * The layout faults of one page, each a line naming the texts and where
  * they are: two texts whose ink overlaps, a text whose ink a horizontal
  * rule crosses or a vertical rule comes nearer than the gap (both with the
- * rule's pen width; outside figures), a white box
- * drawn over a rule drawn before it (outside figures). Empty when the page
- * reads cleanly.
+ * rule's pen width; outside figures), a text in a figure whose glyphs a
+ * line of the figure crosses (when asked for), a white box drawn over a
+ * rule drawn before it (outside figures). Empty when the page reads
+ * cleanly.
  */
 QStringList paperFaults(const std::vector<kv::RecordingCanvas::Record>& records, const PaperCheck& check = {});
 

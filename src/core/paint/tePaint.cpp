@@ -621,8 +621,18 @@ int TePaint::fontSizeFor(double height) const
 
 void TePaint::drawTextAt(double x, double y, double height, int attachment, const QString& text)
 {
+    placeText(0, x, y, height, attachment, text);
+}
+
+void TePaint::drawTextOnWhiteAt(double x, double y, double height, int attachment, const QString& text)
+{
+    placeText(1, x, y, height, attachment, text);
+}
+
+void TePaint::placeText(int box, double x, double y, double height, int attachment, const QString& text)
+{
     if (dxfMode == 0 || dxfMode == 2)
-        drawCanvasText(0, x, y, attachment, height, text);
+        drawCanvasText(box, x, y, attachment, height, text);
     else
         writeMText(x, y, height, attachment, text);
 }

@@ -319,6 +319,11 @@ public:
     /** Half disc, angles in degrees: (0, 180) or (180, 360). */
     void drawFilledSector(double cx, double cy, double r, double a1, double a2);
     void drawTextAt(double x, double y, double height, int attachment, const QString& text);
+    /**
+     * drawTextAt on a white box where the text goes to the canvas: a label
+     * that stands on a figure's lines hides them behind it (a DXF text stays plain).
+     */
+    void drawTextOnWhiteAt(double x, double y, double height, int attachment, const QString& text);
     void drawText(const QString& text, double x, double y, double height, int attachment);
     /** Canvas text in every mode; @p box 1 puts a white box behind it. */
     void drawCanvasText(int box, double x, double y, int attachment, double height, const QString& text);
@@ -394,6 +399,8 @@ private:
     void appendEntities(std::initializer_list<QString> items);
     void appendEntities(const QStringList& items);
     void writeMText(double x, double y, double height, int attachment, const QString& text);
+    /** A text of drawTextAt: on the canvas (with a white box when @p box is 1) or as DXF text. */
+    void placeText(int box, double x, double y, double height, int attachment, const QString& text);
     void abandonDxf();
 };
 

@@ -10,16 +10,12 @@ namespace kv {
  * from plain SSE code afterwards then pays a state transition that makes it
  * many times slower (atan, exp, log, pow alike). Called where events enter
  * the program and after the drawing context's painter calls; a no-op on
- * processors without AVX and on other architectures. No register value the
- * calling code uses changes.
+ * processors without AVX and on other architectures.
+ *
+ * An ordinary call, never inlined: the caller keeps no vector value in a
+ * register across it, whatever instructions it was compiled for, so no
+ * value the calling code uses changes.
  */
-inline void clearUpperVectorState()
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    static const bool avx = __builtin_cpu_supports("avx");
-    if (avx)
-        __asm__ volatile("vzeroupper");
-#endif
-}
+void clearUpperVectorState();
 
 } // namespace kv

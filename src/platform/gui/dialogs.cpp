@@ -57,6 +57,8 @@ public:
         // An empty title would make the window system show the program's
         // name; a blank is the nearest to no caption it allows.
         box.setWindowTitle(QStringLiteral(" "));
+        // A message often quotes a file or the server: it shows as written, never as markup or links.
+        box.setTextFormat(Qt::PlainText);
         box.setText(text);
         switch (buttons) {
         case MsgButtons::Ok:

@@ -9,4 +9,13 @@ namespace kv {
 /** The program's printer (A4, printer resolution); created on first use and kept until the end. */
 QPrinter& printer();
 
+/**
+ * Gives the program's printer fresh engines that carry its settings (printer,
+ * file, page layout, copies and the like). Qt's PDF engine, which also
+ * writes what goes to the system's print queue, writes nothing more once one
+ * of its writes has failed (a full disk): after a failed print every later
+ * print would fail too.
+ */
+void renewPrinterEngines();
+
 } // namespace kv

@@ -4,6 +4,7 @@
 
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/plainText.h"
 #include "sheet/list/luxList.h"
 
 #include <QGridLayout>
@@ -23,7 +24,7 @@ TfmChangeHinbanData::TfmChangeHinbanData(QWidget* parent)
     setObjectName(QStringLiteral("fmChangeHinbanData"));
     setModal(true);
     auto* grid = new QGridLayout(this);
-    labHinban = new QLabel(this);
+    labHinban = kv::plainLabel(new QLabel(this));
     labHinban->setObjectName(QStringLiteral("labHinban"));
     grid->addWidget(labHinban, 0, 0, 1, 2);
     int row = 1;
@@ -118,9 +119,7 @@ bool TfmChangeHinbanData::saveHinbanData()
     if (kv::tryParseReal(txtLm->text(), lumens))
         data_->lumens = lumens;
     data_->ownHosyuritu = kv::parseRealDef(txtHosyuritu->text(), -1);
-    // A name left as shown keeps the catalogue's blank escapes.
-    if (txtMeisyou->text() != data_->shownName())
-        data_->name = txtMeisyou->text();
+    data_->takeShownName(txtMeisyou->text());
     data_->teika = kv::parseIntDef(txtTeika->text(), 0);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/core/numbers.h"
 #include "platform/gui/numberFit.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/plainText.h"
 #include "sheet/document/listFile.h"
 #include "sheet/documentCommands.h"
 #include "sheet/kalvistaMain.h"
@@ -442,7 +443,7 @@ bool TfmLuxList::loadListFileFrom(const QString& path)
     }
     swapIn(loaded.entries);
     listPath_ = path;
-    setWindowTitle(QFileInfo(listPath_).fileName());
+    setWindowTitle(kv::plainWindowTitle(QFileInfo(listPath_).fileName()));
     kv::showMessages(held, this);
     return true;
 }
@@ -662,7 +663,7 @@ void TfmLuxList::changeHinbanDetails(int index)
     if (!editor || !entry(index))
         return;
     editor->setHinbanData(*entry(index));
-    editor->setWindowTitle(entry(index)->hinban + QStringLiteral("詳細設定"));
+    editor->setWindowTitle(kv::plainWindowTitle(entry(index)->hinban + QStringLiteral("詳細設定")));
     if (kv::execFrom(editor, this) != kv::mrOk || !editor->workData())
         return;
     const hinbanData d = *editor->workData();
