@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kvfuzz::writeDataFile("t_hinban2013S.csv", data, size);
     TfmVeskData catalogue;
     catalogue.FormCreate();
-    const QStringList& lines = catalogue.hinbanLines();
+    const kv::LineList& lines = catalogue.hinbanLines();
     for (int row = 0; row < lines.size() && row < 64; ++row) {
         hinbanData product;
         product.resetProduct();

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TfmVeskData catalogue;
     catalogue.FormCreate();
     QStringList numbers = kvfuzz::firstFields(catalogue.specLines(), 16);
-    numbers += kvfuzz::firstFields(catalogue.hinbanLines().mid(1), 4);
+    numbers += kvfuzz::firstFields(QStringList(catalogue.hinbanLines()).mid(1), 4);
     for (const QString& number : numbers) {
         hinbanData product;
         product.resetProduct();

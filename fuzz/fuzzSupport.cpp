@@ -66,12 +66,4 @@ void writeDataFile(const char* name, const uint8_t* data, size_t size)
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
 }
 
-QStringList firstFields(const QStringList& lines, int count)
-{
-    QStringList out;
-    for (qsizetype i = 0; i < lines.size() && i < count; ++i)
-        out.append(lines[i].section(u',', 0, 0));
-    return out;
-}
-
 } // namespace kvfuzz

@@ -28,7 +28,13 @@ void setUp(bool sampleFolder);
 /** Replaces vesk_data/@p name in the working folder with the bytes. */
 void writeDataFile(const char* name, const uint8_t* data, size_t size);
 
-/** The first field (up to the first comma) of each of the first @p count lines. */
-QStringList firstFields(const QStringList& lines, int count);
+/** The first field (up to the first comma) of each of the first @p count lines (a string list or a line list). */
+template <typename Lines> QStringList firstFields(const Lines& lines, int count)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < lines.size() && i < count; ++i)
+        out.append(lines[i].section(u',', 0, 0));
+    return out;
+}
 
 } // namespace kvfuzz

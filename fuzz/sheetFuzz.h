@@ -7,6 +7,7 @@
 
 #include "catalogue/veskData.h"
 #include "sheet/document/documentFile.h"
+#include "sheet/document/oldSheetImport.h"
 #include "sheet/documentCommands.h"
 
 #include <algorithm>
@@ -42,6 +43,16 @@ struct SheetInput {
     const QStringList lines;
     kv::VeskDocumentCatalogue catalogue;
 };
+
+/**
+ * Whether a reader takes @p lines of kind @p kind (1 document, 2 old sheet):
+ * its header, and rows the grid can show.
+ */
+inline bool readable(const QStringList& lines, int kind)
+{
+    const bool header = kind == 1 ? kv::isSheetFileText(lines) : kv::isOldSheetText(lines);
+    return header && kv::sheetRowsRefusal(kv::LineSource(lines), kind).isEmpty();
+}
 
 /**
  * Aborts where @p loaded disagrees with @p recognised (whether the reader

@@ -39,10 +39,20 @@ QString withoutMarkers(QString s)
     return TfmTau2012::replaceAll(s, QStringLiteral("(SAD)"), QString());
 }
 
-int fieldCount(const QString& line)
+int fieldCount(QStringView line)
 {
-    const QChar* p = line.constData();
-    return static_cast<int>(std::count(p, p + line.size(), QChar(u','))) + 1;
+    return static_cast<int>(line.count(u',')) + 1;
+}
+
+/**
+ * Keeps the lines with at least @p fields fields (and line 0 when
+ * @p firstLine): the lookups read no other, and a file of many short lines
+ * then costs no string for each.
+ */
+kv::LineFilter linesWithFields(int fields, bool firstLine = false)
+{
+    return [fields, firstLine](
+               QStringView line, qsizetype index) { return (firstLine && index == 0) || fieldCount(line) >= fields; };
 }
 
 // Field @p index of a line split at every ",", without splitting it; empty when the line has fewer fields.
@@ -113,7 +123,7 @@ void TfmVeskData::FormCreate()
     specLines_.clear();
     const QString specPath = QString::fromLatin1(kSpecFile);
     if (QFile::exists(specPath))
-        kv::loadLines(specPath, specLines_);
+        kv::loadLines(specPath, specLines_, linesWithFields(kSpecFields));
     indexSpecLines();
 }
 
@@ -128,7 +138,7 @@ void TfmVeskData::loadHinbanFiles()
 {
     hinbanLines_.clear();
     const QString hinbanPath = QString::fromLatin1(kHinbanFile);
-    if (!QFile::exists(hinbanPath) || !kv::loadLines(hinbanPath, hinbanLines_)) {
+    if (!QFile::exists(hinbanPath) || !kv::loadLines(hinbanPath, hinbanLines_, linesWithFields(kHinbanFields, true))) {
         hinbanLines_.clear();
         kv::messageBox(hinbanPath + QStringLiteral("が読み込めません\r\n品番検索はご利用いただけません"));
     } else if (web() && !hinbanLines_.isEmpty() && web()->checkDataUpdate(hinbanLines_.first()) == 1) {
@@ -143,7 +153,7 @@ void TfmVeskData::loadHinbanFiles()
     lampLines_.clear();
     const QString lampPath = QString::fromLatin1(kLampFile);
     if (QFile::exists(lampPath))
-        kv::loadLines(lampPath, lampLines_);
+        kv::loadLines(lampPath, lampLines_, linesWithFields(kLampFields));
     indexLampLines();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/hinbanData.h"
+#include "platform/core/stringlist.h"
 
 #include <QHash>
 #include <QObject>
@@ -141,12 +142,12 @@ public:
     void setSpecData(hinbanData& product);
 
     /** The product lines (line 0 is the data version). */
-    const QStringList& hinbanLines() const { return hinbanLines_; }
-    const QStringList& lampLines() const { return lampLines_; }
-    const QStringList& specLines() const { return specLines_; }
+    const kv::LineList& hinbanLines() const { return hinbanLines_; }
+    const kv::LineList& lampLines() const { return lampLines_; }
+    const kv::LineList& specLines() const { return specLines_; }
     /** True when t_specData.csv holds a line of @p hinban (one with every field). */
     bool holdsSpecData(const QString& hinban) const { return specRows_.contains(hinban); }
-    const QStringList& youtoLines() const { return youtoLines_; }
+    const kv::LineList& youtoLines() const { return youtoLines_; }
     /** Line 0 of the product file, or "" without one. */
     QString dataVersion() const { return hinbanLines_.isEmpty() ? QString() : hinbanLines_.first(); }
 
@@ -195,15 +196,31 @@ public:
     bool getIesLines(hinbanData& product);
     /** The registered entry of the product's iesName into it in mode 1; false when not registered. */
     bool setIesData(hinbanData& product);
-    /** Registers @p lines under @p name; false for no IES text or a name registered already. */
+    /**
+     * Registers @p lines under @p name; false for no IES text or a name
+     * registered already. The photometry of the text is read when it is
+     * first asked for, so registering many texts costs no more than keeping
+     * them.
+     */
     bool addIesData(const QString& name, const QStringList& lines);
+    /** addIesData for text given as its lines joined by LF, kept as it is (no string per line). */
+    bool addIesText(const QString& name, const QString& text);
     /** True when a line is a TILT line ("TILT=", any letter case, blanks around "="). */
     static bool isIesText(const QStringList& lines);
     void clearIesList();
+    /**
+     * Empties the registry, keeping what it held aside: restoreIesAside puts
+     * it back as it was, dropIesAside forgets it.
+     */
+    void setIesAside();
+    void restoreIesAside();
+    void dropIesAside();
     /** The registered names, in registration order. */
-    const QStringList& iesNames() const { return iesNames_; }
-    /** The registered entry at @p index (0 .. iesNames().size() - 1). */
-    const iesData& iesEntry(int index) const { return *iesList_.at(static_cast<size_t>(index)); }
+    const QStringList& iesNames() const { return ies_.names; }
+    /** The registered entry at @p index (0 .. iesNames().size() - 1), its photometry read. */
+    const iesData& iesEntry(int index) const;
+    /** The text lines of the registered entry at @p index, without reading its photometry. */
+    QStringList iesLines(int index) const;
     /** Index of the registered name @p name ignoring case, or -1. */
     int indexOfIes(const QString& name) const;
 
@@ -239,14 +256,26 @@ private:
     void indexSpecLines();
     bool hasProductLine(const QString& hinban) const;
 
-    QStringList lampLines_;
-    QStringList hinbanLines_;
-    QStringList specLines_;
-    QStringList youtoLines_;
+    kv::LineList lampLines_;
+    kv::LineList hinbanLines_;
+    kv::LineList specLines_;
+    kv::LineList youtoLines_;
     std::unique_ptr<iesData> scratchIes_;
-    std::vector<std::unique_ptr<iesData>> iesList_;
-    QStringList iesNames_;
-    QHash<QString, int> iesIndex_; ///< case-folded registered name -> its index
+    /** A registered IES text: as lines, or as one text of lines joined by LF, and its photometry once read. */
+    struct IesEntry {
+        QStringList lines;
+        QString text;
+        bool asText = false;
+        mutable std::unique_ptr<iesData> parsed;
+    };
+    struct IesRegistry {
+        std::vector<IesEntry> entries;
+        QStringList names;
+        QHash<QString, int> index; ///< case-folded registered name -> its index
+    };
+    bool addIesEntry(const QString& name, IesEntry entry);
+    IesRegistry ies_;
+    IesRegistry iesAside_;
 
     std::vector<bool> productRow_; ///< per product line: a product (enough fields, not line 0)
     QHash<QString, RowChain> rowsByCleanHinban_; ///< field 0 without markers -> its product rows

@@ -4,14 +4,17 @@
 
 #include "core/iesData.h"
 #include "core/tau2012.h"
+#include "platform/core/codepage.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
+
+#include <utility>
 
 int TfmVeskData::indexOfIes(const QString& name) const
 {
     // A look-up by the folded name: a document may register tens of
     // thousands of entries, each checked against all before it.
-    return iesIndex_.value(name.toCaseFolded(), -1);
+    return ies_.index.value(name.toCaseFolded(), -1);
 }
 
 bool TfmVeskData::loadIesFile(const QString& path, hinbanData& product)
@@ -30,7 +33,7 @@ bool TfmVeskData::loadIesFile(const QString& path, hinbanData& product)
     if (indexOfIes(base) >= 0) {
         kv::messageBox(base + QStringLiteral(".iesは既に読み込まれています\r\n登録済iesリストから設定可能です。"));
         int n = 1;
-        for (const QString& s : std::as_const(iesNames_)) {
+        for (const QString& s : std::as_const(ies_.names)) {
             if (s == base)
                 ++n;
             if (s.startsWith(base + u'['))
@@ -80,7 +83,7 @@ void TfmVeskData::selectIes(const QString& name, hinbanData& product)
         kv::messageBox(QStringLiteral("err"));
         return;
     }
-    copyIesData(product, *iesList_[static_cast<size_t>(i)], 0);
+    copyIesData(product, iesEntry(i), 0);
 }
 
 bool TfmVeskData::getIesLines(hinbanData& product)
@@ -88,7 +91,7 @@ bool TfmVeskData::getIesLines(hinbanData& product)
     const int i = indexOfIes(product.iesName);
     if (i < 0)
         return false;
-    product.iesLines = iesList_[static_cast<size_t>(i)]->lines;
+    product.iesLines = iesLines(i);
     return true;
 }
 
@@ -97,23 +100,62 @@ bool TfmVeskData::setIesData(hinbanData& product)
     const int i = indexOfIes(product.iesName);
     if (i < 0)
         return false;
-    copyIesData(product, *iesList_[static_cast<size_t>(i)], 1);
+    copyIesData(product, iesEntry(i), 1);
     return true;
 }
 
 bool TfmVeskData::addIesData(const QString& name, const QStringList& lines)
 {
-    if (!isIesText(lines) || indexOfIes(name) >= 0)
+    if (!isIesText(lines))
         return false;
-    auto entry = std::make_unique<iesData>();
-    entry->parseIesLines(lines);
-    entry->baseName = name;
-    if (entry->hinban.isEmpty())
-        entry->hinban = name;
-    iesIndex_.insert(name.toCaseFolded(), static_cast<int>(iesNames_.size()));
-    iesNames_.append(name);
-    iesList_.push_back(std::move(entry));
+    IesEntry entry;
+    entry.lines = lines;
+    return addIesEntry(name, std::move(entry));
+}
+
+bool TfmVeskData::addIesText(const QString& name, const QString& text)
+{
+    bool tilt = false;
+    kv::forEachLine(text, [&tilt](QStringView line) {
+        tilt = haikou::isTiltLine(line.toString());
+        return !tilt;
+    });
+    if (!tilt)
+        return false;
+    IesEntry entry;
+    entry.text = text;
+    entry.asText = true;
+    return addIesEntry(name, std::move(entry));
+}
+
+bool TfmVeskData::addIesEntry(const QString& name, IesEntry entry)
+{
+    if (indexOfIes(name) >= 0)
+        return false;
+    ies_.index.insert(name.toCaseFolded(), static_cast<int>(ies_.names.size()));
+    ies_.names.append(name);
+    ies_.entries.push_back(std::move(entry));
     return true;
+}
+
+QStringList TfmVeskData::iesLines(int index) const
+{
+    const IesEntry& entry = ies_.entries.at(static_cast<size_t>(index));
+    return entry.asText ? entry.text.split(u'\n') : entry.lines;
+}
+
+const iesData& TfmVeskData::iesEntry(int index) const
+{
+    const IesEntry& entry = ies_.entries.at(static_cast<size_t>(index));
+    if (!entry.parsed) {
+        auto parsed = std::make_unique<iesData>();
+        parsed->parseIesLines(iesLines(index));
+        parsed->baseName = ies_.names.at(index);
+        if (parsed->hinban.isEmpty())
+            parsed->hinban = parsed->baseName;
+        entry.parsed = std::move(parsed);
+    }
+    return *entry.parsed;
 }
 
 bool TfmVeskData::isIesText(const QStringList& lines)
@@ -126,7 +168,20 @@ bool TfmVeskData::isIesText(const QStringList& lines)
 
 void TfmVeskData::clearIesList()
 {
-    iesList_.clear();
-    iesNames_.clear();
-    iesIndex_.clear();
+    ies_ = {};
+}
+
+void TfmVeskData::setIesAside()
+{
+    iesAside_ = std::exchange(ies_, {});
+}
+
+void TfmVeskData::restoreIesAside()
+{
+    ies_ = std::exchange(iesAside_, {});
+}
+
+void TfmVeskData::dropIesAside()
+{
+    iesAside_ = {};
 }

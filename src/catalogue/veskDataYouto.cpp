@@ -44,27 +44,34 @@ bool TfmVeskData::loadYoutoList()
     const QString path = QString::fromLatin1(kYoutoFile);
     if (!QFile::exists(path))
         return false;
-    return kv::loadLines(path, youtoLines_);
+    // Line 0 is the caption; the lookups read lines of four fields or more only.
+    return kv::loadLines(
+        path, youtoLines_, [](QStringView line, qsizetype index) { return index == 0 || line.count(u',') >= 3; });
 }
 
 void TfmVeskData::loadCgrTree(QTreeWidget* tv)
 {
     if (!tv)
         return;
-    QStringList lines;
+    // The lines are taken one by one from the text: a file of many empty
+    // lines costs no string for each.
+    QString text;
     const QString path = QString::fromLatin1(kCgrFile);
     if (QFile::exists(path))
-        kv::loadLines(path, lines);
+        kv::loadText(path, text, kv::kDataReadLimit);
 
     std::vector<QTreeWidgetItem*> node { tv->currentItem() };
     if (node[0] && node[0]->parent())
         node[0] = nullptr;
     QStringList prev;
     bool first = true;
-    for (const QString& line : std::as_const(lines)) {
+    kv::forEachLine(text, [&](QStringView view) {
+        if (view.trimmed().isEmpty())
+            return true;
+        const QString line = view.toString();
         const QStringList comps = kv::splitCommaText(TfmTau2012::replaceAll(line, QStringLiteral(" "), kTreeBlank));
-        if (comps.isEmpty() || line.trimmed().isEmpty())
-            continue;
+        if (comps.isEmpty())
+            return true;
         if (node.size() < static_cast<size_t>(comps.size()))
             node.resize(static_cast<size_t>(comps.size()), nullptr);
         bool changed = first || comps[0] != prev[0];
@@ -79,7 +86,8 @@ void TfmVeskData::loadCgrTree(QTreeWidget* tv)
         }
         prev = comps;
         first = false;
-    }
+        return true;
+    });
 }
 
 void TfmVeskData::setCgrList(QStringList& items, const QString& c1, const QString& c2)
@@ -87,8 +95,12 @@ void TfmVeskData::setCgrList(QStringList& items, const QString& c1, const QStrin
     items.clear();
     QSet<QString> seen; // the items case-folded: a long list is not searched per line
     std::array<QString, 4> prev;
-    for (qsizetype i = 1; i < youtoLines_.size(); ++i) {
-        const QStringList f = youtoLines_[i].split(u',');
+    // Line 0 is the caption.
+    qsizetype i = 0;
+    for (const QString& line : youtoLines_) {
+        if (i++ == 0)
+            continue;
+        const QStringList f = line.split(u',');
         if (f.size() <= 4)
             continue;
         if (f[0] != prev[0] || f[1] != prev[1] || f[2] != prev[2] || f[3] != prev[3]) {
@@ -118,8 +130,12 @@ void TfmVeskData::findYoutoHinban(QStringList& items, const QString& c1, const Q
     items.clear();
     youtoLux.clear();
     lampFilter.clear();
-    for (qsizetype i = 1; i < youtoLines_.size(); ++i) {
-        const QStringList f = youtoLines_[i].split(u',');
+    // Line 0 is the caption.
+    qsizetype i = 0;
+    for (const QString& line : youtoLines_) {
+        if (i++ == 0)
+            continue;
+        const QStringList f = line.split(u',');
         if (f.size() < 7)
             continue;
         if (f[1] != c1 || f[2] != c2 || f[3] != c3)
@@ -154,8 +170,12 @@ void TfmVeskData::setYoutoCgr(
 {
     if (key.isEmpty())
         return;
-    for (qsizetype i = 1; i < youtoLines_.size(); ++i) {
-        const QStringList f = youtoLines_[i].split(u',');
+    // Line 0 is the caption.
+    qsizetype i = 0;
+    for (const QString& line : youtoLines_) {
+        if (i++ == 0)
+            continue;
+        const QStringList f = line.split(u',');
         if (f.size() < 4 || f[0] != key)
             continue;
         cats[0] = f[1];

@@ -10,47 +10,46 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QScopeGuard>
 
 #include <algorithm>
-#include <optional>
 
 namespace kv {
 namespace {
 
-// A PDF the engine finished ends with its end-of-file mark; one cut short by
-// a failed write does not.
+// A PDF the engine finished ends with "startxref", the offset of its
+// cross-reference table, and "%%EOF" with its line end. A file cut short
+// anywhere does not end so, and one missing a piece before its end has no
+// table where the end says.
 bool isCompletePdf(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 8)
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    file.seek(std::max<qint64>(0, file.size() - 64));
-    return file.readAll().contains("%%EOF");
+    const qint64 size = file.size();
+    if (!file.seek(std::max<qint64>(0, size - 64)))
+        return false;
+    const QByteArray tail = file.readAll();
+    if (!tail.endsWith("%%EOF\n") && !tail.endsWith("%%EOF\r\n"))
+        return false;
+    const qsizetype at = tail.lastIndexOf("startxref");
+    if (at < 0)
+        return false;
+    bool ok = false;
+    const qint64 table = tail.mid(at + 9).split('%').value(0).trimmed().toLongLong(&ok);
+    if (!ok || table < 0 || table + 4 > size || !file.seek(table))
+        return false;
+    return file.read(4) == "xref";
 }
 
-} // namespace
-
-bool printPages(QWidget* parent, QPageLayout::Orientation orientation, const std::function<void(const NewPage&)>& draw)
+// Draws the print on @p printer in @p orientation; true when the job ran to
+// its end with every page taken. However the drawing ends (an exception
+// included), the printer gets its orientation back, and the canvas has ended
+// the job and is bound nowhere.
+bool runJob(QPrinter& printer, QPageLayout::Orientation orientation, const std::function<void(const NewPage&)>& draw)
 {
-    QPrinter& printer = kv::printer();
-    if (!dialogs().printDialog(parent, printer))
-        return false;
-    const QPageLayout::Orientation before = printer.pageLayout().orientation();
-
-    // A print to a file is saved like any other file: it is written beside
-    // the old file and takes its place only once the print has succeeded.
-    const QString fileName = printer.outputFileName();
-    std::optional<PendingFile> file;
-    if (!fileName.isEmpty()) {
-        file.emplace(fileName);
-        if (!file->isOpen()) {
-            messageBox(file->message(), MsgButtons::Ok, parent);
-            return false;
-        }
-        file->closeHandle();
-        printer.setOutputFileName(file->temporaryPath());
-    }
-
+    const auto restore
+        = qScopeGuard([&printer, before = printer.pageLayout().orientation()] { printer.setPageOrientation(before); });
     printer.setPageOrientation(orientation);
     bool ran = false;
     bool refused = false;
@@ -67,26 +66,63 @@ bool printPages(QWidget* parent, QPageLayout::Orientation orientation, const std
         }
         canvas.finish();
     }
-    printer.setPageOrientation(before);
-    if (file)
-        printer.setOutputFileName(fileName);
+    return ran && !refused && printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
+}
 
-    bool ok
-        = ran && !refused && printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
-    if (ok && file && printer.outputFormat() == QPrinter::PdfFormat)
-        ok = isCompletePdf(file->temporaryPath());
-    if (!ok) {
+} // namespace
+
+bool printPages(QWidget* parent, QPageLayout::Orientation orientation, const std::function<void(const NewPage&)>& draw)
+{
+    QPrinter& printer = kv::printer();
+    // A print to a file that exists asks first, for the very name the print
+    // dialog gives; No shows the dialog again, as the save dialogs do.
+    for (;;) {
+        if (!dialogs().printDialog(parent, printer))
+            return false;
+        const QString chosen = printer.outputFileName();
+        if (chosen.isEmpty() || confirmReplace(parent, chosen))
+            break;
+    }
+    const QString fileName = printer.outputFileName();
+    if (fileName.isEmpty()) {
+        if (runJob(printer, orientation, draw))
+            return true;
         // The next print starts on engines that have not failed.
         renewPrinterEngines();
-        // The old file stays as it was; the pending one goes with `file`.
-        QString text = QStringLiteral("印刷できませんでした");
-        if (file)
-            text += QStringLiteral("\r\n") + QFileInfo(fileName).fileName();
-        messageBox(text, MsgButtons::Ok, parent);
+        messageBox(QStringLiteral("印刷できませんでした"), MsgButtons::Ok, parent);
         return false;
     }
-    if (file && !file->commit()) {
-        messageBox(file->message(), MsgButtons::Ok, parent);
+
+    // A print to a file is saved like any other file: it is written beside
+    // the old file and takes its place only once the print has succeeded.
+    PendingFile file(fileName);
+    if (!file.isOpen()) {
+        messageBox(file.message(), MsgButtons::Ok, parent);
+        return false;
+    }
+    file.closeHandle();
+    // It is drawn on a printer of its own, set up as the dialog left the
+    // program's printer: that one keeps its settings whatever the print
+    // meets, and a write that failed (a full disk) does not stay with it and
+    // spoil the prints after.
+    QPrinter job(QPrinter::HighResolution);
+    job.setOutputFormat(QPrinter::PdfFormat);
+    job.setOutputFileName(file.temporaryPath());
+    job.setResolution(printer.resolution());
+    job.setPageLayout(printer.pageLayout());
+    job.setFullPage(printer.fullPage());
+    job.setColorMode(printer.colorMode());
+    job.setDocName(printer.docName());
+    job.setCreator(printer.creator());
+    job.setPdfVersion(printer.pdfVersion());
+    job.setFontEmbeddingEnabled(printer.fontEmbeddingEnabled());
+    if (!runJob(job, orientation, draw) || !isCompletePdf(file.temporaryPath())) {
+        // The old file stays as it was; the pending one goes with `file`.
+        messageBox(QStringLiteral("印刷できませんでした\r\n") + QFileInfo(fileName).fileName(), MsgButtons::Ok, parent);
+        return false;
+    }
+    if (!file.commit()) {
+        messageBox(file.message(), MsgButtons::Ok, parent);
         return false;
     }
     return true;

@@ -16,14 +16,16 @@ using NewPage = std::function<bool()>;
 
 /**
  * Prints on the program's printer. The print dialog comes first: when it is
- * cancelled nothing is printed and the printer is unchanged. Otherwise the
- * page orientation is set to @p orientation, a printer canvas is bound to
- * `ePaint` while @p draw runs (it starts further pages through the function
- * it is given), the job is ended, no canvas stays bound and the printer gets
- * its orientation back. A print to a file is written beside the old file
- * and takes its place only when every page was printed and the file was
- * written whole; otherwise the old file stays and the user is told.
- * Returns true when the job ran to its end.
+ * cancelled nothing is printed and the printer is unchanged. A print to a
+ * file that exists asks whether to replace it; No shows the dialog again.
+ * Then the page orientation is set to @p orientation, a printer canvas is
+ * bound to `ePaint` while @p draw runs (it starts further pages through the
+ * function it is given), the job is ended, no canvas stays bound and the
+ * printer gets its orientation back, also when @p draw throws. A print to a
+ * file is drawn on a printer of its own set up like the program's, written
+ * beside the old file and takes its place only when every page was printed
+ * and the file was written whole; otherwise the old file stays and the user
+ * is told. Returns true when the job ran to its end.
  */
 bool printPages(QWidget* parent, QPageLayout::Orientation orientation, const std::function<void(const NewPage&)>& draw);
 

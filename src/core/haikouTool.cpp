@@ -10,6 +10,7 @@
 #include "platform/core/stringlist.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,10 @@ using haikou::kPlanes;
 TeHaikou* eHaikou = nullptr;
 
 namespace {
+
+// The fields of a distribution table line: code, name, planes, plane slot,
+// first and last angle, step and twenty values.
+constexpr qsizetype kDistributionFields = 27;
 
 // What an IES text leaves unnamed: the product number from the file's name,
 // one lamp name for both languages (the Japanese one where the text gives it).
@@ -55,8 +60,11 @@ void TeHaikou::FormCreate()
 {
     distributionLines_.clear();
     const QString path = QString::fromLatin1(kDistributionFile);
+    // Only lines the synthesis can read are kept (see readDistributionLine).
     if (QFile::exists(path))
-        kv::loadLines(path, distributionLines_);
+        kv::loadLines(path, distributionLines_, [](QStringView line, qsizetype) {
+            return kv::splitCommaText(line, kDistributionFields).size() >= kDistributionFields;
+        });
     scratch_.resetProduct();
     scratchSymmetryType_ = scratch_.getSymmetryType();
     clearIntensityTable();
@@ -102,14 +110,7 @@ int TeHaikou::parseIesTextOnce(hinbanData& product)
         averageBeamAngle_ = t.averageBeamAngle;
         iesRefusal_.clear();
         completeNamesOfIes(product);
-        product.size = t.fields.size;
-        product.catalogueLumens = t.fields.catalogueLumens;
-        product.kiguType = t.fields.kiguType;
-        product.cdChartCode = t.fields.cdChartCode;
-        product.lxChartCode = t.fields.lxChartCode;
-        product.haikouName = t.fields.haikouName;
-        product.halfAngles = t.fields.halfAngles;
-        product.symmetryClass = t.fields.symmetryClass;
+        t.fields.applyTo(product);
         if (it != parsedTexts_.begin())
             std::rotate(parsedTexts_.begin(), it, it + 1);
         return 1;
@@ -124,7 +125,7 @@ int TeHaikou::parseIesTextOnce(hinbanData& product)
         t.table = std::make_unique<IntensityRow[]>(kPlanes);
         std::copy(table_.get(), table_.get() + kPlanes, t.table.get());
         t.averageBeamAngle = averageBeamAngle_;
-        t.fields.copyProduct(product);
+        t.fields = IesTextFields::of(product);
         parsedTexts_.insert(parsedTexts_.begin(), std::move(t));
         if (parsedTexts_.size() > kParsedTexts)
             parsedTexts_.pop_back();
@@ -138,8 +139,39 @@ void TeHaikou::clearIntensityTable()
         row.fill(0.0);
 }
 
+TeHaikou::IesTextFields TeHaikou::IesTextFields::of(const hinbanData& product)
+{
+    IesTextFields f;
+    f.size = product.size;
+    f.catalogueLumens = product.catalogueLumens;
+    f.kiguType = product.kiguType;
+    f.cdChartCode = product.cdChartCode;
+    f.lxChartCode = product.lxChartCode;
+    f.haikouName = product.haikouName;
+    f.halfAngles = product.halfAngles;
+    f.symmetryClass = product.symmetryClass;
+    return f;
+}
+
+void TeHaikou::IesTextFields::applyTo(hinbanData& product) const
+{
+    product.size = size;
+    product.catalogueLumens = catalogueLumens;
+    product.kiguType = kiguType;
+    product.cdChartCode = cdChartCode;
+    product.lxChartCode = lxChartCode;
+    product.haikouName = haikouName;
+    product.halfAngles = halfAngles;
+    product.symmetryClass = symmetryClass;
+}
+
 int TeHaikou::parseIesText(hinbanData& product, int keep)
 {
+    // The fields the text alone decides go through one record, which the
+    // product takes however the parse ends (a refused text leaves what was
+    // read before the refusal, as a repeated load of it does).
+    IesTextFields read = IesTextFields::of(product);
+    const auto give = qScopeGuard([&read, &product] { read.applyTo(product); });
     clearIntensityTable();
     averageBeamAngle_ = 0;
     if (keep == 0) {
@@ -177,14 +209,14 @@ int TeHaikou::parseIesText(hinbanData& product, int keep)
         return 0;
     for (int i = 0; i < 3; ++i) {
         const int32_t mm = kv::truncToInt(block.sizes[i] * 1000);
-        product.size[i] = mm == 0 ? 100 : mm;
+        read.size[i] = mm == 0 ? 100 : mm;
     }
     if (keep == 0) {
         product.inputWatts = block.inputWatts;
         product.lumens = block.lumens;
         product.lampCount = block.lamps;
     }
-    product.catalogueLumens = block.lumens;
+    read.catalogueLumens = block.lumens;
     iesRefusal_ = haikou::readIesAngles(tokens, block);
     if (!iesRefusal_.isEmpty())
         return 0;
@@ -225,7 +257,7 @@ int TeHaikou::parseIesText(hinbanData& product, int keep)
                     v *= scale;
             perLamp = flux / block.lamps;
         }
-        product.catalogueLumens = perLamp;
+        read.catalogueLumens = perLamp;
         if (keep == 0)
             product.lumens = perLamp;
     }
@@ -243,16 +275,16 @@ int TeHaikou::parseIesText(hinbanData& product, int keep)
 
     if (keep == 0)
         product.lampFactor = 1.0;
-    product.kiguType = 0;
-    product.cdChartCode = QStringLiteral("CD2");
-    product.lxChartCode = QStringLiteral("A1");
-    product.haikouName = haikou::fileNamePart(product.iesName);
-    product.halfAngles[1] = calcHalfIlluminanceAngle(0);
-    product.halfAngles[2] = calcHalfIlluminanceAngle(90);
-    product.halfAngles[3] = calcHalfIlluminanceAngle(180);
+    read.kiguType = 0;
+    read.cdChartCode = QStringLiteral("CD2");
+    read.lxChartCode = QStringLiteral("A1");
+    read.haikouName = haikou::fileNamePart(product.iesName);
+    read.halfAngles[1] = calcHalfIlluminanceAngle(0);
+    read.halfAngles[2] = calcHalfIlluminanceAngle(90);
+    read.halfAngles[3] = calcHalfIlluminanceAngle(180);
     // The stored average counts C0 twice and leaves C90 out.
-    product.halfAngles[0] = (product.halfAngles[1] + product.halfAngles[3] + 2 * product.halfAngles[1]) / 4;
-    product.symmetryClass = calcSymmetryClass();
+    read.halfAngles[0] = (read.halfAngles[1] + read.halfAngles[3] + 2 * read.halfAngles[1]) / 4;
+    read.symmetryClass = calcSymmetryClass();
     return 1;
 }
 
@@ -319,8 +351,8 @@ struct DistributionLine {
 // angles, angles outside 0..180, a plane slot outside 0..2).
 bool readDistributionLine(const QString& line, DistributionLine& out)
 {
-    const QStringList f = kv::splitCommaText(line);
-    if (f.size() < 27)
+    const QStringList f = kv::splitCommaText(line, kDistributionFields);
+    if (f.size() < kDistributionFields)
         return false;
     int plane = 0;
     if (!kv::tryParseInt(f[2], out.planeCount) || !kv::tryParseInt(f[3], plane) || !kv::tryParseInt(f[4], out.first)

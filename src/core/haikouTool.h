@@ -7,6 +7,7 @@
 #include "core/hinbanData.h"
 #include "core/photometry.h"
 #include "core/roomData.h"
+#include "platform/core/stringlist.h"
 
 #include <QString>
 #include <QStringList>
@@ -221,7 +222,7 @@ public:
     bool rewriteIesLm63(hinbanData& product) const;
 
     /** The distribution table lines read at creation. */
-    const QStringList& distributionLines() const { return distributionLines_; }
+    const kv::LineList& distributionLines() const { return distributionLines_; }
 
 private:
     std::span<haikou::IntensityRow, haikou::kPlanes> table()
@@ -240,14 +241,32 @@ private:
     int parseIesTextOnce(hinbanData& product);
 
     // Distribution loading.
-    QStringList distributionLines_;
+    kv::LineList distributionLines_;
+    /**
+     * The product fields a parse of an IES text sets beside the names, all
+     * from the text alone: a parse writes them through this and nothing
+     * else, and a repeated load applies what the first one gave.
+     */
+    struct IesTextFields {
+        std::array<int32_t, 3> size {};
+        double catalogueLumens = 0;
+        int32_t kiguType = 0;
+        QString cdChartCode;
+        QString lxChartCode;
+        QString haikouName;
+        std::array<int32_t, 4> halfAngles {};
+        QString symmetryClass;
+        /** The fields as @p product holds them now. */
+        static IesTextFields of(const hinbanData& product);
+        void applyTo(hinbanData& product) const;
+    };
     /** An IES text read by a load: the table and the product fields the text alone sets. */
     struct ParsedText {
         QString iesName;
         QStringList lines;
         std::unique_ptr<haikou::IntensityRow[]> table;
         double averageBeamAngle = 0;
-        hinbanData fields;
+        IesTextFields fields;
     };
     /** The texts of the last loads, the latest first: each type of a layout is read once. */
     static constexpr size_t kParsedTexts = 4;

@@ -115,6 +115,9 @@ public:
      */
     int32_t compareProduct(const hinbanData* other) const;
 
+    /** True when every field is equal (a whole record, as opposed to compareProduct's few). */
+    bool operator==(const hinbanData& other) const = default;
+
     /** Returns true when the fields the list entry editor changes differ (lamp name, lumens, own maintenance factor,
      * name, price). */
     bool differsInEntryFields(const hinbanData& other) const;

@@ -51,7 +51,7 @@ bool iesData::loadIesFile(const QString& path)
         refusal = QStringLiteral("通常のファイルではありません");
         return false;
     case kv::ReadStatus::TooLarge:
-        refusal = QStringLiteral("ファイルが大きすぎます。%1MBまでです").arg(kv::kIesReadLimit / (1024 * 1024));
+        refusal = kv::tooLargeReason(kv::kIesReadLimit);
         return false;
     default:
         refusal = QStringLiteral("ファイルを開けません");

@@ -46,8 +46,21 @@ QString TfmTau2012::replaceAll(const QString& text, const QString& oldPattern, c
 {
     if (oldPattern.isEmpty())
         return text;
-    QString result = text;
-    result.replace(oldPattern, newPattern, Qt::CaseSensitive);
+    // Built in one pass: a replacement of another length moves no text, so a
+    // line of millions of blanks takes time in proportion to its length.
+    qsizetype at = text.indexOf(oldPattern, 0, Qt::CaseSensitive);
+    if (at < 0)
+        return text;
+    QString result;
+    result.reserve(text.size());
+    qsizetype from = 0;
+    const QStringView all(text);
+    for (; at >= 0; at = text.indexOf(oldPattern, from, Qt::CaseSensitive)) {
+        result += all.mid(from, at - from);
+        result += newPattern;
+        from = at + oldPattern.size();
+    }
+    result += all.mid(from);
     return result;
 }
 

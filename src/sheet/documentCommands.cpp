@@ -13,14 +13,24 @@
 #include "platform/gui/windows.h"
 
 #include <QAction>
+#include <QProgressDialog>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace kv {
+
+namespace {
+
+/** A load that takes longer than this (ms) shows its progress. */
+constexpr int kLoadProgressDelayMs = 500;
+constexpr int kLoadSteps = 1000;
+
+} // namespace
 
 SheetModelSource::SheetModelSource(SheetModel& model, QString kenmei, QString tantou, QString date)
     : model_(model)
@@ -83,14 +93,34 @@ bool VeskDocumentCatalogue::addIesData(const QString& name, const QStringList& l
     return data_.addIesData(name, lines);
 }
 
+bool VeskDocumentCatalogue::addIesText(const QString& name, const QString& text)
+{
+    return data_.addIesText(name, text);
+}
+
+void VeskDocumentCatalogue::setIesAside()
+{
+    data_.setIesAside();
+}
+
+void VeskDocumentCatalogue::restoreIesAside()
+{
+    data_.restoreIesAside();
+}
+
+void VeskDocumentCatalogue::dropIesAside()
+{
+    data_.dropIesAside();
+}
+
 std::vector<std::pair<QString, QStringList>> VeskDocumentCatalogue::iesEntries() const
 {
     std::vector<std::pair<QString, QStringList>> entries;
     const QStringList& names = data_.iesNames();
     for (int i = 0; i < names.size(); ++i) {
-        const QStringList& lines = data_.iesEntry(i).lines;
+        QStringList lines = data_.iesLines(i);
         if (TfmVeskData::isIesText(lines))
-            entries.emplace_back(names.at(i), lines);
+            entries.emplace_back(names.at(i), std::move(lines));
     }
     return entries;
 }
@@ -137,36 +167,90 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
     QStringList held;
     const MessageSink hold = [&held](const QString& text) { held.append(text); };
     const auto tell = [&window, &held] { showMessages(held, &window); };
-    // The file is checked before anything of the open document goes: only a
-    // readable document empties the registry of the one before.
-    // The registry, the selection window's IES history and the list belong to the document before.
-    OpenResult opened = kv::openSheetFile(path, cat, hold, [&cat] {
-        cat.clearIesData();
-        if (fmSelectHinban)
-            fmSelectHinban->clearIesRireki();
-        if (fmLuxList)
-            fmLuxList->clearList();
-    });
-    if (!opened.ok) {
-        tell();
-        return false;
-    }
 
+    // A load that lasts shows how far it is and can be cancelled until the
+    // new document replaces the shown one: the file is read, and the sheet
+    // redrawn and recalculated, aside from the window.
+    QProgressDialog progress(QString::fromUtf16(kOpeningMessage), QStringLiteral("キャンセル"), 0, kLoadSteps, &window);
+    progress.setWindowTitle(QStringLiteral("開く"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setMinimumDuration(kLoadProgressDelayMs);
+    progress.setValue(0);
+    const auto part = [&progress](int from, int to) {
+        return [&progress, from, to](qint64 done, qint64 total) {
+            progress.setValue(from + int((to - from) * done / std::max<qint64>(total, 1)));
+            return !progress.wasCanceled();
+        };
+    };
+
+    // The file is checked before anything of the open document goes: only a
+    // readable document sets the IES registry of the one before aside, and
+    // only a document that was read through drops it.
+    bool aside = false;
+    // The stamp is taken before the read: a change while reading shows as a change.
+    const FileStamp read = fileStamp(path);
+    OpenResult opened = kv::openSheetFile(
+        path, cat, hold,
+        [&cat, &aside] {
+            cat.setIesAside();
+            aside = true;
+        },
+        part(0, kLoadSteps / 2));
+    const auto giveUp = [&] {
+        if (aside)
+            cat.restoreIesAside();
+        progress.close();
+        if (!opened.cancelled)
+            tell();
+        return false;
+    };
+    if (!opened.ok)
+        return giveUp();
+
+    SheetModel staged;
+    staged.setMessageHandler(hold);
+    bool recalculated = false;
+    std::optional<bool> cecl;
+    connect(&staged, &SheetModel::recalculated, &staged, [&recalculated] { recalculated = true; });
+    connect(&staged, &SheetModel::ceclEnabled, &staged, [&cecl](bool on) { cecl = on; });
+    applySheetDocument(staged, opened.document);
+    if (!staged.refreshSheet(part(kLoadSteps / 2, kLoadSteps))) {
+        opened.cancelled = true;
+        return giveUp();
+    }
+    progress.close();
+
+    // The registry, the selection window's IES history and the list belong to
+    // the document before. The history is emptied with the registry it
+    // empties too, so the registry just read stays aside meanwhile.
+    cat.dropIesAside();
+    if (fmSelectHinban) {
+        cat.setIesAside();
+        fmSelectHinban->clearIesRireki();
+        cat.restoreIesAside();
+    }
+    if (fmLuxList)
+        fmLuxList->clearList();
     window.newSheet();
-    applySheetDocument(*window.sheet(), opened.document);
+    window.sheet()->takeSheet(staged);
     window.setKenmei(opened.document.kenmei);
     window.setTantou(opened.document.tantou);
     window.setDateText(opened.document.date);
     window.setDocumentPath(opened.documentPath);
+    if (opened.documentPath == path)
+        document_.remember(path, read);
+    else
+        document_.remember(opened.documentPath);
     window.showFileTitle();
     window.setModified(false);
-    {
-        // The recalculation of the loaded rooms speaks after the product check.
-        SheetModel& sheet = *window.sheet();
-        const auto restore = qScopeGuard([&sheet, shown = sheet.messageHandler()] { sheet.setMessageHandler(shown); });
-        sheet.setMessageHandler(hold);
-        window.refreshSheet();
-    }
+    // The recalculation of the loaded rooms marks the document modified, and
+    // the hidden CEC/L button follows its last room.
+    if (cecl)
+        emit window.sheet()->ceclEnabled(*cecl);
+    if (recalculated)
+        emit window.sheet()->recalculated();
     window.enableDocMenus(true);
     window.rebuildListFromSheet();
     if (fmSelectHinban)
@@ -178,12 +262,15 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
 
 bool KalvistaDocumentIo::saveSheetFile(TfmKalvista& window, const QString& path)
 {
+    if (!confirmReplaceChanged(&window, path, document_))
+        return false;
     SheetModelSource source(*window.sheet(), window.kenmei(), window.tantou(), window.dateText());
     const SaveResult r = kv::saveSheetFile(path, source, catalogue());
     if (!r.ok) {
         messageBox(r.message, MsgButtons::Ok, &window);
         return false;
     }
+    document_.remember(path, r.written);
     window.setModified(false);
     if (!r.lost.isEmpty())
         messageBox(lostCharactersMessage(r.lost), MsgButtons::Ok, &window);

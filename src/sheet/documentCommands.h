@@ -4,6 +4,7 @@
 // dropped file, the save question and the two CSV exports.
 #pragma once
 
+#include "platform/core/fileSave.h"
 #include "sheet/document/csvExport.h"
 #include "sheet/document/documentFile.h"
 #include "sheet/kalvistaMain.h"
@@ -56,8 +57,12 @@ public:
     bool setSpecData(hinbanData& product) override;
     bool setIesData(hinbanData& product) override;
     bool addIesData(const QString& name, const QStringList& lines) override;
+    bool addIesText(const QString& name, const QString& text) override;
     std::vector<std::pair<QString, QStringList>> iesEntries() const override;
     void clearIesData() override;
+    void setIesAside() override;
+    void restoreIesAside() override;
+    void dropIesAside() override;
 
 private:
     TfmVeskData& data_;
@@ -67,7 +72,9 @@ private:
  * The document files of the sheet window: Open (and a dropped file) reads
  * through openSheetFile into the window, Save writes atomically and clears
  * the modified flag only once the file is written, and the two CSV exports
- * of the file menu. Belongs to the window it is installed in.
+ * of the file menu. A save over the document it read or last wrote asks
+ * first when that file changed on disk since; No keeps both the file and
+ * the unsaved sheet. Belongs to the window it is installed in.
  */
 class KalvistaDocumentIo final : public QObject, public SheetDocumentIo {
 public:
@@ -75,6 +82,11 @@ public:
     explicit KalvistaDocumentIo(TfmKalvista& window, DocumentCatalogue* catalogue = nullptr);
     ~KalvistaDocumentIo() override;
 
+    /**
+     * Opens a document or old sheet into the window. A load that takes more
+     * than half a second shows its progress; Cancel leaves the window, its
+     * document, the IES registry and the list as they were.
+     */
     bool openSheetFile(TfmKalvista& window, const QString& path) override;
     bool saveSheetFile(TfmKalvista& window, const QString& path) override;
     /** Empties the IES registry for a new document. */
@@ -85,7 +97,11 @@ public:
 private:
     DocumentCatalogue* injected_ = nullptr;
     std::unique_ptr<DocumentCatalogue> own_;
+    KnownFile document_; ///< the document as it was read or last written
 };
+
+/** The label of the progress of a long load. */
+inline constexpr char16_t kOpeningMessage[] = u"ファイルを読み込んでいます...";
 
 /** The message of characters a save could not keep. */
 QString lostCharactersMessage(const QString& lost);

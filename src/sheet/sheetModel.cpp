@@ -8,6 +8,8 @@
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
 
+#include <QElapsedTimer>
+
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -391,7 +393,25 @@ void SheetModel::newSheet()
     emit teikaLabelChanged(teikaLabel_);
 }
 
+void SheetModel::takeSheet(SheetModel& other)
+{
+    beginResetModel();
+    cells_.swap(other.cells_);
+    rows_.swap(other.rows_);
+    std::swap(priceInNotes_, other.priceInNotes_);
+    std::swap(teikaLabel_, other.teikaLabel_);
+    hangDownWarnedRow_ = -1;
+    lastEditCol_ = lastEditRow_ = -1;
+    endResetModel();
+    emit teikaLabelChanged(teikaLabel_);
+}
+
 void SheetModel::refreshSheet()
+{
+    refreshSheet({});
+}
+
+bool SheetModel::refreshSheet(const std::function<bool(qint64 done, qint64 total)>& progress)
 {
     beginBatch();
     const int records = recordCount();
@@ -405,7 +425,16 @@ void SheetModel::refreshSheet()
     // The room row above each row is followed on the way down, so that no row
     // looks for it again: the redraw takes time in proportion to the rows.
     int roomRow = -1;
+    QElapsedTimer clock;
+    clock.start();
     for (int r = 1; r < used; ++r) {
+        if (progress && r % 64 == 0 && clock.elapsed() >= 20) {
+            clock.restart();
+            if (!progress(r, used)) {
+                endBatch();
+                return false;
+            }
+        }
         clearRow(r);
         setCell(ColNumber, r, QString::number(r));
         showRoomCells(r);
@@ -417,6 +446,7 @@ void SheetModel::refreshSheet()
     if (priceInNotes_ == 1)
         showTeikaTotal();
     endBatch();
+    return true;
 }
 
 void SheetModel::showRoomCells(int r)

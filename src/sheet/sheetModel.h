@@ -87,6 +87,17 @@ public:
     void newSheet();
     /** Redraws every used row from its record and recalculates every room block. */
     void refreshSheet();
+    /**
+     * refreshSheet telling @p progress (rows done, rows) how far it is; when
+     * that returns false it stops at once and returns false, the sheet half
+     * redrawn (for a sheet that is thrown away then).
+     */
+    bool refreshSheet(const std::function<bool(qint64 done, qint64 total)>& progress);
+    /**
+     * Takes the rows, cells and notes mode of @p other, which is left with
+     * this sheet's (a sheet prepared aside replaces the shown one at once).
+     */
+    void takeSheet(SheetModel& other);
     /** Fills the room cells of a row, then recalculates the block above it. */
     void showRoomCells(int row);
     /** Redraws a room row's derived cells after column @p col was edited. */

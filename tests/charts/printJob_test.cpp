@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <deque>
+#include <stdexcept>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -84,13 +87,14 @@ protected:
     TePaint context;
     const QString path = work.file(QStringLiteral("print.pdf"));
     const QByteArray old = "%PDF-1.4 the old print\n%%EOF\n";
+    const QString replaceQuestion = QStringLiteral("print.pdfは既に存在します。\r\n上書きしますか？");
 };
 
 TEST_F(PrintToFile, AFinishedPrintReplacesTheOldFileKeepingItsMode)
 {
     dialogs.printAnswers = { true };
     EXPECT_TRUE(kv::printPages(nullptr, QPageLayout::Portrait, drawPages));
-    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_EQ(dialogs.messages, QStringList { replaceQuestion });
     const QByteArray pdf = kvtest::readBytes(path);
     ASSERT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(pdfPages(pdf), kPages);
@@ -111,7 +115,7 @@ TEST_F(PrintToFile, APrintThatCannotBeWrittenWholeSaysSoAndKeepsTheOldFile)
         printed = kv::printPages(nullptr, QPageLayout::Portrait, drawPages);
     }
     EXPECT_FALSE(printed);
-    EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("印刷できませんでした\r\nprint.pdf") });
+    EXPECT_EQ(dialogs.messages, (QStringList { replaceQuestion, QStringLiteral("印刷できませんでした\r\nprint.pdf") }));
     EXPECT_EQ(kvtest::readBytes(path), old);
     EXPECT_EQ(folder(), QStringList { QStringLiteral("print.pdf") });
     EXPECT_EQ(kv::printer().outputFileName(), path);
@@ -155,6 +159,82 @@ TEST_F(PrintToFile, APrintIntoAMissingFolderSaysWhyAndPrintsNothing)
         QStringList { QStringLiteral("ファイルに保存できませんでした（保存先のフォルダがありません）\r\nprint.pdf") });
     EXPECT_FALSE(QFile::exists(elsewhere));
     EXPECT_EQ(kv::printer().outputFileName(), elsewhere);
+}
+
+TEST_F(PrintToFile, AnExistingFileIsReplacedOnlyAfterYes)
+{
+    // No shows the print dialog again, as the save dialogs do.
+    struct Case {
+        const char* name;
+        std::deque<bool> printDialogs;
+        std::deque<int> answers;
+        bool printed;
+    };
+    const Case cases[] = {
+        { "yes", { true }, { kv::mrYes }, true },
+        { "noThenCancel", { true, false }, { kv::mrNo }, false },
+        { "noThenYes", { true, true }, { kv::mrNo, kv::mrYes }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(kvtest::writeBytes(path, old));
+        dialogs.messages.clear();
+        dialogs.printAnswers = c.printDialogs;
+        dialogs.answers = c.answers;
+        EXPECT_EQ(kv::printPages(nullptr, QPageLayout::Portrait, drawPages), c.printed);
+        EXPECT_TRUE(dialogs.printAnswers.empty()) << "print dialogs shown";
+        EXPECT_EQ(dialogs.messages, QStringList(qsizetype(c.answers.size()), replaceQuestion));
+        EXPECT_EQ(kvtest::readBytes(path) == old, !c.printed);
+        EXPECT_EQ(folder(), QStringList { QStringLiteral("print.pdf") });
+    }
+}
+
+TEST_F(PrintToFile, APrintCutNearItsEndSaysItFailedAndKeepsTheOldFile)
+{
+    // A disk that fills up while the last bytes of the file are written.
+    dialogs.printAnswers = { true };
+    const QString whole = work.file(QStringLiteral("whole.pdf"));
+    kv::printer().setOutputFileName(whole);
+    ASSERT_TRUE(kv::printPages(nullptr, QPageLayout::Portrait, drawPages));
+    const qint64 size = QFileInfo(whole).size();
+    ASSERT_GT(size, 4096);
+    ASSERT_TRUE(QFile::remove(whole));
+    kv::printer().setOutputFileName(path);
+    for (const qint64 short_ : { 1, 2, 6, 20, 100, 1000 }) {
+        SCOPED_TRACE(short_);
+        dialogs.messages.clear();
+        dialogs.printAnswers = { true };
+        bool printed = true;
+        {
+            FileSizeLimit full(rlim_t(size - short_));
+            printed = kv::printPages(nullptr, QPageLayout::Portrait, drawPages);
+        }
+        EXPECT_FALSE(printed);
+        EXPECT_EQ(
+            dialogs.messages, (QStringList { replaceQuestion, QStringLiteral("印刷できませんでした\r\nprint.pdf") }));
+        EXPECT_EQ(kvtest::readBytes(path), old);
+        EXPECT_EQ(folder(), QStringList { QStringLiteral("print.pdf") });
+    }
+}
+
+TEST_F(PrintToFile, AnExceptionWhileDrawingGivesThePrinterBackAndKeepsTheOldFile)
+{
+    QPrinter& printer = kv::printer();
+    printer.setPageOrientation(QPageLayout::Portrait);
+    dialogs.printAnswers = { true };
+    const auto failingDraw = [](const kv::NewPage& newPage) {
+        drawPages([&newPage] {
+            if (!newPage())
+                return false;
+            throw std::runtime_error("a page could not be drawn");
+        });
+    };
+    EXPECT_THROW(kv::printPages(nullptr, QPageLayout::Landscape, failingDraw), std::runtime_error);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(printer.outputFileName(), path);
+    EXPECT_EQ(kvtest::readBytes(path), old);
+    EXPECT_EQ(folder(), QStringList { QStringLiteral("print.pdf") });
+    EXPECT_EQ(context.canvas, nullptr);
 }
 
 } // namespace

@@ -718,17 +718,9 @@ bool sameTables(const TeHaikou& a, const TeHaikou& b)
 
 void expectSameLoad(const hinbanData& got, const hinbanData& fresh, const char* what)
 {
+    // The whole record: a field the parse sets and a repeated load forgets fails here.
+    EXPECT_TRUE(got == fresh) << what;
     EXPECT_EQ(got.hinban, fresh.hinban) << what;
-    EXPECT_EQ(got.lampNameJp, fresh.lampNameJp) << what;
-    EXPECT_EQ(got.lampNameEn, fresh.lampNameEn) << what;
-    EXPECT_EQ(got.size, fresh.size) << what;
-    EXPECT_EQ(got.catalogueLumens, fresh.catalogueLumens) << what;
-    EXPECT_EQ(got.lumens, fresh.lumens) << what;
-    EXPECT_EQ(got.lampCount, fresh.lampCount) << what;
-    EXPECT_EQ(got.kiguType, fresh.kiguType) << what;
-    EXPECT_EQ(got.cdChartCode, fresh.cdChartCode) << what;
-    EXPECT_EQ(got.lxChartCode, fresh.lxChartCode) << what;
-    EXPECT_EQ(got.haikouName, fresh.haikouName) << what;
     EXPECT_EQ(got.halfAngles, fresh.halfAngles) << what;
     EXPECT_EQ(got.symmetryClass, fresh.symmetryClass) << what;
 }

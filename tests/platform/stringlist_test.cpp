@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <optional>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -278,16 +280,53 @@ TEST(TextFile, FailedSaveKeepsTheOldFile)
 
 TEST(TextFile, SaveWhoseTemporaryFileCannotBeMadeKeepsTheOldFile)
 {
-    // A name of 250 bytes exists, but the temporary name beside it would be
-    // longer than a folder entry may be: the save fails for every user.
+    // Every file the process may open is open: the temporary file cannot be
+    // made, for every user.
     kvtest::WorkDir work;
-    const QString path = work.file(QString(250, u'd'));
+    const QString path = work.file("plan.kvsd");
     ASSERT_TRUE(kvtest::writeBytes(path, "old\r\n"));
-    const auto result = kv::saveLines(path, { "new" });
+    kv::SaveResult result;
+    {
+        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(lowestFree, 0);
+        ::close(lowestFree);
+        rlimit old {};
+        ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+        rlimit none = old;
+        none.rlim_cur = rlim_t(lowestFree);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+        result = kv::saveLines(path, { "new" });
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
+    }
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.message.startsWith(QString::fromUtf8("ファイルに保存できませんでした")));
     EXPECT_EQ(kvtest::readBytes(path), QByteArray("old\r\n"));
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(TextFile, ASaveBeyondItsLimitIsRefusedBeforeAnythingIsWritten)
+{
+    // "abc" and "照明" take 3 + 2 and 4 + 2 bytes in CP932.
+    const QStringList lines { QStringLiteral("abc"), QStringLiteral("照明") };
+    struct Case {
+        qint64 limit;
+        bool saved;
+    };
+    const Case cases[] = { { 11, true }, { 10, false }, { 4, false }, { kv::kNoSaveLimit, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        kvtest::WorkDir work;
+        const QString path = work.file("list.csv");
+        ASSERT_TRUE(kvtest::writeBytes(path, "old\r\n"));
+        const kv::SaveResult result = kv::saveLines(path, lines, c.limit);
+        EXPECT_EQ(result.ok, c.saved) << result.message.toStdString();
+        EXPECT_EQ(kvtest::readBytes(path).size(), c.saved ? 11 : 5);
+        EXPECT_EQ(QDir(work.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "list.csv" });
+        if (!c.saved) {
+            EXPECT_EQ(result.message,
+                QStringLiteral("ファイルに保存できませんでした（ファイルが大きすぎます。0MBまでです）\r\nlist.csv"));
+        }
+    }
 }
 
 TEST(TextFile, SaveOverAFolderFailsAndSaysSo)

@@ -154,3 +154,41 @@ TEST_F(DocumentCatalogueTest, ProductCheckKeepsTheNameTheDocumentHolds)
 }
 
 } // namespace
+
+TEST_F(DocumentCatalogueTest, IesNamesAlikeOnceSafeButForLetterCaseStayApart)
+{
+    // "a,b" is saved as "a_b", and the registry tells names apart without
+    // regard to letter case: "A_B" must come back as a block of its own, each
+    // row with its own photometry.
+    const auto text = [](int lumens) {
+        return QStringList { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("TILT=NONE"),
+            QStringLiteral("1 %1 1 3 1 1 2 0.1 0.1 0").arg(lumens), QStringLiteral("1 1 40"), QStringLiteral("0 45 90"),
+            QStringLiteral("0"), QStringLiteral("1000 800 100") };
+    };
+    const QStringList names { QStringLiteral("a,b"), QStringLiteral("A_B") };
+    kv::VeskDocumentCatalogue cat(data);
+    kv::SheetDocument doc;
+    for (int i = 0; i < names.size(); ++i) {
+        ASSERT_TRUE(data.addIesData(names[i], text(1000 * (i + 1))));
+        hinbanData p;
+        p.hinban = QStringLiteral("IES%1").arg(i);
+        p.iesName = names[i];
+        p.dbIndex = -1;
+        p.lumens = 1000;
+        p.name = QStringLiteral("n");
+        doc.rows[size_t(i) + 1].setHinban(p);
+    }
+    const QStringList lines = kv::makeSheetFileLines(doc, cat);
+
+    data.clearIesList();
+    const kv::LoadResult back = kv::readSheetFileLines(lines, cat, {});
+    ASSERT_TRUE(back.ok);
+    ASSERT_EQ(data.iesNames().size(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(i);
+        hinbanData q = *back.document.rows[size_t(i) + 1].getHinban();
+        EXPECT_EQ(q.iesName, data.iesNames()[i]);
+        ASSERT_TRUE(data.getIesLines(q));
+        EXPECT_EQ(q.iesLines, text(1000 * (i + 1)));
+    }
+}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The document file: byte-exact round trips, the reader's tolerance, the
-// writer's protection of the line format and the IES blocks.
+// writer's protection of the line format, the IES blocks and the size a
+// document may have.
 #include "support/print_qstring.h"
 #include "sheet/documentFakes.h"
 #include "sheet/document/documentFile.h"
@@ -11,7 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <random>
+
+#include <unistd.h>
 
 using kv::SheetDocument;
 using kvtest::FakeCatalogue;
@@ -860,4 +868,223 @@ TEST(DocumentFile, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(kvtest::readBytes(dir.file(QStringLiteral("blocker"))), QByteArray("x"));
 }
 
+/** IES text of about @p bytes: the header, the tilt line and long lines of @p digit. */
+QStringList iesTextOf(qint64 bytes, QChar digit)
+{
+    QStringList text { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("TILT=NONE") };
+    constexpr qsizetype kLine = 64 * 1024;
+    for (qint64 done = 0; done < bytes; done += kLine + 2)
+        text << QString(kLine, digit);
+    return text;
+}
+
+TEST(DocumentFile, ADocumentOrListBeyondTheSizeLimitIsRefusedAndTheOldFileStays)
+{
+    // IES texts at the most an IES file may hold, registered under twice
+    // as many names as the document may carry: no reader would open it.
+    FakeCatalogue cat;
+    const QStringList text = iesTextOf(kv::kIesReadLimit - 1024, u'7');
+    const qint64 copies = 2 * (kv::kDocumentReadLimit / (kv::kIesReadLimit - 1024) + 1);
+    for (qint64 i = 0; i < copies; ++i)
+        cat.registry.emplace_back(QStringLiteral("big%1").arg(i), text);
+    kvtest::WorkDir dir;
+    for (const char* name : { "plan.kvsd", "plan.kvls" }) {
+        SCOPED_TRACE(name);
+        const QString path = dir.file(QString::fromLatin1(name));
+        ASSERT_TRUE(kvtest::writeBytes(path, "old\r\n"));
+        SheetDocument doc;
+        std::vector<hinbanData> entries;
+        const kv::SaveResult r = QString::fromLatin1(name).endsWith(u"kvsd") ? kv::saveSheetFile(path, doc, cat)
+                                                                             : kv::saveListFile(path, entries, cat);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message,
+            QStringLiteral("ファイルに保存できませんでした（ファイルが大きすぎます。256MBまでです）\r\n")
+                + QString::fromLatin1(name));
+        EXPECT_EQ(kvtest::readBytes(path), QByteArray("old\r\n"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "nothing else written";
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+TEST(DocumentFile, ADocumentLargerThanAnIesFileOpensAgain)
+{
+    // Two IES texts of 3 MB each: the document is larger than any IES file.
+    kvtest::WorkDir dir;
+    FakeCatalogue cat = FakeCatalogue::standard();
+    ASSERT_TRUE(cat.addIesData(QStringLiteral("hall"), iesTextOf(3 * 1024 * 1024, u'3')));
+    ASSERT_TRUE(cat.addIesData(QStringLiteral("office"), iesTextOf(3 * 1024 * 1024, u'5')));
+    SheetDocument doc;
+    doc.kenmei = QStringLiteral("大きな物件");
+    roomData room;
+    room.registered = 1;
+    room.roomName = QStringLiteral("ホール");
+    doc.rows[1].setRoom(room);
+    const QString path = dir.file(QStringLiteral("large.kvsd"));
+    const kv::SaveResult saved = kv::saveSheetFile(path, doc, cat);
+    ASSERT_TRUE(saved.ok) << saved.message.toStdString();
+    ASSERT_GT(QFileInfo(path).size(), kv::kIesReadLimit);
+
+    FakeCatalogue fresh = FakeCatalogue::standard();
+    Recorder rec;
+    const kv::OpenResult opened = kv::openSheetFile(path, fresh, rec.sink());
+    ASSERT_TRUE(opened.ok) << rec.messages.join(u'|').toStdString();
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.messages.join(u'|').toStdString();
+    EXPECT_EQ(opened.document.kenmei, QStringLiteral("大きな物件"));
+    EXPECT_EQ(opened.document.rows[1].getRoom()->roomName, QStringLiteral("ホール"));
+    EXPECT_EQ(fresh.registry, cat.registry);
+}
+
 } // namespace
+
+namespace {
+
+// The record split as it has always been written: every blank of the line
+// made "/s/", the comma text split, every "/s/" of a field made a blank again.
+QStringList referenceRecordFields(const QString& line)
+{
+    QString marked = line;
+    marked.replace(QStringLiteral(" "), QStringLiteral("/s/"));
+    QStringList fields = kv::splitCommaText(marked);
+    for (QString& f : fields)
+        f.replace(QStringLiteral("/s/"), QStringLiteral(" "));
+    return fields;
+}
+
+QString shown(const QString& line)
+{
+    return QString::fromLatin1(line.toUtf8().toPercentEncoding(" ,/s\"abc01"));
+}
+
+} // namespace
+
+TEST(RecordFields, SplitAsTheBlankProtectionAlwaysDid)
+{
+    // The marks and the blanks meet in every way they can: a "/s/" written
+    // in the text is read as a blank, and "/s " comes back as " s/".
+    const std::pair<const char*, QStringList> cases[] = {
+        { "0,1F,Room 1,10", { "0", "1F", "Room 1", "10" } },
+        { "a /s/ b", { "a   b" } },
+        { "/s ", { " s/" } },
+        { " s/", { " s/" } },
+        { "x/s", { "x/s" } },
+        { "/s/s/", { " s/" } },
+        { "//s//", { "/ /" } },
+        { "s/ /s", { "s/ /s" } },
+        { "  ,  ", { "  ", "  " } },
+        { "1,\"a b\",2", { "1", "a b", "2" } },
+        { "\"open  ", { "open  " } },
+        { "\"a\"\" /s/\"", { "a\"  " } },
+        { "\t x \t,y", { " x ", "y" } },
+        { "a,,b,", { "a", "", "b", "" } },
+        { "/", { "/" } },
+        { "/s", { "/s" } },
+        { "", {} },
+    };
+    for (const auto& [text, expected] : cases) {
+        const QString line = QString::fromUtf8(text);
+        EXPECT_EQ(kv::splitRecordFields(line), expected) << text;
+        EXPECT_EQ(kv::splitRecordFields(line), referenceRecordFields(line)) << text;
+    }
+}
+
+TEST(RecordFields, RandomLinesSplitAsTheReferenceAndACapTakesTheFirstFields)
+{
+    // Lines of the characters the split treats apart: blank, the mark's
+    // letters, comma, quote, tab, a control character and plain text.
+    const QString alphabet = QStringLiteral(" /s,\"\t\x01"
+                                            "a1");
+    std::mt19937 random(20261213);
+    for (int round = 0; round < 5000; ++round) {
+        QString line;
+        const int length = int(random() % 40);
+        for (int i = 0; i < length; ++i)
+            line += alphabet.at(qsizetype(random() % alphabet.size()));
+        const QStringList expected = referenceRecordFields(line);
+        ASSERT_EQ(kv::splitRecordFields(line), expected) << shown(line).toStdString();
+        for (qsizetype cap : { 0, 1, 3 })
+            ASSERT_EQ(kv::splitRecordFields(line, cap), expected.mid(0, cap)) << shown(line).toStdString();
+    }
+}
+
+TEST(RecordFields, LongBlankRunSplitsInOneGo)
+{
+    // A record line of 32 million blanks around its fields: split in a child
+    // that is stopped after 20 seconds, so a split that takes time with the
+    // square of the line's length fails instead of holding the suite.
+    const QString line = QStringLiteral("1,a") + QString(32'000'000, u' ') + QStringLiteral("b,\"c") + QString(9, u' ');
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            const QStringList fields = kv::splitRecordFields(line);
+            const bool right = fields.size() == 3 && fields[0] == u"1" && fields[1].size() == 32'000'002
+                && fields[1].startsWith(u"a ") && fields[1].endsWith(u" b")
+                && fields[2] == QStringLiteral("c         ");
+            std::exit(right ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "the split did not finish, or gave other fields";
+}
+
+TEST(DocumentRows, RowsPastTheGridsLastAreRefusedBeforeAnythingIsRegistered)
+{
+    // The grid numbers its rows up to 9,999. A file whose rows reach
+    // further (empty lines count as rows) is refused with a message before
+    // the registry is touched; a type-11 line joins the row before and takes
+    // no row of its own.
+    const QStringList documentHead { QStringLiteral("VESK kalvistaFile Ver 3.0"), QStringLiteral("件名"), QString(),
+        QStringLiteral("2026/12/13") };
+    const QStringList oldHead { QStringLiteral("VESK-Lightig"), QStringLiteral("件名"), QString(),
+        QStringLiteral("2026/12/13"), QString(), QString() };
+    const QStringList iesBlock { QStringLiteral("---END LIST---"), QStringLiteral("---IES---"), QStringLiteral("new"),
+        QStringLiteral("TILT=NONE") };
+    const QString room = QStringLiteral("10,1F,R,10,8,2.7,0.8,70,50,10,1,55,0,3000,1,7,1,1,3,,1");
+    const QString kigu = QStringLiteral("11,XL123,L1,DLN10,,40,0,1.9,500,,1,1,A,LED,4000,0.9,1,0,,,-1,-1,1");
+    const auto repeated = [](const QStringList& lines, int times) {
+        QStringList out;
+        for (int i = 0; i < times; ++i)
+            out += lines;
+        return out;
+    };
+    const QString refusal = QStringLiteral("行が多すぎるため開けません（9,999行までです）");
+    struct Case {
+        const char* what;
+        const char* name;
+        QStringList lines;
+        int gridRows; // 0: refused
+    };
+    const Case cases[] = {
+        { "empty lines to the last row", "a.kvsd", documentHead + QStringList(kv::kMaxSheetRows, QString()) + iesBlock,
+            kv::kMaxSheetRows + 1 },
+        { "one empty line more", "b.kvsd", documentHead + QStringList(kv::kMaxSheetRows + 1, QString()) + iesBlock, 0 },
+        { "empty lines without an end", "c.kvsd", documentHead + QStringList(15'000, QString()), 0 },
+        { "rooms with their luminaires", "d.kvsd", documentHead + repeated({ room, kigu }, 6'000) + iesBlock, 6'001 },
+        { "old sheet to the last row", "e.csv", oldHead + QStringList(kv::kMaxSheetRows - 1, QStringLiteral("-1")),
+            kv::kMaxSheetRows + 1 },
+        { "old sheet one row more", "f.csv", oldHead + QStringList(kv::kMaxSheetRows, QStringLiteral("-1")), 0 },
+    };
+    kvtest::WorkDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.file(QString::fromLatin1(c.name));
+        kvtest::writeBytes(path, crlf(c.lines));
+        FakeCatalogue cat = FakeCatalogue::standard();
+        cat.registry.emplace_back(QStringLiteral("kept"), QStringList { QStringLiteral("TILT=NONE") });
+        Recorder rec;
+        bool before = false;
+        const kv::OpenResult opened = kv::openSheetFile(path, cat, rec.sink(), [&] {
+            before = true;
+            cat.clearIesData();
+        });
+        if (c.gridRows == 0) {
+            EXPECT_FALSE(opened.ok);
+            EXPECT_EQ(rec.messages, QStringList { refusal });
+            EXPECT_FALSE(before);
+            ASSERT_EQ(cat.registry.size(), 1u);
+            EXPECT_EQ(cat.registry[0].first, QStringLiteral("kept"));
+        } else {
+            ASSERT_TRUE(opened.ok) << rec.messages.join(u'|').toStdString();
+            EXPECT_EQ(opened.document.rowCount(), c.gridRows);
+            EXPECT_FALSE(rec.messages.contains(refusal));
+        }
+    }
+}

@@ -21,7 +21,19 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QTest>
 #include <QUrl>
+
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using kvtest::FakeCatalogue;
 
@@ -131,6 +143,85 @@ TEST_F(DocumentWindowTest, DamagedFileLeavesTheOpenDocumentAsItWas)
     EXPECT_TRUE(window.sheet()->record(1)->hasRoom());
     EXPECT_EQ(window.sheet()->cell(2, 1), QStringLiteral("今の部屋"));
     EXPECT_EQ(cat.registry.size(), 1u);
+}
+
+// The test catalogue, taking a millisecond for each product it looks up: a
+// load of a few thousand rows lasts seconds.
+class SlowCatalogue final : public kv::DocumentCatalogue {
+public:
+    explicit SlowCatalogue(FakeCatalogue& inner)
+        : inner_(inner)
+    {
+    }
+    void findHinbanRow(hinbanData& p) override
+    {
+        QThread::msleep(1);
+        inner_.findHinbanRow(p);
+    }
+    bool setSpecData(hinbanData& p) override { return inner_.setSpecData(p); }
+    bool setIesData(hinbanData& p) override { return inner_.setIesData(p); }
+    bool addIesData(const QString& name, const QStringList& lines) override { return inner_.addIesData(name, lines); }
+    std::vector<std::pair<QString, QStringList>> iesEntries() const override { return inner_.iesEntries(); }
+    void clearIesData() override { inner_.clearIesData(); }
+
+private:
+    FakeCatalogue& inner_;
+};
+
+TEST_F(DocumentWindowTest, LongLoadShowsProgressAndCancelLeavesTheDocumentAsItWas)
+{
+    typeRoom();
+    cat.registry.emplace_back(QStringLiteral("kept"), QStringList { QStringLiteral("TILT=NONE") });
+    window.setModified(true);
+    const QString path = window.documentPath();
+    const QString title = window.windowTitle();
+    // 3,000 luminaire rows and an IES block of the document's own.
+    QStringList lines { QStringLiteral("VESK kalvistaFile Ver 3.0"), QStringLiteral("長い物件"), QString(),
+        QStringLiteral("2026/12/13") };
+    for (int r = 0; r < 3000; ++r)
+        lines << QStringLiteral("1,XL123,L1,DLN10,,40,0,1.9,500,,1,1,A,LED,4000,0.9,1,0,,,-1,-1,1");
+    lines << QStringLiteral("---END LIST---") << QStringLiteral("---IES---") << QStringLiteral("new")
+          << QStringLiteral("TILT=NONE");
+    const QString doc = dir.file(QStringLiteral("long.kvsd"));
+    kvtest::writeBytes(doc, kv::encodeCp932(kv::joinLinesCrLf(lines)));
+    SlowCatalogue slow(cat);
+    kv::KalvistaDocumentIo* io = kv::installDocumentIo(window, &slow);
+
+    QString label;
+    QString button;
+    bool cancelled = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QProgressDialog*>(w);
+            if (!dialog || !dialog->isVisible() || cancelled)
+                continue;
+            label = dialog->labelText();
+            const auto buttons = dialog->findChildren<QPushButton*>();
+            ASSERT_EQ(buttons.size(), 1);
+            button = buttons[0]->text();
+            cancelled = true;
+            QTest::mouseClick(buttons[0], Qt::LeftButton);
+        }
+    });
+    watch.start(20);
+    EXPECT_FALSE(io->openSheetFile(window, doc));
+    watch.stop();
+
+    EXPECT_TRUE(cancelled) << "no progress came up";
+    EXPECT_EQ(label, QStringLiteral("ファイルを読み込んでいます..."));
+    EXPECT_EQ(button, QStringLiteral("キャンセル"));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_EQ(window.documentPath(), path);
+    EXPECT_EQ(window.windowTitle(), title);
+    EXPECT_TRUE(window.isModified());
+    EXPECT_EQ(window.kenmei(), QStringLiteral("今の物件"));
+    EXPECT_EQ(window.sheet()->gridRowCount(), kv::kDefaultGridRows);
+    EXPECT_TRUE(window.sheet()->record(1)->hasRoom());
+    EXPECT_FALSE(window.sheet()->record(2)->hasKigu());
+    EXPECT_EQ(window.sheet()->cell(2, 1), QStringLiteral("今の部屋"));
+    ASSERT_EQ(cat.registry.size(), 1u);
+    EXPECT_EQ(cat.registry[0].first, QStringLiteral("kept"));
 }
 
 TEST_F(DocumentWindowTest, FailedSaveSaysSoKeepsTheOldFileAndTheModifiedFlag)
@@ -295,6 +386,114 @@ TEST_F(DocumentWindowTest, SaveDialogsAskBeforeReplacingTheFileThatWillBeWritten
         EXPECT_NE(kvtest::readBytes(target), QByteArray("old"));
     }
     EXPECT_EQ(window.documentPath(), dir.file(QStringLiteral("plan.kvsd")));
+}
+
+/** Line @p index of the document at @p path (0 the header). */
+QString documentLine(const QString& path, int index)
+{
+    QStringList lines;
+    EXPECT_TRUE(kv::loadLines(path, lines));
+    return lines.value(index);
+}
+
+TEST_F(DocumentWindowTest, TwoWindowsOnOneDocumentAskBeforeOneReplacesTheOthersSave)
+{
+    // Two copies of the program, both opened on the same document.
+    const QString plan = goldenCopy();
+    TfmKalvista other;
+    kv::installDocumentIo(other, &cat);
+    dialogs.paths = { plan, plan };
+    window.openWithDialog();
+    other.openWithDialog();
+    const QString original = window.tantou();
+    const QString question = QStringLiteral("plan.kvsdは他のプログラムで変更されています。\r\n上書きしますか？");
+
+    // The first saves its change; the second's save asks, and No keeps both.
+    window.setKenmei(QStringLiteral("一つ目の変更"));
+    dialogs.messages.clear();
+    window.Save1Click();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    ASSERT_EQ(documentLine(plan, 1), QStringLiteral("一つ目の変更"));
+    other.setTantou(QStringLiteral("二つ目の変更"));
+    dialogs.answers = { kv::mrNo };
+    other.Save1Click();
+    EXPECT_EQ(dialogs.messages, QStringList { question });
+    EXPECT_TRUE(other.isModified());
+    EXPECT_EQ(documentLine(plan, 1), QStringLiteral("一つ目の変更"));
+    EXPECT_EQ(documentLine(plan, 2), original);
+
+    // Save As stays open to the second, and Yes replaces the file.
+    dialogs.messages.clear();
+    dialogs.answers = { kv::mrYes };
+    other.Save1Click();
+    EXPECT_EQ(dialogs.messages, QStringList { question });
+    EXPECT_FALSE(other.isModified());
+    EXPECT_EQ(documentLine(plan, 2), QStringLiteral("二つ目の変更"));
+
+    // The second's next save replaces its own file without a word; the
+    // first is now the one asked.
+    dialogs.messages.clear();
+    other.setTantou(QStringLiteral("三つ目の変更"));
+    other.Save1Click();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    window.setTantou(QStringLiteral("四つ目の変更"));
+    dialogs.answers = { kv::mrNo };
+    window.Save1Click();
+    EXPECT_EQ(dialogs.messages, QStringList { question });
+    EXPECT_EQ(documentLine(plan, 2), QStringLiteral("三つ目の変更"));
+}
+
+TEST_F(DocumentWindowTest, ADocumentChangedBehindTheWindowIsReplacedOnlyAfterYes)
+{
+    const QString question = QStringLiteral("plan.kvsdは他のプログラムで変更されています。\r\n上書きしますか？");
+    const auto rewriteInPlace = [](const QString& path) {
+        // Another program writes the same number of bytes into the same file.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray bytes = f.readAll();
+        ASSERT_TRUE(f.seek(0));
+        ASSERT_EQ(f.write(QByteArray(bytes).replace("VESK", "vesk")), bytes.size());
+        f.close();
+        const timespec later[2] = { { 0, UTIME_OMIT }, { ::time(nullptr) + 60, 0 } };
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), later, 0), 0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> change;
+        bool asked;
+    };
+    const Case cases[] = {
+        { "untouched", [](const QString&) {}, false },
+        { "rewritten in place", rewriteInPlace, true },
+        { "replaced by another file",
+            [](const QString& path) {
+                ASSERT_TRUE(kvtest::writeBytes(path + QStringLiteral(".new"), "VESK kalvistaFile Ver 3.0\r\n"));
+                ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                              QFile::encodeName(path).constData()),
+                    0);
+            },
+            true },
+        { "deleted", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString plan = goldenCopy();
+        dialogs.paths = { plan };
+        window.openWithDialog();
+        window.setKenmei(QStringLiteral("この窓の変更"));
+        c.change(plan);
+        const QByteArray changed = kvtest::readBytes(plan);
+        dialogs.messages.clear();
+        dialogs.answers = { kv::mrNo };
+        window.Save1Click();
+        EXPECT_EQ(dialogs.messages, c.asked ? QStringList { question } : QStringList());
+        EXPECT_EQ(window.isModified(), c.asked);
+        if (c.asked) {
+            EXPECT_EQ(kvtest::readBytes(plan), changed);
+        } else {
+            EXPECT_EQ(documentLine(plan, 1), QStringLiteral("この窓の変更"));
+        }
+    }
 }
 
 TEST_F(DocumentWindowTest, FilesThatCannotBeOpenedSayWhy)
@@ -503,11 +702,12 @@ namespace {
 
 TEST_F(DocumentWindowTest, ALoadOfManyProductMessagesShowsAHandfulOfBoxesInOrder)
 {
-    // 10,000 rows of products the catalogue no longer has and whose price
-    // changed: each row has two messages, the load one more at its end.
+    // A room and 9,998 rows of products, the most a sheet takes, that the
+    // catalogue no longer has and whose price changed: each row has two
+    // messages, the load one more at its end.
     QStringList lines { QStringLiteral("VESK kalvistaFile Ver 3.0"), QStringLiteral("P"), QStringLiteral("T"),
         QStringLiteral("D"), QStringLiteral("0,1F,R,10,8,2.7,0.8,70,50,10,1,55,0,3000,1,7,1,1,3,,1") };
-    const int products = 9999;
+    const int products = kv::kMaxSheetRows - 1;
     QStringList expected;
     const auto oneLine
         = [](QString text) { return QStringLiteral("・") + text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")); };

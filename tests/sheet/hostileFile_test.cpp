@@ -64,7 +64,7 @@ TEST(HostileFile, OnlyRegularFilesWithinTheirSizeAreRead)
     ASSERT_TRUE(writeSparse(dir.file(QStringLiteral("big.ies")), "IESNA:LM-63-2002\r\n", kv::kIesReadLimit + 1));
 
     const QString notRegular = QStringLiteral("ファイルを開けませんでした（通常のファイルではありません）\r\n");
-    const QString tooLarge = QStringLiteral("ファイルを開けませんでした（ファイルが大きすぎます。64MBまでです）\r\n");
+    const QString tooLarge = QStringLiteral("ファイルを開けませんでした（ファイルが大きすぎます。256MBまでです）\r\n");
     struct Case {
         const char* name;
         QString message;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The luminaire list file without a window: the bytes written, the lines
-// read back, refused files and the names proposed for saving.
+// read back, lists cut short, refused files and the names proposed for
+// saving.
 #include "platform/core/stringlist.h"
 #include "sheet/document/listFile.h"
 #include "sheet/documentFakes.h"
@@ -117,6 +118,51 @@ TEST(ListFile, WithoutTheEndMarkerEveryLineIsAnEntryAndNoIesIsRead)
     EXPECT_EQ(r.entries[0].dbIndex, 0) << "looked up in the catalogue";
     EXPECT_EQ(r.entries[1].hinban, "IESX1");
     EXPECT_TRUE(cat.registry.empty());
+}
+
+TEST(ListFile, AListCutShortOpensWhatItHoldsAndSaysItEndedEarly)
+{
+    // The writer ends the entries with "---END LIST---": without it the file
+    // was cut short, after a whole line or inside one.
+    kvtest::WorkDir dir;
+    FakeCatalogue cat = FakeCatalogue::standard();
+    ASSERT_TRUE(cat.addIesData(QStringLiteral("my.ies"), iesText()));
+    std::vector<hinbanData> written { downlight(), iesProduct() };
+    const QString whole = dir.file(QStringLiteral("whole.kvls"));
+    ASSERT_TRUE(kv::saveListFile(whole, written, cat).ok);
+    const QByteArray good = kvtest::readBytes(whole);
+    const qsizetype second = good.indexOf("\r\n") + 2;
+    const qsizetype end = good.indexOf("---END LIST---");
+    ASSERT_GT(second, 2);
+    ASSERT_GT(end, second);
+    const QString endedEarly = QString::fromUtf16(kv::kEndedEarlyMessage);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        size_t entries;
+        bool told;
+    };
+    const Case cases[] = {
+        { "whole.kvls", good, 2, false },
+        { "beforeTheMarker.kvls", good.left(end), 2, true },
+        { "insideTheSecondLine.kvls", good.left(second + 30), 1, true },
+        { "afterTheFirstLine.kvls", good.left(second), 1, true },
+        { "empty.kvls", QByteArray(), 0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(QString::fromLatin1(c.name));
+        ASSERT_TRUE(kvtest::writeBytes(path, c.bytes));
+        FakeCatalogue fresh = FakeCatalogue::standard();
+        QStringList messages;
+        const kv::ListLoadResult r = kv::loadListFile(path, fresh, [&](const QString& m) { messages << m; });
+        ASSERT_TRUE(r.ok) << messages.join(u'|').toStdString();
+        ASSERT_EQ(r.entries.size(), c.entries);
+        if (c.entries > 0) {
+            EXPECT_EQ(r.entries[0].hinban, QStringLiteral("XL123"));
+        }
+        EXPECT_EQ(messages.count(endedEarly), c.told ? 1 : 0) << messages.join(u'|').toStdString();
+    }
 }
 
 struct Refused {

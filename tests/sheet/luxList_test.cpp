@@ -12,6 +12,9 @@
 #include <QGroupBox>
 #include <QTableWidget>
 
+#include <cstdio>
+#include <functional>
+
 namespace {
 
 using namespace kvtest;
@@ -405,6 +408,52 @@ TEST_F(LuxListTest, SavingOverAnExistingListAsksFirst)
     EXPECT_EQ(dialogs.messages, QStringList { question });
     EXPECT_NE(readBytes(written), before);
     EXPECT_EQ(list.listPath(), written);
+}
+
+TEST_F(LuxListTest, AListChangedOnDiskSinceItWasReadOrWrittenIsReplacedOnlyAfterYes)
+{
+    hinbanData p = sheetProduct(QStringLiteral("P1"));
+    p.kigou = QStringLiteral("A");
+    list.addHinban(p, 1);
+    const QString path = dir.file(QStringLiteral("office.kvls"));
+    const QString question = QStringLiteral("office.kvlsは他のプログラムで変更されています。\r\n上書きしますか？");
+    QAction* save = list.findChild<QAction*>(QStringLiteral("Save1"));
+    ASSERT_NE(save, nullptr);
+    // Another copy of the program writes the list: a new file in its place.
+    const auto writeBehind = [&path] {
+        ASSERT_TRUE(writeLines(path + QStringLiteral(".new"), { QStringLiteral("---END LIST---") }));
+        ASSERT_EQ(
+            ::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(), QFile::encodeName(path).constData()),
+            0);
+    };
+    // The list as this window last wrote it, and as it read it.
+    const std::function<void()> starts[] = {
+        [&] {
+            dialogs.paths = { dir.file(QStringLiteral("office")) };
+            ASSERT_TRUE(list.saveListAs(false));
+        },
+        [&] { ASSERT_TRUE(list.loadListFileFrom(path)); },
+    };
+    for (const auto& start : starts) {
+        start();
+        dialogs.messages.clear();
+        save->trigger();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << "its own file is replaced without a word";
+
+        writeBehind();
+        const QByteArray behind = readBytes(path);
+        dialogs.messages.clear();
+        dialogs.answers = { kv::mrNo };
+        save->trigger();
+        EXPECT_EQ(dialogs.messages, QStringList { question });
+        EXPECT_EQ(readBytes(path), behind);
+
+        dialogs.messages.clear();
+        dialogs.answers = { kv::mrYes };
+        save->trigger();
+        EXPECT_EQ(dialogs.messages, QStringList { question });
+        EXPECT_NE(readBytes(path), behind);
+    }
 }
 
 TEST_F(LuxListTest, OverwriteSaveNeverWritesTheDocument)

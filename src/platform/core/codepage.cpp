@@ -182,27 +182,10 @@ QString decodeText(const QByteArray& bytes)
 QStringList splitLines(const QString& text)
 {
     QStringList lines;
-    const QStringView all(text);
-    const qsizetype n = all.size();
-    qsizetype start = 0;
-    qsizetype lf = -1;
-    while (start < n) {
-        // The next LF (kept while CR-only lines come before it), and a CR
-        // before it: either ends the line, CR LF counting once.
-        if (lf < start) {
-            lf = all.indexOf(u'\n', start);
-            if (lf < 0)
-                lf = n;
-        }
-        const qsizetype cr = all.left(lf).indexOf(u'\r', start);
-        if (cr >= 0 && cr + 1 < lf) {
-            lines.append(text.mid(start, cr - start));
-            start = cr + 1;
-            continue;
-        }
-        lines.append(text.mid(start, (cr >= 0 ? cr : lf) - start));
-        start = lf + 1;
-    }
+    forEachLine(text, [&lines](QStringView line) {
+        lines.append(line.toString());
+        return true;
+    });
     return lines;
 }
 

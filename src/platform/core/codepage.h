@@ -26,6 +26,36 @@ QString decodeText(const QByteArray& bytes);
  */
 QStringList splitLines(const QString& text);
 
+/**
+ * Calls @p visit (QStringView line) for each line of @p text as splitLines
+ * splits it, without a string per line; a visit that returns false stops it.
+ */
+template <typename Visit> void forEachLine(QStringView text, Visit&& visit)
+{
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    qsizetype lf = -1;
+    while (start < n) {
+        // The next LF (kept while CR-only lines come before it), and a CR
+        // before it: either ends the line, CR LF counting once.
+        if (lf < start) {
+            lf = text.indexOf(u'\n', start);
+            if (lf < 0)
+                lf = n;
+        }
+        const qsizetype cr = text.left(lf).indexOf(u'\r', start);
+        if (cr >= 0 && cr + 1 < lf) {
+            if (!visit(text.mid(start, cr - start)))
+                return;
+            start = cr + 1;
+            continue;
+        }
+        if (!visit(text.mid(start, (cr >= 0 ? cr : lf) - start)))
+            return;
+        start = lf + 1;
+    }
+}
+
 /** Joins lines with CR LF after every line, the last included. */
 QString joinLinesCrLf(const QStringList& lines);
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a file safely: written beside the file it replaces and put in its
 // place in one step once complete; the messages that say why a file could
-// not be saved or opened.
+// not be saved or opened; what a window remembers of the file it read.
 #pragma once
 
 #include <QByteArray>
@@ -15,6 +15,12 @@ namespace kv {
  */
 QString saveFailureMessage(const QString& path, int error);
 
+/** "ファイルに保存できませんでした" with @p reason, and the file name of @p path on the next line. */
+QString saveFailureMessage(const QString& path, const QString& reason);
+
+/** The reason of a file beyond the size limit @p maxBytes of its kind, for reading and for saving. */
+QString tooLargeReason(qint64 maxBytes);
+
 /**
  * Why the file at @p path cannot be opened for reading ("ファイルを開けません
  * でした" with the reason and the file name): it does not exist, is a folder
@@ -26,13 +32,58 @@ QString openProblemMessage(const QString& path);
 QString openFailureMessage(const QString& path, const QString& reason);
 
 /**
+ * Which file a path named at one moment, and how it was then: the device
+ * and inode that identify it, its size and its modification time.
+ */
+struct FileStamp {
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+/** The stamp of the file at @p path (links followed); `exists` is false when there is none. */
+FileStamp fileStamp(const QString& path);
+
+/**
+ * The file a window read or last wrote, as it was then, so that a save
+ * replaces only that file: when it changed on disk since, the window asks
+ * first.
+ */
+class KnownFile {
+public:
+    /** Remembers @p path as it is now. */
+    void remember(const QString& path) { remember(path, fileStamp(path)); }
+    /** Remembers @p path as @p stamp found it (taken before reading, or by the save that wrote it). */
+    void remember(const QString& path, const FileStamp& stamp);
+    /**
+     * True when @p path is the remembered file and the file there now is
+     * another one or has changed (another program, or another copy of this
+     * one, wrote it). A file that is gone counts as unchanged: replacing
+     * nothing loses nothing.
+     */
+    bool changedOnDisk(const QString& path) const;
+
+private:
+    QString path_;
+    FileStamp stamp_;
+};
+
+/**
  * A file being written beside the file it will replace. A path that is a
  * symbolic link writes the file the link points to (the link stays a link);
- * a link that points to nothing, a pipe and a device are refused. The new
- * file takes the old one's mode and, where the system allows, its owner and
- * group; a new file gets the mode the user's file-creation mask gives. Until
- * `commit` the old file is untouched, and a pending file that is not
- * committed leaves nothing behind.
+ * a link that points to nothing or round in a loop, a pipe and a device are
+ * refused. So is, before anything is written, a file the user could not
+ * write in place (no write permission in its mode, for root too) and a
+ * file whose owner or group the replacement could not keep. The new file
+ * takes the old one's mode, owner and group; a new file gets the mode the
+ * user's file-creation mask gives. Until `commit` the old file is
+ * untouched, and a pending file that is not committed leaves nothing
+ * behind. The temporary file has a short name of its own beside the
+ * target, so any name the folder takes can be saved; what an earlier save
+ * of the same file left when it was killed is removed.
  */
 class PendingFile {
 public:
@@ -49,6 +100,8 @@ public:
     const QString& targetPath() const { return target_; }
     /** The temporary file beside the target, for a writer that opens it by name. */
     const QString& temporaryPath() const { return temporary_; }
+    /** The file as the commit left it in place. */
+    const FileStamp& written() const { return written_; }
 
     /** Appends @p bytes; false (with the message set) when they could not all be written. */
     bool write(const QByteArray& bytes);
@@ -56,17 +109,35 @@ public:
     void closeHandle();
     /** Fails the file with the reason @p error (an errno value); nothing will be replaced. */
     void fail(int error);
-    /** Puts the written file in place of the target; false (with the message set) when that failed. */
+    /**
+     * Puts the written file in place of the target and syncs the folder;
+     * false (with the message set) when any step failed, the old file then
+     * being back in its place (a file system that cannot exchange two files
+     * in one step has replaced it before the folder is synced).
+     */
     bool commit();
 
 private:
     void discard();
+    void removeLeftovers() const;
 
     QString path_;
     QString target_;
     QString temporary_;
     QString message_;
+    FileStamp written_;
     int fd_ = -1;
+    int lockFd_ = -1; ///< holds the temporary file's lock while it is ours, also after closeHandle
 };
+
+/** The steps of a save that can fail. */
+enum class SaveStep { Create, Write, Sync, Close, Rename, FolderSync };
+
+/**
+ * For tests: every following save fails at @p step with @p error (an errno
+ * value) as if the system had refused that step; an error of 0 lets every
+ * step run again.
+ */
+void failSaveStepForTesting(SaveStep step, int error);
 
 } // namespace kv

@@ -26,19 +26,39 @@ bool isBlank(QChar c)
     return c.unicode() >= 1 && c.unicode() <= 0x20;
 }
 
+// The fewest bytes @p lines can take in CP932 with their line ends: every
+// character takes one byte at least and two UTF-16 units at most.
+qint64 leastCp932Bytes(const QStringList& lines)
+{
+    qint64 least = 0;
+    for (const QString& line : lines)
+        least += (line.size() + 1) / 2 + 2;
+    return least;
+}
+
 } // namespace
 
 QStringList splitCommaText(const QString& text)
 {
+    return splitCommaText(QStringView(text), -1, CommaBlanks::All);
+}
+
+QStringList splitCommaText(QStringView text, qsizetype maxFields, CommaBlanks blanks)
+{
     QStringList fields;
-    const QChar* p = text.constData();
+    if (maxFields == 0)
+        return fields;
+    const auto separates = [blanks](QChar c) { return isBlank(c) && (blanks == CommaBlanks::All || c != u' '); };
+    const QChar* p = text.data();
     const QChar* end = p + text.size();
     auto skipBlanks = [&] {
-        while (p < end && isBlank(*p))
+        while (p < end && separates(*p))
             ++p;
     };
+    // Every field is the next one of the whole split: a cap only stops early.
+    const auto full = [&] { return maxFields > 0 && fields.size() >= maxFields; };
     skipBlanks();
-    while (p < end) {
+    while (p < end && !full()) {
         QString field;
         if (*p == u'"') {
             ++p;
@@ -57,14 +77,14 @@ QStringList splitCommaText(const QString& text)
         } else {
             // Ends where the blank skip below goes on, so every round moves on.
             const QChar* start = p;
-            while (p < end && !isBlank(*p) && *p != u',')
+            while (p < end && !separates(*p) && *p != u',')
                 ++p;
             field = QString(start, p - start);
         }
         fields.append(field);
         skipBlanks();
         if (p < end && *p == u',') {
-            if (p + 1 == end)
+            if (p + 1 == end && !full())
                 fields.append(QString());
             ++p;
             skipBlanks();
@@ -109,9 +129,9 @@ qsizetype indexOfLine(const QStringList& lines, const QString& text)
     return -1;
 }
 
-ReadStatus loadLines(const QString& path, QStringList& lines, qint64 maxBytes)
+ReadStatus loadText(const QString& path, QString& text, qint64 maxBytes)
 {
-    lines.clear();
+    text.clear();
     // Opened without waiting, so that a pipe without a writer cannot hold
     // the program; what is opened is then checked to be a regular file.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -154,13 +174,90 @@ ReadStatus loadLines(const QString& path, QStringList& lines, qint64 maxBytes)
     if (got > maxBytes)
         return ReadStatus::TooLarge;
     bytes.truncate(static_cast<qsizetype>(got));
-    lines = splitLines(decodeText(bytes));
+    text = decodeText(bytes);
     return ReadStatus::Ok;
+}
+
+ReadStatus loadLines(const QString& path, QStringList& lines, qint64 maxBytes)
+{
+    lines.clear();
+    QString text;
+    const ReadStatus status = loadText(path, text, maxBytes);
+    if (status == ReadStatus::Ok)
+        lines = splitLines(text);
+    return status;
 }
 
 bool loadLines(const QString& path, QStringList& lines)
 {
     return loadLines(path, lines, kDataReadLimit) == ReadStatus::Ok;
+}
+
+namespace {
+
+const QString& noLine()
+{
+    static const QString empty;
+    return empty;
+}
+
+} // namespace
+
+const QString& LineList::operator[](qsizetype index) const
+{
+    const auto it = std::lower_bound(held_.begin(), held_.end(), index,
+        [](const std::pair<qsizetype, QString>& line, qsizetype i) { return line.first < i; });
+    return it != held_.end() && it->first == index ? it->second : noLine();
+}
+
+void LineList::clear()
+{
+    held_.clear();
+    count_ = 0;
+}
+
+void LineList::append(QString line, bool held)
+{
+    if (held)
+        held_.emplace_back(count_, std::move(line));
+    ++count_;
+}
+
+LineList::operator QStringList() const
+{
+    QStringList lines;
+    lines.reserve(count_);
+    for (const QString& line : *this)
+        lines.append(line);
+    return lines;
+}
+
+const QString& LineList::const_iterator::operator*() const
+{
+    return held_ < list_->held_.size() && list_->held_[held_].first == index_ ? list_->held_[held_].second : noLine();
+}
+
+LineList::const_iterator& LineList::const_iterator::operator++()
+{
+    if (held_ < list_->held_.size() && list_->held_[held_].first == index_)
+        ++held_;
+    ++index_;
+    return *this;
+}
+
+bool loadLines(const QString& path, LineList& lines, const LineFilter& keep)
+{
+    lines.clear();
+    QString text;
+    if (loadText(path, text, kDataReadLimit) != ReadStatus::Ok)
+        return false;
+    qsizetype index = 0;
+    forEachLine(text, [&](QStringView line) {
+        const bool held = keep(line, index++);
+        lines.append(held ? line.toString() : QString(), held);
+        return true;
+    });
+    return true;
 }
 
 QString readFailureMessage(const QString& path, ReadStatus status, qint64 maxBytes)
@@ -180,29 +277,40 @@ QString readFailureMessage(const QString& path, ReadStatus status, qint64 maxByt
         reason = QStringLiteral("通常のファイルではありません");
         break;
     case ReadStatus::TooLarge:
-        reason = QStringLiteral("ファイルが大きすぎます。%1MBまでです").arg(maxBytes / (1024 * 1024));
+        reason = tooLargeReason(maxBytes);
         break;
     }
     return openFailureMessage(path, reason);
 }
 
-SaveResult saveBytes(const QString& path, const QByteArray& bytes)
+SaveResult saveBytes(const QString& path, const QByteArray& bytes, qint64 maxBytes)
 {
     SaveResult result;
+    if (maxBytes >= 0 && bytes.size() > maxBytes) {
+        result.message = saveFailureMessage(path, tooLargeReason(maxBytes));
+        return result;
+    }
     PendingFile file(path);
     if (!file.write(bytes) || !file.commit()) {
         result.message = file.message();
         return result;
     }
     result.ok = true;
+    result.written = file.written();
     return result;
 }
 
-SaveResult saveLines(const QString& path, const QStringList& lines)
+SaveResult saveLines(const QString& path, const QStringList& lines, qint64 maxBytes)
 {
+    if (maxBytes >= 0 && leastCp932Bytes(lines) > maxBytes) {
+        // Refused before the text is encoded, which could take far more memory.
+        SaveResult result;
+        result.message = saveFailureMessage(path, tooLargeReason(maxBytes));
+        return result;
+    }
     QString lost;
     const QByteArray bytes = encodeCp932(joinLinesCrLf(lines), &lost);
-    SaveResult result = saveBytes(path, bytes);
+    SaveResult result = saveBytes(path, bytes, maxBytes);
     result.lost = lost;
     return result;
 }

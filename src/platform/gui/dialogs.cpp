@@ -2,9 +2,11 @@
 // The real dialogs behind the seam.
 #include "platform/gui/dialogs.h"
 
+#include "platform/core/fileSave.h"
 #include "platform/gui/application.h"
 #include "platform/gui/windows.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -113,6 +115,15 @@ public:
         if (ending())
             return false;
         QPrintDialog dialog(&printer, ownerOf(parent));
+        // The dialog's own check would ask about replacing a file in words
+        // of its own and for the name as typed, which is not always the name
+        // written: the print asks instead, for the name that will be written
+        // (as the save dialogs leave it to chooseSaveFile). Where the dialog
+        // is built otherwise, its own check stays.
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+            QObject::disconnect(buttons, &QDialogButtonBox::accepted, nullptr, nullptr);
+            QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        }
         return dialog.exec() == QDialog::Accepted;
     }
 
@@ -186,16 +197,30 @@ QString chooseSaveFile(QWidget* parent, const QString& filter, const QString& pr
         if (chosen.isEmpty())
             return {};
         const QString path = finalName ? finalName(chosen) : chosen;
-        // A link that points nowhere counts as taken too; a folder cannot be
-        // replaced, and the save says so.
-        const QFileInfo existing(path);
-        if ((!existing.exists() && !existing.isSymLink()) || existing.isDir())
-            return path;
-        const QString question = existing.fileName() + QStringLiteral("は既に存在します。\r\n上書きしますか？");
-        if (messageBox(question, MsgButtons::YesNo, parent) == mrYes)
+        if (confirmReplace(parent, path))
             return path;
         proposal = path;
     }
+}
+
+bool confirmReplace(QWidget* parent, const QString& path)
+{
+    // A link that points nowhere counts as taken too; a folder cannot be
+    // replaced, and the save says so.
+    const QFileInfo existing(path);
+    if ((!existing.exists() && !existing.isSymLink()) || existing.isDir())
+        return true;
+    const QString question = existing.fileName() + QStringLiteral("は既に存在します。\r\n上書きしますか？");
+    return messageBox(question, MsgButtons::YesNo, parent) == mrYes;
+}
+
+bool confirmReplaceChanged(QWidget* parent, const QString& path, const KnownFile& known)
+{
+    if (!known.changedOnDisk(path))
+        return true;
+    const QString question
+        = QFileInfo(path).fileName() + QStringLiteral("は他のプログラムで変更されています。\r\n上書きしますか？");
+    return messageBox(question, MsgButtons::YesNo, parent) == mrYes;
 }
 
 QString withDefaultExtension(const QString& chosen, const QString& extension)

@@ -13,6 +13,8 @@ class QWidget;
 
 namespace kv {
 
+class KnownFile;
+
 /** Dialog results as the programs count them. */
 enum DialogResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
@@ -36,7 +38,11 @@ public:
      * replacing a file: `chooseSaveFile` asks, for the name that is written.
      */
     virtual QString saveFileName(QWidget* parent, const QString& filter, const QString& proposed) = 0;
-    /** Lets the user choose a printer; false when cancelled. */
+    /**
+     * Lets the user choose a printer; false when cancelled. It does not ask
+     * about replacing an output file: `printPages` asks, for the name that
+     * is written.
+     */
     virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
     /** Lets the user set up the printer; false when cancelled. */
     virtual bool printerSetup(QWidget* parent, QPrinter& printer) = 0;
@@ -78,6 +84,22 @@ void showMessages(const QStringList& texts, QWidget* parent = nullptr);
  */
 QString chooseSaveFile(QWidget* parent, const QString& filter, const QString& proposed,
     const std::function<QString(const QString&)>& finalName = {});
+
+/**
+ * Asks "<name>は既に存在します。\r\n上書きしますか？" when a file (or a link
+ * that points nowhere) is at @p path, the exact name that will be written.
+ * True when nothing is there, when it is a folder (the save says why it
+ * cannot be replaced) or when the user answered yes.
+ */
+bool confirmReplace(QWidget* parent, const QString& path);
+
+/**
+ * Before a save replaces the file @p known remembers: when that file changed
+ * on disk since it was read or last written, asks
+ * "<name>は他のプログラムで変更されています。\r\n上書きしますか？". True when
+ * the save may go on.
+ */
+bool confirmReplaceChanged(QWidget* parent, const QString& path, const KnownFile& known);
 
 /** @p chosen with @p extension (".jpg") added when it has none. */
 QString withDefaultExtension(const QString& chosen, const QString& extension);

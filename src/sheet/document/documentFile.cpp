@@ -9,6 +9,7 @@
 #include "platform/core/numbers.h"
 #include "sheet/document/oldSheetImport.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -101,11 +102,67 @@ QString SheetDocument::cellText(int column, int row) const
 
 // --- Field text ---------------------------------------------------------------------------------------------------
 
-QStringList splitRecordFields(const QString& line)
+namespace {
+
+/**
+ * A field as the blank protection leaves it: its blanks written as "/s/",
+ * then every "/s/" of that, left to right, read as a blank. That is the field
+ * itself unless it holds a "/": "/s " comes back as " s/". Runs through the
+ * field once, without building the marked text.
+ */
+QString afterBlankMarks(const QString& field)
 {
-    QStringList fields = splitCommaText(withBlankMarks(line));
+    if (!field.contains(u'/'))
+        return field;
+    QString out;
+    out.reserve(field.size());
+    int held = 0; // how much of "/s/" the last characters began: 0 nothing, 1 "/", 2 "/s"
+    const auto take = [&out, &held](QChar c) {
+        if (held == 2) {
+            held = 0;
+            if (c == u'/') {
+                out += u' ';
+                return;
+            }
+            out += QLatin1String("/s");
+        } else if (held == 1) {
+            if (c == u's') {
+                held = 2;
+                return;
+            }
+            out += u'/';
+            held = 0;
+        }
+        if (c == u'/')
+            held = 1;
+        else
+            out += c;
+    };
+    for (const QChar c : field) {
+        if (c == u' ') {
+            take(u'/');
+            take(u's');
+            take(u'/');
+        } else {
+            take(c);
+        }
+    }
+    if (held >= 1)
+        out += u'/';
+    if (held == 2)
+        out += u's';
+    return out;
+}
+
+} // namespace
+
+QStringList splitRecordFields(QStringView line, qsizetype maxFields)
+{
+    // "/s/" holds no separator, so splitting the marked line gives the marked
+    // fields of a split in which the blank separates nothing.
+    QStringList fields = splitCommaText(line, maxFields, CommaBlanks::NotBlank);
     for (QString& f : fields)
-        f = TfmTau2012::replaceAll(f, blankMark, QStringLiteral(" "));
+        f = afterBlankMarks(f);
     return fields;
 }
 
@@ -326,40 +383,172 @@ void writeIesBlocks(QStringList& lines, const DocumentCatalogue& catalogue, cons
     }
 }
 
+bool DocumentCatalogue::addIesText(const QString& name, const QString& text)
+{
+    return addIesData(name, text.split(u'\n'));
+}
+
+void DocumentCatalogue::setIesAside()
+{
+    aside_ = iesEntries();
+    clearIesData();
+}
+
+void DocumentCatalogue::restoreIesAside()
+{
+    clearIesData();
+    for (const auto& [name, lines] : aside_)
+        addIesData(name, lines);
+    aside_.clear();
+}
+
+void DocumentCatalogue::dropIesAside()
+{
+    aside_.clear();
+}
+
+namespace {
+
+bool isEndMarker(QStringView line)
+{
+    return line.compare(QStringView(kEndListMarker), Qt::CaseInsensitive) == 0;
+}
+
+/**
+ * Registers the IES blocks of the lines after index @p k (the end marker):
+ * each block's lines joined by LF, so that a block of many short lines costs
+ * no string per line. @p step is told of every line it passes and stops the
+ * reading when it returns false.
+ */
+template <typename Step>
+bool readIesBlocksAfter(const LineSource& source, qsizetype k, DocumentCatalogue& catalogue, Step&& step)
+{
+    const QStringView iesMarker(kIesBlockMarker);
+    QString name;
+    QString block;
+    qsizetype blockLines = 0;
+    bool nameNext = false;
+    bool going = true;
+    const auto flush = [&] {
+        if (blockLines > 0)
+            catalogue.addIesText(name, block);
+        block.clear();
+        blockLines = 0;
+    };
+    source.forEach([&](qsizetype i, QStringView line) {
+        if (i <= k)
+            return true;
+        if (!step(i)) {
+            going = false;
+            return false;
+        }
+        if (nameNext) {
+            name = line.toString();
+            nameNext = false;
+            return true;
+        }
+        if (line == iesMarker) {
+            flush();
+            // A block opens with its text: a marker right after the name is
+            // read as the next block's marker, not as text.
+            nameNext = true;
+            return true;
+        }
+        if (blockLines > 0)
+            block += u'\n';
+        block += line;
+        ++blockLines;
+        return true;
+    });
+    if (!going)
+        return false;
+    // A marker without a name ends the blocks.
+    if (!nameNext)
+        flush();
+    return true;
+}
+
+/** The line type of a record line (its first field), -1 when it is not a number. */
+int recordLineType(QStringView line)
+{
+    if (line.isEmpty())
+        return -1;
+    return intField(splitRecordFields(line, 1), 0, -1);
+}
+
+/** What the reader learns of a document before it reads a row: where the rows end and how many there are. */
+struct DocumentShape {
+    qsizetype endMarker = -1; ///< index of the end marker line, -1 without one
+    qsizetype lines = 0; ///< lines of the whole text
+    qsizetype rows = 0; ///< grid rows the row lines reach (type 11 joins the row before)
+};
+
+/**
+ * The shape of a document; with @p rowsOnly it stops at the end marker, or
+ * as soon as the rows are more than the grid shows.
+ */
+DocumentShape documentShape(const LineSource& source, bool rowsOnly = false)
+{
+    DocumentShape shape;
+    source.forEach([&shape, rowsOnly](qsizetype i, QStringView line) {
+        ++shape.lines;
+        if (i < 4 || shape.endMarker >= 0)
+            return !rowsOnly || shape.endMarker < 0;
+        if (isEndMarker(line))
+            shape.endMarker = i;
+        else if (recordLineType(line) != 11)
+            ++shape.rows;
+        return !rowsOnly || shape.rows <= kMaxSheetRows;
+    });
+    return shape;
+}
+
+/**
+ * Tells @p progress how far the reading is, a few dozen times a second at
+ * most; false once the reader is to stop.
+ */
+class ProgressSteps {
+public:
+    ProgressSteps(const LoadProgress& progress, qint64 total)
+        : progress_(progress)
+        , total_(std::max<qint64>(total, 1))
+    {
+        clock_.start();
+    }
+    bool operator()(qint64 done)
+    {
+        if (!progress_ || ++count_ % 64 != 0 || clock_.elapsed() < 20)
+            return true;
+        clock_.restart();
+        return progress_(std::min<qint64>(done, total_), total_);
+    }
+
+private:
+    const LoadProgress& progress_;
+    qint64 total_;
+    qint64 count_ = 0;
+    QElapsedTimer clock_;
+};
+
+QString tooManyRowsMessage()
+{
+    return QStringLiteral("行が多すぎるため開けません（%1行までです）")
+        .arg(formatFloat(QStringLiteral("#,##0"), kMaxSheetRows));
+}
+
+} // namespace
+
 void readIesBlocks(const QStringList& lines, DocumentCatalogue& catalogue, qsizetype from)
 {
-    const QString endMarker = QString::fromUtf16(kEndListMarker);
     qsizetype k = -1;
     for (qsizetype i = std::max<qsizetype>(from, 0); i < lines.size(); ++i) {
-        if (lines.at(i).compare(endMarker, Qt::CaseInsensitive) == 0) {
+        if (isEndMarker(lines.at(i))) {
             k = i;
             break;
         }
     }
-    if (k < 0)
-        return;
-    const QString iesMarker = QString::fromUtf16(kIesBlockMarker);
-    QString name;
-    QStringList block;
-    qsizetype i = k + 1;
-    while (i < lines.size()) {
-        if (lines.at(i) == iesMarker) {
-            if (!block.isEmpty())
-                catalogue.addIesData(name, block);
-            block.clear();
-            if (i + 1 >= lines.size()) // a marker without a name ends the blocks
-                return;
-            name = lines.at(i + 1);
-            i += 2;
-            // A block opens with its text: a marker right after the name is read
-            // as the next block's marker, not as text.
-            continue;
-        }
-        block.append(lines.at(i));
-        ++i;
-    }
-    if (!block.isEmpty())
-        catalogue.addIesData(name, block);
+    if (k >= 0)
+        readIesBlocksAfter(LineSource(lines), k, catalogue, [](qsizetype) { return true; });
 }
 
 // --- The sheet ----------------------------------------------------------------------------------------------------
@@ -412,7 +601,7 @@ QStringList makeSheetFileLines(SheetSource& sheet, const DocumentCatalogue& cata
 
 SaveResult saveSheetFile(const QString& path, SheetSource& sheet, const DocumentCatalogue& catalogue)
 {
-    return saveLines(path, makeSheetFileLines(sheet, catalogue));
+    return saveLines(path, makeSheetFileLines(sheet, catalogue), kDocumentReadLimit);
 }
 
 bool isSheetFileText(const QStringList& lines)
@@ -420,39 +609,85 @@ bool isSheetFileText(const QStringList& lines)
     return !lines.isEmpty() && lines.first().contains(QString::fromUtf16(kDocumentHeader), Qt::CaseSensitive);
 }
 
+void readHeaderTexts(const LineSource& source, SheetDocument& doc)
+{
+    source.forEach([&doc](qsizetype i, QStringView line) {
+        if (i == 1)
+            doc.kenmei = line.toString();
+        else if (i == 2)
+            doc.tantou = line.toString();
+        else if (i == 3)
+            doc.date = line.toString();
+        return i < 3;
+    });
+}
+
+bool isSheetFileText(const LineSource& source)
+{
+    return source.line(0).contains(QString::fromUtf16(kDocumentHeader), Qt::CaseSensitive);
+}
+
+QString sheetRowsRefusal(const LineSource& source, int kind)
+{
+    // The data rows a document's lines reach, or an old sheet's (its grid has
+    // a row per line less four, the header row among them).
+    qsizetype rows = 0;
+    if (kind == 1) {
+        rows = documentShape(source, true).rows;
+    } else {
+        source.forEach([&rows](qsizetype i, QStringView) {
+            rows = std::max<qsizetype>(i - 4, 0);
+            return rows <= kMaxSheetRows;
+        });
+    }
+    return rows > kMaxSheetRows ? tooManyRowsMessage() : QString();
+}
+
 LoadResult readSheetFileLines(const QStringList& lines, DocumentCatalogue& catalogue, const MessageSink& message)
 {
-    LoadResult result;
-    if (!isSheetFileText(lines))
-        return result;
-    SheetDocument& doc = result.document;
-    doc.kenmei = lines.value(1);
-    doc.tantou = lines.value(2);
-    doc.date = lines.value(3);
+    return readSheetFile(LineSource(lines), catalogue, message);
+}
 
+LoadResult readSheetFile(
+    const LineSource& source, DocumentCatalogue& catalogue, const MessageSink& message, const LoadProgress& progress)
+{
+    LoadResult result;
+    if (!isSheetFileText(source))
+        return result;
     // The end marker is looked for below the header texts, so a project
     // named like it cannot cut the document short.
-    const QString endMarker = QString::fromUtf16(kEndListMarker);
-    qsizetype k = lines.size();
-    for (qsizetype i = 4; i < lines.size(); ++i) {
-        if (lines.at(i).compare(endMarker, Qt::CaseInsensitive) == 0) {
-            k = i;
-            break;
-        }
+    const DocumentShape shape = documentShape(source);
+    if (shape.rows > kMaxSheetRows) {
+        say(message, tooManyRowsMessage());
+        return result;
     }
-    // One grid row per row line, never fewer than a new sheet's rows.
-    doc.resize(k - 3 > kDefaultGridRows ? static_cast<int>(k - 3) : kDefaultGridRows);
+    SheetDocument& doc = result.document;
+    readHeaderTexts(source, doc);
+    // One grid row per row, never fewer than a new sheet's rows.
+    doc.resize(std::max(static_cast<int>(shape.rows) + 1, kDefaultGridRows));
 
-    readIesBlocks(lines, catalogue, 4);
+    ProgressSteps step(progress, shape.lines);
+    const qsizetype k = shape.endMarker >= 0 ? shape.endMarker : shape.lines;
+    if (shape.endMarker >= 0 && !readIesBlocksAfter(source, k, catalogue, step)) {
+        result.cancelled = true;
+        return result;
+    }
 
     int row = 0;
-    for (qsizetype i = 4; i < k; ++i) {
-        const QStringList fields = splitRecordFields(lines.at(i));
+    bool going = true;
+    source.forEach([&](qsizetype i, QStringView line) {
+        if (i < 4)
+            return true;
+        if (i >= k)
+            return false;
+        if (!step(shape.lines - k + i)) {
+            going = false;
+            return false;
+        }
+        const QStringList fields = splitRecordFields(line, kRecordLineFields);
         const int type = intField(fields, 0, -1);
         if (type != 11)
             ++row;
-        if (row >= doc.rowCount())
-            break;
         luxData& target = doc.rows[static_cast<size_t>(row)];
         if (type == 0 || type == 10) {
             roomData room;
@@ -463,10 +698,15 @@ LoadResult readSheetFileLines(const QStringList& lines, DocumentCatalogue& catal
             if (parseHinbanRecord(product, fields, catalogue, message))
                 target.setHinban(product);
         }
+        return true;
+    });
+    if (!going) {
+        result.cancelled = true;
+        return result;
     }
     // The writer always ends the rows with the marker: without it the file
     // was cut short, and the planner is told before a save makes that final.
-    if (k == lines.size())
+    if (shape.endMarker < 0)
         say(message, QString::fromUtf16(kEndedEarlyMessage));
     result.ok = true;
     return result;
@@ -474,10 +714,10 @@ LoadResult readSheetFileLines(const QStringList& lines, DocumentCatalogue& catal
 
 LoadResult loadSheetFile(const QString& path, DocumentCatalogue& catalogue, const MessageSink& message)
 {
-    QStringList lines;
-    if (loadLines(path, lines, kDocumentReadLimit) != ReadStatus::Ok)
+    QString text;
+    if (loadText(path, text, kDocumentReadLimit) != ReadStatus::Ok)
         return {};
-    return readSheetFileLines(lines, catalogue, message);
+    return readSheetFile(LineSource(text), catalogue, message);
 }
 
 void checkHinbanUpdates(SheetSource& sheet, DocumentCatalogue& catalogue, const MessageSink& message)
@@ -572,20 +812,27 @@ bool probeSheetFile(const QString& path)
     const int kind = sheetFileKind(path);
     if (kind == 0)
         return false;
-    QStringList lines;
-    if (loadLines(path, lines, kDocumentReadLimit) != ReadStatus::Ok)
+    QString text;
+    if (loadText(path, text, kDocumentReadLimit) != ReadStatus::Ok)
         return false;
-    return kind == 1 ? isSheetFileText(lines) : isOldSheetText(lines);
+    const LineSource source(text);
+    return kind == 1 ? isSheetFileText(source) : isOldSheetText(source);
 }
 
 LoadResult readSheetText(const QStringList& lines, int kind, DocumentCatalogue& catalogue, const MessageSink& message)
 {
+    return readSheetText(LineSource(lines), kind, catalogue, message);
+}
+
+LoadResult readSheetText(const LineSource& source, int kind, DocumentCatalogue& catalogue, const MessageSink& message,
+    const LoadProgress& progress)
+{
     LoadResult loaded;
     if (kind == 1)
-        loaded = readSheetFileLines(lines, catalogue, message);
+        loaded = readSheetFile(source, catalogue, message, progress);
     else if (kind == 2)
-        loaded = importOldSheet(lines, catalogue, message);
-    if (!loaded.ok)
+        loaded = importOldSheet(source, catalogue, message, progress);
+    if (!loaded.ok && !loaded.cancelled)
         say(message, QString::fromUtf16(kNotDocumentMessage));
     return loaded;
 }
@@ -611,12 +858,12 @@ bool BareDocumentCatalogue::addIesData(const QString& name, const QStringList& l
 }
 
 OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, const MessageSink& message,
-    const std::function<void()>& beforeRead)
+    const std::function<void()>& beforeRead, const LoadProgress& progress)
 {
     OpenResult result;
     const int kind = sheetFileKind(path);
-    QStringList lines;
-    const ReadStatus read = kind != 0        ? loadLines(path, lines, kDocumentReadLimit)
+    QString text;
+    const ReadStatus read = kind != 0        ? loadText(path, text, kDocumentReadLimit)
         : openProblemMessage(path).isEmpty() ? ReadStatus::Ok
                                              : ReadStatus::CannotOpen;
     if (read != ReadStatus::Ok) {
@@ -626,15 +873,24 @@ OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, cons
         say(message, problem.isEmpty() ? QString::fromUtf16(kNotDocumentMessage) : problem);
         return result;
     }
-    if (kind == 0 || !(kind == 1 ? isSheetFileText(lines) : isOldSheetText(lines))) {
+    const LineSource source(text);
+    if (kind == 0 || !(kind == 1 ? isSheetFileText(source) : isOldSheetText(source))) {
         say(message, QString::fromUtf16(kNotDocumentMessage));
+        return result;
+    }
+    // Rows the grid cannot show are refused before anything is registered.
+    const QString tooMany = sheetRowsRefusal(source, kind);
+    if (!tooMany.isEmpty()) {
+        say(message, tooMany);
         return result;
     }
     if (beforeRead)
         beforeRead();
-    LoadResult loaded = readSheetText(lines, kind, catalogue, message);
-    if (!loaded.ok)
+    LoadResult loaded = readSheetText(source, kind, catalogue, message, progress);
+    if (!loaded.ok) {
+        result.cancelled = loaded.cancelled;
         return result;
+    }
     result.ok = true;
     result.document = std::move(loaded.document);
     result.documentPath = path;

@@ -66,7 +66,26 @@ public:
     virtual std::vector<std::pair<QString, QStringList>> iesEntries() const = 0;
     /** Empties the IES registry (before another document is read). */
     virtual void clearIesData() = 0;
+    /**
+     * Registers IES text given as its lines joined by LF (a block of a
+     * file); false as addIesData. The default splits it for addIesData.
+     */
+    virtual bool addIesText(const QString& name, const QString& text);
+    /**
+     * Empties the registry for a document to be read, keeping what it held
+     * aside: restoreIesAside puts that back exactly (the read was cancelled),
+     * dropIesAside forgets it (the document was taken).
+     */
+    virtual void setIesAside();
+    virtual void restoreIesAside();
+    virtual void dropIesAside();
+
+private:
+    std::vector<std::pair<QString, QStringList>> aside_;
 };
+
+/** Told how far a long read has come (@p done of @p total); returns false to cancel it. */
+using LoadProgress = std::function<bool(qint64 done, qint64 total)>;
 
 /**
  * What the document writer and the exports read from (and the writer updates
@@ -116,8 +135,15 @@ public:
 
 // --- Field text ---------------------------------------------------------------------------------------------------
 
-/** Splits a document line into fields: every blank is protected as "/s/" through the comma-text split. */
-QStringList splitRecordFields(const QString& line);
+/**
+ * Splits a document line into fields: every blank is protected as "/s/"
+ * through the comma-text split. At most @p maxFields fields when it is not
+ * negative (the first ones of the whole split).
+ */
+QStringList splitRecordFields(QStringView line, qsizetype maxFields = -1);
+
+/** The fields a room or luminaire record line is read from: more say nothing more. */
+inline constexpr qsizetype kRecordLineFields = 23;
 
 /**
  * Makes a text safe for one field of a line: "," becomes "_", tabs, line
@@ -204,17 +230,33 @@ void readKiguCells(const SheetSource& sheet, int row, hinbanData& product);
 /** The lines of the document as the writer saves them; records are updated as the writer does. */
 QStringList makeSheetFileLines(SheetSource& sheet, const DocumentCatalogue& catalogue);
 
-/** Writes the document atomically; the old file stays when the write fails. */
+/**
+ * Writes the document atomically; the old file stays when the write fails.
+ * A document beyond kDocumentReadLimit, which no reader would open, is
+ * refused before anything is written.
+ */
 SaveResult saveSheetFile(const QString& path, SheetSource& sheet, const DocumentCatalogue& catalogue);
 
 /** The outcome of reading a document or an old sheet. */
 struct LoadResult {
     bool ok = false;
+    bool cancelled = false; ///< the progress stopped the read (not ok, nothing said)
     SheetDocument document;
 };
 
 /** True when @p lines have the document header in line 1. */
 bool isSheetFileText(const QStringList& lines);
+bool isSheetFileText(const LineSource& source);
+
+/** Lines 2, 3 and 4 of a document or old sheet: project name, person in charge and date. */
+void readHeaderTexts(const LineSource& source, SheetDocument& doc);
+
+/**
+ * The message that refuses a document or old sheet (@p kind as
+ * sheetFileKind) whose rows reach beyond kMaxSheetRows, or "" when the grid
+ * can show them all. Type-11 lines join the row before and take none.
+ */
+QString sheetRowsRefusal(const LineSource& source, int kind);
 
 /**
  * Reads document lines into a fresh sheet (the IES blocks are registered
@@ -223,6 +265,15 @@ bool isSheetFileText(const QStringList& lines);
  * that the file ended early (kEndedEarlyMessage).
  */
 LoadResult readSheetFileLines(const QStringList& lines, DocumentCatalogue& catalogue, const MessageSink& message);
+
+/**
+ * readSheetFileLines over any lines, telling @p progress how far it is; a
+ * document whose rows reach beyond kMaxSheetRows is refused with a message
+ * before anything is registered. The grid gets one row per row of the file
+ * (never fewer than a new sheet's).
+ */
+LoadResult readSheetFile(const LineSource& source, DocumentCatalogue& catalogue, const MessageSink& message,
+    const LoadProgress& progress = {});
 
 /** Loads and reads a document file; fails when it cannot be read or is not a document. */
 LoadResult loadSheetFile(const QString& path, DocumentCatalogue& catalogue, const MessageSink& message);
@@ -249,6 +300,8 @@ bool probeSheetFile(const QString& path);
  * "kalvistaファイルでないか、ファイルが壊れています" and fails.
  */
 LoadResult readSheetText(const QStringList& lines, int kind, DocumentCatalogue& catalogue, const MessageSink& message);
+LoadResult readSheetText(const LineSource& source, int kind, DocumentCatalogue& catalogue, const MessageSink& message,
+    const LoadProgress& progress = {});
 
 /**
  * A catalogue that knows no product (each one read is reported deleted) and
@@ -272,6 +325,8 @@ private:
 /** The result of opening a file by its extension. */
 struct OpenResult {
     bool ok = false;
+    bool cancelled = false; ///< the progress stopped the read
+
     SheetDocument document;
     /**
      * The path the opened sheet is saved to: the document itself, or for an
@@ -291,6 +346,6 @@ struct OpenResult {
  * "kalvistaファイルでないか、ファイルが壊れています".
  */
 OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, const MessageSink& message,
-    const std::function<void()>& beforeRead = {});
+    const std::function<void()>& beforeRead = {}, const LoadProgress& progress = {});
 
 } // namespace kv

@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace kv {
 
 QStringList makeListFileLines(std::vector<hinbanData>& entries, const DocumentCatalogue& catalogue)
@@ -21,22 +23,32 @@ QStringList makeListFileLines(std::vector<hinbanData>& entries, const DocumentCa
 
 SaveResult saveListFile(const QString& path, std::vector<hinbanData>& entries, const DocumentCatalogue& catalogue)
 {
-    return saveLines(path, makeListFileLines(entries, catalogue));
+    return saveLines(path, makeListFileLines(entries, catalogue), kDocumentReadLimit);
 }
 
 ListLoadResult readListFileLines(const QStringList& lines, DocumentCatalogue& catalogue, const MessageSink& message)
 {
+    // The writer always ends the entries with "---END LIST---": without it
+    // the file was cut short, and its last line may be cut inside.
     qsizetype k = indexOfLine(lines, QString::fromUtf16(kEndListMarker));
-    if (k < 0)
+    const bool endedEarly = k < 0;
+    if (endedEarly)
         k = lines.size();
     // Every entry line is checked before anything is registered.
     std::vector<QStringList> records;
     for (qsizetype i = 0; i < k; ++i) {
         if (lines.at(i).trimmed().isEmpty())
             continue;
-        QStringList fields = splitRecordFields(lines.at(i));
-        if (fields.size() < kMinHinbanRecordFields)
+        QStringList fields = splitRecordFields(lines.at(i), kRecordLineFields);
+        if (fields.size() < kMinHinbanRecordFields) {
+            // A cut line after whole entries is where the file ends; any
+            // other short line is no entry, and the text no list.
+            const bool lastLine = std::all_of(
+                lines.begin() + i + 1, lines.begin() + k, [](const QString& l) { return l.trimmed().isEmpty(); });
+            if (endedEarly && lastLine && !records.empty())
+                break;
             return {};
+        }
         records.push_back(std::move(fields));
     }
     readIesBlocks(lines, catalogue);
@@ -48,6 +60,8 @@ ListLoadResult readListFileLines(const QStringList& lines, DocumentCatalogue& ca
         entry.listKeep = 1;
         result.entries.push_back(std::move(entry));
     }
+    if (endedEarly && message)
+        message(QString::fromUtf16(kEndedEarlyMessage));
     return result;
 }
 

@@ -28,7 +28,7 @@ inline constexpr char16_t kNotListFileMessage[] = u"は品番リストファイ�
  */
 QStringList makeListFileLines(std::vector<hinbanData>& entries, const DocumentCatalogue& catalogue);
 
-/** Writes a list file atomically; the old file stays when the write fails. */
+/** Writes a list file atomically; the old file stays when the write fails or it is beyond kDocumentReadLimit. */
 SaveResult saveListFile(const QString& path, std::vector<hinbanData>& entries, const DocumentCatalogue& catalogue);
 
 /** The outcome of reading a list file: every entry kept (listKeep 1), in file order. */
@@ -41,7 +41,10 @@ struct ListLoadResult {
  * Reads list file lines. Every line before the end marker (every line when
  * there is none) is an entry; blank lines are passed over. A line too short
  * for a record refuses the whole text before anything is registered; else
- * the IES blocks are registered first, then the entries are read.
+ * the IES blocks are registered first, then the entries are read. Lines
+ * without the end marker were cut short: they are read as far as they go
+ * (a cut last line after whole entries left out), and the reader says that
+ * the file ended early (kEndedEarlyMessage), as the document reader does.
  */
 ListLoadResult readListFileLines(const QStringList& lines, DocumentCatalogue& catalogue, const MessageSink& message);
 

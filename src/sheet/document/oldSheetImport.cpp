@@ -5,6 +5,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/stringlist.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace kv {
@@ -25,7 +26,12 @@ QString at(const QStringList& fields, qsizetype number)
 
 bool isOldSheetText(const QStringList& lines)
 {
-    return !lines.isEmpty() && lines.first().contains(QString::fromUtf16(kOldSheetMarker), Qt::CaseSensitive);
+    return isOldSheetText(LineSource(lines));
+}
+
+bool isOldSheetText(const LineSource& source)
+{
+    return source.line(0).contains(QString::fromUtf16(kOldSheetMarker), Qt::CaseSensitive);
 }
 
 QString oldSheetDocumentPath(const QString& path)
@@ -37,26 +43,53 @@ QString oldSheetDocumentPath(const QString& path)
 
 LoadResult importOldSheet(const QStringList& lines, DocumentCatalogue& catalogue, const MessageSink& message)
 {
+    return importOldSheet(LineSource(lines), catalogue, message);
+}
+
+LoadResult importOldSheet(
+    const LineSource& source, DocumentCatalogue& catalogue, const MessageSink& message, const LoadProgress& progress)
+{
     LoadResult result;
-    if (!isOldSheetText(lines))
+    if (!isOldSheetText(source))
         return result;
+    const QString tooMany = sheetRowsRefusal(source, 2);
+    if (!tooMany.isEmpty()) {
+        if (message)
+            message(tooMany);
+        return result;
+    }
     if (message)
         message(QStringLiteral("このファイルは旧式です。\r\n新バージョンに変換します"));
 
     SheetDocument& doc = result.document;
-    doc.kenmei = lines.value(1);
-    doc.tantou = lines.value(2);
-    doc.date = lines.value(3);
-    if (lines.size() - 4 > kDefaultGridRows)
-        doc.resize(static_cast<int>(lines.size() - 4));
+    readHeaderTexts(source, doc);
+    qsizetype lineCount = 0;
+    source.forEach([&lineCount](qsizetype, QStringView) {
+        ++lineCount;
+        return true;
+    });
+    if (lineCount - 4 > kDefaultGridRows)
+        doc.resize(static_cast<int>(lineCount - 4));
 
-    for (qsizetype i = 6; i < lines.size(); ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    bool going = true;
+    source.forEach([&](qsizetype i, QStringView line) {
+        if (i < 6)
+            return true;
+        if (progress && i % 64 == 0 && clock.elapsed() >= 20) {
+            clock.restart();
+            if (!progress(i, lineCount)) {
+                going = false;
+                return false;
+            }
+        }
         const int row = static_cast<int>(i - 5);
         if (row >= doc.rowCount())
-            break;
-        const QStringList f = splitCommaText(lines.at(i));
+            return false;
+        const QStringList f = splitCommaText(line, lastKiguField);
         if (f.size() < lastRoomField)
-            continue;
+            return true;
         const QString kind = at(f, fieldKind);
         luxData& target = doc.rows[static_cast<size_t>(row)];
         if (kind == u"-1") {
@@ -77,7 +110,7 @@ LoadResult importOldSheet(const QStringList& lines, DocumentCatalogue& catalogue
             target.setRoom(room);
         } else if (parseIntDef(kind, 0) > 0) {
             if (f.size() < lastKiguField)
-                continue;
+                return true;
             hinbanData p;
             p.resetProduct();
             p.hinban = at(f, 5);
@@ -93,8 +126,10 @@ LoadResult importOldSheet(const QStringList& lines, DocumentCatalogue& catalogue
             p.teika = parseIntDef(at(f, 33), 0);
             target.setHinban(p);
         }
-    }
-    result.ok = true;
+        return true;
+    });
+    result.cancelled = !going;
+    result.ok = going;
     return result;
 }
 

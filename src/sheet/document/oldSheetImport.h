@@ -15,6 +15,7 @@ inline constexpr char16_t kOldSheetMarker[] = u"VESK-Lightig";
 
 /** True when line 1 holds the old sheet's marker (case-sensitive). */
 bool isOldSheetText(const QStringList& lines);
+bool isOldSheetText(const LineSource& source);
 
 /**
  * The document path of a converted old sheet: the file name's ".csv" suffix
@@ -29,5 +30,13 @@ QString oldSheetDocumentPath(const QString& path);
  * empty.
  */
 LoadResult importOldSheet(const QStringList& lines, DocumentCatalogue& catalogue, const MessageSink& message);
+
+/**
+ * importOldSheet over any lines, telling @p progress how far it is. A sheet
+ * whose rows reach beyond kMaxSheetRows is refused with a message (and
+ * without the conversion notice).
+ */
+LoadResult importOldSheet(const LineSource& source, DocumentCatalogue& catalogue, const MessageSink& message,
+    const LoadProgress& progress = {});
 
 } // namespace kv

@@ -76,6 +76,13 @@ namespace kv {
 inline constexpr int kSheetColumns = SheetColumns::ColumnCount;
 /** Grid rows of a new sheet: the header row and 200 data rows. */
 inline constexpr int kDefaultGridRows = 201;
+/**
+ * The most data rows a sheet is opened with: the grid's row-number column
+ * shows four digits at most, narrowed, and "###" from 10,000 on, so a row
+ * past 9,999 could be neither told apart nor found again. A document or old
+ * sheet that needs more is refused with a message.
+ */
+inline constexpr int kMaxSheetRows = 9'999;
 
 /** One column of the sheet. */
 struct ColumnDef {

@@ -436,6 +436,7 @@ bool TfmLuxList::loadListFileFrom(const QString& path)
     // The file is read into a list of its own; the list shown changes only
     // when it was read. What the read says comes in a handful of boxes.
     QStringList held;
+    const kv::FileStamp read = kv::fileStamp(path);
     kv::ListLoadResult loaded = kv::loadListFile(path, *cat, [&held](const QString& text) { held.append(text); });
     if (!loaded.ok) {
         kv::showMessages(held, this);
@@ -443,6 +444,7 @@ bool TfmLuxList::loadListFileFrom(const QString& path)
     }
     swapIn(loaded.entries);
     listPath_ = path;
+    listFile_.remember(path, read);
     setWindowTitle(kv::plainWindowTitle(QFileInfo(listPath_).fileName()));
     kv::showMessages(held, this);
     return true;
@@ -457,11 +459,14 @@ bool TfmLuxList::saveListFile()
     kv::DocumentCatalogue* cat = catalogue();
     if (!cat)
         return false;
+    if (!kv::confirmReplaceChanged(this, listPath_, listFile_))
+        return false;
     const kv::SaveResult r = kv::saveListFile(listPath_, entries_, *cat);
     if (!r.ok) {
         kv::messageBox(r.message, kv::MsgButtons::Ok, this);
         return false;
     }
+    listFile_.remember(listPath_, r.written);
     if (!r.lost.isEmpty())
         kv::messageBox(kv::lostCharactersMessage(r.lost), kv::MsgButtons::Ok, this);
     return true;

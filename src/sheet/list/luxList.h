@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/hinbanData.h"
+#include "platform/core/fileSave.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -97,7 +98,11 @@ public:
     bool loadListFile();
     /** Loads @p path (no dialog). */
     bool loadListFileFrom(const QString& path);
-    /** Writes the list to the list path; true when written. */
+    /**
+     * Writes the list to the list path; true when written. When the list file
+     * it read or last wrote changed on disk since, it asks first; No writes
+     * nothing.
+     */
     bool saveListFile();
     /** The save dialog with a proposed name, then the file; "_器具リスト" always added when @p alwaysAppend. */
     bool saveListAs(bool alwaysAppend = false);
@@ -158,6 +163,7 @@ private:
 
     std::vector<hinbanData> entries_;
     QString listPath_;
+    kv::KnownFile listFile_; ///< the list file as it was read or last written
     kv::DocumentCatalogue* catalogue_ = nullptr;
     int rangeTop_ = 1;
     int rangeBottom_ = 1;
