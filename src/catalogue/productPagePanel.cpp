@@ -4,50 +4,93 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QLabel>
-#include <QLibrary>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
+#include <QPluginLoader>
 #include <QStackedLayout>
 
 #include <unistd.h>
 
-namespace {
+#include <utility>
 
-// The browser shares its drawing contexts with the windows; Qt asks for this
-// before the application object exists, so it is set while the program loads.
-const bool kSharedContexts = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
+namespace {
 
 const char* const kPluginFile = "kv_productpage.so";
 
-// The plug-in's factory, loaded once; nullptr when it cannot be loaded.
-kv::CreateProductPageBrowser pluginFactory()
+} // namespace
+
+namespace kv {
+
+BrowserPlugin::BrowserPlugin(QStringList folders)
+    : folders_(std::move(folders))
 {
-    static kv::CreateProductPageBrowser factory = []() -> kv::CreateProductPageBrowser {
-        const QString path = TProductPagePanel::browserPluginPath();
-        if (path.isEmpty())
-            return nullptr;
-        // Loaded for good: its views live until the program ends.
-        auto* library = new QLibrary(path);
-        library->setLoadHints(QLibrary::PreventUnloadHint);
-        auto create = reinterpret_cast<kv::CreateProductPageBrowser>(library->resolve(kv::kCreateProductPageBrowser));
-        if (!create)
-            qWarning("product page: %s", qPrintable(library->errorString()));
-        return create;
-    }();
-    return factory;
 }
 
-} // namespace
+BrowserPlugin& BrowserPlugin::ofThisProgram()
+{
+    static BrowserPlugin plugin = [] {
+        QStringList folders;
+        if (QCoreApplication::instance())
+            folders << QCoreApplication::applicationDirPath();
+        for (const QString& folder : QCoreApplication::libraryPaths()) {
+            if (!folders.contains(folder))
+                folders << folder;
+        }
+        return BrowserPlugin(folders);
+    }();
+    return plugin;
+}
+
+QString BrowserPlugin::path() const
+{
+    for (const QString& folder : folders_) {
+        const QFileInfo file(QDir(folder).filePath(QLatin1String(kPluginFile)));
+        if (file.isFile())
+            return file.absoluteFilePath();
+    }
+    return {};
+}
+
+ProductPageBrowserPlugin* BrowserPlugin::load()
+{
+    if (std::exchange(tried_, true))
+        return plugin_;
+    const QString file = path();
+    if (file.isEmpty()) {
+        qWarning("product page: %s is not in %s: pages show as their address", kPluginFile,
+            qPrintable(QDir::toNativeSeparators(folders_.join(QStringLiteral(", ")))));
+        return nullptr;
+    }
+    // Loaded for good: its views live until the program ends.
+    QPluginLoader loader(file);
+    loader.setLoadHints(QLibrary::PreventUnloadHint);
+    // The interface is checked before any of the plug-in's code runs.
+    const QString iid = loader.metaData().value(QStringLiteral("IID")).toString();
+    if (iid != QLatin1String(KV_PRODUCT_PAGE_BROWSER_IID)) {
+        qWarning("product page: %s is refused (%s): pages show as their address", qPrintable(file),
+            iid.isEmpty() ? qPrintable(loader.errorString())
+                          : qPrintable(QStringLiteral("its interface is %1, not %2")
+                                           .arg(iid, QLatin1String(KV_PRODUCT_PAGE_BROWSER_IID))));
+        return nullptr;
+    }
+    plugin_ = qobject_cast<ProductPageBrowserPlugin*>(loader.instance());
+    if (!plugin_)
+        qWarning("product page: %s cannot be loaded (%s): pages show as their address", qPrintable(file),
+            qPrintable(loader.errorString()));
+    return plugin_;
+}
+
+} // namespace kv
+
+const QString TProductPagePanel::kNotShown = QStringLiteral("ページを表示できませんでした");
 
 TProductPagePanel::TProductPagePanel(QWidget* parent)
     : QWidget(parent)
 {
-    Q_UNUSED(kSharedContexts);
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
     label_ = kv::plainLabel(new QLabel(this));
@@ -58,7 +101,15 @@ TProductPagePanel::TProductPagePanel(QWidget* parent)
     stack_->addWidget(label_);
 }
 
-TProductPagePanel::~TProductPagePanel() = default;
+TProductPagePanel::~TProductPagePanel()
+{
+    // A view reports to this panel: the views go first, a retired one too.
+    browser_ = nullptr;
+    for (int i = stack_->count() - 1; i >= 0; --i) {
+        if (QWidget* view = stack_->widget(i); view != label_)
+            delete view;
+    }
+}
 
 bool TProductPagePanel::browserBuiltIn()
 {
@@ -71,18 +122,7 @@ bool TProductPagePanel::browserBuiltIn()
 
 QString TProductPagePanel::browserPluginPath()
 {
-    QStringList folders;
-    if (QCoreApplication::instance())
-        folders << QCoreApplication::applicationDirPath();
-#ifdef KV_BROWSER_PLUGIN_DIR
-    folders << QStringLiteral(KV_BROWSER_PLUGIN_DIR);
-#endif
-    for (const QString& folder : folders) {
-        const QFileInfo file(folder + u'/' + QLatin1String(kPluginFile));
-        if (file.isFile())
-            return file.absoluteFilePath();
-    }
-    return {};
+    return kv::BrowserPlugin::ofThisProgram().path();
 }
 
 kv::BrowserSettings TProductPagePanel::browserSettings(bool superuser, bool sandboxOffInEnvironment)
@@ -99,22 +139,31 @@ kv::BrowserSettings TProductPagePanel::browserSettings(bool superuser, bool sand
 
 kv::BrowserSettings TProductPagePanel::browserSettingsForThisProcess()
 {
-    const bool superuser = ::geteuid() == 0;
-    // The engine refuses its sandbox for the superuser.
-    if (superuser && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The programs turn the sandbox off for the superuser at start-up.
     const bool offInEnvironment = (!qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")
                                       && qEnvironmentVariable("QTWEBENGINE_DISABLE_SANDBOX") != QStringLiteral("0"))
         || qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QStringLiteral("--no-sandbox"));
-    return browserSettings(superuser, offInEnvironment);
+    return browserSettings(::geteuid() == 0, offInEnvironment);
+}
+
+bool TProductPagePanel::mayHandToDesktop(const QUrl& url)
+{
+    // A page that came over plain HTTP must not open local files, shares or
+    // other programs through the desktop.
+    return url.isValid() && !url.host().isEmpty()
+        && (url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https"));
 }
 
 bool TProductPagePanel::prepareWindowForBrowser()
 {
-    if (!browserAllowed_ || browserFailed_ || (!factory_ && browserPluginPath().isEmpty()))
+    if (!browserAllowed_ || browserFailed_)
         return false;
-    // The drawing contexts the browser shares exist only where OpenGL does.
-    if (!QOpenGLContext::globalShareContext())
+    if (!factory_ && (plugin_ ? plugin_ : &kv::BrowserPlugin::ofThisProgram())->path().isEmpty())
+        return false;
+    // The drawing contexts the browser shares exist only where OpenGL does
+    // (the shared context is made, and fails, where it does not).
+    const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+    if (!shared || !shared->isValid())
         return false;
     // A hidden OpenGL child: the window is made for OpenGL from the start,
     // so the browser's arrival changes nothing about it.
@@ -136,9 +185,10 @@ bool TProductPagePanel::startBrowser()
     const kv::BrowserSettings settings = browserSettingsForThisProcess();
     kv::ProductPageBrowser* browser = nullptr;
     if (factory_) {
-        browser = factory_(this, settings);
-    } else if (kv::CreateProductPageBrowser create = pluginFactory()) {
-        browser = create(this, &settings);
+        browser = factory_(this, settings, *this);
+    } else if (kv::ProductPageBrowserPlugin* plugin
+        = (plugin_ ? plugin_ : &kv::BrowserPlugin::ofThisProgram())->load()) {
+        browser = plugin->createBrowser(this, settings, *this);
     }
     if (!browser) {
         browserFailed_ = true;
@@ -146,24 +196,35 @@ bool TProductPagePanel::startBrowser()
     }
     browser_ = browser;
     stack_->addWidget(browser->widget());
-    browser->onLoadFinished = [this](bool ok) {
-        // A page that did not load (the server is gone) shows as its address,
-        // never as the engine's own error page.
-        if (ok && browser_)
-            stack_->setCurrentWidget(browser_->widget());
-        else
-            showAddress();
-        emit pageLoaded(ok);
-    };
-    browser->onCrashed
-        = [this] { QMetaObject::invokeMethod(this, &TProductPagePanel::useFallback, Qt::QueuedConnection); };
-    browser->onLinkRefused = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     return true;
 }
 
-void TProductPagePanel::showAddress()
+void TProductPagePanel::pageLoadFinished(bool ok)
 {
-    label_->setText(url_.toString());
+    // A page that did not load (the server is gone) shows as its address,
+    // never as the engine's own error page.
+    if (ok && browser_)
+        stack_->setCurrentWidget(browser_->widget());
+    else
+        showLabel(true);
+    emit pageLoaded(ok);
+}
+
+void TProductPagePanel::pageCrashed()
+{
+    QMetaObject::invokeMethod(this, &TProductPagePanel::useFallback, Qt::QueuedConnection);
+}
+
+void TProductPagePanel::linkRefused(const QUrl& url)
+{
+    if (mayHandToDesktop(url))
+        QDesktopServices::openUrl(url);
+}
+
+void TProductPagePanel::showLabel(bool notShown)
+{
+    const QString address = url_.toString();
+    label_->setText(notShown ? kNotShown + u'\n' + address : address);
     stack_->setCurrentWidget(label_);
 }
 
@@ -171,12 +232,11 @@ void TProductPagePanel::useFallback()
 {
     browserFailed_ = true;
     if (browser_) {
-        QWidget* view = browser_->widget();
-        browser_ = nullptr;
+        QWidget* view = std::exchange(browser_, nullptr)->widget();
         view->hide();
         view->deleteLater();
     }
-    showAddress();
+    showLabel(true);
 }
 
 void TProductPagePanel::navigate(const QUrl& url)
@@ -186,11 +246,11 @@ void TProductPagePanel::navigate(const QUrl& url)
         // A page on show stays until the next one has loaded; the address
         // stays until a page has.
         if (showsFallback())
-            label_->setText(url.toString());
+            showLabel(false);
         browser_->load(url);
         return;
     }
-    showAddress();
+    showLabel(true);
     emit pageLoaded(true);
 }
 

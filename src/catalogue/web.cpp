@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The online services over blocking libcurl requests.
+// The online services over libcurl.
 #include "catalogue/web.h"
 
 #include "core/iesData.h"
 #include "platform/core/codepage.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/progressWait.h"
 
 #include <QDesktopServices>
 #include <QLibrary>
@@ -17,6 +18,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 TfmWeb* fmWeb = nullptr;
@@ -27,37 +29,59 @@ struct CurlLibrary {
     CURLcode (*globalInit)(long) = nullptr;
     CURL* (*easyInit)() = nullptr;
     CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
-    CURLcode (*easyPerform)(CURL*) = nullptr;
     CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
     void (*easyCleanup)(CURL*) = nullptr;
     curl_slist* (*slistAppend)(curl_slist*, const char*) = nullptr;
     void (*slistFreeAll)(curl_slist*) = nullptr;
+    CURLM* (*multiInit)() = nullptr;
+    CURLMcode (*multiAddHandle)(CURLM*, CURL*) = nullptr;
+    CURLMcode (*multiRemoveHandle)(CURLM*, CURL*) = nullptr;
+    CURLMcode (*multiPerform)(CURLM*, int*) = nullptr;
+    CURLMcode (*multiPoll)(CURLM*, curl_waitfd*, unsigned int, int, int*) = nullptr;
+    CURLMcode (*multiWakeup)(CURLM*) = nullptr;
+    CURLMsg* (*multiInfoRead)(CURLM*, int*) = nullptr;
+    CURLMcode (*multiCleanup)(CURLM*) = nullptr;
     bool loaded = false;
 };
 
-// Loaded once, on first use, from any thread; without it every request fails.
+// Loaded once, on first use, from any thread; without it every request fails
+// as offline, which the log says once.
 const CurlLibrary& curlLibrary()
 {
     static const CurlLibrary library = [] {
         CurlLibrary l;
         QLibrary file(QStringLiteral("curl"), 4);
         file.setLoadHints(QLibrary::PreventUnloadHint);
-        if (!file.load())
+        if (!file.load()) {
+            qWarning("network: libcurl cannot be loaded (%s): every request fails as offline",
+                qPrintable(file.errorString()));
             return l;
-        bool all = true;
+        }
+        QStringList missing;
         const auto get = [&](auto& fn, const char* name) {
             fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(file.resolve(name));
-            all = all && fn;
+            if (!fn)
+                missing << QString::fromLatin1(name);
         };
         get(l.globalInit, "curl_global_init");
         get(l.easyInit, "curl_easy_init");
         get(l.easySetopt, "curl_easy_setopt");
-        get(l.easyPerform, "curl_easy_perform");
         get(l.easyGetinfo, "curl_easy_getinfo");
         get(l.easyCleanup, "curl_easy_cleanup");
         get(l.slistAppend, "curl_slist_append");
         get(l.slistFreeAll, "curl_slist_free_all");
-        l.loaded = all;
+        get(l.multiInit, "curl_multi_init");
+        get(l.multiAddHandle, "curl_multi_add_handle");
+        get(l.multiRemoveHandle, "curl_multi_remove_handle");
+        get(l.multiPerform, "curl_multi_perform");
+        get(l.multiPoll, "curl_multi_poll");
+        get(l.multiWakeup, "curl_multi_wakeup");
+        get(l.multiInfoRead, "curl_multi_info_read");
+        get(l.multiCleanup, "curl_multi_cleanup");
+        l.loaded = missing.isEmpty();
+        if (!l.loaded)
+            qWarning("network: %s lacks %s: every request fails as offline", qPrintable(file.fileName()),
+                qPrintable(missing.join(QStringLiteral(", "))));
         return l;
     }();
     return library;
@@ -70,11 +94,18 @@ const CurlLibrary& curlLibrary()
 #define curl_global_init(flags) (curlLibrary().loaded ? curlLibrary().globalInit(flags) : CURLE_FAILED_INIT)
 #define curl_easy_init() (curlLibrary().loaded ? curlLibrary().easyInit() : nullptr)
 #define curl_easy_setopt(...) curlLibrary().easySetopt(__VA_ARGS__)
-#define curl_easy_perform(handle) curlLibrary().easyPerform(handle)
 #define curl_easy_getinfo(...) curlLibrary().easyGetinfo(__VA_ARGS__)
 #define curl_easy_cleanup(handle) curlLibrary().easyCleanup(handle)
 #define curl_slist_append(list, text) curlLibrary().slistAppend(list, text)
 #define curl_slist_free_all(list) curlLibrary().slistFreeAll(list)
+#define curl_multi_init() (curlLibrary().loaded ? curlLibrary().multiInit() : nullptr)
+#define curl_multi_add_handle(multi, handle) curlLibrary().multiAddHandle(multi, handle)
+#define curl_multi_remove_handle(multi, handle) curlLibrary().multiRemoveHandle(multi, handle)
+#define curl_multi_perform(multi, running) curlLibrary().multiPerform(multi, running)
+#define curl_multi_poll(...) curlLibrary().multiPoll(__VA_ARGS__)
+#define curl_multi_wakeup(multi) curlLibrary().multiWakeup(multi)
+#define curl_multi_info_read(multi, left) curlLibrary().multiInfoRead(multi, left)
+#define curl_multi_cleanup(multi) curlLibrary().multiCleanup(multi)
 
 namespace {
 
@@ -132,6 +163,115 @@ void initCurlOnce()
     std::call_once(once, [] { (void)curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Only plain web addresses are asked for. A name under .invalid never
+// resolves: no need to ask the name server.
+bool requestable(const QUrl& url)
+{
+    return url.isValid() && (url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https"))
+        && !url.host().endsWith(QStringLiteral(".invalid"), Qt::CaseInsensitive);
+}
+
+// The connect and total time-out of one request, in milliseconds.
+struct TimeOuts {
+    int connectMs = 0;
+    int totalMs = 0;
+};
+
+// One GET. run() transfers on the calling thread until the answer is whole,
+// fails or times out, or until interrupt() is called from another thread.
+class Transfer {
+public:
+    Transfer(const QUrl& url, qsizetype limit, TimeOuts timeOuts)
+        : address_(url.toEncoded())
+    {
+        initCurlOnce();
+        easy_ = curl_easy_init();
+        multi_ = curl_multi_init();
+        if (!easy_ || !multi_)
+            return;
+        body_.limit = std::max<qsizetype>(limit, 0);
+        headers_ = curl_slist_append(nullptr, "Accept: text/html, */*");
+        curl_easy_setopt(easy_, CURLOPT_URL, address_.constData());
+        curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+        curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
+        curl_easy_setopt(easy_, CURLOPT_PROXY, "");
+        curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeOuts.connectMs));
+        curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(timeOuts.totalMs));
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, appendBody);
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &body_);
+        // An answer that announces more than the limit is refused before its body comes.
+        curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body_.limit));
+        added_ = curl_multi_add_handle(multi_, easy_) == CURLM_OK;
+    }
+    ~Transfer()
+    {
+        if (added_)
+            curl_multi_remove_handle(multi_, easy_);
+        if (headers_)
+            curl_slist_free_all(headers_);
+        if (easy_)
+            curl_easy_cleanup(easy_);
+        if (multi_)
+            curl_multi_cleanup(multi_);
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    /** True when a whole 2xx answer came; false on any failure and when interrupted. */
+    bool run()
+    {
+        if (!added_)
+            return false;
+        int running = 0;
+        CURLMcode mc = curl_multi_perform(multi_, &running);
+        while (mc == CURLM_OK && running > 0 && !stop_) {
+            // Wakes for the transfer's sockets, its time-outs and interrupt().
+            mc = curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            if (mc == CURLM_OK && !stop_)
+                mc = curl_multi_perform(multi_, &running);
+        }
+        if (mc != CURLM_OK || stop_)
+            return false;
+        CURLcode rc = CURLE_FAILED_INIT;
+        int left = 0;
+        while (const CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+            if (m->msg == CURLMSG_DONE && m->easy_handle == easy_)
+                rc = m->data.result;
+        }
+        long status = 0;
+        if (rc == CURLE_OK)
+            curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+        return rc == CURLE_OK && status >= 200 && status <= 299;
+    }
+
+    /** Makes run() return false at once; from any thread while run() runs. */
+    void interrupt()
+    {
+        stop_ = true;
+        if (multi_)
+            curl_multi_wakeup(multi_);
+    }
+
+    const QByteArray& body() const { return body_.bytes; }
+
+private:
+    QByteArray address_;
+    Body body_;
+    CURL* easy_ = nullptr;
+    CURLM* multi_ = nullptr;
+    curl_slist* headers_ = nullptr;
+    bool added_ = false;
+    std::atomic<bool> stop_ { false };
+};
+
+QStringList linesOf(const QByteArray& bytes)
+{
+    return kv::splitLines(kv::decodeText(bytes));
+}
+
 class DesktopOpener final : public ShellOpener {
 public:
     bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
@@ -168,7 +308,7 @@ TfmWeb::TfmWeb(const Servers& servers, Program program, QObject* parent, int con
     // needs it (the online flag, the version lines, any request) waits for it.
     fetch_ = std::thread([this] {
         try {
-            fetchAtCreation();
+            online_ = fetchVersionInfo() == 1;
         } catch (...) {
             // Nothing may leave the thread: a fetch that failed leaves the program offline.
             online_ = false;
@@ -179,31 +319,12 @@ TfmWeb::TfmWeb(const Servers& servers, Program program, QObject* parent, int con
 
 TfmWeb::~TfmWeb()
 {
-    settle();
+    waitForVersionFetch();
     if (fmWeb == this)
         fmWeb = nullptr;
 }
 
-void TfmWeb::FormCreate()
-{
-    settle();
-    fetchAtCreation();
-}
-
-void TfmWeb::fetchAtCreation()
-{
-    // The first window waits for this fetch: a silent server must not hold
-    // it for the full time-out of later requests.
-    const auto restore = qScopeGuard([this, connect = connectTimeoutMs_, total = totalTimeoutMs_] {
-        connectTimeoutMs_ = connect;
-        totalTimeoutMs_ = total;
-    });
-    connectTimeoutMs_ = std::min(connectTimeoutMs_, startupTimeoutMs_);
-    totalTimeoutMs_ = std::min(totalTimeoutMs_, startupTimeoutMs_);
-    online_ = fetchVersionLines() == 1;
-}
-
-void TfmWeb::settle() const
+void TfmWeb::waitForVersionFetch() const
 {
     if (fetch_.joinable())
         fetch_.join();
@@ -211,73 +332,53 @@ void TfmWeb::settle() const
 
 int TfmWeb::fetchVersionInfo()
 {
-    settle();
-    return fetchVersionLines();
-}
-
-int TfmWeb::fetchVersionLines()
-{
-    QStringList answer;
-    const int ok
-        = getLines(strictUrl(servers_.dataBase + QStringLiteral("/download/ver.txt")), answer, kVersionAnswerLimit);
     versionLines_ = {};
+    const QUrl url = strictUrl(servers_.dataBase + QStringLiteral("/download/ver.txt"));
+    if (!requestable(url))
+        return 0;
+    // The first window waits for this fetch: a silent server must not hold
+    // it for the full time-out of later requests.
+    Transfer transfer(url, kVersionAnswerLimit,
+        { std::min(connectTimeoutMs_, startupTimeoutMs_), std::min(totalTimeoutMs_, startupTimeoutMs_) });
+    if (!transfer.run())
+        return 0;
+    const QStringList answer = linesOf(transfer.body());
     // A version file of fewer than four lines is no version file: offline.
-    if (!ok || answer.size() < 4)
+    if (answer.size() < 4)
         return 0;
     for (size_t i = 0; i < versionLines_.size(); ++i)
         versionLines_[i] = answer[static_cast<qsizetype>(i)];
     return 1;
 }
 
-int TfmWeb::httpGetLines(const QUrl& url, QStringList& lines, qsizetype limit) const
+int TfmWeb::httpGetLines(const QUrl& url, QStringList& lines, qsizetype limit)
 {
-    settle();
-    return getLines(url, lines, limit);
+    return requestLines(url, lines, limit, QStringLiteral("サーバーに接続しています..."));
 }
 
-int TfmWeb::getLines(const QUrl& url, QStringList& lines, qsizetype limit) const
+int TfmWeb::requestLines(const QUrl& url, QStringList& lines, qsizetype limit, const QString& what)
 {
-    if (!url.isValid() || (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https")))
+    waitForVersionFetch();
+    // One request at a time: while it is waited for, nothing the planner
+    // does reaches the windows, and nothing else may start another under it.
+    if (requesting_ || !requestable(url))
         return 0;
-    // A name under .invalid never resolves: no need to ask the name server.
-    if (url.host().endsWith(QStringLiteral(".invalid"), Qt::CaseInsensitive))
+    Transfer transfer(url, limit, { connectTimeoutMs_, totalTimeoutMs_ });
+    bool answered = false;
+    requesting_ = true;
+    const auto done = qScopeGuard([this] { requesting_ = false; });
+    const bool waited = kv::waitWithProgress(
+        what, [&] { answered = transfer.run(); }, [&] { transfer.interrupt(); });
+    // Cancelled, it failed as any request without an answer does.
+    if (!waited || !answered)
         return 0;
-    initCurlOnce();
-    CURL* curl = curl_easy_init();
-    if (!curl)
-        return 0;
-    Body body;
-    body.limit = std::max<qsizetype>(limit, 0);
-    const QByteArray address = url.toEncoded();
-    curl_slist* headers = curl_slist_append(nullptr, "Accept: text/html, */*");
-    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs_));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeoutMs_));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    // An answer that announces more than the limit is refused before its body comes.
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body.limit));
-    const CURLcode rc = curl_easy_perform(curl);
-    long status = 0;
-    if (rc == CURLE_OK)
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    if (rc != CURLE_OK || status < 200 || status > 299)
-        return 0;
-    lines = kv::splitLines(kv::decodeText(body.bytes));
+    lines = linesOf(transfer.body());
     return 1;
 }
 
 int TfmWeb::checkProgramUpdate(const QString& title)
 {
-    settle();
+    waitForVersionFetch();
     const bool radaredo = program_ == Program::Radaredo;
     const QString& line = versionLines_[radaredo ? 0 : 1];
     if (!online_ || title == line)
@@ -293,7 +394,7 @@ int TfmWeb::checkProgramUpdate(const QString& title)
 
 int TfmWeb::checkDataUpdate(const QString& dataVersion)
 {
-    settle();
+    waitForVersionFetch();
     if (!online_ || dataVersion == versionLines_[2])
         return 0;
     if (kv::messageBox(
@@ -306,18 +407,16 @@ int TfmWeb::checkDataUpdate(const QString& dataVersion)
 
 void TfmWeb::showProductPage(WebBrowserPanel& browser, const QString& hinban)
 {
-    settle();
-    if (online_)
+    if (isOnline())
         browser.navigate(productPageUrl(hinban));
 }
 
 int TfmWeb::downloadIes(const QString& name, QStringList& lines)
 {
-    settle();
-    if (!online_)
+    if (!isOnline())
         return 0;
     QStringList answer;
-    if (!httpGetLines(iesUrl(name), answer))
+    if (!requestLines(iesUrl(name), answer, kAnswerLimit, QStringLiteral("IESファイルをダウンロードしています...")))
         return 0;
     // Only an answer that reads as IES text counts; an error page does not.
     iesData check;

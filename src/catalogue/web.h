@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The online services: version and data-version checks, the product page,
-// IES downloads and the toolbox page, over blocking HTTP GET requests.
+// IES downloads and the toolbox page, over HTTP GET requests.
 #pragma once
 
 #include <QObject>
@@ -29,9 +29,12 @@ public:
 
 /**
  * The hidden online window `fmWeb`. Its creation fetches the version file
- * once (on a thread of its own, waited for by the first use); the online
- * flag it sets never changes afterwards. Every request is a
- * blocking GET with a connect and a total time-out; only a 2xx answer counts.
+ * once (on a thread of its own, waited for by the first use, within the
+ * start-up bound); the online flag it sets never changes afterwards. Every
+ * request is a GET with a connect and a total time-out; only a 2xx answer
+ * counts. A request made later, while the planner works, runs off the window
+ * thread: the windows stay painted, and after half a second a progress
+ * dialog offers Cancel, which makes the request fail as any failed one does.
  */
 class TfmWeb : public QObject {
     Q_OBJECT
@@ -66,18 +69,15 @@ public:
         int totalTimeoutMs = kTotalTimeoutMs, int startupTimeoutMs = kStartupTimeoutMs);
     ~TfmWeb() override;
 
-    /** Online flag := fetchVersionInfo. */
-    void FormCreate();
     void FormClose() { }
 
-    /** Fetches the version file into the four version lines; 1 on success, 0 (all lines empty) on failure. */
-    int fetchVersionInfo();
     /**
      * GET of @p url into @p lines; 1 on success, 0 on any failure (lines
-     * unchanged). An answer longer than @p limit bytes is a failure: the
-     * transfer stops as soon as it is known to be too long.
+     * unchanged), on Cancel, and while another request is waited for. An
+     * answer longer than @p limit bytes is a failure: the transfer stops as
+     * soon as it is known to be too long.
      */
-    int httpGetLines(const QUrl& url, QStringList& lines, qsizetype limit = kAnswerLimit) const;
+    int httpGetLines(const QUrl& url, QStringList& lines, qsizetype limit = kAnswerLimit);
     /** 1 when the program's version line differs and the planner opened the download page, else 0. */
     int checkProgramUpdate(const QString& title);
     /** 1 when the data version differs from version line 2 and the planner opened the download page, else 0. */
@@ -89,14 +89,16 @@ public:
     /** Opens the toolbox page for @p list in the default browser, online or not. */
     void openToolbox(const QString& list);
 
+    /** The online flag; waits for the version fetch of the creation first (at most the start-up bound). */
     bool isOnline() const
     {
-        settle();
+        waitForVersionFetch();
         return online_;
     }
+    /** The version lines; waits for the version fetch of the creation first (at most the start-up bound). */
     const std::array<QString, 4>& versionLines() const
     {
-        settle();
+        waitForVersionFetch();
         return versionLines_;
     }
     const Servers& servers() const { return servers_; }
@@ -111,12 +113,12 @@ public:
     void setShellOpener(ShellOpener* opener) { opener_ = opener; }
 
 private:
-    /** Waits for the version fetch the creation started. */
-    void settle() const;
-    /** The version fetch of the creation: online flag and version lines, under the start-up time-out. */
-    void fetchAtCreation();
-    int fetchVersionLines();
-    int getLines(const QUrl& url, QStringList& lines, qsizetype limit) const;
+    /** Blocks until the version fetch the creation started has ended. */
+    void waitForVersionFetch() const;
+    /** Fetches the version file into the four version lines under the start-up bound; 1 on success, else 0. */
+    int fetchVersionInfo();
+    /** A request while the planner works: waited for with progress and Cancel; @p what says what is fetched. */
+    int requestLines(const QUrl& url, QStringList& lines, qsizetype limit, const QString& what);
     bool openInBrowser(const QUrl& url);
     /** Opens the download page; says so when no browser takes it. */
     void openDownloadPage();
@@ -129,6 +131,7 @@ private:
     bool online_ = false;
     std::array<QString, 4> versionLines_;
     ShellOpener* opener_ = nullptr;
+    bool requesting_ = false; ///< a request is being waited for
     mutable std::thread fetch_; ///< the version fetch of the creation, until it is waited for
 };
 

@@ -12,6 +12,7 @@
 #include "platform/core/numbers.h"
 #include "platform/gui/numberFit.h"
 #include "platform/gui/plainText.h"
+#include "platform/gui/progressWait.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/windows.h"
 
@@ -35,9 +36,6 @@ const QString kBadRoom = QStringLiteral("部屋形状の登録が正しくあり
 const QString kBadCount = QStringLiteral("台数を正しく設定してください");
 const QString kTooMany = QStringLiteral("台数が多すぎます。1種類あたり100000台以下にしてください");
 const QString kCalcFailed = QStringLiteral("照度分布を計算できませんでした");
-
-/** A calculation that takes longer than this (ms) shows its progress. */
-constexpr int kProgressDelayMs = 500;
 
 /** True when the planner asks for more luminaires of one type than a distribution takes. */
 bool tooMany(int64_t count)
@@ -519,7 +517,7 @@ bool TfmBunpu::calculate()
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setAutoReset(false);
     progress.setAutoClose(false);
-    progress.setMinimumDuration(kProgressDelayMs);
+    progress.setMinimumDuration(kv::kProgressDelayMs);
     progress.setValue(0);
     // A calculation that fails (memory running out in one of its threads)
     // leaves the layout and the types' results as they were and says so.

@@ -6,6 +6,7 @@
 #include "catalogue/veskData.h"
 #include "core/iesData.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/progressWait.h"
 #include "sheet/list/luxList.h"
 #include "sheet/luxStart.h"
 #include "sheet/sheetGrid.h"
@@ -26,8 +27,6 @@ namespace kv {
 
 namespace {
 
-/** A load that takes longer than this (ms) shows its progress. */
-constexpr int kLoadProgressDelayMs = 500;
 constexpr int kLoadSteps = 1000;
 
 } // namespace
@@ -176,7 +175,7 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setAutoReset(false);
     progress.setAutoClose(false);
-    progress.setMinimumDuration(kLoadProgressDelayMs);
+    progress.setMinimumDuration(kProgressDelayMs);
     progress.setValue(0);
     const auto part = [&progress](int from, int to) {
         return [&progress, from, to](qint64 done, qint64 total) {

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The selection window's product-page panel and IES export against the
-// bundled stand-in server (an ordinary HTTP server on a copy of data/standin).
+// bundled stand-in server (serving a copy of data/standin).
 #include "selectHinban_fixture.h"
 
 #include "catalogue/productPagePanel.h"
 #include "catalogue/web.h"
 #include "platform/core/stringlist.h"
+#include "support/logged_warnings.h"
 #include "support/loopback_server.h"
-#include "test_http_server.h"
 
+#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -17,8 +20,15 @@
 #include <QTest>
 
 #include <filesystem>
+#include <optional>
 
 namespace {
+
+/** What the panel shows where a page could not be shown: a sentence, then the address. */
+QString notShown(const QUrl& url)
+{
+    return QStringLiteral("ページを表示できませんでした\n") + url.toString();
+}
 
 // The stand-in's files plus an IES address that answers an HTML page and one
 // whose IES text has no lamp flux.
@@ -41,32 +51,19 @@ public:
             "2 1500 1 3 1 1 2 0 0 0\r\n1 1 10\r\n0 45 90\r\n0\r\n100 50 0\r\n");
     }
 
+    /** Serves the files through the bundled stand-in server; false when it did not come up. */
     bool start()
     {
-        const bool up = server_.start(
-            [this](int port) {
-                // Python's server, with the product page's ".jsp" served as HTML as the maker's server does
-                // (a browser would otherwise download it).
-                return QStringList { QStringLiteral("-c"),
-                    QStringLiteral("import functools, http.server as h\n"
-                                   "h.SimpleHTTPRequestHandler.extensions_map['.jsp'] = 'text/html; charset=utf-8'\n"
-                                   "handler = functools.partial(h.SimpleHTTPRequestHandler, directory=%1)\n"
-                                   "h.test(HandlerClass=handler, port=%2, bind='127.0.0.1')\n")
-                        .arg(QStringLiteral("'") + root_.path() + QStringLiteral("'"))
-                        .arg(port) };
-            },
-            [](const QString& at) {
-                return TfmWeb(TfmWeb::Servers { at, at }, TfmWeb::Program::Kalvista).isOnline();
-            });
-        base = server_.base();
-        return up;
+        server_.emplace(root_.path());
+        base = server_->base();
+        return server_->up();
     }
 
     QString base;
 
 private:
     QTemporaryDir root_;
-    kvtest::PythonServer server_;
+    std::optional<kvtest::StandInServer> server_;
 };
 
 class SelectWebTest : public seltest::SelectTest {
@@ -150,7 +147,7 @@ TEST_F(SelectWebTest, TheProductPageFollowsTheChosenProduct)
     window->CppWebBrowser1->setBrowserAllowed(false);
     search(QStringLiteral("PD-300"));
     EXPECT_EQ(window->CppWebBrowser1->currentUrl(), web->productPageUrl(QStringLiteral("PD-300")));
-    EXPECT_EQ(window->CppWebBrowser1->fallbackText(), web->productPageUrl(QStringLiteral("PD-300")).toString());
+    EXPECT_EQ(window->CppWebBrowser1->fallbackText(), notShown(web->productPageUrl(QStringLiteral("PD-300"))));
     // A search that finds nothing shows the page for an empty number.
     search(QStringLiteral("NOPE"));
     EXPECT_EQ(window->CppWebBrowser1->currentUrl(), web->productPageUrl(QString()));
@@ -205,7 +202,7 @@ TEST(ProductPagePanel, WithoutTheBrowserItShowsTheAddress)
     const QUrl url(QStringLiteral("http://127.0.0.1:9/tool/fromC_search_02.jsp?hinban=PD-300"));
     panel.navigate(url);
     EXPECT_FALSE(panel.usesBrowser());
-    EXPECT_EQ(panel.fallbackText(), url.toString());
+    EXPECT_EQ(panel.fallbackText(), notShown(url));
     EXPECT_EQ(panel.pageTitle(), QString());
     EXPECT_EQ(loaded.count(), 1);
 }
@@ -222,7 +219,7 @@ TEST_F(SelectWebTest, AFailedPageLoadShowsTheAddress)
 #endif
     int port = 0;
     {
-        cattest::TestHttpServer gone;
+        kvtest::TestHttpServer gone;
         port = gone.base().section(u':', -1).toInt();
     }
     TProductPagePanel panel;
@@ -235,7 +232,7 @@ TEST_F(SelectWebTest, AFailedPageLoadShowsTheAddress)
     EXPECT_TRUE(panel.usesBrowser());
     EXPECT_FALSE(loaded.last().first().toBool());
     EXPECT_TRUE(panel.showsFallback());
-    EXPECT_EQ(panel.fallbackText(), dead.toString());
+    EXPECT_EQ(panel.fallbackText(), notShown(dead));
 
     loaded.clear();
     panel.navigate(web->productPageUrl(QStringLiteral("PD-300")));
@@ -247,9 +244,10 @@ TEST_F(SelectWebTest, AFailedPageLoadShowsTheAddress)
 // A browser view of the test's own in place of the engine.
 class FakeBrowser final : public QWidget, public kv::ProductPageBrowser {
 public:
-    FakeBrowser(QWidget* parent, const kv::BrowserSettings& settings)
+    FakeBrowser(QWidget* parent, const kv::BrowserSettings& settings, kv::ProductPageEvents& events)
         : QWidget(parent)
         , settings(settings)
+        , events(events)
     {
     }
     QWidget* widget() override { return this; }
@@ -257,17 +255,25 @@ public:
     QString title() const override { return QStringLiteral("page"); }
     bool javascriptEnabled() const override { return settings.javascript; }
     kv::BrowserSettings settings;
+    kv::ProductPageEvents& events;
     QList<QUrl> loads;
 };
+
+/** Makes @p panel show its pages in a FakeBrowser, which @p fake points to once made. */
+void useFakeBrowser(TProductPagePanel& panel, FakeBrowser*& fake)
+{
+    panel.setBrowserFactory(
+        [&fake](QWidget* parent, const kv::BrowserSettings& settings, kv::ProductPageEvents& events) {
+            fake = new FakeBrowser(parent, settings, events);
+            return fake;
+        });
+}
 
 TEST(ProductPagePanel, AFailedLoadShowsTheAddressUntilAPageLoads)
 {
     TProductPagePanel panel;
     FakeBrowser* fake = nullptr;
-    panel.setBrowserFactory([&fake](QWidget* parent, const kv::BrowserSettings& settings) {
-        fake = new FakeBrowser(parent, settings);
-        return fake;
-    });
+    useFakeBrowser(panel, fake);
     QSignalSpy loaded(&panel, &TProductPagePanel::pageLoaded);
     const QUrl a(QStringLiteral("http://127.0.0.1:9/tool/fromC_search_02.jsp?hinban=A"));
     const QUrl b(QStringLiteral("http://127.0.0.1:9/tool/fromC_search_02.jsp?hinban=B"));
@@ -277,7 +283,8 @@ TEST(ProductPagePanel, AFailedLoadShowsTheAddressUntilAPageLoads)
     ASSERT_NE(fake, nullptr);
     EXPECT_EQ(fake->loads, QList<QUrl> { a });
     EXPECT_TRUE(panel.showsFallback()); // the address until the page has loaded
-    fake->onLoadFinished(true);
+    EXPECT_EQ(panel.fallbackText(), a.toString());
+    fake->events.pageLoadFinished(true);
     EXPECT_FALSE(panel.showsFallback());
     EXPECT_EQ(panel.pageTitle(), QStringLiteral("page"));
 
@@ -290,11 +297,11 @@ TEST(ProductPagePanel, AFailedLoadShowsTheAddressUntilAPageLoads)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.url.toString().toStdString());
         panel.navigate(step.url);
-        fake->onLoadFinished(step.ok);
+        fake->events.pageLoadFinished(step.ok);
         EXPECT_TRUE(panel.usesBrowser());
         EXPECT_EQ(panel.showsFallback(), step.fallback);
         if (step.fallback) {
-            EXPECT_EQ(panel.fallbackText(), step.url.toString());
+            EXPECT_EQ(panel.fallbackText(), notShown(step.url));
         }
         ASSERT_FALSE(loaded.isEmpty());
         EXPECT_EQ(loaded.last().first().toBool(), step.ok);
@@ -305,17 +312,18 @@ TEST(ProductPagePanel, AViewThatCannotBeMadeLeavesTheAddress)
 {
     TProductPagePanel panel;
     int tries = 0;
-    panel.setBrowserFactory([&tries](QWidget*, const kv::BrowserSettings&) -> kv::ProductPageBrowser* {
-        ++tries;
-        return nullptr;
-    });
+    panel.setBrowserFactory(
+        [&tries](QWidget*, const kv::BrowserSettings&, kv::ProductPageEvents&) -> kv::ProductPageBrowser* {
+            ++tries;
+            return nullptr;
+        });
     const QUrl url(QStringLiteral("http://127.0.0.1:9/tool/fromC_search_02.jsp?hinban=A"));
     panel.navigate(url);
     panel.navigate(url);
     EXPECT_EQ(tries, 1);
     EXPECT_FALSE(panel.usesBrowser());
     EXPECT_TRUE(panel.showsFallback());
-    EXPECT_EQ(panel.fallbackText(), url.toString());
+    EXPECT_EQ(panel.fallbackText(), notShown(url));
 }
 
 // Without its sandbox (the superuser, or turned off in the environment) the
@@ -370,4 +378,118 @@ TEST(ProductPagePanel, NavigationKeptToTheHostThePageCameFrom)
         { false, true }, QUrl(QStringLiteral("http://h.test/a")), QUrl(QStringLiteral("http://h.test:80/b"))));
 }
 
+/** Takes the addresses handed to the desktop, for every scheme it is given. */
+class DesktopStandIn : public QObject {
+    Q_OBJECT
+public:
+    explicit DesktopStandIn(const QStringList& schemes)
+        : schemes_(schemes)
+    {
+        for (const QString& scheme : schemes_)
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~DesktopStandIn() override
+    {
+        for (const QString& scheme : schemes_)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls << url; }
+
+private:
+    QStringList schemes_;
+};
+
+// A link the page refused (it leaves the maker's host) goes to the default
+// browser only when it is a web address: a page that came over plain HTTP
+// must not open files, shares or other programs through the desktop.
+TEST(ProductPagePanel, ARefusedLinkGoesToTheDesktopOnlyAsAWebAddress)
+{
+    struct Case {
+        const char* link;
+        bool handedOver;
+    };
+    const Case cases[] = {
+        { "http://other.example.test/page.html", true },
+        { "https://other.example.test/page.html", true },
+        { "file:///etc/passwd", false },
+        { "smb://server.example.test/share/plan.kvsd", false },
+        { "veskplanner://open?file=/tmp/x", false },
+        { "javascript:alert(1)", false },
+        { "http:///no-host", false },
+    };
+    DesktopStandIn desktop({ QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
+        QStringLiteral("smb"), QStringLiteral("veskplanner"), QStringLiteral("javascript") });
+    TProductPagePanel panel;
+    FakeBrowser* fake = nullptr;
+    useFakeBrowser(panel, fake);
+    panel.navigate(QUrl(QStringLiteral("http://127.0.0.1:9/tool/fromC_search_02.jsp?hinban=A")));
+    ASSERT_NE(fake, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        desktop.urls.clear();
+        const QUrl link(QString::fromLatin1(c.link));
+        fake->events.linkRefused(link);
+        EXPECT_EQ(desktop.urls, c.handedOver ? QList<QUrl> { link } : QList<QUrl> {});
+        EXPECT_EQ(TProductPagePanel::mayHandToDesktop(link), c.handedOver);
+    }
+}
+
+// A browser plug-in that is missing, is no plug-in, or has another interface
+// is not used: the log says so once, whatever the number of pages and
+// panels, and the panels show that the page could not be shown.
+TEST(ProductPagePanel, APlugInThatCannotBeUsedIsLoggedOnceAndTheAddressShown)
+{
+    QTemporaryDir empty;
+    QTemporaryDir notAPlugin;
+    ASSERT_TRUE(kvtest::writeBytes(notAPlugin.filePath(QStringLiteral("kv_productpage.so")), "not a library\n"));
+    struct Case {
+        const char* what;
+        QString folder;
+        QString named; ///< in the warning besides the plug-in's name
+    };
+    const Case cases[] = {
+        { "missing", empty.path(), empty.path() },
+        { "not a plug-in", notAPlugin.path(), notAPlugin.path() },
+        { "another interface", QStringLiteral(KV_OTHER_PLUGIN_DIR), QStringLiteral("ProductPageBrowserPlugin/1.0") },
+    };
+    const QUrl a(QStringLiteral("http://127.0.0.1:9/tool/fromC_search_02.jsp?hinban=A"));
+    const QUrl b(QStringLiteral("http://127.0.0.1:9/tool/fromC_search_02.jsp?hinban=B"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::BrowserPlugin plugin({ c.folder });
+        const kvtest::LoggedWarnings log;
+        TProductPagePanel first;
+        TProductPagePanel second;
+        for (TProductPagePanel* panel : { &first, &second }) {
+            panel->setBrowserPlugin(&plugin);
+            panel->navigate(a);
+            panel->navigate(b);
+            EXPECT_FALSE(panel->usesBrowser());
+            EXPECT_EQ(panel->fallbackText(), notShown(b));
+        }
+        EXPECT_EQ(plugin.load(), nullptr);
+        ASSERT_EQ(log.lines.size(), 1) << log.lines.join(u'|').toStdString();
+        EXPECT_TRUE(log.lines.first().contains(QStringLiteral("kv_productpage"))) << log.lines.first().toStdString();
+        EXPECT_TRUE(log.lines.first().contains(c.named)) << log.lines.first().toStdString();
+    }
+}
+
+// The programs' plug-in is found through Qt's library paths where it is not
+// next to the program (the tests), and is of the panel's interface.
+TEST(ProductPagePanel, TheBuiltPlugInIsFoundAndLoaded)
+{
+    if (!TProductPagePanel::browserBuiltIn())
+        GTEST_SKIP() << "built without the browser";
+    EXPECT_EQ(QFileInfo(TProductPagePanel::browserPluginPath()).dir(), QDir(QStringLiteral(KV_PROGRAM_DIR)));
+    kv::BrowserPlugin plugin({ QStringLiteral(KV_PROGRAM_DIR) });
+    const kvtest::LoggedWarnings log;
+    EXPECT_NE(plugin.load(), nullptr);
+    EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join(u'|').toStdString();
+}
+
 } // namespace
+
+#include "selectHinbanWeb_test.moc"

@@ -19,23 +19,14 @@ class StandInTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The stand-in as the README starts it.
-        const bool up = server.start(
-            [](int port) {
-                return QStringList { QStringLiteral(KV_TEST_DIR "/../scripts/standin.py"), QString::number(port),
-                    kvtest::dataDir() + QStringLiteral("/standin") };
-            },
-            [](const QString& at) {
-                return TfmWeb(TfmWeb::Servers { at, at }, TfmWeb::Program::Kalvista).isOnline();
-            });
         if (server.base().isEmpty())
             GTEST_SKIP() << "python3 is not installed";
-        ASSERT_TRUE(up) << "the stand-in server did not come up";
+        ASSERT_TRUE(server.up()) << "the stand-in server did not come up";
         base = server.base();
     }
 
     QString base;
-    kvtest::PythonServer server;
+    kvtest::StandInServer server;
     kvtest::ScriptedDialogs dialogs;
 };
 
@@ -58,7 +49,7 @@ TEST_F(StandInTest, VersionChecksAndIesDownload)
 
 TEST_F(StandInTest, PagesAreServed)
 {
-    const TfmWeb web(TfmWeb::Servers { base, base }, TfmWeb::Program::Kalvista);
+    TfmWeb web(TfmWeb::Servers { base, base }, TfmWeb::Program::Kalvista);
     for (const QUrl& url : { web.productPageUrl(QStringLiteral("KVD1010")),
              web.toolboxUrl(QStringLiteral("KVD1010,KVS3008")), web.downloadPageUrl() }) {
         QStringList page;

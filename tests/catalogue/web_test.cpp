@@ -5,17 +5,21 @@
 
 #include "catalogue_fixture.h"
 #include "platform/core/codepage.h"
+#include "support/logged_warnings.h"
+#include "support/loopback_server.h"
 #include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
-#include "test_http_server.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
-using cattest::TestHttpServer;
+#include <cstdlib>
+
+using kvtest::TestHttpServer;
 
 namespace {
 
@@ -151,6 +155,33 @@ TEST(WebOffline, NoServerListening)
     EXPECT_EQ(web.downloadIes(QStringLiteral("DLN10"), lines), 0);
     EXPECT_EQ(lines, QStringList { QStringLiteral("kept") });
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// Where libcurl cannot be loaded (here a broken file found first), every
+// request fails as offline, and the log says why, once.
+TEST(WebOffline, WithoutLibcurlTheLogSaysSoOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir folder;
+    ASSERT_TRUE(kvtest::writeBytes(folder.filePath(QStringLiteral("libcurl.so.4")), "not a library\n"));
+    const QByteArray searched = qgetenv("LD_LIBRARY_PATH");
+    // The test runs again in a new process, which finds that file first.
+    qputenv("LD_LIBRARY_PATH", folder.path().toLocal8Bit());
+    EXPECT_EXIT(
+        {
+            TestHttpServer server;
+            server.route("/download/ver.txt", kvtest::fileBytes(kVersionLines));
+            server.route("/plain.txt", "text");
+            const kvtest::LoggedWarnings log;
+            TfmWeb web(TfmWeb::Servers { server.base(), server.base() }, TfmWeb::Program::Kalvista);
+            QStringList lines;
+            const bool failed
+                = !web.isOnline() && web.httpGetLines(QUrl(server.base() + QStringLiteral("/plain.txt")), lines) == 0;
+            const bool saidOnce = log.lines.size() == 1 && log.lines.first().contains(QStringLiteral("libcurl"));
+            std::_Exit((failed ? 0 : 1) | (saidOnce ? 0 : 2) | (server.targets().isEmpty() ? 0 : 4));
+        },
+        ::testing::ExitedWithCode(0), "");
+    qputenv("LD_LIBRARY_PATH", searched);
 }
 
 TEST(WebOffline, StockAddressesAreOurOwnPlaceholders)

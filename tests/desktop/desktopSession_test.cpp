@@ -411,21 +411,13 @@ TEST(DesktopSession, TheSelectionProgramsMainWindowAndItsOtherWindowsComeAboveEa
     fmBunpu->hide();
 }
 
-// The bundled stand-in server, as `python3 -m http.server` serves data/standin.
+// The bundled stand-in server, the programs' servers while it lives.
 class StandInServer {
 public:
     StandInServer()
     {
-        up = server_.start(
-            [](int port) {
-                return QStringList { QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
-                    QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
-                    kvtest::dataDir() + QStringLiteral("/standin") };
-            },
-            [](const QString& at) {
-                return TfmWeb(TfmWeb::Servers { at, at }, TfmWeb::Program::Radaredo).isOnline();
-            });
         base = server_.base();
+        up = server_.up();
         if (up) {
             qputenv("VESK_DATA_SERVER", base.toUtf8());
             qputenv("VESK_WEB_SERVER", base.toUtf8());
@@ -443,7 +435,7 @@ public:
     bool up = false;
 
 private:
-    kvtest::PythonServer server_;
+    kvtest::StandInServer server_;
 };
 
 // Online, the first product search shows the product page in the browser:
@@ -454,6 +446,10 @@ TEST(DesktopSession, TheSelectionProgramsWindowStaysTheSameAtTheFirstSearchOnlin
         GTEST_SKIP() << "needs an X11 desktop: run through scripts/desktop_session.sh";
     if (!TProductPagePanel::browserBuiltIn())
         GTEST_SKIP() << "this build has no browser for the product page";
+#ifdef __SANITIZE_ADDRESS__
+    // The stand-in serves the product page as HTML, so the browser shows it.
+    GTEST_SKIP() << "the browser library fails the address sanitizer's sized-delete check";
+#endif
     StandInServer server;
     if (server.base.isEmpty())
         GTEST_SKIP() << "python3 is not installed";

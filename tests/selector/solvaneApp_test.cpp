@@ -4,8 +4,8 @@
 // offline notice, page switching, and closing.
 #include "selector/solvaneApp.h"
 
+#include "catalogue/productPagePanel.h"
 #include "catalogue/selectHinban.h"
-#include "catalogue/test_http_server.h"
 #include "catalogue/veskData.h"
 #include "catalogue/web.h"
 #include "charts/bunpu.h"
@@ -23,6 +23,7 @@
 #include "core/haikouTool.h"
 #include "core/paint/tePaint.h"
 #include "core/tau2012.h"
+#include "platform/core/stringlist.h"
 #include "platform/gui/application.h"
 #include "support/loopback_server.h"
 #include "support/modal_watch.h"
@@ -39,12 +40,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -181,7 +185,7 @@ TEST(SelectionProgram, ProgramUpdateCheckAgainstTheFirstVersionLine)
     };
     for (const auto& c : cases) {
         kvtest::WorkDir dir(true);
-        cattest::TestHttpServer server;
+        kvtest::TestHttpServer server;
         server.route("/download/ver.txt", versionFile(c.first));
         const ServersAt at(server.base());
         kvtest::ScriptedDialogs dialogs;
@@ -209,7 +213,7 @@ TEST(SelectionProgram, ChoosingTheDownloadPageEndsTheProgramWithoutAnythingModal
     EXPECT_EXIT(
         {
             kvtest::WorkDir dir(true);
-            cattest::TestHttpServer server;
+            kvtest::TestHttpServer server;
             // A newer catalogue too: its question must not come once the program is ending.
             server.route(
                 "/download/ver.txt", "VESK Radaredo Ver.3.30\r\nVESK kalvista Ver.6.11\r\nnewer data\r\nx\r\n");
@@ -274,38 +278,186 @@ TEST(SelectionProgram, OfflineShowsTheNoticeAndTurnsTheIesExportOff)
     EXPECT_EQ(dialogs.messages, QStringList { "ネットの接続されていない、またはIESファイルが見つかりません" });
 }
 
-// The bundled stand-in server, as `python3 -m http.server` serves data/standin.
-class StandInServer {
+const QString kIesFailed = QStringLiteral("ネットの接続されていない、またはIESファイルが見つかりません");
+
+/** The progress dialog on the screen, or nullptr. */
+QProgressDialog* shownProgress()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* progress = qobject_cast<QProgressDialog*>(w);
+        if (progress && progress->isVisible())
+            return progress;
+    }
+    return nullptr;
+}
+
+/** Counts the paint events of a widget. */
+class PaintCount final : public QObject {
 public:
-    StandInServer()
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        up = server_.start(
-            [](int port) {
-                return QStringList { QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
-                    QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
-                    kvtest::dataDir() + QStringLiteral("/standin") };
-            },
-            [](const QString& at) {
-                return TfmWeb(TfmWeb::Servers { at, at }, TfmWeb::Program::Radaredo).isOnline();
-            });
-        base = server_.base();
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+/**
+ * The selection program started online against a server of the test's own,
+ * its window shown and active with a product found.
+ */
+class OnlineWithAProduct {
+public:
+    OnlineWithAProduct()
+    {
+        server.route("/download/ver.txt", versionFile(kTitle.toUtf8()));
+        at_.emplace(server.base());
+        app_.emplace();
+        TfmSelectHinban& w = window();
+        EXPECT_TRUE(w.ownWeb()->isOnline());
+        w.CppWebBrowser1->setBrowserAllowed(false);
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.txtHinban->setText(QStringLiteral("KVD1010"));
+        w.btnSearch->click();
+        EXPECT_TRUE(w.btnIes->isEnabled());
+        ies = "/data/vesk_haikou/" + w.getHinbanData()->haikouCode.toUtf8() + ".IES";
     }
 
-    QString base;
-    bool up = false;
+    TfmSelectHinban& window() { return app_->mainWindow(); }
+
+    kvtest::WorkDir dir { true };
+    kvtest::TestHttpServer server;
+    kvtest::ScriptedDialogs dialogs;
+    QByteArray ies; ///< the path of the product's IES file on the server
 
 private:
-    kvtest::PythonServer server_;
+    std::optional<ServersAt> at_;
+    std::optional<TSolvaneApp> app_;
 };
+
+// A server that takes the connection and never answers: IES出力 waits with
+// the window painted, its progress comes after about half a second, and
+// Cancel (or Escape) ends it in the usual failure message. What the planner
+// does meanwhile starts nothing under it and loses no key.
+TEST(SelectionProgram, ASilentServerWaitsWithTheWindowPaintedUntilCancelled)
+{
+    struct Case {
+        const char* how;
+        std::function<void(QProgressDialog&)> cancel;
+    };
+    const Case cases[] = {
+        { "キャンセル",
+            [](QProgressDialog& progress) {
+                QPushButton* button = progress.findChild<QPushButton*>();
+                ASSERT_NE(button, nullptr);
+                EXPECT_EQ(button->text(), QStringLiteral("キャンセル"));
+                QTest::mouseClick(button, Qt::LeftButton);
+            } },
+        { "Escape", [](QProgressDialog& progress) { QTest::keyClick(&progress, Qt::Key_Escape); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        OnlineWithAProduct program;
+        TfmSelectHinban& w = program.window();
+        program.server.silent(program.ies);
+        const PaintCount paints(&w);
+
+        struct {
+            bool early = false;
+            int paintsBefore = -1;
+            bool closed = true;
+            QProgressDialog* progress = nullptr;
+            QWidget* owner = nullptr;
+            int paintsAfter = -1;
+            QString textMeanwhile;
+            bool stillWaiting = false;
+        } seen;
+        QTimer::singleShot(100, &w, [&] {
+            seen.early = shownProgress() != nullptr;
+            seen.paintsBefore = paints.count;
+            w.update();
+            // The planner types on, presses the button again and closes the window.
+            QTest::keyClicks(w.txtHinban, QStringLiteral("AB"));
+            QTest::mouseClick(w.btnIes, Qt::LeftButton);
+            seen.closed = w.close();
+        });
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &w, [&] {
+            QProgressDialog* progress = shownProgress();
+            if (!progress || seen.progress)
+                return;
+            seen.progress = progress;
+            seen.owner = progress->parentWidget();
+            seen.paintsAfter = paints.count;
+            seen.textMeanwhile = w.txtHinban->text();
+            c.cancel(*progress);
+        });
+        poll.start(50);
+        // Well before the request's own time-out.
+        QTimer::singleShot(10000, &w, [&] { seen.stillWaiting = true; });
+        w.btnIes->click();
+        poll.stop();
+
+        EXPECT_FALSE(seen.early) << "no progress before about half a second";
+        ASSERT_NE(seen.progress, nullptr) << "no progress dialog came";
+        EXPECT_EQ(seen.owner, &w);
+        EXPECT_GT(seen.paintsAfter, seen.paintsBefore) << "the window was not painted while it waited";
+        EXPECT_FALSE(seen.closed);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(seen.stillWaiting) << "the cancelled request went on";
+        EXPECT_EQ(shownProgress(), nullptr);
+        EXPECT_EQ(program.dialogs.messages, QStringList { kIesFailed });
+        EXPECT_EQ(program.server.targets().count(QString::fromLatin1(program.ies)), 1)
+            << "the second click made a second request";
+        // The keys typed meanwhile wait, and reach the window once the export has ended.
+        EXPECT_EQ(seen.textMeanwhile, QStringLiteral("KVD1010"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.txtHinban->text(), QStringLiteral("KVD1010AB"));
+    }
+}
+
+// An answer that takes longer than half a second: its progress shows, then
+// goes by itself, and the export goes on.
+TEST(SelectionProgram, ASlowAnswerShowsItsProgressAndTheExportGoesOn)
+{
+    OnlineWithAProduct program;
+    TfmSelectHinban& w = program.window();
+    const QByteArray served
+        = kvtest::readBytes(kvtest::dataDir() + QStringLiteral("/standin") + QString::fromLatin1(program.ies));
+    ASSERT_FALSE(served.isEmpty());
+    program.server.route(program.ies, served);
+    program.server.delay(program.ies, 1500);
+    program.dialogs.paths.push_back(program.dir.file(QStringLiteral("slow.ies")));
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &w, [&] { shown = shown || shownProgress(); });
+    poll.start(50);
+    w.btnIes->click();
+    poll.stop();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(shownProgress(), nullptr);
+    EXPECT_TRUE(program.dialogs.messages.isEmpty()) << program.dialogs.messages.join('|').toStdString();
+    QStringList saved;
+    ASSERT_TRUE(kv::loadLines(program.dir.file(QStringLiteral("slow.ies")), saved));
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_EQ(saved.first(), QStringLiteral("IESNA:LM-63-2002"));
+}
 
 TEST(SelectionProgram, WithTheStandInServerItStartsWithoutAQuestionOrNotice)
 {
-    StandInServer server;
-    if (server.base.isEmpty())
+    const kvtest::StandInServer server;
+    if (server.base().isEmpty())
         GTEST_SKIP() << "python3 is not installed";
-    ASSERT_TRUE(server.up) << "the stand-in server did not come up";
+    ASSERT_TRUE(server.up()) << "the stand-in server did not come up";
     kvtest::WorkDir dir(true);
-    const ServersAt at(server.base);
+    const ServersAt at(server.base());
     kvtest::ScriptedDialogs dialogs;
     TSolvaneApp app;
     EXPECT_TRUE(app.mainWindow().ownWeb()->isOnline());

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window of kalvista2014: start-up, captions and menus, typing into
 // the grid, keys, mouse rows, the product box and the document commands.
-#include "catalogue/test_http_server.h"
 #include "catalogue/selectHinban.h"
 #include "catalogue/veskData.h"
 #include "catalogue/msg.h"
@@ -23,6 +22,7 @@
 #include "sheet/paint.h"
 #include "core/paint/tePaint.h"
 #include "support/cell_ink.h"
+#include "support/loopback_server.h"
 #include "support/modal_watch.h"
 #include "support/print_qstring.h"
 #include "platform/core/stringlist.h"
@@ -206,7 +206,7 @@ TEST(StartUp, MainWindowWithTitleNoteHeaderRowsThenTheStartDialog)
 void startAgainstVersionFile(const QByteArray& versionFile, const QString& question,
     TKalvistaApp::Creation creation = TKalvistaApp::Creation::AllNow, bool shown = false)
 {
-    cattest::TestHttpServer server;
+    kvtest::TestHttpServer server;
     server.route("/download/ver.txt", versionFile);
     qputenv("VESK_DATA_SERVER", server.base().toUtf8());
     qputenv("VESK_WEB_SERVER", server.base().toUtf8());

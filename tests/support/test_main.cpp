@@ -97,5 +97,8 @@ int main(int argc, char** argv)
     }
     argc = kept;
     kv::TApplication app(argc, argv);
+    // The programs find the browser plug-in next to them; the tests, built
+    // elsewhere, find it in Qt's library paths.
+    QCoreApplication::addLibraryPath(QStringLiteral(KV_PROGRAM_DIR));
     return RUN_ALL_TESTS();
 }

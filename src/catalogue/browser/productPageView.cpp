@@ -3,6 +3,7 @@
 // WebEngine. The programs load it when the first product page is shown.
 #include "catalogue/productPageBrowser.h"
 
+#include <QObject>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -14,10 +15,10 @@ namespace {
 // leaves it; a link the planner clicked is reported to the panel.
 class KeptPage final : public QWebEnginePage {
 public:
-    KeptPage(const kv::BrowserSettings& settings, kv::ProductPageBrowser& owner, QObject* parent)
+    KeptPage(const kv::BrowserSettings& settings, kv::ProductPageEvents& events, QObject* parent)
         : QWebEnginePage(parent)
         , settings_(settings)
-        , owner_(owner)
+        , events_(events)
     {
     }
     void setHome(const QUrl& home) { home_ = home; }
@@ -27,23 +28,23 @@ protected:
     {
         if (kv::browserMayNavigate(settings_, home_, url))
             return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
-        if (type == NavigationTypeLinkClicked && owner_.onLinkRefused)
-            owner_.onLinkRefused(url);
+        if (type == NavigationTypeLinkClicked)
+            events_.linkRefused(url);
         return false;
     }
 
 private:
     kv::BrowserSettings settings_;
-    kv::ProductPageBrowser& owner_;
+    kv::ProductPageEvents& events_;
     QUrl home_;
 };
 
 class ProductPageView final : public QWebEngineView, public kv::ProductPageBrowser {
 public:
-    ProductPageView(QWidget* parent, const kv::BrowserSettings& settings)
+    ProductPageView(QWidget* parent, const kv::BrowserSettings& settings, kv::ProductPageEvents& events)
         : QWebEngineView(parent)
     {
-        page_ = new KeptPage(settings, *this, this);
+        page_ = new KeptPage(settings, events, this);
         setPage(page_);
         QWebEngineSettings* s = page_->settings();
         s->setAttribute(QWebEngineSettings::JavascriptEnabled, settings.javascript);
@@ -55,15 +56,14 @@ public:
         // when it loads.
         refuseDrops();
         connect(this, &QWebEngineView::loadStarted, this, &ProductPageView::refuseDrops);
-        connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        connect(this, &QWebEngineView::loadFinished, this, [this, &events](bool ok) {
             refuseDrops();
-            if (onLoadFinished)
-                onLoadFinished(ok);
+            events.pageLoadFinished(ok);
         });
         connect(page_, &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-                if (status != QWebEnginePage::NormalTerminationStatus && onCrashed)
-                    onCrashed();
+            [&events](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (status != QWebEnginePage::NormalTerminationStatus)
+                    events.pageCrashed();
             });
     }
 
@@ -90,10 +90,21 @@ private:
     KeptPage* page_ = nullptr;
 };
 
+// The plug-in's root object, which Qt makes once it has checked the plug-in's
+// Qt version and build key.
+class ProductPagePlugin final : public QObject, public kv::ProductPageBrowserPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID KV_PRODUCT_PAGE_BROWSER_IID)
+    Q_INTERFACES(kv::ProductPageBrowserPlugin)
+
+public:
+    kv::ProductPageBrowser* createBrowser(
+        QWidget* parent, const kv::BrowserSettings& settings, kv::ProductPageEvents& events) override
+    {
+        return new ProductPageView(parent, settings, events);
+    }
+};
+
 } // namespace
 
-extern "C" Q_DECL_EXPORT kv::ProductPageBrowser* kvCreateProductPageBrowser(
-    QWidget* parent, const kv::BrowserSettings* settings)
-{
-    return new ProductPageView(parent, settings ? *settings : kv::BrowserSettings {});
-}
+#include "productPageView.moc"

@@ -10,8 +10,9 @@
 namespace kv {
 namespace {
 
-// iconv descriptors are not thread-safe; the programs are single-threaded,
-// but tests and benchmarks may not be, so each conversion opens its own.
+// iconv descriptors are not thread-safe, and text is decoded on more than
+// one thread (the version file arrives on a thread of its own while the
+// catalogue is read): each conversion opens its own.
 class Iconv {
 public:
     Iconv(const char* to, const char* from)

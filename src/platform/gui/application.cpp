@@ -14,10 +14,12 @@
 
 #include <exception>
 
+#include <unistd.h>
+
 namespace kv {
 
 TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv)
+    : QApplication(beforeApplication(argc), argv)
 {
     // What the code below the windows has to tell the user comes as a plain box.
     setUserNotice([](const QString& text) { messageBox(text, MsgButtons::Ok); });
@@ -25,6 +27,19 @@ TApplication::TApplication(int& argc, char** argv)
     setFont(windowFont());
     loadQtTranslations();
     exitAtFirstPaintWhenAsked(*this);
+}
+
+int& TApplication::beforeApplication(int& argc)
+{
+    // The product page's browser (a plug-in on Qt WebEngine) draws through
+    // OpenGL contexts it shares with the windows: Qt takes this only before
+    // the application object exists.
+    setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The engine refuses its sandbox for the superuser: there it runs
+    // without one (and the panel lets pages run no scripts).
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return argc;
 }
 
 TApplication::~TApplication()

@@ -3,6 +3,7 @@
 // escapes an event handler and goes on, it queues a request to end the
 // program made while the windows are still being created, it gives every
 // window the programs' font, and it makes Qt's own dialogs speak Japanese.
+// It sets what Qt must know before it starts.
 #pragma once
 
 #include <QApplication>
@@ -30,6 +31,11 @@ public:
     static void showException(const QString& text);
 
 private:
+    /**
+     * What the process must have before Qt's application object exists (the
+     * browser of the product page needs it); returns @p argc.
+     */
+    static int& beforeApplication(int& argc);
     /** Installs Qt's Japanese translations (qt6-translations-l10n) when they are installed. */
     void loadQtTranslations();
 
