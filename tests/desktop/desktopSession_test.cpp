@@ -109,6 +109,23 @@ std::string describe(const std::vector<WId>& stacking)
     return text;
 }
 
+// The program's open windows as a failure message shows them, the one
+// running modally and the active one named, then the stacking list.
+std::string describeOpenWindows()
+{
+    std::string text = "open windows:";
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        text += "\n  " + describe(w);
+        if (w == QApplication::activeModalWidget())
+            text += " modal";
+        if (w == QApplication::activeWindow())
+            text += " active";
+    }
+    return text + "\n" + describe(stackingList());
+}
+
 // Waits until the window manager has shown @p w and left it in its place:
 // before that, the window's place and size are not yet its own (a window
 // opened from it would be placed against a stale frame). False, with the
@@ -194,7 +211,7 @@ void showMaximisedAfterTheStartDialog(TfmKalvista& sheet)
     start.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnClose()->click(); });
     sheet.showMaximized();
     ASSERT_TRUE(kvtest::waitFor([&] { return start.answered() == 1 && !QApplication::activeModalWidget(); }))
-        << "the start dialog was answered (" << start.answered() << " answers) and closed";
+        << "the start dialog was answered (" << start.answered() << " answers) and closed; " << describeOpenWindows();
     settle(800);
 }
 
@@ -250,7 +267,7 @@ TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTa
         sel->reject();
     });
     sheet.findChild<QPushButton*>(QStringLiteral("btnInputKigu"))->click();
-    ASSERT_EQ(selection.answered(), 1) << "器具の登録 opened the selection window";
+    ASSERT_EQ(selection.answered(), 1) << "器具の登録 opened the selection window; " << describeOpenWindows();
     ASSERT_GE(stacking.size(), 3u) << "the sheet, the selection window and the chart are listed; "
                                    << describe(stacking);
     EXPECT_EQ(stacking.back(), chartId) << "the chart is on top of the stacking list; " << describe(stacking);
@@ -261,7 +278,8 @@ TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTa
     EXPECT_EQ(requestsAfter, requestsBefore + 1)
         << "the click on 画像出力 reached the chart " << describe(fmCd) << "; " << describe(stacking);
     ASSERT_EQ(stackingAfter.size(), stacking.size())
-        << "the same windows after the click on the selection window; " << describe(stackingAfter);
+        << "the same windows after the click on the selection window; before, " << describe(stacking) << "; after, "
+        << describe(stackingAfter);
     EXPECT_GT(stackPosition(stackingAfter, chartId), stackPosition(stackingAfter, sheet.winId()))
         << "the chart stays above the maximised sheet; " << describe(stackingAfter);
     fmCd->hide();
@@ -328,8 +346,8 @@ TEST(DesktopSession, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClic
         sel->reject();
     });
     sheet.findChild<QPushButton*>(QStringLiteral("btnInputKigu"))->click();
-    ASSERT_EQ(selection.answered(), 1) << "器具の登録 opened the selection window";
-    ASSERT_EQ(seen.size(), 3u) << "the three chart buttons were looked at";
+    ASSERT_EQ(selection.answered(), 1) << "器具の登録 opened the selection window; " << describeOpenWindows();
+    ASSERT_EQ(seen.size(), 3u) << "the three chart buttons were looked at; " << describeOpenWindows();
     for (const Seen& s : seen) {
         EXPECT_TRUE(s.coveredBy.empty()) << "the selection window's button " << s.button << " at " << s.rect.x() << ","
                                          << s.rect.y() << " is covered by " << s.coveredBy << "; "
