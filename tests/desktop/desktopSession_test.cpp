@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -97,6 +98,11 @@ std::string describe(const QWidget* w)
         .toStdString();
 }
 
+std::string describe(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
 // The stacking list as a failure message shows it, bottom to top, each id
 // named by the program's window that has it.
 std::string describe(const std::vector<WId>& stacking)
@@ -124,6 +130,13 @@ std::string describeOpenWindows()
             text += " active";
     }
     return text + "\n" + describe(stackingList());
+}
+
+// Whether the window manager shows @p w whole, its frame (title bar
+// included) wholly on the available area of its screen.
+bool shownWhole(const QWidget* w)
+{
+    return w->screen() && w->screen()->availableGeometry().contains(w->frameGeometry());
 }
 
 // Waits until the window manager has shown @p w and left it in its place:
@@ -309,6 +322,7 @@ TEST(DesktopSession, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClic
     std::vector<Seen> seen;
     std::vector<WId> stacking;
     std::string windows;
+    std::string notWhole;
     ModalAnswerer selection;
     selection.push([&](QWidget* d) {
         auto* sel = static_cast<TfmSelectHinban*>(d);
@@ -336,8 +350,11 @@ TEST(DesktopSession, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClic
             stacking = stackingList();
             windows = describe(sel);
             const QWidget* charts[] = { fmCd, fmRitu, fmLxLine };
-            for (const QWidget* chart : charts)
+            for (const QWidget* chart : charts) {
                 windows += "; " + describe(chart);
+                if (chart->isVisible() && !shownWhole(chart))
+                    notWhole += (notWhole.empty() ? "" : ", ") + describe(chart);
+            }
             for (Seen& s : seen)
                 for (const QWidget* chart : charts)
                     if (chart->isVisible() && chart->frameGeometry().united(chart->geometry()).intersects(s.rect))
@@ -358,6 +375,7 @@ TEST(DesktopSession, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClic
     }
     EXPECT_TRUE(fmCd->isVisible() && fmRitu->isVisible() && fmLxLine->isVisible())
         << "the clicks opened the three charts: " << windows;
+    EXPECT_TRUE(notWhole.empty()) << "the charts lie wholly on the screen, title bars included; not so: " << notWhole;
     for (QWidget* chart : std::initializer_list<QWidget*> { fmCd, fmRitu, fmLxLine })
         chart->hide();
     sheet.setModified(false);
@@ -396,6 +414,8 @@ TEST(DesktopSession, TheSelectionProgramsMainWindowAndItsOtherWindowsComeAboveEa
             && told.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_NORMAL")) && !told.contains(QStringLiteral("DIALOG")))
             << describe(window) << " is an ordinary top-level window; xprop says:\n"
             << told.toStdString();
+        EXPECT_TRUE(shownWhole(window)) << describe(window) << " lies wholly on the screen's "
+                                        << describe(window->screen()->availableGeometry());
     }
 
     const QPoint onMain = bareSpot(&w);

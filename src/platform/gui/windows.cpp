@@ -344,6 +344,11 @@ static void placeWindow(QWidget* window, QWidget* opener, bool beside)
         window->resize(client.expandedTo(window->minimumSize()).boundedTo(window->maximumSize()));
     }
     window->move(fitted.topLeft());
+    // A window the window system has made but not yet framed takes the place
+    // given to move() as its client area's, which would put its title bar
+    // above that place (off the screen at its top edge): ask for the frame's.
+    if (QWindow* handle = window->windowHandle(); handle && frameOf(window).isNull())
+        handle->setFramePosition(fitted.topLeft());
     window->setProperty(kPlacedProperty, true);
 }
 
