@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -216,29 +217,57 @@ std::string missingFromTheDesktop()
     return {};
 }
 
-// The sheet program's main window maximised, its start dialog answered 直接登録.
-void showMaximisedAfterTheStartDialog(TfmKalvista& sheet)
-{
-    kv::installDocumentIo(sheet);
-    ModalAnswerer start;
-    start.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnClose()->click(); });
-    sheet.showMaximized();
-    ASSERT_TRUE(kvtest::waitFor([&] { return start.answered() == 1 && !QApplication::activeModalWidget(); }))
-        << "the start dialog was answered (" << start.answered() << " answers) and closed; " << describeOpenWindows();
-    settle(800);
-}
+// The sheet program's main window maximised on the desktop, its start
+// dialog answered 直接登録; the selection window opened from it by 器具の登録.
+class SheetOnTheDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = missingFromTheDesktop(); !missing.empty())
+            GTEST_SKIP() << missing;
+        kv::installDocumentIo(sheet);
+        ModalAnswerer start;
+        start.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnClose()->click(); });
+        sheet.showMaximized();
+        ASSERT_TRUE(kvtest::waitFor([&] { return start.answered() == 1 && !QApplication::activeModalWidget(); }))
+            << "the start dialog was answered (" << start.answered() << " answers) and closed; "
+            << describeOpenWindows();
+        settle(800);
+    }
 
-// The sheet maximised, the selection window over it, and the CD chart
-// opened from there: the chart is on top and a click on it reaches it.
-TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTakesAClick)
-{
-    if (const std::string missing = missingFromTheDesktop(); !missing.empty())
-        GTEST_SKIP() << missing;
-    kvtest::WorkDir dir(true);
+    void TearDown() override
+    {
+        for (QWidget* chart : std::initializer_list<QWidget*> { fmCd, fmRitu, fmLxLine })
+            if (chart)
+                chart->hide();
+        sheet.setModified(false);
+    }
+
+    // Opens the selection window by 器具の登録, runs @p during in it once the
+    // window manager has placed it, and closes it.
+    void inTheSelectionWindow(const std::function<void(TfmSelectHinban*)>& during)
+    {
+        ModalAnswerer selection;
+        selection.push([&](QWidget* d) {
+            auto* sel = static_cast<TfmSelectHinban*>(d);
+            if (waitUntilPlaced(sel))
+                during(sel);
+            sel->reject();
+        });
+        sheet.findChild<QPushButton*>(QStringLiteral("btnInputKigu"))->click();
+        ASSERT_EQ(selection.answered(), 1) << "器具の登録 opened the selection window; " << describeOpenWindows();
+    }
+
+    kvtest::WorkDir dir { true };
     kvtest::ScriptedDialogs dialogs;
     TKalvistaApp app;
     TfmKalvista& sheet = app.mainWindow();
-    ASSERT_NO_FATAL_FAILURE(showMaximisedAfterTheStartDialog(sheet));
+};
+
+// The sheet maximised, the selection window over it, and the CD chart
+// opened from there: the chart is on top and a click on it reaches it.
+TEST_F(SheetOnTheDesktop, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTakesAClick)
+{
     ASSERT_TRUE(sheet.isMaximized()) << "the sheet is maximised: " << describe(&sheet);
 
     std::vector<WId> stacking;
@@ -247,13 +276,7 @@ TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTa
     WId selectionId = 0;
     qsizetype requestsBefore = 0;
     qsizetype requestsAfter = 0;
-    ModalAnswerer selection;
-    selection.push([&](QWidget* d) {
-        auto* sel = static_cast<TfmSelectHinban*>(d);
-        if (!waitUntilPlaced(sel)) {
-            sel->reject();
-            return;
-        }
+    ASSERT_NO_FATAL_FAILURE(inTheSelectionWindow([&](TfmSelectHinban* sel) {
         selectionId = sel->winId();
         sel->txtHinban->setText(QStringLiteral("KVD1010"));
         sel->btnSearch->click();
@@ -262,25 +285,16 @@ TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTa
         chartId = fmCd->winId();
         stacking = stackingList();
         // A real click, through the X server and the window manager.
-        const QPoint at = fmCd->btnImg->mapToGlobal(fmCd->btnImg->rect().center());
         requestsBefore = dialogs.fileRequests.size();
-        runTool(QStringLiteral("xdotool"),
-            { QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
-                QStringLiteral("click"), QStringLiteral("1") });
+        clickOnScreen(fmCd->btnImg->mapToGlobal(fmCd->btnImg->rect().center()));
         settle(500);
         requestsAfter = dialogs.fileRequests.size();
         // Back to the selection window: the window manager raises it; its chart
         // stays above the sheet.
-        const QPoint title = sel->mapToGlobal(QPoint(sel->width() / 2, -8));
-        runTool(QStringLiteral("xdotool"),
-            { QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(title.x()),
-                QString::number(title.y()), QStringLiteral("click"), QStringLiteral("1") });
+        clickOnScreen(sel->mapToGlobal(QPoint(sel->width() / 2, -8)));
         settle(500);
         stackingAfter = stackingList();
-        sel->reject();
-    });
-    sheet.findChild<QPushButton*>(QStringLiteral("btnInputKigu"))->click();
-    ASSERT_EQ(selection.answered(), 1) << "器具の登録 opened the selection window; " << describeOpenWindows();
+    }));
     ASSERT_GE(stacking.size(), 3u) << "the sheet, the selection window and the chart are listed; "
                                    << describe(stacking);
     EXPECT_EQ(stacking.back(), chartId) << "the chart is on top of the stacking list; " << describe(stacking);
@@ -295,24 +309,14 @@ TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTa
         << describe(stackingAfter);
     EXPECT_GT(stackPosition(stackingAfter, chartId), stackPosition(stackingAfter, sheet.winId()))
         << "the chart stays above the maximised sheet; " << describe(stackingAfter);
-    fmCd->hide();
-    sheet.setModified(false);
 }
 
 // The three charts opened one after the other by clicks on the selection
 // window's CD, % and Lx buttons over the maximised sheet leave those buttons
 // in sight, and a click on each, through the window system, reaches the
 // selection window.
-TEST(DesktopSession, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClickable)
+TEST_F(SheetOnTheDesktop, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClickable)
 {
-    if (const std::string missing = missingFromTheDesktop(); !missing.empty())
-        GTEST_SKIP() << missing;
-    kvtest::WorkDir dir(true);
-    kvtest::ScriptedDialogs dialogs;
-    TKalvistaApp app;
-    TfmKalvista& sheet = app.mainWindow();
-    ASSERT_NO_FATAL_FAILURE(showMaximisedAfterTheStartDialog(sheet));
-
     struct Seen {
         std::string button;
         QRect rect;
@@ -323,13 +327,7 @@ TEST(DesktopSession, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClic
     std::vector<WId> stacking;
     std::string windows;
     std::string notWhole;
-    ModalAnswerer selection;
-    selection.push([&](QWidget* d) {
-        auto* sel = static_cast<TfmSelectHinban*>(d);
-        if (!waitUntilPlaced(sel)) {
-            sel->reject();
-            return;
-        }
+    ASSERT_NO_FATAL_FAILURE(inTheSelectionWindow([&](TfmSelectHinban* sel) {
         sel->txtHinban->setText(QStringLiteral("KVL8012"));
         sel->btnSearch->click();
         const std::array buttons { sel->btnCd, sel->btnRitu, sel->btnLx };
@@ -360,10 +358,7 @@ TEST(DesktopSession, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClic
                     if (chart->isVisible() && chart->frameGeometry().united(chart->geometry()).intersects(s.rect))
                         s.coveredBy += (s.coveredBy.empty() ? "" : ", ") + describe(chart);
         }
-        sel->reject();
-    });
-    sheet.findChild<QPushButton*>(QStringLiteral("btnInputKigu"))->click();
-    ASSERT_EQ(selection.answered(), 1) << "器具の登録 opened the selection window; " << describeOpenWindows();
+    }));
     ASSERT_EQ(seen.size(), 3u) << "the three chart buttons were looked at; " << describeOpenWindows();
     for (const Seen& s : seen) {
         EXPECT_TRUE(s.coveredBy.empty()) << "the selection window's button " << s.button << " at " << s.rect.x() << ","
@@ -376,9 +371,6 @@ TEST(DesktopSession, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClic
     EXPECT_TRUE(fmCd->isVisible() && fmRitu->isVisible() && fmLxLine->isVisible())
         << "the clicks opened the three charts: " << windows;
     EXPECT_TRUE(notWhole.empty()) << "the charts lie wholly on the screen, title bars included; not so: " << notWhole;
-    for (QWidget* chart : std::initializer_list<QWidget*> { fmCd, fmRitu, fmLxLine })
-        chart->hide();
-    sheet.setModified(false);
 }
 
 // The calculator and the distribution opened from the selection program's
