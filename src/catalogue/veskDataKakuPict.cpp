@@ -55,14 +55,18 @@ void TfmVeskData::paintKakuPict(
     const QPoint cone[3] = { apex, QPoint(cx + reach(alpha / 2.0, h), h), QPoint(cx - reach(beta / 2.0, h), h) };
     painter.drawPolygon(cone, 3);
 
+    // The beam lines use the integer half of each angle.
+    const int halfC0 = a[1] / 2;
+    const int halfC90 = a[2] / 2;
+    const int halfC180 = a[3] / 2;
     if (a[1] > 1) {
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        painter.drawLine(apex, QPoint(cx + reach(a[2] / 2, h), h));
-        painter.drawLine(apex, QPoint(cx - reach(a[2] / 2, h), h));
+        painter.drawLine(apex, QPoint(cx + reach(halfC90, h), h));
+        painter.drawLine(apex, QPoint(cx - reach(halfC90, h), h));
     }
     painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
-    painter.drawLine(apex, QPoint(cx + reach(a[1] / 2, h), h));
-    painter.drawLine(apex, QPoint(cx - reach(a[3] / 2, h), h));
+    painter.drawLine(apex, QPoint(cx + reach(halfC0, h), h));
+    painter.drawLine(apex, QPoint(cx - reach(halfC180, h), h));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(0, 0, w - 1, h - 1); // the frame on the outermost pixels
     painter.restore();

@@ -148,7 +148,7 @@ void drawIntensityTable(const hinbanData& p)
         text(149, y, kv::fitTextHeight(angle, h, xa - 149 - 0.5), 1, angle);
         ePaint->drawLine(x0, rh * (i + 0.8) + y0, xr, rh * (i + 0.8) + y0);
         for (int j = 0; j < n; ++j) {
-            const double cd = eHaikou ? eHaikou->getIntensityRow(planes[j])[size_t(5 * i)] : 0.0;
+            const double cd = eHaikou ? eHaikou->getIntensityRow(planes[j])[size_t(5) * size_t(i)] : 0.0;
             text(xa + cw * (j + 0.9), y, h, 3, kv::formatFloat(QStringLiteral("0.00"), cd));
         }
     }

@@ -150,9 +150,7 @@ void TfmVeskData::findYoutoHinban(QStringList& items, const QString& c1, const Q
             p = p.left(slash);
         if (p.size() <= 3)
             continue;
-        if (hasProductLine(p)) {
-            items.append(p);
-        } else if (p.contains(QStringLiteral("_RA"))) {
+        if (hasProductLine(p) || p.contains(QStringLiteral("_RA"))) {
             items.append(p);
         } else {
             const qsizetype u = p.indexOf(u'_');

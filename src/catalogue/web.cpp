@@ -226,6 +226,9 @@ public:
         if (!added_)
             return false;
         int running = 0;
+        // A transfer is added only when the library was loaded whole, so
+        // every function of it is there.
+        // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage)
         CURLMcode mc = curl_multi_perform(multi_, &running);
         while (mc == CURLM_OK && running > 0 && !stop_) {
             // Wakes for the transfer's sockets, its time-outs and interrupt().
@@ -251,8 +254,9 @@ public:
     void interrupt()
     {
         stop_ = true;
+        // A multi handle exists only when the library was loaded whole.
         if (multi_)
-            curl_multi_wakeup(multi_);
+            curl_multi_wakeup(multi_); // NOLINT(clang-analyzer-core.CallAndMessage)
     }
 
     const QByteArray& body() const { return body_.bytes; }

@@ -23,7 +23,7 @@ TeBunpu* eBunpu = nullptr;
 
 namespace {
 
-static_assert(447 * 447 < 2 * TeBunpu::kMaxLuminairesPerType
+static_assert(int64_t { 447 } * 447 < 2 * TeBunpu::kMaxLuminairesPerType
         && TeBunpu::kMaxPlacedPerType - TeBunpu::kMaxLuminairesPerType == 448,
     "the places beyond an allowed count stay within the square root of twice the count");
 

@@ -163,7 +163,9 @@ void drawScaleLabel(double x, double y, double height, int attachment, const QSt
     // Without a canvas (a DXF drawing) there is no box to fit.
     height = fittedHeight(
         x, y, height, attachment, text, [&](const QRect& box) { return box.isEmpty() || clearOfFrameAndAngles(box); });
-    for (double dx = 0; dx < 4; dx += 0.1) {
+    // dx grows by adding 0.1 and takes forty values below 4.
+    double dx = 0;
+    for (int step = 0; step < 40; ++step, dx += 0.1) {
         const QRect box = ePaint->textBox(x + dx, y, height, attachment, text);
         if (box.isEmpty()
             || (clearOfFrameAndAngles(box) && std::none_of(curves.begin(), curves.end(), [&](const QLineF& c) {

@@ -359,8 +359,8 @@ void TfmLxCalc::initLxCalcGrid()
 void TfmLxCalc::adjustLxGrid()
 {
     int width = 0;
-    for (int c = 0; c < kColumns; ++c)
-        width += kColumnTable[c].width;
+    for (const Column& column : kColumnTable)
+        width += column.width;
     if (sg->rowCount() < kRecords + 1) {
         const int before = sg->rowCount();
         sg->setRowCount(kRecords + 1);

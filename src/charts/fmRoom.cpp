@@ -44,7 +44,7 @@ QLineEdit* sizeEdit(QWidget* parent, const QString& name, const QString& label, 
 // Converts full-width digits of an edit and writes the converted text back.
 QString halfWidthOf(QLineEdit* edit)
 {
-    const QString t = TfmTau2012::toHalfWidthDigits(edit->text());
+    QString t = TfmTau2012::toHalfWidthDigits(edit->text());
     if (t != edit->text())
         edit->setText(t);
     return t;

@@ -354,11 +354,11 @@ double iesData::calcBeamAngle(int plane) const
 int32_t iesData::getBeamAngleDegrees(int plane) const
 {
     if (plane >= 0)
-        return static_cast<int32_t>(calcBeamAngle(plane) + 0.5);
+        return kv::truncToInt(calcBeamAngle(plane) + 0.5);
     if (hCount < 1 || measuredRows_.empty())
         return 0;
     double sum = 0;
     for (const IntensityRow& row : measuredRows_)
         sum += haikou::beamAngle(row);
-    return static_cast<int32_t>(sum / hCount + 0.5);
+    return kv::truncToInt(sum / hCount + 0.5);
 }

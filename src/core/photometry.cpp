@@ -326,14 +326,15 @@ int32_t halfIlluminanceAngle(const IntensityRow& row)
 {
     const double half = row[0] * 0.5;
     for (int i = 1; i <= 88; ++i) {
-        // t grows by adding 0.1, so it takes eleven values below 1 (the last
+        // t grows by adding 0.1 and takes eleven values below 1 (the last
         // one just under 1).
-        for (double t = 0; t < 1; t += 0.1) {
+        double t = 0;
+        for (int step = 0; step < 11; ++step, t += 0.1) {
             const double gamma = i + t;
             const double v = row[i] + t * (row[i + 1] - row[i]);
             const double c = std::cos(gamma / 180 * kSearchPi);
             if (half > c * c * c * v)
-                return static_cast<int32_t>(2 * gamma + 0.5); // below 180: a safe cast
+                return kv::truncToInt(2 * gamma + 0.5);
         }
     }
     return 0;

@@ -159,9 +159,8 @@ void SheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QColor ink = Qt::black;
     if (const luxData* rec = sheet->record(row)) {
         const hinbanData& p = *rec->getHinban();
-        if (col == SheetModel::ColLumens && p.isFluxChanged())
-            ink = Qt::red;
-        else if (col == SheetModel::ColHosyuritu && p.hasOwnMaintenanceFactor())
+        if ((col == SheetModel::ColLumens && p.isFluxChanged())
+            || (col == SheetModel::ColHosyuritu && p.hasOwnMaintenanceFactor()))
             ink = Qt::red;
         else if (col == SheetModel::ColRitu && p.ownRitu > 0)
             ink = Qt::blue;

@@ -59,7 +59,7 @@ QString lampTotalText(const QString& mask, double lamps)
 // column's mask where that form would need an exponent.
 QString typedAreaText(double area)
 {
-    const QString shortest = kv::formatReal(area);
+    QString shortest = kv::formatReal(area);
     if (!std::isfinite(area) || shortest.contains(u'E'))
         return masked(SheetColumns::ColArea, area);
     return shortest;
@@ -265,6 +265,7 @@ void SheetModel::insertGridRows(int row, int count)
     cells_.insert(cells_.begin() + row, count, {});
     if (row <= recordCount()) {
         std::vector<std::unique_ptr<luxData>> fresh;
+        fresh.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i)
             fresh.push_back(std::make_unique<luxData>());
         rows_.insert(rows_.begin() + row, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));

@@ -75,7 +75,7 @@ int boundedLast(std::span<const double> xs, std::span<const double> ys, int last
     const auto n = std::min(xs.size(), ys.size());
     if (n == 0)
         return -1;
-    return std::min<qsizetype>(last, qsizetype(n) - 1);
+    return static_cast<int>(std::min<qsizetype>(last, qsizetype(n) - 1)); // at most last
 }
 
 } // namespace

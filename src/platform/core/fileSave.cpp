@@ -238,7 +238,7 @@ QString saveFailureMessage(const QString& path, const QString& reason)
 
 QString tooLargeReason(qint64 maxBytes)
 {
-    return QStringLiteral("ファイルが大きすぎます。%1MBまでです").arg(maxBytes / (1024 * 1024));
+    return QStringLiteral("ファイルが大きすぎます。%1MBまでです").arg(maxBytes / (qint64 { 1024 } * 1024));
 }
 
 QString openProblemMessage(const QString& path)

@@ -267,7 +267,7 @@ QString readFailureMessage(const QString& path, ReadStatus status, qint64 maxByt
     case ReadStatus::Ok:
         return {};
     case ReadStatus::CannotOpen: {
-        const QString problem = openProblemMessage(path);
+        QString problem = openProblemMessage(path);
         if (!problem.isEmpty())
             return problem;
         reason = QStringLiteral("読み込めません");

@@ -196,7 +196,7 @@ QString chooseSaveFile(QWidget* parent, const QString& filter, const QString& pr
         const QString chosen = dialogs().saveFileName(parent, filter, proposal);
         if (chosen.isEmpty())
             return {};
-        const QString path = finalName ? finalName(chosen) : chosen;
+        QString path = finalName ? finalName(chosen) : chosen;
         if (confirmReplace(parent, path))
             return path;
         proposal = path;

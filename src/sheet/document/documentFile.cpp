@@ -785,7 +785,7 @@ void checkHinbanUpdates(SheetSource& sheet, DocumentCatalogue& catalogue, const 
                 std::erase_if(merged, [r](int x) { return x <= r; });
                 marked = std::move(merged);
             } else if (!kept.empty()) {
-                laterRows.insert(p.hinban, std::move(kept));
+                laterRows.emplace(p.hinban, std::move(kept));
             }
         }
         if (invalid)
