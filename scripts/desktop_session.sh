@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
 # Runs a command in a desktop session of its own: an Xvfb screen of
-# 1600x1000 with the openbox window manager, Japanese locale, Qt on X11.
-#   bash scripts/desktop_session.sh COMMAND [ARGUMENTS...]
+# 1600x1000 (or the size --screen gives, such as a laptop's 1366x768) with
+# the openbox window manager, Japanese locale, Qt on X11.
+#   bash scripts/desktop_session.sh [--screen=WIDTHxHEIGHT] COMMAND [ARGUMENTS...]
 # Ends with the command's status, or 77 (skipped) when Xvfb or openbox is
 # not installed.
 set -u
+screen=1600x1000
+case "${1:-}" in
+  --screen=*)
+    screen=${1#--screen=}
+    shift
+    ;;
+esac
+if ! [[ "$screen" =~ ^[0-9]+x[0-9]+$ ]]; then
+  echo "desktop session: --screen=$screen is not a size such as 1366x768"; exit 2
+fi
 for tool in Xvfb openbox xprop; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "desktop session: $tool is not installed (scripts/packages.txt lists it); skipped"
@@ -24,7 +35,7 @@ finish() {
 trap finish EXIT
 
 # Xvfb picks a free display and writes its number.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break

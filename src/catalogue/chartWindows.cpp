@@ -30,6 +30,7 @@ void TProgramChartWindows::redrawCd(hinbanData& product, int width)
         return;
     fmCd->setCdHinban(product);
     fmCd->setCdWidth(width);
+    kv::widenForTitle(fmCd);
 }
 
 void TProgramChartWindows::redrawLxLine(hinbanData& product, int width)
@@ -38,6 +39,7 @@ void TProgramChartWindows::redrawLxLine(hinbanData& product, int width)
         return;
     fmLxLine->setLxLineHinban(product);
     fmLxLine->setLxLineWidth(width);
+    kv::widenForTitle(fmLxLine);
 }
 
 void TProgramChartWindows::redrawRitu(hinbanData& product)
@@ -47,6 +49,7 @@ void TProgramChartWindows::redrawRitu(hinbanData& product)
     fmRitu->setRituHinban(product);
     fmRitu->setPaintFrame();
     fmRitu->drawRitu();
+    kv::widenForTitle(fmRitu);
 }
 
 bool TProgramChartWindows::isCdVisible() const

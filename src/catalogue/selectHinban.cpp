@@ -164,6 +164,10 @@ void TfmSelectHinban::FormCreate()
 
 void TfmSelectHinban::FormCreateMain()
 {
+    // A main window: an ordinary top-level window, which the window manager
+    // raises and lowers with the program's others (one of the dialog type
+    // would be kept above them all).
+    setWindowFlags(Qt::Window);
     {
         const QSignalBlocker block(pCtrlData);
         pCtrlData->setTabVisible(PageOther, false);

@@ -262,12 +262,28 @@ void TeBunpu::traceIsolux(const std::vector<int8_t>& c)
     // Labels: the first at a level's 77th point, then every 151 points. Where
     // lines of several levels run close, a label that would run into one
     // already written is left out, so that "100" and "200" never read "100200";
-    // so is one that would cross the room's walls.
+    // so is one that would cross the room's walls. One that would lie on a
+    // luminaire symbol moves on along its line until it is clear of every
+    // symbol: the symbols are drawn over the picture's labels and would hide
+    // a digit ("1500" read "500"), and on the print a label would hide a symbol.
     ePaint->setFilled(0);
     std::vector<QRect> written;
-    const QRect room = QRect(QPoint(ePaint->toDeviceX(roomRect_.left), ePaint->toDeviceY(roomRect_.top)),
-        QPoint(ePaint->toDeviceX(roomRect_.right), ePaint->toDeviceY(roomRect_.bottom)))
-                           .normalized();
+    const auto onDevice = [](double left, double top, double right, double bottom) {
+        return QRect(QPoint(ePaint->toDeviceX(left), ePaint->toDeviceY(top)),
+            QPoint(ePaint->toDeviceX(right), ePaint->toDeviceY(bottom)))
+            .normalized();
+    };
+    const QRect room = onDevice(roomRect_.left, roomRect_.top, roomRect_.right, roomRect_.bottom);
+    std::vector<QRect> symbols;
+    if (list_) {
+        for (const auto& kigu : list_->getKiguList()) {
+            const eRect r = kigu->getRect();
+            symbols.push_back(onDevice(r.left, r.top, r.right, r.bottom).adjusted(-1, -1, 1, 1));
+        }
+    }
+    const auto meets = [](const std::vector<QRect>& boxes, const QRect& box) {
+        return std::any_of(boxes.begin(), boxes.end(), [&](const QRect& b) { return b.intersects(box); });
+    };
     for (int level = 0; level < 6; ++level) {
         int counter = -1;
         const QString text = kv::formatFloat(QStringLiteral("0"), levels[size_t(level)]);
@@ -277,10 +293,10 @@ void TeBunpu::traceIsolux(const std::vector<int8_t>& c)
             counter = counter < 0 ? 75 : counter + 1;
             if (counter > 150) {
                 const QRect box = ePaint->textBox(x * u, y * u, 9, 7, text);
+                if (meets(symbols, box))
+                    continue;
                 const QRect spaced = box.adjusted(-box.height() / 4, 0, box.height() / 4, 0);
-                if (room.contains(spaced) && std::none_of(written.begin(), written.end(), [&](const QRect& w) {
-                        return w.intersects(spaced);
-                    })) {
+                if (room.contains(spaced) && !meets(written, spaced)) {
                     ePaint->drawTextAt(x * u, y * u, 9, 7, text);
                     if (!box.isEmpty())
                         written.push_back(box);

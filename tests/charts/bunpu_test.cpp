@@ -494,6 +494,49 @@ TEST_F(BunpuTest, LegendAndDimensionTexts)
     paint->setCanvas(nullptr);
 }
 
+// Long luminaires in rows, as the picture shows them: no isolux label lies
+// on a luminaire symbol, where the symbol drawn over the labels would hide a
+// digit ("1500" read "500") and a label drawn over it would hide the symbol.
+TEST_F(BunpuTest, IsoluxLabelsKeepOffTheLuminaireSymbols)
+{
+    setRoomMm(10000, 10000);
+    addType(flatProduct(), 5, 4);
+    for (int i = 0; i < 5; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            eKigu& k = place(0, 1000 + 2000 * i, 1250 + 2500 * j, 2000, 20000);
+            k.sizeA = 230;
+            k.sizeB = 1250;
+        }
+    }
+    // The picture of the distribution window.
+    bunpu.fitBunpuToRect(QRect(0, 0, 737, 465), 0.1);
+    ASSERT_TRUE(bunpu.calcBunpu());
+    kv::RecordingCanvas canvas;
+    paint->setCanvas(&canvas);
+    paint->fixedFontSize = true;
+    bunpu.drawBunpu();
+    bunpu.drawRoomPlan();
+    paint->setCanvas(nullptr);
+    std::vector<QRect> symbols;
+    for (const Record& r : canvas.recordsOf(Op::Rectangle))
+        if (sameColour(r.brushColor, TeBunpu::symbolColor(0)))
+            symbols.push_back(QRect(r.points[0], r.points[1]).normalized());
+    ASSERT_EQ(symbols.size(), 20u);
+    int labels = 0;
+    for (const Record& t : canvas.recordsOf(Op::Text)) {
+        if (t.text.startsWith(u'～'))
+            continue; // the legend
+        ++labels;
+        const QRect box(t.points[0], t.extent);
+        for (const QRect& symbol : symbols)
+            EXPECT_FALSE(box.intersects(symbol))
+                << "label " << t.text.toStdString() << " at " << box.x() << "," << box.y() << " " << box.width() << "x"
+                << box.height() << " on the symbol at " << symbol.x() << "," << symbol.y() << " " << symbol.width()
+                << "x" << symbol.height();
+    }
+    EXPECT_GE(labels, 6) << "the levels are labelled";
+}
+
 TEST_F(BunpuTest, SymbolColoursByTypeIndex)
 {
     EXPECT_EQ(TeBunpu::symbolColor(0), QColor(255, 255, 0));

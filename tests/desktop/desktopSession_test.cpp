@@ -5,7 +5,11 @@
 // window system, and a main window that must stay the window it was.
 #include "catalogue/productPagePanel.h"
 #include "catalogue/selectHinban.h"
+#include "charts/fmBunpu.h"
 #include "charts/fmCd.h"
+#include "charts/fmLxCalc.h"
+#include "charts/fmLxLine.h"
+#include "charts/fmRitu.h"
 #include "platform/gui/windows.h"
 #include "selector/solvaneApp.h"
 #include "sheet/documentCommands.h"
@@ -19,14 +23,21 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -68,26 +79,196 @@ void settle(int ms)
     QTest::qWait(ms);
 }
 
-// The sheet maximised, the selection window over it, and the CD chart
-// opened from there: the chart is on top and a click on it reaches it.
-TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTakesAClick)
+// A window as a failure message names it: its title, id and frame on the screen.
+std::string describe(const QWidget* w)
+{
+    const QRect f = w->frameGeometry();
+    const QRect c = w->geometry();
+    return QStringLiteral("'%1' (0x%2) at %3,%4 %5x%6 (client %7,%8 %9x%10)%11")
+        .arg(w->windowTitle())
+        .arg(w->internalWinId(), 0, 16)
+        .arg(f.x())
+        .arg(f.y())
+        .arg(f.width())
+        .arg(f.height())
+        .arg(c.x())
+        .arg(c.y())
+        .arg(c.width())
+        .arg(c.height())
+        .arg(w->isVisible() ? QString() : QStringLiteral(" hidden"))
+        .toStdString();
+}
+
+std::string describe(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// The stacking list as a failure message shows it, bottom to top, each id
+// named by the program's window that has it.
+std::string describe(const std::vector<WId>& stacking)
+{
+    std::string text = "stacking bottom to top:";
+    for (const WId id : stacking) {
+        const QWidget* named = QWidget::find(id);
+        text += "\n  " + (named ? describe(named) : QStringLiteral("0x%1").arg(id, 0, 16).toStdString());
+    }
+    return text;
+}
+
+// The program's open windows as a failure message shows them, the one
+// running modally and the active one named, then the stacking list.
+std::string describeOpenWindows()
+{
+    std::string text = "open windows:";
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        text += "\n  " + describe(w);
+        if (w == QApplication::activeModalWidget())
+            text += " modal";
+        if (w == QApplication::activeWindow())
+            text += " active";
+    }
+    return text + "\n" + describe(stackingList());
+}
+
+// Whether the window manager shows @p w whole, its frame (title bar
+// included) wholly on the available area of its screen.
+bool shownWhole(const QWidget* w)
+{
+    return w->screen() && w->screen()->availableGeometry().contains(w->frameGeometry());
+}
+
+// Waits until the window manager has shown @p w and left it in its place:
+// before that, the window's place and size are not yet its own (a window
+// opened from it would be placed against a stale frame). False, with the
+// failure saying what it saw, when that does not come.
+bool waitUntilPlaced(QWidget* w)
+{
+    if (!QTest::qWaitForWindowExposed(w)) {
+        ADD_FAILURE() << "the window manager did not show " << describe(w);
+        return false;
+    }
+    QRect before;
+    const bool placed = kvtest::waitFor(
+        [&] {
+            const QRect now = w->geometry();
+            const bool still = now == before && now.width() > 1;
+            before = now;
+            settle(150);
+            return still;
+        },
+        5000);
+    if (!placed)
+        ADD_FAILURE() << "the window manager did not leave " << describe(w) << " in its place";
+    return placed;
+}
+
+// Where the window @p id stands in @p stacking (bottom 0); the list's size when it is not there.
+qsizetype stackPosition(const std::vector<WId>& stacking, WId id)
+{
+    return std::find(stacking.begin(), stacking.end(), id) - stacking.begin();
+}
+
+// Clicks the left button at @p at through the X server and the window manager.
+void clickOnScreen(QPoint at)
+{
+    runTool(QStringLiteral("xdotool"),
+        { QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
+            QStringLiteral("click"), QStringLiteral("1") });
+}
+
+// A point of @p w that no other window of the program covers and where a
+// click does nothing but bring the window forward: its title bar, else a
+// bare spot of its client area. A null point when there is none.
+QPoint bareSpot(const QWidget* w)
+{
+    const auto covered = [w](QPoint at) {
+        for (const QWidget* other : QApplication::topLevelWidgets())
+            if (other != w && other->isVisible() && other->frameGeometry().contains(at))
+                return true;
+        return false;
+    };
+    const QRect frame = w->frameGeometry();
+    const QRect client = w->geometry();
+    for (int y = frame.top() + 4; y < client.top() - 2; y += 4)
+        for (int x = frame.left() + 40; x < frame.right() - 80; x += 10)
+            if (!covered({ x, y }))
+                return { x, y };
+    for (int y = client.top() + 4; y < client.bottom(); y += 6)
+        for (int x = client.left() + 4; x < client.right(); x += 6) {
+            const QWidget* under = w->childAt(w->mapFromGlobal(QPoint(x, y)));
+            if (!covered({ x, y }) && (!under || qobject_cast<const QLabel*>(under)))
+                return { x, y };
+        }
+    return {};
+}
+
+// What the desktop session lacks for the checks of stacking and clicks
+// (empty when nothing): an X11 desktop, xprop and xdotool.
+std::string missingFromTheDesktop()
 {
     if (!onDesktop())
-        GTEST_SKIP() << "needs an X11 desktop: run through scripts/desktop_session.sh";
+        return "needs an X11 desktop: run through scripts/desktop_session.sh";
     if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xprop (x11-utils) or xdotool is not installed";
-    kvtest::WorkDir dir(true);
+        return "xprop (x11-utils) or xdotool is not installed";
+    return {};
+}
+
+// The sheet program's main window maximised on the desktop, its start
+// dialog answered 直接登録; the selection window opened from it by 器具の登録.
+class SheetOnTheDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = missingFromTheDesktop(); !missing.empty())
+            GTEST_SKIP() << missing;
+        kv::installDocumentIo(sheet);
+        ModalAnswerer start;
+        start.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnClose()->click(); });
+        sheet.showMaximized();
+        ASSERT_TRUE(kvtest::waitFor([&] { return start.answered() == 1 && !QApplication::activeModalWidget(); }))
+            << "the start dialog was answered (" << start.answered() << " answers) and closed; "
+            << describeOpenWindows();
+        settle(800);
+    }
+
+    void TearDown() override
+    {
+        for (QWidget* chart : std::initializer_list<QWidget*> { fmCd, fmRitu, fmLxLine })
+            if (chart)
+                chart->hide();
+        sheet.setModified(false);
+    }
+
+    // Opens the selection window by 器具の登録, runs @p during in it once the
+    // window manager has placed it, and closes it.
+    void inTheSelectionWindow(const std::function<void(TfmSelectHinban*)>& during)
+    {
+        ModalAnswerer selection;
+        selection.push([&](QWidget* d) {
+            auto* sel = static_cast<TfmSelectHinban*>(d);
+            if (waitUntilPlaced(sel))
+                during(sel);
+            sel->reject();
+        });
+        sheet.findChild<QPushButton*>(QStringLiteral("btnInputKigu"))->click();
+        ASSERT_EQ(selection.answered(), 1) << "器具の登録 opened the selection window; " << describeOpenWindows();
+    }
+
+    kvtest::WorkDir dir { true };
     kvtest::ScriptedDialogs dialogs;
     TKalvistaApp app;
     TfmKalvista& sheet = app.mainWindow();
-    kv::installDocumentIo(sheet);
-    ModalAnswerer start;
-    start.push([](QWidget* d) { static_cast<TfmLuxStart*>(d)->btnClose()->click(); });
-    sheet.showMaximized();
-    ASSERT_TRUE(kvtest::waitFor([&] { return start.answered() == 1 && !QApplication::activeModalWidget(); }));
-    settle(800);
-    ASSERT_TRUE(sheet.isMaximized());
+};
+
+// The sheet maximised, the selection window over it, and the CD chart
+// opened from there: the chart is on top and a click on it reaches it.
+TEST_F(SheetOnTheDesktop, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTakesAClick)
+{
+    ASSERT_TRUE(sheet.isMaximized()) << "the sheet is maximised: " << describe(&sheet);
 
     std::vector<WId> stacking;
     std::vector<WId> stackingAfter;
@@ -95,9 +276,7 @@ TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTa
     WId selectionId = 0;
     qsizetype requestsBefore = 0;
     qsizetype requestsAfter = 0;
-    ModalAnswerer selection;
-    selection.push([&](QWidget* d) {
-        auto* sel = static_cast<TfmSelectHinban*>(d);
+    ASSERT_NO_FATAL_FAILURE(inTheSelectionWindow([&](TfmSelectHinban* sel) {
         selectionId = sel->winId();
         sel->txtHinban->setText(QStringLiteral("KVD1010"));
         sel->btnSearch->click();
@@ -106,37 +285,160 @@ TEST(DesktopSession, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheetAndTa
         chartId = fmCd->winId();
         stacking = stackingList();
         // A real click, through the X server and the window manager.
-        const QPoint at = fmCd->btnImg->mapToGlobal(fmCd->btnImg->rect().center());
         requestsBefore = dialogs.fileRequests.size();
-        runTool(QStringLiteral("xdotool"),
-            { QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
-                QStringLiteral("click"), QStringLiteral("1") });
+        clickOnScreen(fmCd->btnImg->mapToGlobal(fmCd->btnImg->rect().center()));
         settle(500);
         requestsAfter = dialogs.fileRequests.size();
         // Back to the selection window: the window manager raises it; its chart
         // stays above the sheet.
-        const QPoint title = sel->mapToGlobal(QPoint(sel->width() / 2, -8));
-        runTool(QStringLiteral("xdotool"),
-            { QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(title.x()),
-                QString::number(title.y()), QStringLiteral("click"), QStringLiteral("1") });
+        clickOnScreen(sel->mapToGlobal(QPoint(sel->width() / 2, -8)));
         settle(500);
         stackingAfter = stackingList();
-        sel->reject();
-    });
-    sheet.findChild<QPushButton*>(QStringLiteral("btnInputKigu"))->click();
-    ASSERT_EQ(selection.answered(), 1);
-    ASSERT_GE(stacking.size(), 3u) << "the sheet, the selection window and the chart";
-    EXPECT_EQ(stacking.back(), chartId) << "the chart is on top of the stacking list";
-    const auto pos = [&](WId id) { return std::find(stacking.begin(), stacking.end(), id) - stacking.begin(); };
-    ASSERT_LT(pos(chartId), qsizetype(stacking.size()));
-    EXPECT_LT(pos(sheet.winId()), pos(selectionId));
-    EXPECT_EQ(requestsAfter, requestsBefore + 1) << "the click on 画像出力 reached the chart";
-    const auto after
-        = [&](WId id) { return std::find(stackingAfter.begin(), stackingAfter.end(), id) - stackingAfter.begin(); };
-    ASSERT_EQ(stackingAfter.size(), stacking.size());
-    EXPECT_GT(after(chartId), after(sheet.winId())) << "the chart stays above the maximised sheet";
-    fmCd->hide();
-    sheet.setModified(false);
+    }));
+    ASSERT_GE(stacking.size(), 3u) << "the sheet, the selection window and the chart are listed; "
+                                   << describe(stacking);
+    EXPECT_EQ(stacking.back(), chartId) << "the chart is on top of the stacking list; " << describe(stacking);
+    ASSERT_LT(stackPosition(stacking, chartId), qsizetype(stacking.size()))
+        << "the chart is listed; " << describe(stacking);
+    EXPECT_LT(stackPosition(stacking, sheet.winId()), stackPosition(stacking, selectionId))
+        << "the selection window is above the sheet; " << describe(stacking);
+    EXPECT_EQ(requestsAfter, requestsBefore + 1)
+        << "the click on 画像出力 reached the chart " << describe(fmCd) << "; " << describe(stacking);
+    ASSERT_EQ(stackingAfter.size(), stacking.size())
+        << "the same windows after the click on the selection window; before, " << describe(stacking) << "; after, "
+        << describe(stackingAfter);
+    EXPECT_GT(stackPosition(stackingAfter, chartId), stackPosition(stackingAfter, sheet.winId()))
+        << "the chart stays above the maximised sheet; " << describe(stackingAfter);
+}
+
+// The three charts opened one after the other by clicks on the selection
+// window's CD, % and Lx buttons over the maximised sheet leave those buttons
+// in sight, and a click on each, through the window system, reaches the
+// selection window.
+TEST_F(SheetOnTheDesktop, TheChartsLeaveTheSelectionWindowsChartButtonsInSightAndClickable)
+{
+    struct Seen {
+        std::string button;
+        QRect rect;
+        std::string coveredBy;
+        int clicks = 0;
+    };
+    std::vector<Seen> seen;
+    std::vector<WId> stacking;
+    std::string windows;
+    std::string notWhole;
+    ASSERT_NO_FATAL_FAILURE(inTheSelectionWindow([&](TfmSelectHinban* sel) {
+        sel->txtHinban->setText(QStringLiteral("KVL8012"));
+        sel->btnSearch->click();
+        const std::array buttons { sel->btnCd, sel->btnRitu, sel->btnLx };
+        for (QPushButton* b : buttons)
+            seen.push_back({ b->text().toStdString(), QRect(b->mapToGlobal(QPoint(0, 0)), b->size()), {}, 0 });
+        // Real clicks, through the X server and the window manager: the
+        // first round opens the charts, the second finds the buttons again.
+        for (int round = 0; round < 2; ++round) {
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                const QMetaObject::Connection counting
+                    = QObject::connect(buttons[i], &QPushButton::clicked, buttons[i], [&seen, i] { ++seen[i].clicks; });
+                clickOnScreen(seen[i].rect.center());
+                settle(700);
+                QObject::disconnect(counting);
+            }
+            if (round > 0)
+                break;
+            stacking = stackingList();
+            windows = describe(sel);
+            const QWidget* charts[] = { fmCd, fmRitu, fmLxLine };
+            for (const QWidget* chart : charts) {
+                windows += "; " + describe(chart);
+                if (chart->isVisible() && !shownWhole(chart))
+                    notWhole += (notWhole.empty() ? "" : ", ") + describe(chart);
+            }
+            for (Seen& s : seen)
+                for (const QWidget* chart : charts)
+                    if (chart->isVisible() && chart->frameGeometry().united(chart->geometry()).intersects(s.rect))
+                        s.coveredBy += (s.coveredBy.empty() ? "" : ", ") + describe(chart);
+        }
+    }));
+    ASSERT_EQ(seen.size(), 3u) << "the three chart buttons were looked at; " << describeOpenWindows();
+    for (const Seen& s : seen) {
+        EXPECT_TRUE(s.coveredBy.empty()) << "the selection window's button " << s.button << " at " << s.rect.x() << ","
+                                         << s.rect.y() << " is covered by " << s.coveredBy << "; "
+                                         << describe(stacking);
+        EXPECT_EQ(s.clicks, 2) << "both clicks on the selection window's button " << s.button << " at " << s.rect.x()
+                               << "," << s.rect.y() << " reached it; windows: " << windows << "; "
+                               << describe(stacking);
+    }
+    EXPECT_TRUE(fmCd->isVisible() && fmRitu->isVisible() && fmLxLine->isVisible())
+        << "the clicks opened the three charts: " << windows;
+    EXPECT_TRUE(notWhole.empty()) << "the charts lie wholly on the screen, title bars included; not so: " << notWhole;
+}
+
+// The calculator and the distribution opened from the selection program's
+// main window are ordinary top-level windows: a click on the main window
+// brings it above them, a click on the distribution brings that above again.
+TEST(DesktopSession, TheSelectionProgramsMainWindowAndItsOtherWindowsComeAboveEachOtherWhenClicked)
+{
+    if (const std::string missing = missingFromTheDesktop(); !missing.empty())
+        GTEST_SKIP() << missing;
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    TSolvaneApp app;
+    TfmSelectHinban& w = app.mainWindow();
+    kv::placeOnScreen(&w);
+    w.show();
+    ASSERT_TRUE(waitUntilPlaced(&w));
+    w.txtHinban->setText(QStringLiteral("KVL8012"));
+    w.btnSearch->click();
+    w.txtDaisuu->setText(QStringLiteral("20"));
+    w.btnTouroku->click();
+    w.btnBunpuOut->click();
+    settle(1000);
+    ASSERT_TRUE(fmLxCalc->isVisible() && fmBunpu->isVisible())
+        << "the calculator and the distribution are open: " << describe(fmLxCalc) << "; " << describe(fmBunpu) << "; "
+        << dialogs.messages.join(u'|').toStdString();
+    // What the window manager is told: no owner, no dialog type, for the main window as for the others.
+    for (const QWidget* window : { static_cast<const QWidget*>(&w), static_cast<const QWidget*>(fmLxCalc),
+             static_cast<const QWidget*>(fmBunpu) }) {
+        const QString told = runTool(QStringLiteral("xprop"),
+            { QStringLiteral("-id"), QString::number(window->internalWinId()), QStringLiteral("WM_TRANSIENT_FOR"),
+                QStringLiteral("_NET_WM_WINDOW_TYPE") });
+        EXPECT_TRUE(told.contains(QStringLiteral("WM_TRANSIENT_FOR:  not found"))
+            && told.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_NORMAL")) && !told.contains(QStringLiteral("DIALOG")))
+            << describe(window) << " is an ordinary top-level window; xprop says:\n"
+            << told.toStdString();
+        EXPECT_TRUE(shownWhole(window)) << describe(window) << " lies wholly on the screen's "
+                                        << describe(window->screen()->availableGeometry());
+    }
+
+    const QPoint onMain = bareSpot(&w);
+    ASSERT_FALSE(onMain.isNull()) << "some of the main window is in sight: " << describe(&w) << "; "
+                                  << describe(fmLxCalc) << "; " << describe(fmBunpu);
+    clickOnScreen(onMain);
+    settle(600);
+    const std::vector<WId> afterMain = stackingList();
+    const QPoint onDistribution = bareSpot(fmBunpu);
+    ASSERT_FALSE(onDistribution.isNull())
+        << "some of the distribution is in sight: " << describe(fmBunpu) << "; " << describe(&w);
+    clickOnScreen(onDistribution);
+    settle(600);
+    const std::vector<WId> afterDistribution = stackingList();
+
+    const qsizetype main = stackPosition(afterMain, w.winId());
+    ASSERT_LT(main, qsizetype(afterMain.size())) << "the main window is listed; " << describe(afterMain);
+    EXPECT_GT(main, stackPosition(afterMain, fmLxCalc->winId()))
+        << "a click at " << onMain.x() << "," << onMain.y() << " brought the main window above the calculator; "
+        << describe(afterMain);
+    EXPECT_GT(main, stackPosition(afterMain, fmBunpu->winId()))
+        << "a click at " << onMain.x() << "," << onMain.y() << " brought the main window above the distribution; "
+        << describe(afterMain);
+    const qsizetype distribution = stackPosition(afterDistribution, fmBunpu->winId());
+    ASSERT_LT(distribution, qsizetype(afterDistribution.size()))
+        << "the distribution is listed; " << describe(afterDistribution);
+    EXPECT_GT(distribution, stackPosition(afterDistribution, w.winId()))
+        << "a click at " << onDistribution.x() << "," << onDistribution.y()
+        << " brought the distribution above the main window; " << describe(afterDistribution);
+    fmLxCalc->hide();
+    fmBunpu->hide();
 }
 
 // The bundled stand-in server, the programs' servers while it lives.
@@ -186,7 +488,8 @@ TEST(DesktopSession, TheSelectionProgramsWindowStaysTheSameAtTheFirstSearchOnlin
     kvtest::ScriptedDialogs dialogs;
     TSolvaneApp app;
     TfmSelectHinban& w = app.mainWindow();
-    ASSERT_TRUE(w.ownWeb()->isOnline());
+    ASSERT_TRUE(w.ownWeb()->isOnline()) << "the version file came from the stand-in server at "
+                                        << server.base.toStdString();
     kv::placeOnScreen(&w);
     w.show();
     settle(1000);
@@ -195,11 +498,14 @@ TEST(DesktopSession, TheSelectionProgramsWindowStaysTheSameAtTheFirstSearchOnlin
     w.txtHinban->setText(QStringLiteral("KVD1010"));
     w.btnSearch->click();
     ASSERT_TRUE(kvtest::waitFor([&] { return w.CppWebBrowser1->usesBrowser(); }, 10000))
-        << "the browser did not start for the product page";
+        << "the browser did not start for the product page; main window " << describe(&w)
+        << "; messages: " << dialogs.messages.join(u'|').toStdString();
     settle(2000);
-    EXPECT_EQ(w.winId(), before) << "the main window was made anew";
-    EXPECT_EQ(w.frameGeometry().topLeft(), at) << "the main window moved";
-    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_EQ(w.winId(), before) << "the main window was made anew: it was 0x" << std::hex << before << ", now "
+                                 << describe(&w);
+    EXPECT_EQ(w.frameGeometry().topLeft(), at)
+        << "the main window moved from " << at.x() << "," << at.y() << ": now " << describe(&w);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << "no message came: " << dialogs.messages.join(u'|').toStdString();
 }
 
 } // namespace

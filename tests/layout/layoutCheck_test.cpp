@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -160,6 +161,16 @@ INSTANTIATE_TEST_SUITE_P(Faults, LayoutCheck,
                 tabs->setGeometry(10, 10, 120, 100);
             },
             "tab" },
+        CheckCase { "TitleFitting", [](QWidget& w) { w.setWindowTitle(QStringLiteral("品番検索")); }, nullptr },
+        CheckCase { "TitleCutByTheTitleBar",
+            [](QWidget& w) {
+                w.setWindowTitle(QStringLiteral("KVL8002詳細設定"));
+                w.resize(200, 200);
+            },
+            "title 'KVL8002詳細設定'" },
+        CheckCase { "WindowLargerThanTheScreen",
+            [](QWidget& w) { w.resize(QGuiApplication::primaryScreen()->availableGeometry().size() + QSize(0, 1)); },
+            "larger than the screen" },
         CheckCase { "HiddenWidgetsAreNotLookedAt",
             [](QWidget& w) {
                 label(w, "ここにIESファイルをドラッグ", QRect(10, 10, 60, 18))->hide();

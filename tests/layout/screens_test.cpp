@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -175,21 +176,22 @@ TEST_F(SelectionProgramScreens, EveryPageWithAProductChosen)
     const auto leaves = w.tv->findItems(QStringLiteral("KVH7001"), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_FALSE(leaves.isEmpty());
     w.tv->setCurrentItem(leaves.first());
-    if (w.lbLamp_tv->count() > 0)
-        w.lbLamp_tv->setCurrentRow(0);
+    // Each page is looked at filled: the set-up must have taken.
+    ASSERT_GT(w.lbLamp_tv->count(), 0);
+    w.lbLamp_tv->setCurrentRow(0);
     expectFits(&w);
 
     w.pCtrlData->setCurrentIndex(3);
-    ASSERT_GT(w.cmbCgr1->count(), 0);
-    w.cmbCgr1->setCurrentIndex(0);
-    if (w.cmbCgr2->count() > 0)
-        w.cmbCgr2->setCurrentIndex(0);
-    if (w.cmbCgr3->count() > 0)
-        w.cmbCgr3->setCurrentIndex(0);
-    if (w.lbHinban_youto->count() > 0)
-        w.lbHinban_youto->setCurrentRow(0);
-    if (w.lbLamp_youto->count() > 0)
-        w.lbLamp_youto->setCurrentRow(0);
+    // Each usage chosen as the planner chooses it, which fills the next.
+    for (QComboBox* usage : { w.cmbCgr1, w.cmbCgr2, w.cmbCgr3 }) {
+        ASSERT_GT(usage->count(), 0) << usage->objectName().toStdString();
+        QTest::keyClick(usage, Qt::Key_Down);
+        ASSERT_EQ(usage->currentIndex(), 0) << usage->objectName().toStdString();
+    }
+    ASSERT_GT(w.lbHinban_youto->count(), 0);
+    w.lbHinban_youto->setCurrentRow(0);
+    ASSERT_GT(w.lbLamp_youto->count(), 0);
+    w.lbLamp_youto->setCurrentRow(0);
     expectFits(&w);
 
     w.pCtrlData->setCurrentIndex(4);
@@ -232,6 +234,12 @@ TEST_F(SelectionProgramScreens, RoomDialogCalculatorChartsAndDistribution)
     expectFits(fmLxLine);
     QTest::mouseClick(w.btnRitu, Qt::LeftButton);
     expectFits(fmRitu);
+    // The open charts follow a product of a longer number, titled with it.
+    choose(QStringLiteral("KVD1060R"));
+    for (QWidget* chart : std::initializer_list<QWidget*> { fmCd, fmLxLine, fmRitu }) {
+        EXPECT_TRUE(chart->windowTitle().contains(QStringLiteral("KVD1060R"))) << chart->windowTitle().toStdString();
+        expectFits(chart);
+    }
     for (QWidget* chart : std::initializer_list<QWidget*> { fmCd, fmLxLine, fmRitu })
         chart->hide();
 
@@ -318,12 +326,17 @@ TEST_F(SheetProgramScreens, ListWindowAndEntryEditor)
     list.showList();
     list.show();
     expectFits(&list);
+    // The entry editor as 詳細変更 opens it, titled with the entry's product number.
+    kvtest::ModalAnswerer editor;
+    editor.push([](QWidget* d) {
+        EXPECT_TRUE(d->windowTitle().startsWith(QStringLiteral("KVL8002"))) << d->windowTitle().toStdString();
+        expectFits(d);
+        static_cast<QDialog*>(d)->reject();
+    });
+    list.sg->setCurrentCell(0, 3);
+    list.btnChange->click();
+    EXPECT_EQ(editor.answered(), 1);
     list.hide();
-    ASSERT_NE(fmChangeHinbanData, nullptr);
-    fmChangeHinbanData->setHinbanData(base);
-    fmChangeHinbanData->show();
-    expectFits(fmChangeHinbanData);
-    fmChangeHinbanData->hide();
 }
 
 TEST_F(SheetProgramScreens, CalculatorWithTheSheetsProducts)

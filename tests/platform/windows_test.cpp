@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -77,7 +79,6 @@ TEST(WindowPlacement, AWindowFromAnOpenerAtTheEdgeOpensOnTheScreenAndKeepsItsPla
     chart.resize(400, 300);
     kv::showWindowFrom(&chart, &opener);
     EXPECT_TRUE(wholyOn(chart.frameGeometry(), available()));
-    EXPECT_EQ(kv::windowOwner(&chart), &opener);
     // Reopened where the planner left it when that fits; moved in when it does not.
     chart.hide();
     chart.move(20, 30);
@@ -114,17 +115,184 @@ TEST(WindowPlacement, AWindowOpensBesideItsOpenerWhereThereIsRoomAndADialogOverI
     EXPECT_TRUE(opener.frameGeometry().contains(shown.center()));
 }
 
+// A main window on the screen, a dialog of it, and a chart to open from either.
+struct MainDialogAndChart {
+    MainDialogAndChart()
+    {
+        main.resize(300, 200);
+        main.show();
+        chart.resize(200, 120);
+    }
+    QWidget main;
+    QDialog dialog { &main };
+    QWidget chart;
+};
+
+// An opener with a row of buttons along its foot, as the selection window has.
+class ButtonRow : public QWidget {
+public:
+    explicit ButtonRow(QSize size)
+    {
+        resize(size);
+        for (int x = 10; x + 60 < size.width(); x += 70)
+            (new QPushButton(QStringLiteral("B"), this))->setGeometry(x, size.height() - 40, 60, 25);
+    }
+    bool anyButtonUnder(const QRect& frame) const
+    {
+        for (const QPushButton* b : findChildren<QPushButton*>())
+            if (frame.intersects(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+                return true;
+        return false;
+    }
+};
+
+// Beside the opener on the first side where the window lies wholly on the
+// screen (a place that only reaches onto the screen would be moved in over
+// the opener); where no side has room, over the opener but clear of its buttons.
+TEST(WindowPlacement, AWindowOpensOnTheFirstSideOfItsOpenerWithRoomElseClearOfItsButtons)
+{
+    const QRect a = available();
+    enum Side { Right, Left, Below, Above, Over };
+    struct Case {
+        const char* what;
+        QRect opener;
+        QSize window;
+        Side side;
+    };
+    const Case cases[] = {
+        { "room on the right", QRect(a.left() + 10, a.top() + 10, 300, 200), QSize(300, 200), Right },
+        { "opener near the right edge", QRect(a.right() - 400, a.top() + 100, 300, 200), QSize(400, 300), Left },
+        { "opener across the top", QRect(a.left() + 50, a.top(), a.width() - 100, 200), QSize(400, 300), Below },
+        { "opener across the foot", QRect(a.left() + 50, a.bottom() - 199, a.width() - 100, 200), QSize(400, 300),
+            Above },
+        { "no side has room", QRect(a.center().x() - 330, a.top() + 200, 660, 450),
+            QSize(a.width() / 2 + 50, a.height() - 450), Over },
+    };
+    for (const Case& c : cases) {
+        ButtonRow opener(c.opener.size());
+        opener.move(c.opener.topLeft());
+        opener.show();
+        QWidget window;
+        window.resize(c.window);
+        kv::showWindowFrom(&window, &opener);
+        const QRect o = opener.frameGeometry();
+        const QRect w = window.frameGeometry();
+        const std::string seen = std::string(c.what) + ": opened at " + std::to_string(w.x()) + ","
+            + std::to_string(w.y()) + " beside the opener at " + std::to_string(o.x()) + "," + std::to_string(o.y());
+        EXPECT_TRUE(wholyOn(w, a)) << seen;
+        switch (c.side) {
+        case Right:
+            EXPECT_EQ(w.topLeft(), QPoint(o.right() + 1, o.top())) << seen;
+            break;
+        case Left:
+            EXPECT_EQ(w.topLeft(), QPoint(o.left() - w.width(), o.top())) << seen;
+            break;
+        case Below:
+            EXPECT_EQ(w.topLeft(), QPoint(o.left(), o.bottom() + 1)) << seen;
+            break;
+        case Above:
+            EXPECT_EQ(w.topLeft(), QPoint(o.left(), o.top() - w.height())) << seen;
+            break;
+        case Over:
+            EXPECT_TRUE(w.intersects(o)) << seen;
+            EXPECT_FALSE(opener.anyButtonUnder(w)) << seen;
+            break;
+        }
+    }
+}
+
+// Where every place covers one of the opener's buttons, the window leaves in
+// sight the one the pointer is at (the planner clicked there and goes on nearby).
+TEST(WindowPlacement, AWindowThatMustCoverAButtonLeavesTheOneAtThePointer)
+{
+    const QRect a = available();
+    for (const bool pointerLeft : { true, false }) {
+        QWidget opener;
+        opener.setGeometry(a.center().x() - 400, a.top() + 200, 800, 400);
+        auto* left = new QPushButton(QStringLiteral("CD"), &opener);
+        left->setGeometry(10, 360, 60, 25);
+        (new QPushButton(QStringLiteral("%"), &opener))->setGeometry(370, 360, 60, 25);
+        auto* right = new QPushButton(QStringLiteral("キャンセル"), &opener);
+        right->setGeometry(730, 360, 60, 25);
+        opener.show();
+        QPushButton* const atPointer = pointerLeft ? left : right;
+        QPushButton* const other = pointerLeft ? right : left;
+        QCursor::setPos(atPointer->mapToGlobal(atPointer->rect().center()));
+        // Too wide for either side and for a gap between the buttons, too
+        // tall to pass above or below them: it covers a button at one end.
+        QWidget window;
+        window.resize(420, a.height() - 100);
+        kv::showWindowFrom(&window, &opener);
+        const QRect w = window.frameGeometry();
+        const auto covers
+            = [&](const QPushButton* b) { return w.intersects(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())); };
+        EXPECT_TRUE(wholyOn(w, a));
+        EXPECT_FALSE(covers(atPointer)) << "pointer at " << atPointer->text().toStdString() << ": opened at " << w.x()
+                                        << "," << w.y();
+        EXPECT_TRUE(covers(other)) << "the window covers the button at the other end: opened at " << w.x() << ","
+                                   << w.y();
+    }
+}
+
+// A window opened from a main window is an ordinary top-level window that
+// the window manager stacks with the others; one opened from a dialog
+// running modally belongs to it and is of the dialog type the window system
+// keeps above its owner; opened from a main window again, it is ordinary again.
+TEST(WindowOwner, AWindowFromAMainWindowIsOrdinaryAndOneFromAModalDialogBelongsToIt)
+{
+    MainDialogAndChart w;
+    QWidget& main = w.main;
+    QDialog& dialog = w.dialog;
+    QWidget& chart = w.chart;
+    struct Seen {
+        QWidget* owner = nullptr;
+        Qt::WindowType type = Qt::Widget;
+        bool transient = false;
+    };
+    const auto seen = [&] {
+        return Seen { kv::windowOwner(&chart), chart.windowType(),
+            chart.windowHandle() && chart.windowHandle()->transientParent() };
+    };
+    kv::showWindowFrom(&chart, &main);
+    const Seen fromMain = seen();
+    chart.hide();
+    Seen fromDialog;
+    whileModal(
+        dialog,
+        [&] {
+            kv::showWindowFrom(&chart, kv::openerWindow());
+            fromDialog = seen();
+            chart.hide();
+        },
+        [&] { dialog.exec(); });
+    kv::showWindowFrom(&chart, &main);
+    const Seen again = seen();
+    struct Case {
+        const char* what;
+        Seen seen;
+        QWidget* owner;
+        Qt::WindowType type;
+    };
+    const Case cases[] = {
+        { "from the main window", fromMain, nullptr, Qt::Window },
+        { "from the modal dialog", fromDialog, &dialog, Qt::Dialog },
+        { "from the main window again", again, nullptr, Qt::Window },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.seen.owner, c.owner) << c.what;
+        EXPECT_EQ(c.seen.type, c.type) << c.what;
+        EXPECT_EQ(c.seen.transient, c.owner != nullptr) << c.what;
+    }
+}
+
 // A window opened from a modal dialog belongs to it, so it takes input while
 // the dialog runs; a window of nobody's is blocked.
 TEST(WindowOwner, AWindowOpenedFromAModalDialogTakesClicksWhileItRuns)
 {
     for (const bool owned : { true, false }) {
-        QWidget main;
-        main.resize(300, 200);
-        main.show();
-        QDialog dialog(&main);
-        QWidget chart;
-        chart.resize(200, 120);
+        MainDialogAndChart w;
+        QDialog& dialog = w.dialog;
+        QWidget& chart = w.chart;
         auto* button = new QPushButton(QStringLiteral("画像出力"), &chart);
         button->setGeometry(10, 10, 100, 30);
         int clicks = 0;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The sheet program's windows as a desktop program's: each has an owner and
-// opens in front of it, wholly on the screen; boxes and dialogs belong to the
-// window that asked; the program ends with its main window.
+// The sheet program's windows as a desktop program's: each opens wholly on
+// the screen; a window opened from the sheet is an ordinary top-level window,
+// one opened from the modal selection window belongs to it; boxes and
+// dialogs belong to the window that asked; the program ends with its main
+// window.
 #include "charts/fmBunpu.h"
 #include "charts/fmCECL.h"
 #include "charts/fmCd.h"
@@ -147,7 +149,9 @@ TEST_F(DesktopWindowsTest, EveryWindowOpensWhollyOnTheScreen)
         EXPECT_TRUE(wholyOnScreen(shown))
             << c.what << " at " << shown->frameGeometry().x() << "," << shown->frameGeometry().y() << " size "
             << shown->frameGeometry().width() << "x" << shown->frameGeometry().height();
-        EXPECT_EQ(kv::windowOwner(shown), &w) << c.what;
+        // Ordinary top-level windows, which the window manager stacks with the sheet.
+        EXPECT_EQ(kv::windowOwner(shown), nullptr) << c.what;
+        EXPECT_EQ(shown->windowType(), Qt::Window) << c.what;
         // Moved by the planner below the edge, it comes back on the screen.
         shown->hide();
         shown->move(40, available().bottom() - 60);

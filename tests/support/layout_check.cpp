@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -88,6 +90,8 @@ public:
             return;
         if (w != window_)
             checkInside(w);
+        else if (w->isWindow())
+            checkWindow(w);
         if (!rules_.faces.isEmpty())
             checkFace(w);
         if (auto* l = qobject_cast<const QLabel*>(w))
@@ -146,6 +150,38 @@ private:
         }
         if (!it.value())
             fault(w, QStringLiteral("drawn with %1 (asked for %2)").arg(faceNames_.value(key), w->font().family()));
+    }
+
+    /**
+     * The window fits the available area of its screen, and its title bar
+     * shows its title whole. The title bar's room is taken as the widest
+     * common title bar leaves it: the window's width less the window's icon
+     * (32 px with its margins) and three frame buttons of 46 px (minimise,
+     * maximise and close as Windows 10 draws them at 96 dpi; openbox's are
+     * narrower, and a frame's borders only add width); the title is measured
+     * in the application's font made bold (openbox draws titles in bold).
+     */
+    void checkWindow(const QWidget* w)
+    {
+        if (const QScreen* screen = w->screen()) {
+            const QSize avail = screen->availableGeometry().size();
+            if (w->width() > avail.width() || w->height() > avail.height())
+                fault(w,
+                    QStringLiteral("window of %1 x %2 px is larger than the screen's %3 x %4")
+                        .arg(w->width())
+                        .arg(w->height())
+                        .arg(avail.width())
+                        .arg(avail.height()));
+        }
+        const QString title = w->windowTitle();
+        if (title.isEmpty())
+            return;
+        QFont font = QApplication::font();
+        font.setBold(true);
+        const int room = w->width() - 32 - 3 * 46;
+        const int needed = QFontMetrics(font).horizontalAdvance(title);
+        if (needed > room)
+            fault(w, QStringLiteral("title '%1' needs %2 px, its title bar has %3").arg(title).arg(needed).arg(room));
     }
 
     /** The widget lies wholly in the window's client area. */

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A look over a whole window: every text of its visible labels, buttons,
-// check boxes, combo boxes, tabs and header sections fits its box in the
-// font the widget draws with, and no child lies outside the window.
+// A look over a whole window: it fits its screen and its title bar shows its
+// title whole, every text of its visible labels, buttons, check boxes, combo
+// boxes, tabs and header sections fits its box in the font the widget draws
+// with, and no child lies outside the window.
 #pragma once
 
 #include <QChar>

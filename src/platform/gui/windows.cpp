@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/gui/windows.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace kv {
 namespace {
@@ -20,11 +27,17 @@ namespace {
 const char* const kPlacedProperty = "kvPlaced";
 
 // The frame the window system draws around @p w, once it has been shown.
+// Right after a window is shown, the window system may measure the frame of
+// a window manager still setting it up (a frame narrower than the window,
+// that is margins below zero): that frame counts as not known.
 QMargins frameOf(const QWidget* w)
 {
     if (!w || !w->windowHandle())
         return {};
-    return w->windowHandle()->frameMargins();
+    const QMargins m = w->windowHandle()->frameMargins();
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return {};
+    return m;
 }
 
 // The frame a window is going to get: its own when it has one, else that of
@@ -48,34 +61,107 @@ QMargins expectedFrame(const QWidget* window, const QWidget* opener)
     return { 8, 32, 8, 8 };
 }
 
-// Where a window opens the first time: beside the window it is opened from
-// (right, left, below, above) where there is room, so that the opener's own
-// buttons stay in reach; otherwise centred over it; without an opener,
-// centred on the screen.
-QRect firstPlace(const QSize& size, const QRect& opener, const QRect& avail, bool beside)
+// The opener's buttons on the screen: what a window opened from it leaves
+// in sight where the screen allows.
+std::vector<QRect> buttonsOf(const QWidget* opener)
+{
+    std::vector<QRect> rects;
+    if (!opener)
+        return rects;
+    for (const QAbstractButton* b : opener->findChildren<QAbstractButton*>()) {
+        if (b->window() == opener && b->isVisibleTo(opener))
+            rects.emplace_back(b->mapToGlobal(QPoint(0, 0)), b->size());
+    }
+    return rects;
+}
+
+// How far @p at lies from the rectangle @p r (0 inside it).
+int distance(QPoint at, const QRect& r)
+{
+    const int dx = std::max({ r.left() - at.x(), 0, at.x() - r.right() });
+    const int dy = std::max({ r.top() - at.y(), 0, at.y() - r.bottom() });
+    return dx + dy;
+}
+
+// Where a window opens the first time. Beside the window it is opened from
+// (right, left, below, above) where one of those places lies wholly on the
+// screen, so that the opener stays in sight whole. Where none does, the place
+// on the screen that covers none of the opener's buttons and as little of
+// the opener as can be; where every place covers a button, the one that
+// covers the fewest, and those farthest from the pointer (the planner has
+// just clicked there and goes on nearby). A dialog opens over the middle of
+// its opener; a window without an opener, in the middle of the screen.
+QRect firstPlace(const QSize& size, const QWidget* opener, const QRect& avail, bool beside)
 {
     QRect r(QPoint(0, 0), size);
-    if (opener.isNull()) {
+    if (!opener) {
         r.moveCenter(avail.center());
         return r;
     }
+    // The opener's own place, with the frame it has or (not yet known) is going to get.
+    const QRect from = opener->geometry().marginsAdded(expectedFrame(opener, nullptr));
     if (!beside) {
-        r.moveCenter(opener.center());
+        r.moveCenter(from.center());
         return r;
     }
-    const QPoint candidates[] = {
-        { opener.right() + 1, opener.top() },
-        { opener.left() - size.width(), opener.top() },
-        { opener.left(), opener.bottom() + 1 },
-        { opener.left(), opener.top() - size.height() },
+    const QPoint besides[] = {
+        { from.right() + 1, from.top() },
+        { from.left() - size.width(), from.top() },
+        { from.left(), from.bottom() + 1 },
+        { from.left(), from.top() - size.height() },
     };
-    for (const QPoint& at : candidates) {
+    for (const QPoint& at : besides) {
         r.moveTopLeft(at);
         if (avail.contains(r))
             return r;
     }
-    r.moveCenter(opener.center());
-    return r;
+    // Over the opener: the places worth trying are those that line up with
+    // the screen's edges, the opener's edges or a button's edges; a place
+    // between two of them covers no less.
+    const std::vector<QRect> buttons = buttonsOf(opener);
+    std::vector<int> xs { avail.left(), avail.right() + 1 - size.width(), from.left() - size.width(), from.right() + 1,
+        from.left(), from.right() + 1 - size.width() };
+    std::vector<int> ys { avail.top(), avail.bottom() + 1 - size.height(), from.top() - size.height(),
+        from.bottom() + 1, from.top(), from.bottom() + 1 - size.height() };
+    for (const QRect& b : buttons) {
+        xs.insert(xs.end(), { b.left() - size.width(), b.right() + 1 });
+        ys.insert(ys.end(), { b.top() - size.height(), b.bottom() + 1 });
+    }
+    const auto onScreen = [](std::vector<int>& at, int low, int high) {
+        for (int& v : at)
+            v = std::clamp(v, low, std::max(low, high));
+        std::sort(at.begin(), at.end());
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+    };
+    onScreen(xs, avail.left(), avail.right() + 1 - size.width());
+    onScreen(ys, avail.top(), avail.bottom() + 1 - size.height());
+    // The fewest buttons covered, the nearest of them farthest from the
+    // pointer, then the least of the opener; among equals the place nearest
+    // the one right of the opener.
+    const QPoint preferred = besides[0];
+    const QPoint pointer = QCursor::pos();
+    auto cost = [&](const QRect& place) {
+        int covered = 0;
+        int nearest = 0;
+        for (const QRect& b : buttons) {
+            if (b.intersects(place)) {
+                const int d = distance(pointer, b);
+                nearest = covered++ == 0 ? d : std::min(nearest, d);
+            }
+        }
+        const QRect over = place.intersected(from);
+        const qint64 area = over.isEmpty() ? 0 : qint64(over.width()) * over.height();
+        return std::tuple(covered, -nearest, area, (place.topLeft() - preferred).manhattanLength());
+    };
+    QRect best;
+    for (const int y : ys) {
+        for (const int x : xs) {
+            const QRect place(QPoint(x, y), size);
+            if (best.isNull() || cost(place) < cost(best))
+                best = place;
+        }
+    }
+    return best;
 }
 
 QWidget* widgetOfWindow(const QWindow* handle)
@@ -123,12 +209,68 @@ private:
     bool closing_ = false;
 };
 
+// Whether @p w is a dialog running modally: it blocks every other window.
+bool runsModally(const QWidget* w)
+{
+    return w && w->isVisible() && w->isModal();
+}
+
+// The flags a window had before it became an owned window of the dialog type.
+const char* const kOwnFlagsProperty = "kvOwnFlags";
+
+// A window opened from a dialog running modally belongs to it, so that it
+// takes input while the dialog runs, and is of the dialog type, the one the
+// window system keeps above its owner; it keeps its frame buttons. A window
+// opened from anywhere else is an ordinary top-level window of nobody's,
+// which the window manager raises and lowers with the others.
+void takeOwner(QWidget* window, QWidget* opener)
+{
+    QWidget* const modal = opener && runsModally(opener->window()) ? opener->window() : nullptr;
+    const Qt::WindowFlags onTop = window->windowFlags() & Qt::WindowStaysOnTopHint;
+    const QVariant own = window->property(kOwnFlagsProperty);
+    if (modal && !own.isValid() && window->windowType() == Qt::Window) {
+        window->setProperty(kOwnFlagsProperty, int(window->windowFlags()));
+        window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+            | Qt::WindowCloseButtonHint | onTop);
+    } else if (!modal && own.isValid()) {
+        window->setProperty(kOwnFlagsProperty, QVariant());
+        window->setWindowFlags((Qt::WindowFlags(own.toInt()) & ~Qt::WindowStaysOnTopHint) | onTop);
+    }
+    setWindowOwner(window, modal);
+}
+
 } // namespace
 
 void endProgramWith(QWidget* mainWindow)
 {
     if (mainWindow)
         mainWindow->installEventFilter(new EndWithWindow(mainWindow));
+}
+
+// The title is measured in bold (as some window managers draw it) in the
+// wider of the title bar's font and the application's, beside the window's
+// icon and three frame buttons as wide as the widest common title bars draw
+// them (46 pixels each, the icon 32 with its margins), leaving the frame's
+// borders to spare.
+void widenForTitle(QWidget* window)
+{
+    if (!window)
+        return;
+    const QString title = window->windowTitle();
+    if (title.isEmpty() || window->isMaximized() || window->isFullScreen())
+        return;
+    int text = 0;
+    for (QFont font : { QApplication::font("QMdiSubWindowTitleBar"), QApplication::font() }) {
+        font.setBold(true);
+        text = std::max(text, QFontMetrics(font).horizontalAdvance(title));
+    }
+    const int client = text + 32 + 3 * 46;
+    if (window->width() >= client)
+        return;
+    if (window->minimumWidth() == window->maximumWidth())
+        window->setFixedWidth(client);
+    else
+        window->resize(std::min(client, window->maximumWidth()), window->height());
 }
 
 QWidget* openerWindow()
@@ -188,7 +330,7 @@ static void placeWindow(QWidget* window, QWidget* opener, bool beside)
         screen = from ? from->screen() : window->screen();
         if (!screen)
             screen = QGuiApplication::primaryScreen();
-        wanted = firstPlace(size, from ? from->frameGeometry() : QRect(), screen->availableGeometry(), beside);
+        wanted = firstPlace(size, from, screen->availableGeometry(), beside);
     } else {
         screen = QGuiApplication::screenAt(wanted.center());
         if (!screen)
@@ -202,6 +344,11 @@ static void placeWindow(QWidget* window, QWidget* opener, bool beside)
         window->resize(client.expandedTo(window->minimumSize()).boundedTo(window->maximumSize()));
     }
     window->move(fitted.topLeft());
+    // A window the window system has made but not yet framed takes the place
+    // given to move() as its client area's, which would put its title bar
+    // above that place (off the screen at its top edge): ask for the frame's.
+    if (QWindow* handle = window->windowHandle(); handle && frameOf(window).isNull())
+        handle->setFramePosition(fitted.topLeft());
     window->setProperty(kPlacedProperty, true);
 }
 
@@ -213,17 +360,10 @@ void showWindowFrom(QWidget* window, QWidget* opener)
         opener = openerWindow();
     if (opener && opener->window() == window)
         opener = nullptr;
-    // A window with a parent belongs to it already; the others belong to the window they open from.
-    if (!window->parentWidget() && opener) {
-        if (!window->isVisible() && window->windowType() == Qt::Window) {
-            // The window system keeps an owned window above its owner only
-            // when it is of the dialog type; it keeps its frame buttons.
-            window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint
-                | (window->windowFlags() & Qt::WindowStaysOnTopHint));
-        }
-        setWindowOwner(window, opener);
-    }
+    // A window with a parent belongs to it already.
+    if (!window->parentWidget())
+        takeOwner(window, opener);
+    widenForTitle(window);
     if (!window->isVisible())
         placeOnScreen(window, opener);
     const QMargins assumed = expectedFrame(window, opener);
@@ -261,6 +401,7 @@ int execFrom(QDialog* dialog, QWidget* opener)
     if (borrow)
         dialog->setParent(owner, flags);
     // A dialog opens over the window it asks for.
+    widenForTitle(dialog);
     placeWindow(dialog, owner ? owner : parent, false);
     QPointer<QDialog> alive(dialog);
     const int result = dialog->exec();
