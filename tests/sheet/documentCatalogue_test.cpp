@@ -4,6 +4,7 @@
 #include "catalogue/catalogue_fixture.h"
 #include "catalogue/veskData.h"
 #include "sheet/documentCommands.h"
+#include "sheet/sheet_samples.h"
 #include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
@@ -170,13 +171,7 @@ TEST_F(DocumentCatalogueTest, IesNamesAlikeOnceSafeButForLetterCaseStayApart)
     kv::SheetDocument doc;
     for (int i = 0; i < names.size(); ++i) {
         ASSERT_TRUE(data.addIesData(names[i], text(1000 * (i + 1))));
-        hinbanData p;
-        p.hinban = QStringLiteral("IES%1").arg(i);
-        p.iesName = names[i];
-        p.dbIndex = -1;
-        p.lumens = 1000;
-        p.name = QStringLiteral("n");
-        doc.rows[size_t(i) + 1].setHinban(p);
+        doc.rows[size_t(i) + 1].setHinban(kvtest::iesOnlyProduct(i, names[i]));
     }
     const QStringList lines = kv::makeSheetFileLines(doc, cat);
 

@@ -6,6 +6,7 @@
 #include "sheet/documentFakes.h"
 #include "sheet/document/documentFile.h"
 #include "sheet/document/listFile.h"
+#include "sheet/sheet_samples.h"
 #include "support/testdata.h"
 
 #include "platform/core/codepage.h"
@@ -378,12 +379,7 @@ TEST(DocumentFile, IesNamesThatReadBackAlikeStayApart)
     std::vector<hinbanData> entries;
     for (int i = 0; i < names.size(); ++i) {
         cat.registry.emplace_back(names[i], iesText(QByteArray::number(i).constData()));
-        hinbanData p;
-        p.hinban = QStringLiteral("IES%1").arg(i);
-        p.iesName = names[i];
-        p.dbIndex = -1;
-        p.lumens = 1000;
-        p.name = QStringLiteral("n");
+        hinbanData p = kvtest::iesOnlyProduct(i, names[i]);
         p.kigou = QStringLiteral("K%1").arg(i);
         doc.rows[size_t(i) + 1].setHinban(p);
         entries.push_back(p);

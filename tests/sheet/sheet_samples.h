@@ -28,6 +28,18 @@ inline hinbanData ownUProduct(const QString& number = QStringLiteral("DL-100"))
     return p;
 }
 
+/** The product of a document's own IES text @p iesName, numbered "IES<i>", 1000 lm. */
+inline hinbanData iesOnlyProduct(int i, const QString& iesName)
+{
+    hinbanData p;
+    p.hinban = QStringLiteral("IES%1").arg(i);
+    p.iesName = iesName;
+    p.dbIndex = -1;
+    p.lumens = 1000;
+    p.name = QStringLiteral("n");
+    return p;
+}
+
 /** An office "事務室" on "1F", reflectances 70/50/10, @p x by @p y by @p z m, working plane at @p h1 m. */
 inline roomData office(double x = 10, double y = 10, double z = 3, double h1 = 0.8)
 {
