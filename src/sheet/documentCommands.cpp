@@ -17,7 +17,6 @@
 #include <QProgressDialog>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <optional>

@@ -9,7 +9,6 @@
 #include "platform/core/numbers.h"
 #include "sheet/document/oldSheetImport.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -484,51 +483,24 @@ struct DocumentShape {
 };
 
 /**
- * The shape of a document; with @p rowsOnly it stops at the end marker, or
- * as soon as the rows are more than the grid shows.
+ * The shape of a document. It stops as soon as the rows are more than the
+ * grid shows: such a document is refused, and its other lines tell nothing.
  */
-DocumentShape documentShape(const LineSource& source, bool rowsOnly = false)
+DocumentShape documentShape(const LineSource& source)
 {
     DocumentShape shape;
-    source.forEach([&shape, rowsOnly](qsizetype i, QStringView line) {
+    source.forEach([&shape](qsizetype i, QStringView line) {
         ++shape.lines;
-        if (i < 4 || shape.endMarker >= 0)
-            return !rowsOnly || shape.endMarker < 0;
-        if (isEndMarker(line))
-            shape.endMarker = i;
-        else if (recordLineType(line) != 11)
-            ++shape.rows;
-        return !rowsOnly || shape.rows <= kMaxSheetRows;
+        if (i >= 4 && shape.endMarker < 0) {
+            if (isEndMarker(line))
+                shape.endMarker = i;
+            else if (recordLineType(line) != 11)
+                ++shape.rows;
+        }
+        return shape.rows <= kMaxSheetRows;
     });
     return shape;
 }
-
-/**
- * Tells @p progress how far the reading is, a few dozen times a second at
- * most; false once the reader is to stop.
- */
-class ProgressSteps {
-public:
-    ProgressSteps(const LoadProgress& progress, qint64 total)
-        : progress_(progress)
-        , total_(std::max<qint64>(total, 1))
-    {
-        clock_.start();
-    }
-    bool operator()(qint64 done)
-    {
-        if (!progress_ || ++count_ % 64 != 0 || clock_.elapsed() < 20)
-            return true;
-        clock_.restart();
-        return progress_(std::min<qint64>(done, total_), total_);
-    }
-
-private:
-    const LoadProgress& progress_;
-    qint64 total_;
-    qint64 count_ = 0;
-    QElapsedTimer clock_;
-};
 
 QString tooManyRowsMessage()
 {
@@ -538,17 +510,24 @@ QString tooManyRowsMessage()
 
 } // namespace
 
-void readIesBlocks(const QStringList& lines, DocumentCatalogue& catalogue, qsizetype from)
+ProgressSteps::ProgressSteps(const LoadProgress& progress, qint64 total)
+    : progress_(progress)
+    , total_(std::max<qint64>(total, 1))
 {
-    qsizetype k = -1;
-    for (qsizetype i = std::max<qsizetype>(from, 0); i < lines.size(); ++i) {
-        if (isEndMarker(lines.at(i))) {
-            k = i;
-            break;
-        }
-    }
-    if (k >= 0)
-        readIesBlocksAfter(LineSource(lines), k, catalogue, [](qsizetype) { return true; });
+    clock_.start();
+}
+
+bool ProgressSteps::operator()(qint64 done)
+{
+    if (!progress_ || ++count_ % 64 != 0 || clock_.elapsed() < 20)
+        return true;
+    clock_.restart();
+    return progress_(std::min<qint64>(done, total_), total_);
+}
+
+void readIesBlocks(const QStringList& lines, qsizetype endMarker, DocumentCatalogue& catalogue)
+{
+    readIesBlocksAfter(LineSource(lines), endMarker, catalogue, [](qsizetype) { return true; });
 }
 
 // --- The sheet ----------------------------------------------------------------------------------------------------
@@ -606,7 +585,7 @@ SaveResult saveSheetFile(const QString& path, SheetSource& sheet, const Document
 
 bool isSheetFileText(const QStringList& lines)
 {
-    return !lines.isEmpty() && lines.first().contains(QString::fromUtf16(kDocumentHeader), Qt::CaseSensitive);
+    return isSheetFileText(LineSource(lines));
 }
 
 void readHeaderTexts(const LineSource& source, SheetDocument& doc)
@@ -633,7 +612,7 @@ QString sheetRowsRefusal(const LineSource& source, int kind)
     // a row per line less four, the header row among them).
     qsizetype rows = 0;
     if (kind == 1) {
-        rows = documentShape(source, true).rows;
+        rows = documentShape(source).rows;
     } else {
         source.forEach([&rows](qsizetype i, QStringView) {
             rows = std::max<qsizetype>(i - 4, 0);
@@ -648,8 +627,8 @@ LoadResult readSheetFileLines(const QStringList& lines, DocumentCatalogue& catal
     return readSheetFile(LineSource(lines), catalogue, message);
 }
 
-LoadResult readSheetFile(
-    const LineSource& source, DocumentCatalogue& catalogue, const MessageSink& message, const LoadProgress& progress)
+LoadResult readSheetFile(const LineSource& source, DocumentCatalogue& catalogue, const MessageSink& message,
+    const LoadProgress& progress, const std::function<void()>& beforeRead)
 {
     LoadResult result;
     if (!isSheetFileText(source))
@@ -661,6 +640,8 @@ LoadResult readSheetFile(
         say(message, tooManyRowsMessage());
         return result;
     }
+    if (beforeRead)
+        beforeRead();
     SheetDocument& doc = result.document;
     readHeaderTexts(source, doc);
     // One grid row per row, never fewer than a new sheet's rows.
@@ -821,18 +802,12 @@ bool probeSheetFile(const QString& path)
 
 LoadResult readSheetText(const QStringList& lines, int kind, DocumentCatalogue& catalogue, const MessageSink& message)
 {
-    return readSheetText(LineSource(lines), kind, catalogue, message);
-}
-
-LoadResult readSheetText(const LineSource& source, int kind, DocumentCatalogue& catalogue, const MessageSink& message,
-    const LoadProgress& progress)
-{
     LoadResult loaded;
     if (kind == 1)
-        loaded = readSheetFile(source, catalogue, message, progress);
+        loaded = readSheetFileLines(lines, catalogue, message);
     else if (kind == 2)
-        loaded = importOldSheet(source, catalogue, message, progress);
-    if (!loaded.ok && !loaded.cancelled)
+        loaded = importOldSheet(lines, catalogue, message);
+    if (!loaded.ok)
         say(message, QString::fromUtf16(kNotDocumentMessage));
     return loaded;
 }
@@ -878,15 +853,10 @@ OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, cons
         say(message, QString::fromUtf16(kNotDocumentMessage));
         return result;
     }
-    // Rows the grid cannot show are refused before anything is registered.
-    const QString tooMany = sheetRowsRefusal(source, kind);
-    if (!tooMany.isEmpty()) {
-        say(message, tooMany);
-        return result;
-    }
-    if (beforeRead)
-        beforeRead();
-    LoadResult loaded = readSheetText(source, kind, catalogue, message, progress);
+    // Rows the grid cannot show are refused, with their own message, before
+    // anything is registered and before the document before is let go.
+    LoadResult loaded = kind == 1 ? readSheetFile(source, catalogue, message, progress, beforeRead)
+                                  : importOldSheet(source, catalogue, message, progress, beforeRead);
     if (!loaded.ok) {
         result.cancelled = loaded.cancelled;
         return result;

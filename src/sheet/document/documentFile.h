@@ -9,6 +9,7 @@
 #include "platform/core/stringlist.h"
 #include "sheet/document/sheetColumns.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -86,6 +87,23 @@ private:
 
 /** Told how far a long read has come (@p done of @p total); returns false to cancel it. */
 using LoadProgress = std::function<bool(qint64 done, qint64 total)>;
+
+/**
+ * What a reader tells its LoadProgress: how far the reading is, a few dozen
+ * times a second at most. Called with the lines done; false once the reader
+ * is to stop.
+ */
+class ProgressSteps {
+public:
+    ProgressSteps(const LoadProgress& progress, qint64 total);
+    bool operator()(qint64 done);
+
+private:
+    const LoadProgress& progress_;
+    qint64 total_;
+    qint64 count_ = 0;
+    QElapsedTimer clock_;
+};
 
 /**
  * What the document writer and the exports read from (and the writer updates
@@ -206,11 +224,8 @@ bool parseHinbanRecord(
  */
 void writeIesBlocks(QStringList& lines, const DocumentCatalogue& catalogue, const IesFileNames& names);
 
-/**
- * Registers the IES blocks after the end marker (searched from line index
- * @p from on); nothing is read when there is no marker.
- */
-void readIesBlocks(const QStringList& lines, DocumentCatalogue& catalogue, qsizetype from = 0);
+/** Registers the IES blocks after the end marker, the line at index @p endMarker. */
+void readIesBlocks(const QStringList& lines, qsizetype endMarker, DocumentCatalogue& catalogue);
 
 // --- The sheet ----------------------------------------------------------------------------------------------------
 
@@ -269,11 +284,11 @@ LoadResult readSheetFileLines(const QStringList& lines, DocumentCatalogue& catal
 /**
  * readSheetFileLines over any lines, telling @p progress how far it is; a
  * document whose rows reach beyond kMaxSheetRows is refused with a message
- * before anything is registered. The grid gets one row per row of the file
- * (never fewer than a new sheet's).
+ * before anything is registered, and before @p beforeRead is called. The
+ * grid gets one row per row of the file (never fewer than a new sheet's).
  */
 LoadResult readSheetFile(const LineSource& source, DocumentCatalogue& catalogue, const MessageSink& message,
-    const LoadProgress& progress = {});
+    const LoadProgress& progress = {}, const std::function<void()>& beforeRead = {});
 
 /** Loads and reads a document file; fails when it cannot be read or is not a document. */
 LoadResult loadSheetFile(const QString& path, DocumentCatalogue& catalogue, const MessageSink& message);
@@ -300,8 +315,6 @@ bool probeSheetFile(const QString& path);
  * "kalvistaファイルでないか、ファイルが壊れています" and fails.
  */
 LoadResult readSheetText(const QStringList& lines, int kind, DocumentCatalogue& catalogue, const MessageSink& message);
-LoadResult readSheetText(const LineSource& source, int kind, DocumentCatalogue& catalogue, const MessageSink& message,
-    const LoadProgress& progress = {});
 
 /**
  * A catalogue that knows no product (each one read is reported deleted) and
@@ -342,8 +355,8 @@ struct OpenResult {
  * runs @p beforeRead (the sheet empties its IES registry and list there) and
  * is read. On failure nothing is registered and there is one message: why
  * the file could not be read (missing, a folder, no right to read it, no
- * regular file, beyond kDocumentReadLimit), or else
- * "kalvistaファイルでないか、ファイルが壊れています".
+ * regular file, beyond kDocumentReadLimit), that its rows are more than the
+ * grid shows, or else "kalvistaファイルでないか、ファイルが壊れています".
  */
 OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, const MessageSink& message,
     const std::function<void()>& beforeRead = {}, const LoadProgress& progress = {});

@@ -51,7 +51,8 @@ ListLoadResult readListFileLines(const QStringList& lines, DocumentCatalogue& ca
         }
         records.push_back(std::move(fields));
     }
-    readIesBlocks(lines, catalogue);
+    if (!endedEarly)
+        readIesBlocks(lines, k, catalogue);
     ListLoadResult result;
     result.ok = true;
     for (const QStringList& fields : records) {

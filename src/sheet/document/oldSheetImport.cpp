@@ -5,7 +5,6 @@
 #include "platform/core/numbers.h"
 #include "platform/core/stringlist.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace kv {
@@ -46,8 +45,8 @@ LoadResult importOldSheet(const QStringList& lines, DocumentCatalogue& catalogue
     return importOldSheet(LineSource(lines), catalogue, message);
 }
 
-LoadResult importOldSheet(
-    const LineSource& source, DocumentCatalogue& catalogue, const MessageSink& message, const LoadProgress& progress)
+LoadResult importOldSheet(const LineSource& source, DocumentCatalogue& catalogue, const MessageSink& message,
+    const LoadProgress& progress, const std::function<void()>& beforeRead)
 {
     LoadResult result;
     if (!isOldSheetText(source))
@@ -58,6 +57,8 @@ LoadResult importOldSheet(
             message(tooMany);
         return result;
     }
+    if (beforeRead)
+        beforeRead();
     if (message)
         message(QStringLiteral("このファイルは旧式です。\r\n新バージョンに変換します"));
 
@@ -71,18 +72,14 @@ LoadResult importOldSheet(
     if (lineCount - 4 > kDefaultGridRows)
         doc.resize(static_cast<int>(lineCount - 4));
 
-    QElapsedTimer clock;
-    clock.start();
+    ProgressSteps step(progress, lineCount);
     bool going = true;
     source.forEach([&](qsizetype i, QStringView line) {
         if (i < 6)
             return true;
-        if (progress && i % 64 == 0 && clock.elapsed() >= 20) {
-            clock.restart();
-            if (!progress(i, lineCount)) {
-                going = false;
-                return false;
-            }
+        if (!step(i)) {
+            going = false;
+            return false;
         }
         const int row = static_cast<int>(i - 5);
         if (row >= doc.rowCount())

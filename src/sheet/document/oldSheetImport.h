@@ -34,9 +34,9 @@ LoadResult importOldSheet(const QStringList& lines, DocumentCatalogue& catalogue
 /**
  * importOldSheet over any lines, telling @p progress how far it is. A sheet
  * whose rows reach beyond kMaxSheetRows is refused with a message (and
- * without the conversion notice).
+ * without the conversion notice) before @p beforeRead is called.
  */
 LoadResult importOldSheet(const LineSource& source, DocumentCatalogue& catalogue, const MessageSink& message,
-    const LoadProgress& progress = {});
+    const LoadProgress& progress = {}, const std::function<void()>& beforeRead = {});
 
 } // namespace kv
