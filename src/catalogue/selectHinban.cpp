@@ -741,17 +741,15 @@ void TfmSelectHinban::txtLmChange()
     // Typed back to the catalogue value, the record takes the catalogue flux again.
     const double before = currentRecord->lumens;
     currentRecord->lumens = lumensOfText(text, kLampFluxMask, currentRecord->catalogueLumens, currentRecord->lumens);
-    if (currentRecord->lumens != before)
-        followRecordEdit();
-    else if (!gboxCalcLx->isHidden())
-        calcLxSingle();
+    followRecordEdit(currentRecord->lumens != before);
 }
 
-void TfmSelectHinban::followRecordEdit()
+void TfmSelectHinban::followRecordEdit(bool changed)
 {
     if (!gboxCalcLx->isHidden())
         calcLxSingle();
-    refreshOpenCharts();
+    if (changed)
+        refreshOpenCharts();
 }
 
 void TfmSelectHinban::refreshOpenCharts()

@@ -124,11 +124,11 @@ public:
      */
     void refreshOpenCharts();
     /**
-     * An edit changed the current record's flux, lamp count or maintenance
-     * factor: the quick result and the open charts follow, as they follow a
-     * new product.
+     * An edit of the current record's flux, lamp count or maintenance factor:
+     * the quick result follows, and where it @p changed the record, the open
+     * charts too, as they follow a new product.
      */
-    void followRecordEdit();
+    void followRecordEdit(bool changed);
     void showWebPage();
     void clearWebPage(bool keep);
     /**

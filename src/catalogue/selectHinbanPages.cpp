@@ -145,12 +145,10 @@ void TfmSelectHinban::txtLampLm_iesChange()
     // program has no confirmation.
     const double before = currentRecord->lumens;
     currentRecord->lumens = lumensOfText(text, kIesFluxMask, catalogueLumens, currentRecord->lumens);
-    if (currentRecord->lumens != before) {
+    const bool changed = currentRecord->lumens != before;
+    if (changed)
         showIesFluxTexts();
-        followRecordEdit();
-    } else if (!gboxCalcLx->isHidden()) {
-        calcLxSingle();
-    }
+    followRecordEdit(changed);
 }
 
 void TfmSelectHinban::txtLampSuu_iesChange()
@@ -164,7 +162,7 @@ void TfmSelectHinban::txtLampSuu_iesChange()
         return;
     currentRecord->lampCount = count;
     showIesFluxTexts();
-    followRecordEdit();
+    followRecordEdit(true);
 }
 
 void TfmSelectHinban::txtHosyuritu_iesChange()
@@ -173,10 +171,7 @@ void TfmSelectHinban::txtHosyuritu_iesChange()
     const double before = currentRecord->lampFactor;
     if (!text.isEmpty())
         currentRecord->lampFactor = kv::parseRealDef(text, 1.0);
-    if (currentRecord->lampFactor != before)
-        followRecordEdit();
-    else if (!gboxCalcLx->isHidden())
-        calcLxSingle();
+    followRecordEdit(currentRecord->lampFactor != before);
 }
 
 void TfmSelectHinban::showIesFluxTexts()

@@ -55,8 +55,6 @@ public:
     bool allows(const QString& text) const { return rule_(text).isEmpty(); }
     /** The box's text now. */
     QString text() const;
-    /** True between the planner's first change and the end of the edit. */
-    bool editing() const { return editing_; }
     /** Finishes the edit under way, if any; false when its text was refused. */
     bool finish() { return finish(Qt::OtherFocusReason); }
 
@@ -73,7 +71,6 @@ private:
     QString kept_; ///< the text when the edit began
     QString shown_; ///< the text before the change under way
     bool editing_ = false;
-    bool typed_ = false; ///< the change under way is the planner's
     bool refusing_ = false; ///< the refusal's message is up
 };
 

@@ -153,12 +153,15 @@ QRect firstPlace(const QSize& size, const QWidget* opener, const QRect& avail, b
         const qint64 area = over.isEmpty() ? 0 : qint64(over.width()) * over.height();
         return std::tuple(covered, -nearest, area, (place.topLeft() - preferred).manhattanLength());
     };
-    QRect best;
+    QRect best(QPoint(xs.front(), ys.front()), size);
+    auto bestCost = cost(best);
     for (const int y : ys) {
         for (const int x : xs) {
             const QRect place(QPoint(x, y), size);
-            if (best.isNull() || cost(place) < cost(best))
+            if (const auto c = cost(place); c < bestCost) {
                 best = place;
+                bestCost = c;
+            }
         }
     }
     return best;
