@@ -158,7 +158,7 @@ bool TProductPagePanel::prepareWindowForBrowser()
 {
     if (!browserAllowed_ || browserFailed_)
         return false;
-    if (!factory_ && (plugin_ ? plugin_ : &kv::BrowserPlugin::ofThisProgram())->path().isEmpty())
+    if (!factory_ && browserPlugin().path().isEmpty())
         return false;
     // The drawing contexts the browser shares exist only where OpenGL does
     // (the shared context is made, and fails, where it does not).
@@ -186,8 +186,7 @@ bool TProductPagePanel::startBrowser()
     kv::ProductPageBrowser* browser = nullptr;
     if (factory_) {
         browser = factory_(this, settings, *this);
-    } else if (kv::ProductPageBrowserPlugin* plugin
-        = (plugin_ ? plugin_ : &kv::BrowserPlugin::ofThisProgram())->load()) {
+    } else if (kv::ProductPageBrowserPlugin* plugin = browserPlugin().load()) {
         browser = plugin->createBrowser(this, settings, *this);
     }
     if (!browser) {

@@ -121,6 +121,8 @@ private:
     bool startBrowser();
     /** The label in front: the address, after kNotShown when @p notShown (the page could not be shown). */
     void showLabel(bool notShown);
+    /** The plug-in set for this panel, else the programs' one. */
+    kv::BrowserPlugin& browserPlugin() const { return plugin_ ? *plugin_ : kv::BrowserPlugin::ofThisProgram(); }
     void useFallback();
 
     QStackedLayout* stack_ = nullptr;

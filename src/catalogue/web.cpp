@@ -12,19 +12,21 @@
 #include <QScopeGuard>
 
 // libcurl is loaded when the first request is made, so that it and the
-// libraries it pulls in stay off the programs' start-up. The few functions
-// used here go through the loaded library (see the definitions below).
+// libraries it pulls in stay off the programs' start-up: its header gives the
+// types and constants, and the few functions used here are called through
+// the loaded library (CurlLibrary).
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 
 TfmWeb* fmWeb = nullptr;
 
 namespace {
 
+// The functions of libcurl used here, resolved in the loaded library;
+// loaded only when every one of them was found.
 struct CurlLibrary {
     CURLcode (*globalInit)(long) = nullptr;
     CURL* (*easyInit)() = nullptr;
@@ -44,8 +46,8 @@ struct CurlLibrary {
     bool loaded = false;
 };
 
-// Loaded once, on first use, from any thread; without it every request fails
-// as offline, which the log says once.
+// Loaded and initialised once, on first use, from any thread; without it
+// every request fails as offline, which the log says once.
 const CurlLibrary& curlLibrary()
 {
     static const CurlLibrary library = [] {
@@ -79,35 +81,15 @@ const CurlLibrary& curlLibrary()
         get(l.multiInfoRead, "curl_multi_info_read");
         get(l.multiCleanup, "curl_multi_cleanup");
         l.loaded = missing.isEmpty();
-        if (!l.loaded)
+        if (l.loaded)
+            (void)l.globalInit(CURL_GLOBAL_DEFAULT);
+        else
             qWarning("network: %s lacks %s: every request fails as offline", qPrintable(file.fileName()),
                 qPrintable(missing.join(QStringLiteral(", "))));
         return l;
     }();
     return library;
 }
-
-} // namespace
-
-#undef curl_easy_setopt
-#undef curl_easy_getinfo
-#define curl_global_init(flags) (curlLibrary().loaded ? curlLibrary().globalInit(flags) : CURLE_FAILED_INIT)
-#define curl_easy_init() (curlLibrary().loaded ? curlLibrary().easyInit() : nullptr)
-#define curl_easy_setopt(...) curlLibrary().easySetopt(__VA_ARGS__)
-#define curl_easy_getinfo(...) curlLibrary().easyGetinfo(__VA_ARGS__)
-#define curl_easy_cleanup(handle) curlLibrary().easyCleanup(handle)
-#define curl_slist_append(list, text) curlLibrary().slistAppend(list, text)
-#define curl_slist_free_all(list) curlLibrary().slistFreeAll(list)
-#define curl_multi_init() (curlLibrary().loaded ? curlLibrary().multiInit() : nullptr)
-#define curl_multi_add_handle(multi, handle) curlLibrary().multiAddHandle(multi, handle)
-#define curl_multi_remove_handle(multi, handle) curlLibrary().multiRemoveHandle(multi, handle)
-#define curl_multi_perform(multi, running) curlLibrary().multiPerform(multi, running)
-#define curl_multi_poll(...) curlLibrary().multiPoll(__VA_ARGS__)
-#define curl_multi_wakeup(multi) curlLibrary().multiWakeup(multi)
-#define curl_multi_info_read(multi, left) curlLibrary().multiInfoRead(multi, left)
-#define curl_multi_cleanup(multi) curlLibrary().multiCleanup(multi)
-
-namespace {
 
 // Our own placeholder hosts: the .invalid domain never resolves, so a stock
 // build starts offline at once.
@@ -157,12 +139,6 @@ size_t appendBody(char* data, size_t size, size_t count, void* target) noexcept
     return n;
 }
 
-void initCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { (void)curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // Only plain web addresses are asked for. A name under .invalid never
 // resolves: no need to ask the name server.
 bool requestable(const QUrl& url)
@@ -184,38 +160,39 @@ public:
     Transfer(const QUrl& url, qsizetype limit, TimeOuts timeOuts)
         : address_(url.toEncoded())
     {
-        initCurlOnce();
-        easy_ = curl_easy_init();
-        multi_ = curl_multi_init();
+        if (!curl_.loaded)
+            return;
+        easy_ = curl_.easyInit();
+        multi_ = curl_.multiInit();
         if (!easy_ || !multi_)
             return;
         body_.limit = std::max<qsizetype>(limit, 0);
-        headers_ = curl_slist_append(nullptr, "Accept: text/html, */*");
-        curl_easy_setopt(easy_, CURLOPT_URL, address_.constData());
-        curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
-        curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
-        curl_easy_setopt(easy_, CURLOPT_PROXY, "");
-        curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeOuts.connectMs));
-        curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(timeOuts.totalMs));
-        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, appendBody);
-        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &body_);
+        headers_ = curl_.slistAppend(nullptr, "Accept: text/html, */*");
+        curl_.easySetopt(easy_, CURLOPT_URL, address_.constData());
+        curl_.easySetopt(easy_, CURLOPT_HTTPGET, 1L);
+        curl_.easySetopt(easy_, CURLOPT_HTTPHEADER, headers_);
+        curl_.easySetopt(easy_, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
+        curl_.easySetopt(easy_, CURLOPT_PROXY, "");
+        curl_.easySetopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_.easySetopt(easy_, CURLOPT_NOSIGNAL, 1L);
+        curl_.easySetopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeOuts.connectMs));
+        curl_.easySetopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(timeOuts.totalMs));
+        curl_.easySetopt(easy_, CURLOPT_WRITEFUNCTION, appendBody);
+        curl_.easySetopt(easy_, CURLOPT_WRITEDATA, &body_);
         // An answer that announces more than the limit is refused before its body comes.
-        curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body_.limit));
-        added_ = curl_multi_add_handle(multi_, easy_) == CURLM_OK;
+        curl_.easySetopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body_.limit));
+        added_ = curl_.multiAddHandle(multi_, easy_) == CURLM_OK;
     }
     ~Transfer()
     {
         if (added_)
-            curl_multi_remove_handle(multi_, easy_);
+            curl_.multiRemoveHandle(multi_, easy_);
         if (headers_)
-            curl_slist_free_all(headers_);
+            curl_.slistFreeAll(headers_);
         if (easy_)
-            curl_easy_cleanup(easy_);
+            curl_.easyCleanup(easy_);
         if (multi_)
-            curl_multi_cleanup(multi_);
+            curl_.multiCleanup(multi_);
     }
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
@@ -226,27 +203,24 @@ public:
         if (!added_)
             return false;
         int running = 0;
-        // A transfer is added only when the library was loaded whole, so
-        // every function of it is there.
-        // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage)
-        CURLMcode mc = curl_multi_perform(multi_, &running);
+        CURLMcode mc = curl_.multiPerform(multi_, &running);
         while (mc == CURLM_OK && running > 0 && !stop_) {
             // Wakes for the transfer's sockets, its time-outs and interrupt().
-            mc = curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            mc = curl_.multiPoll(multi_, nullptr, 0, 1000, nullptr);
             if (mc == CURLM_OK && !stop_)
-                mc = curl_multi_perform(multi_, &running);
+                mc = curl_.multiPerform(multi_, &running);
         }
         if (mc != CURLM_OK || stop_)
             return false;
         CURLcode rc = CURLE_FAILED_INIT;
         int left = 0;
-        while (const CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+        while (const CURLMsg* m = curl_.multiInfoRead(multi_, &left)) {
             if (m->msg == CURLMSG_DONE && m->easy_handle == easy_)
                 rc = m->data.result;
         }
         long status = 0;
         if (rc == CURLE_OK)
-            curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+            curl_.easyGetinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
         return rc == CURLE_OK && status >= 200 && status <= 299;
     }
 
@@ -256,12 +230,13 @@ public:
         stop_ = true;
         // A multi handle exists only when the library was loaded whole.
         if (multi_)
-            curl_multi_wakeup(multi_); // NOLINT(clang-analyzer-core.CallAndMessage)
+            curl_.multiWakeup(multi_);
     }
 
     const QByteArray& body() const { return body_.bytes; }
 
 private:
+    const CurlLibrary& curl_ = curlLibrary();
     QByteArray address_;
     Body body_;
     CURL* easy_ = nullptr;

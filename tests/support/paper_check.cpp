@@ -46,11 +46,24 @@ bool isGridPen(const QColor& c)
     return std::min({ c.red(), c.green(), c.blue() }) > 160;
 }
 
-void addSegment(std::vector<Rule>& rules, QPoint a, QPoint b, size_t index, int penWidth)
+/**
+ * Calls @p add with each straight stretch of a line, a polyline or a box
+ * outline record, in drawing order (a box from its first corner round);
+ * other records have none.
+ */
+template <typename Add> void forEachStretch(const Record& r, Add add)
 {
-    if (a == b || (a.x() != b.x() && a.y() != b.y()))
-        return;
-    rules.push_back(Rule { QLine(a, b), index, std::max(0, penWidth) / 2 });
+    if ((r.op == Op::Line || r.op == Op::Polyline) && r.points.size() >= 2) {
+        for (qsizetype k = 1; k < r.points.size(); ++k)
+            add(r.points[k - 1], r.points[k]);
+    } else if (r.op == Op::Rectangle && r.points.size() == 2) {
+        const QPoint a = r.points[0], b = r.points[1];
+        const QPoint c(b.x(), a.y()), d(a.x(), b.y());
+        add(a, c);
+        add(c, b);
+        add(b, d);
+        add(d, a);
+    }
 }
 
 std::vector<Rule> rulesOf(const std::vector<Record>& records)
@@ -60,17 +73,10 @@ std::vector<Rule> rulesOf(const std::vector<Record>& records)
         const Record& r = records[i];
         if (r.penStyle == Qt::NoPen || isWhite(r.penColor))
             continue;
-        if ((r.op == Op::Line || r.op == Op::Polyline) && r.points.size() >= 2) {
-            for (qsizetype k = 1; k < r.points.size(); ++k)
-                addSegment(rules, r.points[k - 1], r.points[k], i, r.penWidth);
-        } else if (r.op == Op::Rectangle && r.points.size() == 2) {
-            const QPoint a = r.points[0], b = r.points[1];
-            const QPoint c(b.x(), a.y()), d(a.x(), b.y());
-            addSegment(rules, a, c, i, r.penWidth);
-            addSegment(rules, c, b, i, r.penWidth);
-            addSegment(rules, b, d, i, r.penWidth);
-            addSegment(rules, d, a, i, r.penWidth);
-        }
+        forEachStretch(r, [&](QPoint a, QPoint b) {
+            if (a != b && (a.x() == b.x() || a.y() == b.y()))
+                rules.push_back(Rule { QLine(a, b), i, std::max(0, r.penWidth) / 2 });
+        });
     }
     return rules;
 }
@@ -99,16 +105,8 @@ std::vector<Stroke> strokesOf(const std::vector<Record>& records)
             if (a != b)
                 strokes.push_back(Stroke { QLineF(a, b), i, half });
         };
-        if ((r.op == Op::Line || r.op == Op::Polyline) && r.points.size() >= 2) {
-            for (qsizetype k = 1; k < r.points.size(); ++k)
-                add(r.points[k - 1], r.points[k]);
-        } else if (r.op == Op::Rectangle && r.points.size() == 2) {
-            const QPointF a = r.points[0], b = r.points[1];
-            add(a, QPointF(b.x(), a.y()));
-            add(QPointF(b.x(), a.y()), b);
-            add(b, QPointF(a.x(), b.y()));
-            add(QPointF(a.x(), b.y()), a);
-        } else if (r.op == Op::Arc && r.points.size() == 4) {
+        forEachStretch(r, add);
+        if (r.op == Op::Arc && r.points.size() == 4) {
             const QRectF box = QRectF(QPointF(r.points[0]), QPointF(r.points[1])).normalized();
             const QPointF c = box.center();
             const auto angle = [&](QPoint p) { return std::atan2(-(p.y() - c.y()), p.x() - c.x()); };
