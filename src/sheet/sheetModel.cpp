@@ -350,6 +350,17 @@ int SheetModel::countUsedRows() const
     return kv::countUsedRows(recordCount(), [this](int r) { return rows_[r]->getKind(); });
 }
 
+QHash<QString, int> SheetModel::symbolCounts() const
+{
+    QHash<QString, int> counts;
+    for (int r = 1; r < gridRowCount(); ++r) {
+        const QString& symbol = cells_[r].at(ColKigou);
+        if (!symbol.isEmpty())
+            ++counts[symbol];
+    }
+    return counts;
+}
+
 // ---- Sheet operations -------------------------------------------------
 
 void SheetModel::newSheet()
@@ -361,9 +372,7 @@ void SheetModel::newSheet()
     syncRowList();
     priceInNotes_ = 0;
     teikaLabel_.clear();
-    hangDownWarnedRow_ = -1;
-    lastEditCol_ = lastEditRow_ = -1;
-    editStart_ = {};
+    forgetEdits();
     for (int r = 1; r < gridRowCount(); ++r)
         cells_[r].ref(ColNumber) = QString::number(r);
     endResetModel();
@@ -377,10 +386,16 @@ void SheetModel::takeSheet(SheetModel& other)
     rows_.swap(other.rows_);
     std::swap(priceInNotes_, other.priceInNotes_);
     std::swap(teikaLabel_, other.teikaLabel_);
-    hangDownWarnedRow_ = -1;
-    lastEditCol_ = lastEditRow_ = -1;
+    forgetEdits();
     endResetModel();
     emit teikaLabelChanged(teikaLabel_);
+}
+
+void SheetModel::forgetEdits()
+{
+    hangDownWarnedRow_ = -1;
+    lastEditCol_ = lastEditRow_ = -1;
+    editStart_ = {};
 }
 
 void SheetModel::refreshSheet()
@@ -731,38 +746,43 @@ QString SheetModel::editRefusal(int c, const QString& text)
 
 void SheetModel::beginEditText(int c, int r)
 {
-    editStart_.open = true;
+    editStart_ = {};
     editStart_.col = c;
     editStart_.row = r;
+    // Only a column with a range can refuse an edit and go back.
+    if (!kv::columnInputKind(c))
+        return;
     editStart_.cells = cells_;
-    editStart_.records.clear();
     editStart_.records.reserve(rows_.size());
     for (const auto& rec : rows_)
         editStart_.records.push_back(*rec);
 }
 
+bool SheetModel::isEditing(int c, int r) const
+{
+    return editStart_.col == c && editStart_.row == r;
+}
+
 void SheetModel::finishEditText(int c, int r)
 {
-    if (!editStart_.open || editStart_.col != c || editStart_.row != r)
+    if (!isEditing(c, r))
         return;
-    editStart_.open = false;
+    const EditStart start = std::exchange(editStart_, {});
     const QString message = editRefusal(c, cell(c, r));
     if (message.isEmpty())
         return;
     showMessage(message);
     // The sheet as it was when the edit began: the cells, and the records the
     // values typed on the way went into.
-    if (editStart_.cells.size() == cells_.size() && editStart_.records.size() == rows_.size()) {
+    if (start.cells.size() == cells_.size() && start.records.size() == rows_.size()) {
         beginBatch();
         for (int row = 0; row < gridRowCount(); ++row)
             for (int col = 0; col < ColumnCount; ++col)
-                setCell(col, row, editStart_.cells[size_t(row)].at(col));
+                setCell(col, row, start.cells[size_t(row)].at(col));
         for (size_t i = 0; i < rows_.size(); ++i)
-            *rows_[i] = editStart_.records[i];
+            *rows_[i] = start.records[i];
         endBatch();
     }
-    editStart_.cells.clear();
-    editStart_.records.clear();
     emit editRefused(c, r, cell(c, r));
 }
 
@@ -806,7 +826,7 @@ void SheetModel::setEditText(int c, int r, const QString& text)
         lastEditRow_ = r;
         hangDownWarnedRow_ = -1;
     }
-    if (!editStart_.open || editStart_.col != c || editStart_.row != r)
+    if (!isEditing(c, r))
         beginEditText(c, r);
     // A number no room or luminaire can have is shown as typed, but the
     // records keep their values and the results show "---" until the edit

@@ -8,6 +8,7 @@
 #include "sheet/document/sheetColumns.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -77,6 +78,8 @@ public:
     int findRoomRow(int row) const;
     /** Index of the last row holding a room or a luminaire plus 1; 0 when there is none. */
     int countUsedRows() const;
+    /** The number of grid rows whose symbol cell holds each symbol (an empty cell counts for none). */
+    QHash<QString, int> symbolCounts() const;
 
     // ---- Sheet operations ----------------------------------------------
     /**
@@ -200,6 +203,10 @@ signals:
 
 private:
     void showMessage(const QString& text);
+    /** Whether the edit under way is the one of (col, row). */
+    bool isEditing(int col, int row) const;
+    /** Forgets the edit under way and the cell last edited (a sheet replaced). */
+    void forgetEdits();
     /** "---" for the results the text typed into (col, row) feeds while it is not allowed. */
     void showHeldResults(int col, int row);
     /** showKiguCells with the room row @p roomRow of the row's block already known (-1 none). */
@@ -245,9 +252,8 @@ private:
     int lastEditCol_ = -1;
     int lastEditRow_ = -1;
     bool inMessage_ = false;
-    /** The sheet when the edit under way began. */
+    /** The edit under way (col -1: none), and the sheet when it began where the edit can be refused. */
     struct EditStart {
-        bool open = false;
         int col = -1;
         int row = -1;
         std::vector<CellRow> cells;

@@ -213,8 +213,9 @@ void TfmLuxList::showList()
     const int current = sg->currentRow();
     setRowCount(entryCount() + 2);
     sg->clearContents();
+    const QHash<QString, int> counts = sheetSymbolCounts();
     for (int n = 1; n <= entryCount(); ++n)
-        showListRow(n);
+        showListRow(n, counts);
     if (current >= 0)
         sg->setCurrentCell(std::min(current, sg->rowCount() - 1), std::max(sg->currentColumn(), 0));
     paintRowRange();
@@ -222,6 +223,11 @@ void TfmLuxList::showList()
 }
 
 void TfmLuxList::showListRow(int n)
+{
+    showListRow(n, sheetSymbolCounts());
+}
+
+void TfmLuxList::showListRow(int n, const QHash<QString, int>& counts)
 {
     const hinbanData* e = entry(n - 1);
     if (!e)
@@ -242,7 +248,7 @@ void TfmLuxList::showListRow(int n)
     if (!e->hasPhotometry())
         return;
     set(ColKigou, e->kigou);
-    set(ColCount, QString::number(rowsUsing(*e)));
+    set(ColCount, QString::number(counts.value(e->kigou)));
     set(ColHinban, e->hinban);
     set(ColLamp, e->lampName);
     set(ColLumens, kv::formatFloat(QStringLiteral("0"), e->lumens));
@@ -314,11 +320,12 @@ void TfmLuxList::removeKigou(const QString& symbol)
 void TfmLuxList::recountList()
 {
     bool removed = false;
+    const QHash<QString, int> counts = sheetSymbolCounts();
     for (int i = entryCount() - 1; i >= 0; --i) {
         const hinbanData& e = entries_[static_cast<size_t>(i)];
         int count = 0;
         if (e.hasPhotometry()) {
-            count = rowsUsing(e);
+            count = counts.value(e.kigou);
             if (count == 0 && e.listKeep == 0) {
                 entries_.erase(entries_.begin() + i);
                 removed = true;
@@ -333,9 +340,9 @@ void TfmLuxList::recountList()
         showList();
 }
 
-int TfmLuxList::rowsUsing(const hinbanData& entry)
+QHash<QString, int> TfmLuxList::sheetSymbolCounts()
 {
-    return fmKalvista ? fmKalvista->countKigou(entry.kigou) : 0;
+    return fmKalvista && fmKalvista->sheet() ? fmKalvista->sheet()->symbolCounts() : QHash<QString, int>();
 }
 
 void TfmLuxList::followSheet(const SheetModel& sheet)
@@ -351,12 +358,15 @@ void TfmLuxList::followSheet(const SheetModel& sheet)
 
 void TfmLuxList::showCounts()
 {
+    if (entries_.empty())
+        return;
+    const QHash<QString, int> counts = sheetSymbolCounts();
     for (int i = 0; i < entryCount(); ++i) {
         const hinbanData& e = entries_[static_cast<size_t>(i)];
         QTableWidgetItem* item = sg->item(i, ColCount);
         // A row shows its count only while it shows its entry's data.
         if (item && e.hasPhotometry())
-            item->setText(QString::number(rowsUsing(e)));
+            item->setText(QString::number(counts.value(e.kigou)));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/hinbanData.h"
 #include "platform/core/fileSave.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -151,8 +152,10 @@ protected:
 
 private:
     void initListGrid();
-    /** The number of sheet rows whose symbol cell holds the entry's symbol (0 without a sheet). */
-    static int rowsUsing(const hinbanData& entry);
+    /** The number of sheet rows using each symbol (none without a sheet). */
+    static QHash<QString, int> sheetSymbolCounts();
+    /** showListRow with the sheet's counts of the symbols already taken. */
+    void showListRow(int n, const QHash<QString, int>& counts);
     void setRowCount(int count);
     void sgSelectCell(int row);
     kv::DocumentCatalogue* catalogue() const;
