@@ -511,13 +511,9 @@ bool TfmBunpu::calculate()
 {
     // The dialog comes up only when the calculation lasts; until then the
     // calculation asks it nothing but whether it was cancelled.
-    QProgressDialog progress(
-        QStringLiteral("照度分布を計算しています..."), QStringLiteral("キャンセル"), 0, kProgressSteps, this);
-    progress.setWindowTitle(QStringLiteral("照度分布"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setAutoReset(false);
-    progress.setAutoClose(false);
-    progress.setMinimumDuration(kv::kProgressDelayMs);
+    QProgressDialog progress(this);
+    kv::setUpProgress(
+        progress, QStringLiteral("照度分布"), QStringLiteral("照度分布を計算しています..."), kProgressSteps);
     progress.setValue(0);
     // A calculation that fails (memory running out in one of its threads)
     // leaves the layout and the types' results as they were and says so.

@@ -42,11 +42,10 @@ bool isCompletePdf(const QString& path)
     return file.read(4) == "xref";
 }
 
-// Draws the print on @p printer in @p orientation; true when the job ran to
-// its end with every page taken. However the drawing ends (an exception
-// included), the printer gets its orientation back, and the canvas has ended
-// the job and is bound nowhere.
-bool runJob(QPrinter& printer, QPageLayout::Orientation orientation, const std::function<void(const NewPage&)>& draw)
+} // namespace
+
+bool runPrintJob(
+    QPrinter& printer, QPageLayout::Orientation orientation, const std::function<void(const NewPage&)>& draw)
 {
     const auto restore
         = qScopeGuard([&printer, before = printer.pageLayout().orientation()] { printer.setPageOrientation(before); });
@@ -69,8 +68,6 @@ bool runJob(QPrinter& printer, QPageLayout::Orientation orientation, const std::
     return ran && !refused && printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
 }
 
-} // namespace
-
 bool printPages(QWidget* parent, QPageLayout::Orientation orientation, const std::function<void(const NewPage&)>& draw)
 {
     QPrinter& printer = kv::printer();
@@ -85,7 +82,7 @@ bool printPages(QWidget* parent, QPageLayout::Orientation orientation, const std
     }
     const QString fileName = printer.outputFileName();
     if (fileName.isEmpty()) {
-        if (runJob(printer, orientation, draw))
+        if (runPrintJob(printer, orientation, draw))
             return true;
         // The next print starts on engines that have not failed.
         renewPrinterEngines();
@@ -116,7 +113,7 @@ bool printPages(QWidget* parent, QPageLayout::Orientation orientation, const std
     job.setCreator(printer.creator());
     job.setPdfVersion(printer.pdfVersion());
     job.setFontEmbeddingEnabled(printer.fontEmbeddingEnabled());
-    if (!runJob(job, orientation, draw) || !isCompletePdf(file.temporaryPath())) {
+    if (!runPrintJob(job, orientation, draw) || !isCompletePdf(file.temporaryPath())) {
         // The old file stays as it was; the pending one goes with `file`.
         messageBox(QStringLiteral("印刷できませんでした\r\n") + QFileInfo(fileName).fileName(), MsgButtons::Ok, parent);
         return false;

@@ -7,12 +7,22 @@
 
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 namespace kv {
 
 /** Starts the next printer page; false when the printer refused. */
 using NewPage = std::function<bool()>;
+
+/**
+ * Draws a print on @p printer in @p orientation; true when the job ran to its
+ * end with every page taken. However the drawing ends (an exception
+ * included), the printer gets its orientation back, and the canvas has ended
+ * the job and is bound nowhere.
+ */
+bool runPrintJob(
+    QPrinter& printer, QPageLayout::Orientation orientation, const std::function<void(const NewPage&)>& draw);
 
 /**
  * Prints on the program's printer. The print dialog comes first: when it is

@@ -169,12 +169,8 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
     // A load that lasts shows how far it is and can be cancelled until the
     // new document replaces the shown one: the file is read, and the sheet
     // redrawn and recalculated, aside from the window.
-    QProgressDialog progress(QString::fromUtf16(kOpeningMessage), QStringLiteral("キャンセル"), 0, kLoadSteps, &window);
-    progress.setWindowTitle(QStringLiteral("開く"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setAutoReset(false);
-    progress.setAutoClose(false);
-    progress.setMinimumDuration(kProgressDelayMs);
+    QProgressDialog progress(&window);
+    kv::setUpProgress(progress, QStringLiteral("開く"), QString::fromUtf16(kOpeningMessage), kLoadSteps);
     progress.setValue(0);
     const auto part = [&progress](int from, int to) {
         return [&progress, from, to](qint64 done, qint64 total) {

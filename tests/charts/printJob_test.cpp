@@ -237,4 +237,24 @@ TEST_F(PrintToFile, AnExceptionWhileDrawingGivesThePrinterBackAndKeepsTheOldFile
     EXPECT_EQ(context.canvas, nullptr);
 }
 
+// The program's printer, printing on paper, gets its orientation back from
+// a drawing that throws (shown here on a printer writing a PDF).
+TEST_F(PrintToFile, AnExceptionWhileDrawingGivesThePrinterItsOrientationBack)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(work.file(QStringLiteral("job.pdf")));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    bool drawn = false;
+    EXPECT_THROW(kv::runPrintJob(printer, QPageLayout::Landscape,
+                     [&drawn](const kv::NewPage&) {
+                         drawn = true;
+                         throw std::runtime_error("a page could not be drawn");
+                     }),
+        std::runtime_error);
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(context.canvas, nullptr);
+}
+
 } // namespace

@@ -168,6 +168,18 @@ QWidget* dialogOwner(QWidget* owner)
 
 } // namespace
 
+void setUpProgress(QProgressDialog& dialog, const QString& title, const QString& text, int maximum)
+{
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(text);
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    dialog.setRange(0, maximum);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAutoReset(false);
+    dialog.setAutoClose(false);
+    dialog.setMinimumDuration(kProgressDelayMs);
+}
+
 bool waitWithProgress(
     const QString& text, const std::function<void()>& work, const std::function<void()>& interrupt, QWidget* owner)
 {
@@ -196,13 +208,8 @@ bool waitWithProgress(
         loop.quit();
     };
     // Busy: the dialog shows itself once the work has lasted kProgressDelayMs.
-    QPointer<QProgressDialog> dialog
-        = new QProgressDialog(text, QStringLiteral("キャンセル"), 0, 0, dialogOwner(owner));
-    dialog->setWindowTitle(QStringLiteral(" "));
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->setAutoReset(false);
-    dialog->setAutoClose(false);
-    dialog->setMinimumDuration(kProgressDelayMs);
+    QPointer<QProgressDialog> dialog = new QProgressDialog(dialogOwner(owner));
+    setUpProgress(*dialog, QStringLiteral(" "), text, 0);
     QObject::connect(dialog, &QProgressDialog::canceled, &loop, cancel);
     InputHold hold(dialog, cancel);
     gui->installEventFilter(&hold);

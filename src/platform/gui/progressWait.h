@@ -8,12 +8,21 @@
 
 #include <functional>
 
+class QProgressDialog;
 class QWidget;
 
 namespace kv {
 
 /** Work that lasts longer than this (ms) shows its progress. */
 inline constexpr int kProgressDelayMs = 500;
+
+/**
+ * Sets @p dialog up as every wait of the programs shows its progress:
+ * @p title, @p text, "キャンセル", a range of 0 to @p maximum (0: busy),
+ * application modal, shown once the work has lasted kProgressDelayMs, and
+ * left open at its value until the caller closes it.
+ */
+void setUpProgress(QProgressDialog& dialog, const QString& title, const QString& text, int maximum);
 
 /**
  * Runs @p work on a thread of its own while the window thread waits in an
