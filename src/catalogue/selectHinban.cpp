@@ -146,16 +146,19 @@ void TfmSelectHinban::FormCreate()
         e->installEventFilter(this);
     // The count or target and the values the sheet takes along are judged
     // when their edit is finished, as the number the leave conversion makes.
-    const auto refusal = [](kv::InputKind kind) {
-        return [kind](const QString& text) {
-            return kv::inputRefusal(kind, kv::parseRealDef(TfmTau2012::toHalfWidthDigits(text), 0));
+    // The quick calculation reads a count whole and a target as any number;
+    // the sheet takes the target and the count whole.
+    const auto refusal = [](kv::InputKind kind, kv::NumberReading reading) {
+        return [kind, reading](const QString& text) {
+            return kv::typedRefusal(kind, TfmTau2012::toHalfWidthDigits(text), reading);
         };
     };
     new kv::FinishedEdit(txtDaisuu, [this, refusal](const QString& text) {
-        return refusal(calcMode == 0 ? kv::InputKind::Count : kv::InputKind::TargetLux)(text);
+        return calcMode == 0 ? refusal(kv::InputKind::Count, kv::NumberReading::Whole)(text)
+                             : refusal(kv::InputKind::TargetLux, kv::NumberReading::Real)(text);
     });
-    new kv::FinishedEdit(txtSetLx, refusal(kv::InputKind::TargetLux));
-    new kv::FinishedEdit(txtSetDaisuu, refusal(kv::InputKind::Count));
+    new kv::FinishedEdit(txtSetLx, refusal(kv::InputKind::TargetLux, kv::NumberReading::Whole));
+    new kv::FinishedEdit(txtSetDaisuu, refusal(kv::InputKind::Count, kv::NumberReading::Whole));
     // A file dropped on the window goes to the IES import also over an edit
     // box: the boxes take no dropped text of their own.
     for (QLineEdit* e : findChildren<QLineEdit*>())

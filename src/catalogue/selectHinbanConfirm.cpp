@@ -104,6 +104,10 @@ void TfmSelectHinban::showEvent(QShowEvent* event)
     setResult(0);
     if (gboxCalcLx->isHidden())
         resize(width(), btnKiguSet->y() + btnKiguSet->height() + gboxKigouTouroku->height() + 10);
+    // The planner types a product number first: the window opens with the
+    // focus in its box, not on the page tabs.
+    if (pCtrlData->currentWidget() == TabSheetAimai && txtHinban->isEnabled())
+        txtHinban->setFocus(Qt::OtherFocusReason);
     QDialog::showEvent(event);
 }
 

@@ -3,6 +3,7 @@
 #include "catalogue/productPagePanel.h"
 #include "catalogue/selectHinban.h"
 #include "platform/fonts/fonts.h"
+#include "platform/gui/inputBox.h"
 #include "platform/gui/plainText.h"
 
 #include <QCheckBox>
@@ -285,6 +286,7 @@ void TfmSelectHinban::buildCommon()
     btnKiguSet->hide();
     btnKiguSet->setEnabled(false);
     btnCancel = button(this, QStringLiteral("btnCancel"), QStringLiteral("キャンセル"), 547, 250, 80);
+    kv::markDiscardsInput(btnCancel);
     btnTouroku = button(this, QStringLiteral("btnTouroku"), QStringLiteral("平均照度リストに追加"), 463, 280, 164);
     btnTouroku->hide();
     btnLxAveOut = button(this, QStringLiteral("btnLxAveOut"), QStringLiteral("平均照度リストを表示"), 463, 335, 164);

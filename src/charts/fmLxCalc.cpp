@@ -621,7 +621,9 @@ QString TfmLxCalc::editRefusal(int column, int row, const QString& text) const
 {
     if (column != 8 || row < 1)
         return {};
-    return kv::inputRefusal(mode_ == 0 ? kv::InputKind::Count : kv::InputKind::TargetLux, kv::parseRealDef(text, 0));
+    // Both are read as whole numbers.
+    return kv::typedRefusal(
+        mode_ == 0 ? kv::InputKind::Count : kv::InputKind::TargetLux, text, kv::NumberReading::Whole);
 }
 
 void TfmLxCalc::showHeldResults(int row)

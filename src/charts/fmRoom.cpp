@@ -113,6 +113,7 @@ TfmRoom::TfmRoom(QWidget* parent, Variant variant)
     btnTouroku->setGeometry(right - 184, buttonTop, 88, 28);
     btnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    kv::markDiscardsInput(btnCancel);
     btnCancel->setGeometry(right - 88, buttonTop, 88, 28);
     Button1 = new QPushButton(QStringLiteral("CEC / L 算出用の値登録"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -444,27 +445,24 @@ int TfmRoom::comboEnvironment() const
 
 void TfmRoom::watchNumberBoxes()
 {
-    // Typed sizes are read after their full-width digits turn into ASCII; a
-    // working plane that is not a number reads as -1.
-    const auto real = [](kv::InputKind kind, double fallback) {
-        return [kind, fallback](const QString& text) {
-            return kv::roomDialogRefusal(kind, kv::parseRealDef(TfmTau2012::toHalfWidthDigits(text), fallback));
-        };
+    // Typed sizes are read after their full-width digits turn into ASCII.
+    const auto real = [](kv::InputKind kind) {
+        return [kind](const QString& text) { return kv::roomDialogRefusal(kind, TfmTau2012::toHalfWidthDigits(text)); };
     };
-    new kv::FinishedEdit(txtMaguchi, real(kv::InputKind::Width, 0));
-    new kv::FinishedEdit(txtOkuyuki, real(kv::InputKind::Depth, 0));
-    new kv::FinishedEdit(txtTakasa, real(kv::InputKind::Height, 0));
-    new kv::FinishedEdit(txtCalcH, real(kv::InputKind::WorkPlane, -1));
-    const QString refused = kv::refusedInputMessage(kv::InputKind::Reflectance);
+    new kv::FinishedEdit(txtMaguchi, real(kv::InputKind::Width));
+    new kv::FinishedEdit(txtOkuyuki, real(kv::InputKind::Depth));
+    new kv::FinishedEdit(txtTakasa, real(kv::InputKind::Height));
+    new kv::FinishedEdit(txtCalcH, real(kv::InputKind::WorkPlane));
     if (variant_ == Variant::Sheet) {
         // The sheet registers only rooms the lumen method works with: a
-        // custom reflectance within the room record's limits, a whole
-        // number (-1 when it is not one).
-        const auto custom = [refused](int most) {
-            return [refused, most](const QString& text) {
-                const int v = kv::parseIntDef(TfmTau2012::toHalfWidthDigits(text), -1);
-                const QString message = kv::roomDialogRefusal(kv::InputKind::Reflectance, v);
-                return message.isEmpty() && v > most ? refused : message;
+        // custom reflectance within the room record's limits.
+        const auto custom = [](int most) {
+            return [most](const QString& text) {
+                const QString half = TfmTau2012::toHalfWidthDigits(text);
+                const QString message = kv::roomDialogRefusal(kv::InputKind::Reflectance, half);
+                return message.isEmpty() && kv::parseIntDef(half, 0) > most
+                    ? kv::refusedInputMessage(kv::InputKind::Reflectance)
+                    : message;
             };
         };
         new kv::FinishedEdit(txtTen, custom(roomData::kMaxCeilingReflectance));
@@ -475,10 +473,8 @@ void TfmRoom::watchNumberBoxes()
     // The selection program's combo boxes take any whole reflectance the rule
     // allows, typed as it is (no full-width conversion).
     for (QComboBox* combo : { cmbTen, cmbKabe, cmbYuka }) {
-        new kv::FinishedEdit(combo, [refused](const QString& text) {
-            int v = 0;
-            return kv::tryParseInt(text, v) ? kv::roomDialogRefusal(kv::InputKind::Reflectance, v) : refused;
-        });
+        new kv::FinishedEdit(
+            combo, [](const QString& text) { return kv::roomDialogRefusal(kv::InputKind::Reflectance, text); });
     }
 }
 

@@ -48,7 +48,7 @@ void connectRoomBoxes(const RoomBoxes& boxes, roomData& room, bool heightsInOrde
         const InputKind kind = s.kind;
         auto rule = [&room, heightsInOrder, kind](const QString& text) {
             const double v = parseRealDef(text, 0);
-            QString message = inputRefusal(kind, v);
+            QString message = typedRefusal(kind, text);
             // The other height as the room holds it: only one box is edited at a time.
             const bool outOfOrder = (kind == InputKind::Height && !(v > room.workPlane))
                 || (kind == InputKind::WorkPlane && !(room.height > v));
@@ -70,8 +70,7 @@ void connectRoomBoxes(const RoomBoxes& boxes, roomData& room, bool heightsInOrde
         const int fallback = r.fallback;
         follow(
             r.box, &QComboBox::currentTextChanged,
-            [fallback](
-                const QString& text) { return inputRefusal(InputKind::Reflectance, parseIntDef(text, fallback)); },
+            [](const QString& text) { return typedRefusal(InputKind::Reflectance, text); },
             [&room, field = r.field, fallback](const QString& text) { room.*field = parseIntDef(text, fallback); },
             handlers);
     }

@@ -33,9 +33,10 @@ struct RoomBoxHandlers {
 inline constexpr char16_t kHeightsOutOfOrder[] = u"計算させる高さを正しく設定してください";
 
 /**
- * Ties @p boxes to @p room, which outlives them. A size reads as a real (0
- * when its text is not a number), a reflectance as a whole number (70, 50 and
- * 10 when its text is not one). Each text the rule allows goes into its field
+ * Ties @p boxes to @p room, which outlives them. A size reads as a real, a
+ * reflectance as a whole number, each by the rule every room input follows
+ * (typedRefusal); an empty size is 0, an empty reflectance 70, 50 or 10.
+ * Each text the rule allows goes into its field
  * at once; any other leaves the field alone. Each edit is judged when it is
  * finished (FinishedEdit): a refused one brings the box and the field back to
  * what they held when it began. With @p heightsInOrder a ceiling that does not

@@ -2,6 +2,8 @@
 // Input ranges and their messages; counts that can be shown.
 #include "core/inputRules.h"
 
+#include "platform/core/numbers.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -34,6 +36,8 @@ QString refusedInputMessage(InputKind kind)
         return QStringLiteral("部屋形状を正しく入力してください");
     case InputKind::WorkPlane:
         return QStringLiteral("作業面高さを正しく入力してください");
+    case InputKind::HangDown:
+        return QStringLiteral("器具下がりの値を正しく登録してください");
     case InputKind::Reflectance:
         return QStringLiteral("反射率を正しく入力してください");
     case InputKind::TargetLux:
@@ -49,14 +53,55 @@ QString inputRefusal(InputKind kind, double value)
     return isAllowedInput(kind, value) ? QString() : refusedInputMessage(kind);
 }
 
-QString roomDialogRefusal(InputKind kind, double value)
+NumberReading usualReading(InputKind kind)
 {
-    const bool size = kind == InputKind::Width || kind == InputKind::Depth || kind == InputKind::Height;
-    if (size && !(value > 0))
+    return kind == InputKind::Count || kind == InputKind::Reflectance ? NumberReading::Whole : NumberReading::Real;
+}
+
+QString wholeNumberMessage()
+{
+    return QStringLiteral("整数で入力してください");
+}
+
+QString typedRefusal(InputKind kind, const QString& text, NumberReading reading)
+{
+    if (text.isEmpty())
+        return {};
+    double value = 0;
+    if (reading == NumberReading::Whole) {
+        int whole = 0;
+        if (tryParseInt(text, whole)) {
+            value = whole;
+        } else if (!tryParseReal(text, value)) {
+            return refusedInputMessage(kind);
+        } else if (std::floor(value) != value || text.contains(u'.') || text.contains(u'e', Qt::CaseInsensitive)) {
+            // A number that is not written whole would be shown but not used.
+            return wholeNumberMessage();
+        }
+    } else if (!tryParseReal(text, value)) {
         return refusedInputMessage(kind);
-    if (kind == InputKind::Height && value > 100)
+    }
+    if (kind == InputKind::Height && isAllowedInput(kind, value) && value > 100)
         return QStringLiteral("値はメートルで入力してください");
     return inputRefusal(kind, value);
+}
+
+QString typedRefusal(InputKind kind, const QString& text)
+{
+    return typedRefusal(kind, text, usualReading(kind));
+}
+
+QString roomDialogRefusal(InputKind kind, const QString& text)
+{
+    const QString message = typedRefusal(kind, text);
+    if (!message.isEmpty())
+        return message;
+    const bool size = kind == InputKind::Width || kind == InputKind::Depth || kind == InputKind::Height;
+    if (text.isEmpty() && (size || kind == InputKind::WorkPlane || kind == InputKind::Reflectance))
+        return refusedInputMessage(kind);
+    if (size && !(parseRealDef(text, 0) > 0))
+        return refusedInputMessage(kind);
+    return {};
 }
 
 bool isShowableCount(double n)

@@ -13,6 +13,7 @@ enum class InputKind {
     Depth, ///< room depth (m)
     Height, ///< ceiling height (m)
     WorkPlane, ///< working-plane height (m)
+    HangDown, ///< hang-down height of a luminaire below the ceiling (m)
     Reflectance, ///< ceiling, wall or floor reflectance (%)
     TargetLux, ///< target illuminance (lx)
     Count, ///< number of luminaires
@@ -32,16 +33,37 @@ QString refusedInputMessage(InputKind kind);
 /** The message that refuses @p value for @p kind; "" when isAllowedInput takes it. */
 QString inputRefusal(InputKind kind, double value);
 
+/** How a box reads the number typed into it. */
+enum class NumberReading {
+    Real, ///< any decimal number
+    Whole, ///< a whole number only ("1.0" is none)
+};
+
+/** How @p kind is read where nothing else is said: counts and reflectances whole, the rest real. */
+NumberReading usualReading(InputKind kind);
+
+/** The message that says a box takes whole numbers only. */
+QString wholeNumberMessage();
+
 /**
- * The message that refuses @p value for @p kind in a room dialog; "" when it
- * may be registered. A dialog registers a room for the calculations to come,
- * so it asks more than the boxes whose results follow each value (those take
- * 0 and show "---"): a width, depth and height above 0, and a height of at
- * most 100 m, a guard against sizes typed in millimetres
- * ("値はメートルで入力してください"). A reflectance, working plane, target or
- * count as inputRefusal.
+ * The message that refuses @p text typed for @p kind and read as @p reading
+ * (full-width digits already turned into ASCII where the box does that); ""
+ * when the text may stay. A number shown is the number used: an empty text
+ * may stay (nothing typed), any other must be a number of the reading (one
+ * that is a number but no whole one gets wholeNumberMessage) that
+ * isAllowedInput takes, and a ceiling height is at most 100 m, a guard
+ * against sizes typed in millimetres ("値はメートルで入力してください").
  */
-QString roomDialogRefusal(InputKind kind, double value);
+QString typedRefusal(InputKind kind, const QString& text, NumberReading reading);
+/** typedRefusal with the kind's usual reading. */
+QString typedRefusal(InputKind kind, const QString& text);
+
+/**
+ * typedRefusal for a room dialog, which registers a room for the
+ * calculations to come and so also needs a width, depth and height above 0
+ * (an empty one included) and a working plane.
+ */
+QString roomDialogRefusal(InputKind kind, const QString& text);
 
 /**
  * True when the count @p n, raised to the next whole number, fits a 32-bit

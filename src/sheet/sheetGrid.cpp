@@ -222,8 +222,13 @@ void SheetDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) con
 bool SheetDelegate::eventFilter(QObject* object, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        if (grid_->handleKey(static_cast<QKeyEvent*>(event)))
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (grid_->handleKey(key))
             return true;
+        // Escape abandons the edit: the cell and what it fed go back to what
+        // they held when it began; the editor then closes unjudged.
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
+            grid_->sheetModel()->cancelEditText(grid_->currentGridColumn(), grid_->currentGridRow());
     }
     if (event->type() == QEvent::FocusOut) {
         // A message raised while the user types takes the focus for a moment:
@@ -386,7 +391,13 @@ bool SheetGrid::handleKey(QKeyEvent* event)
     const int row = currentGridRow();
     switch (event->key()) {
     case Qt::Key_Tab:
-        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
+    case Qt::Key_Backtab:
+        // Ctrl+Tab leaves the grid as it leaves every table; Tab moves between its cells.
+        if (event->modifiers() & Qt::ControlModifier) {
+            leaveGrid(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+        if (event->key() == Qt::Key_Backtab || (event->modifiers() & (Qt::AltModifier | Qt::ShiftModifier)))
             return false;
         tabStep();
         return true;
@@ -414,6 +425,19 @@ bool SheetGrid::handleKey(QKeyEvent* event)
         return true;
     }
     return false;
+}
+
+void SheetGrid::leaveGrid(bool next)
+{
+    // The focus taken from the editor finishes its edit; a refused one
+    // gives the cell back to the planner.
+    bool refused = false;
+    const QMetaObject::Connection watch
+        = connect(sheet_, &SheetModel::editRefused, this, [&refused] { refused = true; });
+    setFocus(Qt::OtherFocusReason);
+    disconnect(watch);
+    if (!refused)
+        QWidget::focusNextPrevChild(next);
 }
 
 void SheetGrid::keyPressEvent(QKeyEvent* event)

@@ -96,8 +96,17 @@ public:
     void editCurrent();
     /** The Tab step from the current cell (also used by the editor). */
     void tabStep();
-    /** A key pressed in the grid or its editor: Tab, Delete, Shift and a comma; true when it was taken. */
+    /**
+     * A key pressed in the grid or its editor: Tab, Ctrl+Tab and
+     * Ctrl+Shift+Tab (the focus leaves the grid), Delete, Shift and a comma;
+     * true when it was taken.
+     */
     bool handleKey(QKeyEvent* event);
+    /**
+     * Moves the focus out of the grid to the next (or previous) widget of the
+     * window, the edit under way finished first; a refused edit keeps it here.
+     */
+    void leaveGrid(bool next);
     /** The comma message; the character is discarded. */
     static QString commaMessage();
     /**

@@ -78,6 +78,23 @@ double roomIndexOf(const roomData& room)
     return isUsableRoom(room) ? room.calcRoomIndex() : 0;
 }
 
+// The hang-down height of a luminaire row as the recalculation reads it; -1
+// for a text that is no number.
+double hangDownOf(const QString& text)
+{
+    double h2 = 0;
+    if (!text.isEmpty() && !kv::tryParseReal(text, h2))
+        h2 = -1;
+    return h2;
+}
+
+// True when a luminaire hanging @p h2 below the ceiling of @p room reaches
+// below its working plane (a room the lumen method cannot use has none).
+bool hangsTooLow(double h2, const roomData& room)
+{
+    return isUsableRoom(room) && h2 > room.height - room.workPlane + 1e-9;
+}
+
 // A column the room row types into its room.
 bool isRoomColumn(int c)
 {
@@ -179,7 +196,7 @@ QString SheetModel::columnCaption(int col)
 
 QString SheetModel::hangDownMessage()
 {
-    return QStringLiteral("器具下がりの値を正しく登録してください");
+    return kv::refusedInputMessage(kv::InputKind::HangDown);
 }
 
 // ---- Cells ------------------------------------------------------------
@@ -643,11 +660,8 @@ void SheetModel::recalcRoom(int a)
         if (!rows_[r]->hasKigu())
             continue;
         hinbanData& p = *rows_[r]->getHinban();
-        // The hang-down height is read as typed: a full-width digit is not a number here.
-        const QString h2Text = cell(ColHangDown, r);
-        double h2 = 0;
-        if (!h2Text.isEmpty() && !kv::tryParseReal(h2Text, h2))
-            h2 = -1;
+        // Full-width digits of a hang-down height count as in every other cell.
+        const double h2 = hangDownOf(half(cell(ColHangDown, r)));
         if (h2 < 0 || h2 > free + 1e-9) {
             // Once per bad entry: the same row stays quiet until its value is right again.
             if (hangDownWarnedRow_ != r) {
@@ -738,10 +752,43 @@ int SheetModel::makeBunpuList(int a, eList& layout, const std::function<void(hin
 
 // ---- Input ---------------------------------------------------------------
 
-QString SheetModel::editRefusal(int c, const QString& text)
+QString SheetModel::editRefusal(int c, int r, const QString& text) const
 {
     const std::optional<kv::InputKind> kind = kv::columnInputKind(c);
-    return kind ? kv::inputRefusal(*kind, kv::parseRealDef(half(text), 0)) : QString();
+    if (!kind)
+        return {};
+    const QString typed = half(text);
+    QString message = kv::typedRefusal(*kind, typed);
+    const luxData* rec = record(r);
+    if (!message.isEmpty() || !rec)
+        return message;
+    const QString hangDownRefused = hangDownMessage();
+    if (c == ColHangDown) {
+        const int b = findRoomRow(r);
+        if (rec->hasKigu() && b >= 0 && hangsTooLow(hangDownOf(typed), *rows_[size_t(b)]->getRoom()))
+            return hangDownRefused;
+        return {};
+    }
+    if (c != ColHeight && c != ColWorkPlane)
+        return {};
+    // A lower ceiling or a higher working plane must leave room for the
+    // luminaires that hang in the block; one that hung too low already stays.
+    const bool started = isEditing(c, r) && size_t(r) < editStart_.records.size();
+    roomData before = started ? *editStart_.records[size_t(r)].getRoom() : *rec->getRoom();
+    if (before.registered != 1)
+        before.resetWithoutSize();
+    roomData after = *rec->getRoom();
+    if (after.registered != 1)
+        after.resetWithoutSize();
+    (c == ColHeight ? after.height : after.workPlane) = kv::parseRealDef(typed, 0);
+    for (int k = r; k < recordCount() && (k == r || !rows_[size_t(k)]->hasRoom()); ++k) {
+        if (!rows_[size_t(k)]->hasKigu())
+            continue;
+        const double h2 = hangDownOf(half(cell(ColHangDown, k)));
+        if (h2 >= 0 && hangsTooLow(h2, after) && !hangsTooLow(h2, before))
+            return hangDownRefused;
+    }
+    return {};
 }
 
 void SheetModel::beginEditText(int c, int r)
@@ -749,7 +796,12 @@ void SheetModel::beginEditText(int c, int r)
     editStart_ = {};
     editStart_.col = c;
     editStart_.row = r;
-    // Only a column with a range can refuse an edit and go back.
+    if (r >= 0 && r < gridRowCount())
+        editStart_.rowCells = cells_[size_t(r)];
+    if (const luxData* rec = record(r))
+        editStart_.record = std::make_unique<luxData>(*rec);
+    // A column with a range can refuse an edit and go back: the values typed
+    // on the way may have reached the whole block.
     if (!kv::columnInputKind(c))
         return;
     editStart_.cells = cells_;
@@ -763,27 +815,48 @@ bool SheetModel::isEditing(int c, int r) const
     return editStart_.col == c && editStart_.row == r;
 }
 
+void SheetModel::restoreEditStart(const EditStart& start)
+{
+    beginBatch();
+    if (!start.cells.empty()) {
+        // The sheet as it was when the edit began: the cells, and the records
+        // the values typed on the way went into.
+        if (start.cells.size() == cells_.size() && start.records.size() == rows_.size()) {
+            for (int row = 0; row < gridRowCount(); ++row)
+                for (int col = 0; col < ColumnCount; ++col)
+                    setCell(col, row, start.cells[size_t(row)].at(col));
+            for (size_t i = 0; i < rows_.size(); ++i)
+                *rows_[i] = start.records[i];
+        }
+    } else if (start.row >= 0 && start.row < gridRowCount()) {
+        // A text column reaches its own row only: its cells and its record.
+        for (int col = 0; col < ColumnCount; ++col)
+            setCell(col, start.row, start.rowCells.at(col));
+        if (start.record && start.row < recordCount())
+            *rows_[size_t(start.row)] = *start.record;
+    }
+    endBatch();
+}
+
 void SheetModel::finishEditText(int c, int r)
 {
     if (!isEditing(c, r))
         return;
+    const QString message = editRefusal(c, r, cell(c, r));
     const EditStart start = std::exchange(editStart_, {});
-    const QString message = editRefusal(c, cell(c, r));
     if (message.isEmpty())
         return;
     showMessage(message);
-    // The sheet as it was when the edit began: the cells, and the records the
-    // values typed on the way went into.
-    if (start.cells.size() == cells_.size() && start.records.size() == rows_.size()) {
-        beginBatch();
-        for (int row = 0; row < gridRowCount(); ++row)
-            for (int col = 0; col < ColumnCount; ++col)
-                setCell(col, row, start.cells[size_t(row)].at(col));
-        for (size_t i = 0; i < rows_.size(); ++i)
-            *rows_[i] = start.records[i];
-        endBatch();
-    }
+    restoreEditStart(start);
     emit editRefused(c, r, cell(c, r));
+}
+
+void SheetModel::cancelEditText(int c, int r)
+{
+    if (!isEditing(c, r))
+        return;
+    const EditStart start = std::exchange(editStart_, {});
+    restoreEditStart(start);
 }
 
 void SheetModel::showHeldResults(int c, int r)
@@ -792,26 +865,37 @@ void SheetModel::showHeldResults(int c, int r)
     if (!kv::columnInputKind(c) || !rec)
         return;
     if (!isRoomColumn(c)) {
-        // A target or a count of this luminaire alone.
-        if (rec->hasKigu()) {
-            if (c == ColTargetLux) {
-                setCell(ColDaisuu, r, kDash);
-                setCell(ColLampTotal, r, kDash);
-            }
-            setCell(ColLux, r, kDash);
+        if (!rec->hasKigu())
+            return;
+        // A target, a count or a hang-down height of this luminaire alone.
+        if (c == ColHangDown) {
+            for (const int col : { ColSourceHeight, ColRitu, ColLampTotal, ColDaisuu })
+                setCell(col, r, kDash);
+        } else if (c == ColTargetLux) {
+            setCell(ColDaisuu, r, kDash);
+            setCell(ColLampTotal, r, kDash);
         }
+        setCell(ColLux, r, kDash);
         return;
     }
     if (!rec->hasRoom())
         return;
-    setCell(ColArea, r, kDash);
-    setCell(ColRoomIndex, r, kDash);
-    setCell(ColLux, r, kDash);
-    for (int k = r; k < recordCount() && (k == r || !rows_[k]->hasRoom()); ++k) {
-        if (!rows_[k]->hasKigu())
+    // Only what the value feeds: the area its sizes, the room index every
+    // size, the light-source height the heights, and the luminaires' results
+    // every value of the room.
+    const bool area = c == ColWidth || c == ColDepth;
+    const bool heights = c == ColHeight || c == ColWorkPlane;
+    if (area)
+        setCell(ColArea, r, kDash);
+    if (area || heights)
+        setCell(ColRoomIndex, r, kDash);
+    for (int k = r; k < recordCount() && (k == r || !rows_[size_t(k)]->hasRoom()); ++k) {
+        if (!rows_[size_t(k)]->hasKigu())
             continue;
         for (const int col : { ColRitu, ColLampTotal, ColDaisuu, ColLux })
             setCell(col, k, kDash);
+        if (heights)
+            setCell(ColSourceHeight, k, kDash);
     }
 }
 
@@ -831,7 +915,7 @@ void SheetModel::setEditText(int c, int r, const QString& text)
     // A number no room or luminaire can have is shown as typed, but the
     // records keep their values and the results show "---" until the edit
     // is finished (finishEditText).
-    if (!editRefusal(c, text).isEmpty()) {
+    if (!editRefusal(c, r, text).isEmpty()) {
         beginBatch();
         setCell(c, r, text);
         showHeldResults(c, r);

@@ -146,8 +146,18 @@ public:
      * held when the edit began, and editRefused says so.
      */
     void finishEditText(int col, int row);
-    /** The message refusing @p text in column @p col; "" when it is allowed. */
-    static QString editRefusal(int col, const QString& text);
+    /**
+     * The message refusing @p text in (col, row); "" when it is allowed. A
+     * hang-down height, and a ceiling or working-plane height of a room
+     * whose luminaires hang, must leave every luminaire of the block between
+     * the working plane and the ceiling.
+     */
+    QString editRefusal(int col, int row, const QString& text) const;
+    /**
+     * The edit of (col, row) is abandoned (Escape): the cells and the records
+     * go back to what they held when the edit began, recalculated.
+     */
+    void cancelEditText(int col, int row);
     /** The Delete key on (col, row): empties the cell and recalculates when it is a computed input. */
     void deleteCell(int col, int row);
     /**
@@ -209,6 +219,8 @@ private:
     void forgetEdits();
     /** "---" for the results the text typed into (col, row) feeds while it is not allowed. */
     void showHeldResults(int col, int row);
+    /** The hang-down heights of the block of room row @p roomRow fit @p room; false when one does not. */
+    bool hangDownsFit(int roomRow, const roomData& room) const;
     /** showKiguCells with the room row @p roomRow of the row's block already known (-1 none). */
     void showKiguCells(int row, int roomRow);
     void cellChanged(int col, int row);
@@ -252,11 +264,18 @@ private:
     int lastEditCol_ = -1;
     int lastEditRow_ = -1;
     bool inMessage_ = false;
-    /** The edit under way (col -1: none), and the sheet when it began where the edit can be refused. */
+    /**
+     * The edit under way (col -1: none): its cell's row as it began, and the
+     * whole sheet where the edit can be refused.
+     */
     struct EditStart {
         int col = -1;
         int row = -1;
+        CellRow rowCells;
+        std::unique_ptr<luxData> record;
         std::vector<CellRow> cells;
         std::vector<luxData> records;
     } editStart_;
+    /** Puts back the sheet as @p start holds it: the whole sheet where it was kept, else the edited row. */
+    void restoreEditStart(const EditStart& start);
 };

@@ -427,9 +427,12 @@ TEST_F(ProtocolTest, TheTargetAndCountTheSheetTakesAreJudgedWhenTheirEditIsFinis
     } cases[] = {
         { "txtSetLx", "150", End::Tab, {} },
         { "txtSetLx", "-10", End::Tab, target },
-        { "txtSetLx", "abc", End::Tab, {} },
+        { "txtSetLx", "abc", End::Tab, target },
+        // The sheet takes both as whole numbers.
+        { "txtSetLx", "500.5", End::Tab, QStringLiteral("整数で入力してください") },
         { "txtSetDaisuu", "-10", End::Tab, count },
-        { "txtSetDaisuu", "abc", End::Tab, {} },
+        { "txtSetDaisuu", "abc", End::Tab, count },
+        { "txtSetDaisuu", "1.0", End::Tab, QStringLiteral("整数で入力してください") },
         // Enter or a click on the register button finishes the edit: one
         // message, and the dialog stays open with the kept values.
         { "txtSetLx", "-10", End::Enter, target },

@@ -122,7 +122,7 @@ TEST_F(LxCalcTest, IlluminanceModeFromTypedCounts)
         const char* typed;
         int count;
     };
-    for (const Case& c : { Case { "4", 4 }, Case { "2.5", 0 }, Case { "abc", 0 }, Case { "12", 12 } }) {
+    for (const Case& c : { Case { "4", 4 }, Case { "", 0 }, Case { "12", 12 } }) {
         SCOPED_TRACE(c.typed);
         calc.sgSetEditText(8, 1, QString::fromUtf8(c.typed));
         EXPECT_EQ(calc.record(1).daisuuOverride, c.count);
@@ -239,9 +239,15 @@ TEST_F(LxCalcTest, RoomBoxesAndRefreshKeepTheRoom)
     EXPECT_EQ(calc.room().condition, 2);
     EXPECT_EQ(calc.cboxKankyou->currentIndex(), 2);
 
+    // A text that is no number leaves the room as it is until its edit ends.
     calc.cboxTen->setCurrentText(QStringLiteral("x"));
-    EXPECT_EQ(calc.room().ceilingReflectance, 70);
+    EXPECT_EQ(calc.room().ceilingReflectance, 50);
     calc.txtTakasa->setText(QStringLiteral("abc"));
+    EXPECT_EQ(calc.room().height, 2.7);
+    // An empty one reads as the box reads nothing typed.
+    calc.cboxTen->setCurrentText(QString());
+    EXPECT_EQ(calc.room().ceilingReflectance, 70);
+    calc.txtTakasa->setText(QString());
     EXPECT_EQ(calc.room().height, 0);
 }
 
@@ -285,6 +291,7 @@ TEST_F(LxCalcTest, CountsAndTargetsAreJudgedWhenTheCellIsLeft)
 {
     const QString count = QStringLiteral("台数を正しく入力してください");
     const QString target = QStringLiteral("照度を正しく入力してください");
+    const QString whole = QStringLiteral("整数で入力してください");
     const struct {
         int mode;
         const char* typed;
@@ -293,13 +300,15 @@ TEST_F(LxCalcTest, CountsAndTargetsAreJudgedWhenTheCellIsLeft)
     } cases[] = {
         { 0, "150", {}, 150 },
         { 0, "-10", count, 4 },
-        { 0, "abc", {}, 0 },
+        { 0, "abc", count, 4 },
+        { 0, "2.5", whole, 4 },
         { 1, "150", {}, 150 },
         { 1, "-10", target, 500 },
-        { 1, "abc", {}, 0 },
-        // A target that is not an integer reads as 0, and its count shows as any other.
-        { 1, "500.5", {}, 0 },
-        { 1, "500.0", {}, 0 },
+        { 1, "abc", target, 500 },
+        // Both are read as whole numbers: a number that is not one would be
+        // shown while another is used.
+        { 1, "500.5", whole, 500 },
+        { 1, "500.0", whole, 500 },
     };
     fillRows(1);
     calc.refreshLxCalc();

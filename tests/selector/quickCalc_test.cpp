@@ -266,11 +266,14 @@ TEST_F(MainWindowTest, TheCountOrTargetIsJudgedWhenItsEditIsFinished)
     } cases[] = {
         { 0, "150", "" },
         { 0, "-10", "台数を正しく入力してください" },
-        { 0, "abc", "" },
+        { 0, "abc", "台数を正しく入力してください" },
+        { 0, "2.5", "整数で入力してください" },
         { 0, "－１０", "台数を正しく入力してください" },
         { 1, "150", "" },
         { 1, "-10", "照度を正しく入力してください" },
-        { 1, "abc", "" },
+        { 1, "abc", "照度を正しく入力してください" },
+        // The quick calculation takes any target number.
+        { 1, "500.5", "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " typed " + c.typed);

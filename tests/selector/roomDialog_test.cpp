@@ -123,7 +123,7 @@ TEST(SelectionRoomDialog, RefusalsAndAcceptances)
             with([](Entry& e) { e.environment = -1, e.environmentText = "とても良い"; }), {}, 70, 50, 30, 0 },
         { "letter in the floor reflectance", with([](Entry& e) { e.floorRefl = "a"; }), refl },
         { "empty ceiling reflectance", with([](Entry& e) { e.ceiling = ""; }), refl },
-        { "reflectance not whole", with([](Entry& e) { e.wall = "50.5"; }), refl },
+        { "reflectance not whole", with([](Entry& e) { e.wall = "50.5"; }), QStringLiteral("整数で入力してください") },
         { "full-width reflectance", with([](Entry& e) { e.wall = "５０"; }), refl },
         { "reflectance refused before the shape", with([](Entry& e) { e.ceiling = "x", e.width = ""; }), refl },
         { "comma in floor", with([](Entry& e) { e.floor = "1,2F"; }), "階数登録にはカンマ(,)を使用しないでください" },

@@ -1058,26 +1058,25 @@ TEST_F(MainWindowTest, EditorSurvivesTheHangDownMessage)
         kv::DialogSeam* back_;
     };
     fillBlock();
+    // A hang-down height no luminaire can have, as a document may hold it:
+    // the recalculation says so while a value of its block is typed.
+    sheet.setCell(C::ColHangDown, 2, QStringLiteral("-.5"));
     w.show();
     w.activateWindow();
     FocusStealer boxes(&dialogs);
-    grid.setCurrentCell(C::ColHangDown, 2);
+    grid.setCurrentCell(C::ColTargetLux, 2);
     grid.setFocus();
-    kvtest::typeText(&grid, QStringLiteral("-"));
+    kvtest::typeText(&grid, QStringLiteral("6"));
     QApplication::processEvents();
     SheetEditor* e = grid.inplaceEditor();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(boxes.shown, 1);
     EXPECT_EQ(boxes.messages, QStringList { SheetModel::hangDownMessage() });
-    EXPECT_EQ(e->text(), "-");
-    kvtest::typeText(e, QStringLiteral("."));
-    EXPECT_EQ(boxes.shown, 1);
-    kvtest::pressKey(e, Qt::Key_Backspace);
-    kvtest::pressKey(e, Qt::Key_Backspace);
-    kvtest::typeText(e, QStringLiteral("0.3"));
+    EXPECT_EQ(e->text(), "6");
+    // The same entry is not told again, and the editor keeps every key.
+    kvtest::typeText(e, QStringLiteral("00"));
     EXPECT_EQ(grid.inplaceEditor(), e);
-    EXPECT_EQ(e->text(), "0.3");
-    EXPECT_EQ(sheet.cell(C::ColSourceHeight, 2), "1.9");
+    EXPECT_EQ(e->text(), "600");
     EXPECT_EQ(boxes.shown, 1);
 }
 
@@ -1252,6 +1251,9 @@ TEST_F(MainWindowTest, EachNumberCellIsJudgedWhenItsEditIsFinished)
     const QString plane = QStringLiteral("作業面高さを正しく入力してください");
     const QString target = QStringLiteral("照度を正しく入力してください");
     const QString count = QStringLiteral("台数を正しく入力してください");
+    const QString whole = QStringLiteral("整数で入力してください");
+    const QString metres = QStringLiteral("値はメートルで入力してください");
+    const QString hang = QStringLiteral("器具下がりの値を正しく登録してください");
     const struct {
         int col;
         int row;
@@ -1262,16 +1264,21 @@ TEST_F(MainWindowTest, EachNumberCellIsJudgedWhenItsEditIsFinished)
     } cases[] = {
         { C::ColCeiling, 1, "150", refl, [&] { return sheet.record(1)->getRoom()->ceilingReflectance; }, 0 },
         { C::ColCeiling, 1, "-10", refl, [&] { return sheet.record(1)->getRoom()->ceilingReflectance; }, 0 },
-        { C::ColCeiling, 1, "abc", {}, [&] { return sheet.record(1)->getRoom()->ceilingReflectance; }, 0 },
+        { C::ColCeiling, 1, "abc", refl, [&] { return sheet.record(1)->getRoom()->ceilingReflectance; }, 0 },
+        { C::ColCeiling, 1, "55.5", whole, [&] { return sheet.record(1)->getRoom()->ceilingReflectance; }, 0 },
         { C::ColWidth, 1, "150", {}, [&] { return sheet.record(1)->getRoom()->width; }, 150 },
         { C::ColWidth, 1, "-10", shape, [&] { return sheet.record(1)->getRoom()->width; }, 0 },
-        { C::ColWidth, 1, "abc", {}, [&] { return sheet.record(1)->getRoom()->width; }, 0 },
+        { C::ColWidth, 1, "abc", shape, [&] { return sheet.record(1)->getRoom()->width; }, 0 },
         { C::ColHeight, 1, "-10", shape, [&] { return sheet.record(1)->getRoom()->height; }, 0 },
+        { C::ColHeight, 1, "150", metres, [&] { return sheet.record(1)->getRoom()->height; }, 0 },
         { C::ColWorkPlane, 1, "-10", plane, [&] { return sheet.record(1)->getRoom()->workPlane; }, 0 },
         { C::ColTargetLux, 2, "-10", target, [&] { return sheet.record(2)->getHinban()->targetLux; }, 0 },
-        { C::ColTargetLux, 2, "abc", {}, [&] { return sheet.record(2)->getHinban()->targetLux; }, 0 },
+        { C::ColTargetLux, 2, "abc", target, [&] { return sheet.record(2)->getHinban()->targetLux; }, 0 },
+        { C::ColHangDown, 2, "-0.5", hang, [&] { return sheet.record(2)->getHinban()->hangDown; }, 0 },
+        { C::ColHangDown, 2, "0.5", {}, [&] { return sheet.record(2)->getHinban()->hangDown; }, 0.5 },
         { C::ColDaisuuOverride, 2, "150", {}, [&] { return sheet.record(2)->getHinban()->daisuuOverride; }, 150 },
         { C::ColDaisuuOverride, 2, "-10", count, [&] { return sheet.record(2)->getHinban()->daisuuOverride; }, 0 },
+        { C::ColDaisuuOverride, 2, "2.5", whole, [&] { return sheet.record(2)->getHinban()->daisuuOverride; }, 0 },
         // An empty row: the "1" typed on the way registered a room there, which the refusal takes back.
         { C::ColCeiling, 5, "150", refl, [&] { return sheet.getRowKind(5); }, 0 },
     };

@@ -178,7 +178,9 @@ TEST_F(SheetTest, HangDownHeightTable)
     } cases[] = {
         { "", false, "2.2", 0, 100.0 / (20 * 2.2) }, { "0.3", false, "1.9", 0.3, 100.0 / (20 * 1.9) },
         { "2.2", false, "0", 2.2, 0 }, { "2.3", true, "", 0, 0 }, { "abc", true, "", 0, 0 }, { "-", true, "", 0, 0 },
-        { "-0.1", true, "", 0, 0 }, { "０.３", true, "", 0, 0 }, // read as typed: full-width is not a number here
+        { "-0.1", true, "", 0, 0 },
+        // Full-width digits count as in every other cell.
+        { "０.３", false, "1.9", 0.3, 100.0 / (20 * 1.9) },
     };
     for (const auto& x : cases) {
         sheet.newSheet();
@@ -188,10 +190,19 @@ TEST_F(SheetTest, HangDownHeightTable)
         sheet.setCell(C::ColSourceHeight, 1, QStringLiteral("old"));
         sheet.record(1)->getHinban()->hangDown = 0;
         sheet.setEditText(C::ColHangDown, 1, QString::fromUtf8(x.h2));
+        EXPECT_TRUE(messages.isEmpty()) << x.h2;
         if (x.refused) {
+            // Nothing is said while typing; what the height feeds cannot be known.
+            EXPECT_EQ(cell(C::ColSourceHeight, 1), "---") << x.h2;
+            EXPECT_EQ(cell(C::ColDaisuu, 1), "---") << x.h2;
+            EXPECT_EQ(cell(C::ColArea, 1), "100") << x.h2;
+            sheet.finishEditText(C::ColHangDown, 1);
             EXPECT_EQ(messages, QStringList { SheetModel::hangDownMessage() }) << x.h2;
+            EXPECT_EQ(cell(C::ColHangDown, 1), "") << x.h2;
             EXPECT_EQ(cell(C::ColSourceHeight, 1), "old") << x.h2;
+            EXPECT_DOUBLE_EQ(sheet.record(1)->getHinban()->hangDown, 0) << x.h2;
         } else {
+            sheet.finishEditText(C::ColHangDown, 1);
             EXPECT_TRUE(messages.isEmpty()) << x.h2;
             EXPECT_EQ(cell(C::ColSourceHeight, 1), x.sourceHeight) << x.h2;
             EXPECT_DOUBLE_EQ(sheet.record(1)->getHinban()->hangDown, x.hangDown) << x.h2;
@@ -202,27 +213,73 @@ TEST_F(SheetTest, HangDownHeightTable)
     }
 }
 
-TEST_F(SheetTest, BadHangDownIsReportedOncePerEntryAndStopsTheBlock)
+TEST_F(SheetTest, AHeightThatLeavesNoRoomForAHangingLuminaireIsRefusedWhenItsEditIsFinished)
+{
+    // 3 m ceiling, working plane 0.8 m, a luminaire hanging 1.5 m in the second row.
+    putRoomAndKigu(1, office(), ownUProduct(), 500);
+    putKigu(2, ownUProduct(), 500);
+    sheet.refreshSheet();
+    sheet.setEditText(C::ColHangDown, 2, QStringLiteral("1.5"));
+    sheet.finishEditText(C::ColHangDown, 2);
+    ASSERT_TRUE(messages.isEmpty());
+    const QString count = cell(C::ColDaisuu, 2);
+    const struct {
+        int col;
+        const char* typed;
+        bool refused;
+    } cases[] = {
+        { C::ColHeight, "2.2", true }, // 2.2 - 0.8 < 1.5
+        { C::ColHeight, "2.3", false },
+        { C::ColWorkPlane, "1.6", true },
+        { C::ColWorkPlane, "1.5", false },
+        // A room the lumen method cannot use yet is not judged by its luminaires.
+        { C::ColHeight, "0.5", false },
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(std::to_string(x.col) + " typed " + x.typed);
+        messages.clear();
+        const QString kept = cell(x.col, 1);
+        sheet.setEditText(x.col, 1, QString::fromUtf8(x.typed));
+        EXPECT_TRUE(messages.isEmpty());
+        if (x.refused) {
+            EXPECT_EQ(cell(C::ColSourceHeight, 2), "---");
+        }
+        sheet.finishEditText(x.col, 1);
+        if (x.refused) {
+            EXPECT_EQ(messages, QStringList { SheetModel::hangDownMessage() });
+            EXPECT_EQ(cell(x.col, 1), kept);
+            EXPECT_EQ(cell(C::ColDaisuu, 2), count);
+        } else {
+            EXPECT_TRUE(messages.isEmpty());
+            EXPECT_EQ(cell(x.col, 1), QString::fromUtf8(x.typed));
+        }
+        sheet.setEditText(x.col, 1, kept);
+        sheet.finishEditText(x.col, 1);
+    }
+}
+
+TEST_F(SheetTest, ABadHangDownFromADocumentIsReportedOncePerEntryAndStopsTheBlock)
 {
     putRoomAndKigu(1, office(), ownUProduct(), 500);
     putKigu(2, ownUProduct(), 500);
     sheet.refreshSheet();
+    // A hang-down height no luminaire can have, as a document may hold it.
+    sheet.setCell(C::ColHangDown, 1, QStringLiteral("-.5"));
     sheet.setCell(C::ColDaisuu, 2, QStringLiteral("kept"));
-    sheet.setEditText(C::ColHangDown, 1, QStringLiteral("-"));
-    sheet.setEditText(C::ColHangDown, 1, QStringLiteral("-."));
-    sheet.setEditText(C::ColHangDown, 1, QStringLiteral("-.5"));
-    EXPECT_EQ(messages.size(), 1);
-    EXPECT_EQ(cell(C::ColDaisuu, 2), "kept"); // rows below keep their cells
-    EXPECT_EQ(cell(C::ColHangDown, 1), "-.5"); // the typed text stays
-    sheet.setEditText(C::ColHangDown, 1, QStringLiteral("0.5"));
-    EXPECT_EQ(messages.size(), 1);
-    EXPECT_EQ(cell(C::ColDaisuu, 2), "17");
-    sheet.setEditText(C::ColHangDown, 1, QStringLiteral("x"));
-    EXPECT_EQ(messages.size(), 2); // a new bad entry is reported again
-    // Typing into another cell of the stopped block is a new entry too, once.
     sheet.setEditText(C::ColTargetLux, 2, QStringLiteral("6"));
     sheet.setEditText(C::ColTargetLux, 2, QStringLiteral("60"));
-    EXPECT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(cell(C::ColDaisuu, 2), "kept"); // rows below keep their cells
+    sheet.finishEditText(C::ColTargetLux, 2);
+    // Typing into another cell of the stopped block is a new entry, said once.
+    sheet.setEditText(C::ColDaisuuOverride, 2, QStringLiteral("3"));
+    EXPECT_EQ(messages.size(), 2);
+    sheet.finishEditText(C::ColDaisuuOverride, 2);
+    // Typed right, the block is computed again: 60 lx needs 2 of them.
+    sheet.setEditText(C::ColHangDown, 1, QStringLiteral("0.5"));
+    sheet.finishEditText(C::ColHangDown, 1);
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(cell(C::ColDaisuu, 2), "2");
 }
 
 // ---- Effective count --------------------------------------------------------
@@ -444,7 +501,7 @@ TEST_F(SheetTest, TypedRoomSizesFollowIntoAreaAndIndex)
     EXPECT_EQ(cell(C::ColArea, 1), "100");
     EXPECT_EQ(cell(C::ColRoomIndex, 1), "2.57"); // 100 / (20.5 x 1.9)
     EXPECT_EQ(cell(C::ColCondition, 1), "普通");
-    sheet.setEditText(C::ColCeiling, 1, QStringLiteral("55.7"));
+    sheet.setEditText(C::ColCeiling, 1, QStringLiteral("55"));
     EXPECT_EQ(r.ceilingReflectance, 55);
     // The typed cell keeps its text; the full-width digits turn ASCII on normalising.
     EXPECT_EQ(cell(C::ColWidth, 1), "１２．５");
@@ -663,6 +720,22 @@ TEST_F(SheetTest, ImpossibleInputsAreRefusedWhenTheirEditIsFinished)
         { "count -3", C::ColDaisuuOverride, "-3", "台数を正しく入力してください" },
         { "target beyond the integers", C::ColTargetLux, "99999999999999999999", "照度を正しく入力してください" },
         { "count beyond the integers", C::ColDaisuuOverride, "2147483648", "台数を正しく入力してください" },
+        // A number shown is the number used: a text that is none, or none of
+        // the kind the cell reads, is refused as well.
+        { "width abc", C::ColWidth, "abc", "部屋形状を正しく入力してください" },
+        { "depth 1,5 as typed", C::ColDepth, "1.5.", "部屋形状を正しく入力してください" },
+        { "work plane abc", C::ColWorkPlane, "abc", "作業面高さを正しく入力してください" },
+        { "target abc", C::ColTargetLux, "abc", "照度を正しく入力してください" },
+        { "ceiling 55.7 %", C::ColCeiling, "55.7", "整数で入力してください" },
+        { "count 2.5", C::ColDaisuuOverride, "2.5", "整数で入力してください" },
+        { "count abc", C::ColDaisuuOverride, "abc", "台数を正しく入力してください" },
+        // The ceiling height in millimetres, as the room dialogs refuse it.
+        { "height 150 m", C::ColHeight, "150", "値はメートルで入力してください" },
+        { "height 3000 m", C::ColHeight, "３０００", "値はメートルで入力してください" },
+        // The luminaire must hang between the ceiling and the working plane (3 - 0.8 m).
+        { "hang-down -0.5 m", C::ColHangDown, "-0.5", "器具下がりの値を正しく登録してください" },
+        { "hang-down 2.3 m", C::ColHangDown, "2.3", "器具下がりの値を正しく登録してください" },
+        { "hang-down abc", C::ColHangDown, "abc", "器具下がりの値を正しく登録してください" },
     };
     for (const auto& x : cases) {
         sheet.newSheet();
@@ -702,7 +775,9 @@ TEST_F(SheetTest, ImpossibleInputsAreRefusedWhenTheirEditIsFinished)
     // The limits themselves are values a room can have.
     messages.clear();
     for (const auto& [col, text] : { std::pair { C::ColCeiling, "100" }, std::pair { C::ColWall, "0" },
-             std::pair { C::ColWorkPlane, "0" }, std::pair { C::ColTargetLux, "0" } }) {
+             std::pair { C::ColWorkPlane, "0" }, std::pair { C::ColTargetLux, "0" }, std::pair { C::ColHeight, "100" },
+             std::pair { C::ColHangDown, "２" }, std::pair { C::ColTargetLux, "750.5" },
+             std::pair { C::ColDaisuuOverride, "" } }) {
         sheet.setEditText(col, 1, QString::fromUtf8(text));
         sheet.finishEditText(col, 1);
     }

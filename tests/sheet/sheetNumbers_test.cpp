@@ -76,6 +76,7 @@ TEST_F(SheetNumbersTest, ExtremeInputsNeverShowImpossibleNumbers)
             SCOPED_TRACE(QStringLiteral("column %1, input %2").arg(int(col)).arg(input.left(24)).toStdString());
             fill(ownUProduct(), 500);
             const int row = kv::columnDef(col)->edit == SheetModel::RoomInput ? 1 : 2;
+            const QString before = sheet.cell(col, row);
             sheet.setEditText(col, row, input);
             sheet.refreshSheet();
             sheet.setEditText(col, row, input);
@@ -88,21 +89,17 @@ TEST_F(SheetNumbersTest, ExtremeInputsNeverShowImpossibleNumbers)
                         << "row " << r << " column " << c << ": " << sheet.cell(c, r).left(40).toStdString();
                 }
             }
-            // A reflectance above 100 % is refused when the edit is finished,
-            // and so is a target or a count beyond what their records keep:
-            // the cell goes back to the room's 70, the row's 500 lx, or no
-            // count of its own.
-            sheet.finishEditText(col, row);
+            // What the cell refuses (a reflectance above 100 %, a target or a
+            // count beyond what their records keep, a number its reading
+            // cannot take) goes back when the edit is finished; the rest stays.
+            const bool refused = !sheet.editRefusal(col, row, input).isEmpty();
             const bool tooLarge = input == QStringLiteral("1e308")
                 || input == QStringLiteral("９９９９９９９９９９９９９９９９９９９９");
-            QString shown = input;
-            if (tooLarge && col == C::ColCeiling)
-                shown = QStringLiteral("70");
-            else if (tooLarge && col == C::ColTargetLux)
-                shown = QStringLiteral("500");
-            else if (tooLarge && col == C::ColDaisuuOverride)
-                shown = QString();
-            EXPECT_EQ(sheet.cell(col, row), shown);
+            if (tooLarge && (col == C::ColCeiling || col == C::ColTargetLux || col == C::ColDaisuuOverride)) {
+                EXPECT_TRUE(refused);
+            }
+            sheet.finishEditText(col, row);
+            EXPECT_EQ(sheet.cell(col, row), refused ? before : input);
 
             kv::SheetModelSource source(sheet, QStringLiteral("件名"), QStringLiteral("担当"), QStringLiteral("日付"));
             for (const QString& line : kv::makeSpreadsheetLines(source)) {

@@ -60,9 +60,11 @@ RoomBoxWindow roomBoxWindow(QWidget* window, const std::array<QWidget*, 7>& boxe
  * and nothing is said while typing; a text the room cannot take shows "---"
  * as the result. Leaving judges the text: a refused one gets its message
  * once, and the box, the room and the result go back to what they were,
- * with the focus on the box; any other stays, read as the Part reads it (a
- * size that is not a number is 0, a reflectance 70, 50 or 10), with the
- * result the same value gives when the program puts it into the box.
+ * with the focus on the box; any other stays (an empty size reads as 0, an
+ * empty reflectance as 70, 50 or 10), with the result the same value gives
+ * when the program puts it into the box. A text that is no number, or no
+ * whole number where a whole one is read, is refused: a number shown is the
+ * number used.
  */
 inline void typeIntoRoomBoxes(const RoomBoxWindow& w, ScriptedDialogs& dialogs)
 {
@@ -70,6 +72,8 @@ inline void typeIntoRoomBoxes(const RoomBoxWindow& w, ScriptedDialogs& dialogs)
     const char* plane = "作業面高さを正しく入力してください";
     const char* refl = "反射率を正しく入力してください";
     const char* order = "計算させる高さを正しく設定してください";
+    const char* metres = "値はメートルで入力してください";
+    const char* whole = "整数で入力してください";
     const struct {
         RoomBox box;
         const char* typed;
@@ -79,17 +83,19 @@ inline void typeIntoRoomBoxes(const RoomBoxWindow& w, ScriptedDialogs& dialogs)
     } cases[] = {
         { RoomBox::Width, "150", "", "", 150 },
         { RoomBox::Width, "-10", shape, shape, 0 },
-        { RoomBox::Width, "abc", "", "", 0 },
+        { RoomBox::Width, "abc", shape, shape, 0 },
         { RoomBox::Depth, "-10", shape, shape, 0 },
-        { RoomBox::Height, "150", "", "", 150 },
+        { RoomBox::Height, "100", "", "", 100 },
+        { RoomBox::Height, "150", metres, metres, 0 },
         { RoomBox::Height, "-10", shape, shape, 0 },
-        { RoomBox::Height, "abc", "", order, 0 },
+        { RoomBox::Height, "abc", shape, shape, 0 },
         { RoomBox::WorkPlane, "150", "", order, 150 },
         { RoomBox::WorkPlane, "-10", plane, plane, 0 },
-        { RoomBox::WorkPlane, "abc", "", "", 0 },
+        { RoomBox::WorkPlane, "abc", plane, plane, 0 },
         { RoomBox::Ceiling, "150", refl, refl, 0 },
         { RoomBox::Ceiling, "-10", refl, refl, 0 },
-        { RoomBox::Ceiling, "abc", "", "", 70 },
+        { RoomBox::Ceiling, "abc", refl, refl, 0 },
+        { RoomBox::Ceiling, "70.5", whole, whole, 0 },
         { RoomBox::Wall, "-10", refl, refl, 0 },
         { RoomBox::Floor, "150", refl, refl, 0 },
     };

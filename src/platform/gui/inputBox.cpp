@@ -60,6 +60,21 @@ protected:
 
 } // namespace
 
+namespace {
+// The property that marks a button discarding its window's input.
+constexpr char kDiscardsInput[] = "kvDiscardsInput";
+} // namespace
+
+void markDiscardsInput(QWidget* button)
+{
+    button->setProperty(kDiscardsInput, true);
+}
+
+bool discardsInput(const QWidget* widget)
+{
+    return widget && widget->property(kDiscardsInput).toBool();
+}
+
 bool isOutOfSight(const QWidget* box)
 {
     for (const QWidget* w = box; w; w = w->parentWidget()) {
@@ -145,8 +160,11 @@ bool FinishedEdit::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusOut: {
         // The box's own list or menu keeps the edit going; a box whose window
         // is being hidden (or destroyed) is left to its owner (finishEdits).
+        // A click on a button that discards the input leaves the edit to the
+        // window that hides (the focus has already moved to the button).
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && !isOutOfSight(box_))
+        const bool discarding = reason == Qt::MouseFocusReason && discardsInput(QApplication::focusWidget());
+        if (reason != Qt::PopupFocusReason && !discarding && !isOutOfSight(box_))
             finish(reason);
         break;
     }

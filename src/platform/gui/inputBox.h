@@ -30,7 +30,8 @@ void refuseBoxInput(QWidget* box, const QString& message, const QString& kept);
  *
  * An edit begins with the planner's first change of the text and finishes
  * with Enter, when the box loses the focus (Tab, a click elsewhere, a button
- * pressed, another window; not a list or menu of its own) or with finish().
+ * pressed, another window; not a list or menu of its own, nor a click on a
+ * button that discards the window's input) or with finish().
  * A finished text the rule refuses gets its message once (refuseBoxInput):
  * the box gets back the text it held when the edit began, and the Enter or
  * the mouse press that finished the edit does nothing more.
@@ -73,6 +74,17 @@ private:
     bool editing_ = false;
     bool refusing_ = false; ///< the refusal's message is up
 };
+
+/**
+ * Marks @p button as one that discards its window's input (キャンセル, 閉じる):
+ * the focus its click takes from a box leaves the box's edit unjudged, so the
+ * click cancels at once; the window that then hides takes the box back to
+ * the text its edit began with, without a word.
+ */
+void markDiscardsInput(QWidget* button);
+
+/** True when @p widget was marked by markDiscardsInput. */
+bool discardsInput(const QWidget* widget);
 
 /** The watcher of @p box; nullptr when it has none. */
 FinishedEdit* finishedEditOf(const QWidget* box);
