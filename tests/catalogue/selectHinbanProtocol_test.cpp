@@ -481,6 +481,32 @@ TEST_F(ProtocolTest, TheTargetAndCountTheSheetTakesAreJudgedWhenTheirEditIsFinis
     }
 }
 
+TEST_F(ProtocolTest, CancelDiscardsAnImpossibleTargetAtOnce)
+{
+    for (const bool byClick : { true, false }) {
+        SCOPED_TRACE(byClick ? "click on キャンセル" : "Escape");
+        window = std::make_unique<TfmSelectHinban>();
+        window->gboxSetLxDaisuu->show();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        window->setResult(0);
+        search(QStringLiteral("PD-300"));
+        window->txtSetLx->setText(QStringLiteral("500"));
+        dialogs.messages.clear();
+        // The focus stays in the box the planner typed -5 into.
+        kvtest::typeOver(window->txtSetLx, QStringLiteral("-5"));
+        ASSERT_TRUE(window->txtSetLx->hasFocus());
+        if (byClick)
+            kvtest::clickThroughWindow(window->btnCancel);
+        else
+            kvtest::keyThroughWindow(Qt::Key_Escape);
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(window->result(), kv::mrCancel);
+        EXPECT_EQ(window->txtSetLx->text(), QStringLiteral("500"));
+    }
+}
+
 TEST_F(ProtocolTest, AnEntryKeepsItsOwnSymbol)
 {
     hinbanData r;

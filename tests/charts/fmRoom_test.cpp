@@ -9,6 +9,8 @@
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -382,6 +384,105 @@ TEST(RoomDialog, CancelAndCloseLeaveTheRoomAlone)
     EXPECT_EQ(d.result(), 2);
     EXPECT_DOUBLE_EQ(room.width, 10);
     EXPECT_EQ(room.registered, 0);
+}
+
+TEST(RoomDialog, ButtonsThatDiscardTheInputCancelAtOnceThoseThatUseItJudgeItFirst)
+{
+    enum class End { ClickCancel, Escape, CloseBox, ClickRegister, Enter };
+    const struct {
+        TfmRoom::Variant variant;
+        const char* box;
+        End end;
+    } cases[] = {
+        { TfmRoom::Variant::Sheet, "txtMaguchi", End::ClickCancel },
+        { TfmRoom::Variant::Sheet, "txtMaguchi", End::Escape },
+        { TfmRoom::Variant::Sheet, "txtTakasa", End::CloseBox },
+        { TfmRoom::Variant::Sheet, "txtMaguchi", End::ClickRegister },
+        { TfmRoom::Variant::Sheet, "txtMaguchi", End::Enter },
+        { TfmRoom::Variant::Selection, "txtMaguchi", End::ClickCancel },
+        { TfmRoom::Variant::Selection, "cmbTen", End::ClickCancel },
+        { TfmRoom::Variant::Selection, "txtOkuyuki", End::Escape },
+        { TfmRoom::Variant::Selection, "txtMaguchi", End::ClickRegister },
+        { TfmRoom::Variant::Selection, "cmbTen", End::Enter },
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(std::string(x.box) + " end " + std::to_string(int(x.end)) + " variant "
+            + std::to_string(int(x.variant)));
+        kvtest::ScriptedDialogs dialogs;
+        TfmRoom d(nullptr, x.variant);
+        roomData room;
+        const roomData before = room;
+        d.loadRoomDialog(&room);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        auto* box = d.findChild<QWidget*>(QString::fromUtf8(x.box));
+        ASSERT_NE(box, nullptr);
+        const QString kept = kvtest::boxText(box);
+        // The planner types an impossible value; the focus stays in the box.
+        kvtest::typeOver(box, QStringLiteral("-10"));
+        ASSERT_TRUE(kvtest::boxHasFocus(box));
+        d.setResult(0);
+        switch (x.end) {
+        case End::ClickCancel:
+            kvtest::clickThroughWindow(d.btnCancel);
+            break;
+        case End::Escape:
+            kvtest::keyThroughWindow(Qt::Key_Escape);
+            break;
+        case End::CloseBox:
+            d.windowHandle()->close();
+            break;
+        case End::ClickRegister:
+            kvtest::clickThroughWindow(d.findChild<QPushButton*>(QStringLiteral("btnTouroku")));
+            break;
+        case End::Enter:
+            kvtest::keyThroughWindow(Qt::Key_Return);
+            break;
+        }
+        const bool discards = x.end == End::ClickCancel || x.end == End::Escape || x.end == End::CloseBox;
+        if (discards) {
+            // Cancelled at once: nothing said, the dialog gone, the text dropped.
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+            EXPECT_FALSE(d.isVisible());
+            EXPECT_EQ(d.result(), 2);
+        } else {
+            // The value is judged once, and the dialog stays open for the
+            // correction: neither the click nor the Enter goes on to register.
+            EXPECT_EQ(dialogs.messages.size(), 1);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.result(), 0);
+            EXPECT_TRUE(kvtest::boxHasFocus(box));
+        }
+        EXPECT_EQ(kvtest::boxText(box), kept);
+        EXPECT_FALSE(room.differsFrom(before));
+        EXPECT_EQ(room.registered, before.registered);
+    }
+}
+
+TEST(RoomDialog, TheListOfAReflectanceBoxKeepsItsEditGoing)
+{
+    kvtest::ScriptedDialogs dialogs;
+    TfmRoom d(nullptr, TfmRoom::Variant::Selection);
+    roomData room;
+    d.loadRoomDialog(&room);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    auto* box = d.findChild<QComboBox*>(QStringLiteral("cmbTen"));
+    ASSERT_NE(box, nullptr);
+    const QString kept = box->currentText();
+    kvtest::typeOver(box, QStringLiteral("-10"));
+    // The box's own list takes the focus: the edit goes on, nothing is judged.
+    box->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->view()->isVisible(); }));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    EXPECT_EQ(box->currentText(), QStringLiteral("-10"));
+    QTest::keyClick(box->view(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->view()->isVisible(); }));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    // Leaving the box ends the edit: judged once, and the box goes back.
+    kvtest::keyThroughWindow(Qt::Key_Tab);
+    EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("反射率を正しく入力してください") });
+    EXPECT_EQ(box->currentText(), kept);
 }
 
 TEST(RoomDialog, ImpossibleValuesLeaveTheirBoxForCorrection)

@@ -58,11 +58,20 @@ protected:
     }
 };
 
-} // namespace
-
-namespace {
 // The property that marks a button discarding its window's input.
 constexpr char kDiscardsInput[] = "kvDiscardsInput";
+
+// True while a list or menu of @p box is open: its popup moves the focus
+// into itself, only the first step with a reason of its own.
+bool ownsOpenPopup(const QWidget* box)
+{
+    for (const QWidget* w = QApplication::activePopupWidget(); w; w = w->parentWidget()) {
+        if (w == box)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void markDiscardsInput(QWidget* button)
@@ -164,7 +173,7 @@ bool FinishedEdit::eventFilter(QObject* watched, QEvent* event)
         // window that hides (the focus has already moved to the button).
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const bool discarding = reason == Qt::MouseFocusReason && discardsInput(QApplication::focusWidget());
-        if (reason != Qt::PopupFocusReason && !discarding && !isOutOfSight(box_))
+        if (reason != Qt::PopupFocusReason && !ownsOpenPopup(box_) && !discarding && !isOutOfSight(box_))
             finish(reason);
         break;
     }
