@@ -481,6 +481,22 @@ TEST_F(ProtocolTest, TheTargetAndCountTheSheetTakesAreJudgedWhenTheirEditIsFinis
     }
 }
 
+TEST_F(ProtocolTest, TheWindowOpensWithTheFocusInTheProductNumberBox)
+{
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening == 0 ? "first opening" : "opened again");
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        EXPECT_EQ(QApplication::focusWidget(), window->txtHinban);
+        // Typing goes straight into the box.
+        window->txtHinban->clear();
+        kvtest::keyThroughWindow(Qt::Key_P);
+        EXPECT_EQ(window->txtHinban->text(), QStringLiteral("p"));
+        window->setFocus();
+        window->hide();
+    }
+}
+
 TEST_F(ProtocolTest, CancelDiscardsAnImpossibleTargetAtOnce)
 {
     for (const bool byClick : { true, false }) {

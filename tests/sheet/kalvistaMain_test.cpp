@@ -21,6 +21,7 @@
 #include "core/haikouTool.h"
 #include "sheet/paint.h"
 #include "core/paint/tePaint.h"
+#include "support/box_typing.h"
 #include "support/cell_ink.h"
 #include "support/loopback_server.h"
 #include "support/modal_watch.h"
@@ -991,6 +992,97 @@ TEST_F(MainWindowTest, TabPathInALuminaireRowAndInAnEmptyRow)
     ASSERT_NE(grid.inplaceEditor(), nullptr);
     kvtest::pressKey(grid.inplaceEditor(), Qt::Key_Tab, QStringLiteral("\t"));
     EXPECT_EQ(grid.currentGridColumn(), 13);
+}
+
+TEST_F(MainWindowTest, EscapeTakesACellEditBack)
+{
+    fillBlock();
+    sheet.setCell(C::ColKigou, 2, QStringLiteral("B"));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    const struct {
+        int col;
+        int row;
+        const char* typed;
+    } cases[] = {
+        { C::ColKigou, 2, "ZZ" },
+        { C::ColTargetLux, 2, "5" },
+        { C::ColWidth, 1, "2" },
+        { C::ColHangDown, 2, "-1" }, // refused: Escape says nothing either
+        { C::ColFloor, 3, "3F" }, // an empty row the keys made a room of
+        { C::ColNotes, 1, "memo" },
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(std::to_string(x.col) + "," + std::to_string(x.row) + " typed " + x.typed);
+        dialogs.messages.clear();
+        QStringList before;
+        for (int r = 1; r <= 4; ++r)
+            for (int col = 0; col < C::ColumnCount; ++col)
+                before << sheet.cell(col, r);
+        const int kind = sheet.getRowKind(x.row);
+        const double target = sheet.record(2)->getHinban()->targetLux;
+        const double width = sheet.record(1)->getRoom()->width;
+        grid.setFocus();
+        typeInto(x.col, x.row, QString::fromUtf8(x.typed));
+        ASSERT_EQ(sheet.cell(x.col, x.row), QString::fromUtf8(x.typed));
+        kvtest::keyThroughWindow(Qt::Key_Escape);
+        EXPECT_EQ(grid.inplaceEditor(), nullptr);
+        QStringList after;
+        for (int r = 1; r <= 4; ++r)
+            for (int col = 0; col < C::ColumnCount; ++col)
+                after << sheet.cell(col, r);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(sheet.getRowKind(x.row), kind);
+        EXPECT_EQ(sheet.record(2)->getHinban()->targetLux, target);
+        EXPECT_EQ(sheet.record(1)->getRoom()->width, width);
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+        // Leaving the cell afterwards changes nothing more.
+        kvtest::keyThroughWindow(Qt::Key_Tab);
+        EXPECT_EQ(sheet.cell(x.col, x.row), before[(x.row - 1) * C::ColumnCount + x.col]);
+    }
+}
+
+TEST_F(MainWindowTest, CtrlTabLeavesTheGridForTheWindowsButtons)
+{
+    fillBlock();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    const auto inGrid = [&] {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == &grid || grid.isAncestorOf(f));
+    };
+    for (const bool editing : { false, true }) {
+        SCOPED_TRACE(editing ? "from the cell editor" : "from the grid");
+        grid.selectCell(C::ColTargetLux, 2);
+        if (editing) {
+            typeInto(C::ColTargetLux, 2, QStringLiteral("600"));
+            ASSERT_NE(grid.inplaceEditor(), nullptr);
+        }
+        ASSERT_TRUE(inGrid());
+        kvtest::keyThroughWindow(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_FALSE(inGrid());
+        EXPECT_EQ(grid.inplaceEditor(), nullptr);
+        if (editing) {
+            // The edit was finished on the way out.
+            EXPECT_EQ(sheet.cell(C::ColTargetLux, 2), QStringLiteral("600"));
+            EXPECT_EQ(sheet.record(2)->getHinban()->targetLux, 600);
+        }
+        // Ctrl+Shift+Tab comes back from the other side.
+        grid.selectCell(C::ColTargetLux, 2);
+        kvtest::keyThroughWindow(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_FALSE(inGrid());
+    }
+    // The buttons beside the grid are reached with the keyboard alone.
+    grid.selectCell(C::ColTargetLux, 2);
+    kvtest::keyThroughWindow(Qt::Key_Tab, Qt::ControlModifier);
+    QStringList reached;
+    for (int i = 0; i < 40 && !inGrid(); ++i) {
+        if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget()))
+            reached << b->text();
+        kvtest::keyThroughWindow(Qt::Key_Tab);
+    }
+    EXPECT_TRUE(reached.contains(QStringLiteral("部屋の登録"))) << reached.join('|').toStdString();
+    EXPECT_TRUE(reached.contains(QStringLiteral("器具の登録"))) << reached.join('|').toStdString();
 }
 
 TEST_F(MainWindowTest, NamesAndNotesTakeAnyInputModeOtherColumnsHalfWidth)

@@ -760,6 +760,9 @@ TEST_F(SheetTest, ImpossibleInputsAreRefusedWhenTheirEditIsFinished)
         EXPECT_TRUE(messages.isEmpty()) << x.what;
         EXPECT_EQ(cell(x.col, 1), typed) << x.what;
         EXPECT_EQ(cell(C::ColLux, 1), "---") << x.what;
+        // Only what the value feeds cannot be known: the area its sizes alone.
+        const bool feedsArea = x.col == C::ColWidth || x.col == C::ColDepth;
+        EXPECT_EQ(cell(C::ColArea, 1) == "---", feedsArea) << x.what << ": " << cell(C::ColArea, 1).toStdString();
         // Finished, it is refused once, and the row is as it was.
         sheet.finishEditText(x.col, 1);
         sheet.finishEditText(x.col, 1);
