@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHideEvent>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -66,7 +65,11 @@ public:
         show();
         QApplication::setActiveWindow(this);
     }
-    ~Form() override { destroyed = true; }
+    ~Form() override
+    {
+        if (destroyed)
+            *destroyed = true;
+    }
 
     QLineEdit* edit;
     QComboBox* combo;
@@ -75,7 +78,7 @@ public:
     int record = 0;
     QString shown;
     int clicks = 0;
-    bool destroyed = false;
+    bool* destroyed = nullptr; ///< the test's own flag, set as the form is destroyed
 
 protected:
     void hideEvent(QHideEvent* event) override
@@ -167,12 +170,10 @@ public:
     int message(QWidget* parent, const QString& text, kv::MsgButtons buttons) override
     {
         QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
-        // Closed once it has the focus (or after a few seconds without it).
-        QElapsedTimer waited;
-        waited.start();
+        // Closed as soon as it has the focus, however long that takes.
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &box, [&] {
-            if (QApplication::activeWindow() != &box && waited.elapsed() < 3000)
+            if (QApplication::activeWindow() != &box)
                 return;
             focusTaken = focusTaken || (parent && !parent->isActiveWindow());
             box.accept();
@@ -195,7 +196,11 @@ TEST(FinishedEdit, AMessageThatTakesTheFocusIsShownOnce)
         EXPECT_EQ(boxes.messages, QStringList { kRefused });
         EXPECT_TRUE(boxes.focusTaken);
         EXPECT_EQ(f.edit->text(), "70");
-        QTest::qWait(50);
+        // The box gets the focus back from the message: that focus, and
+        // everything the message left queued, brings no second one.
+        ASSERT_EQ(f.focusWidget(), f.edit);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         EXPECT_EQ(boxes.messages.size(), 1);
     }
 }
@@ -215,11 +220,14 @@ TEST(FinishedEdit, AWindowDestroyedDuringAnEditIsNotAskedAboutIt)
 {
     kvtest::ScriptedDialogs dialogs;
     bool askedTooLate = false;
+    bool destroyed = false;
     {
         auto* f = new Form;
-        // A rule of the window itself, as the windows' rules read their mode or room.
-        new kv::FinishedEdit(f->other, [f, &askedTooLate](const QString&) {
-            askedTooLate = askedTooLate || f->destroyed;
+        f->destroyed = &destroyed;
+        // A rule of the window itself, as the windows' rules read their mode
+        // or room; the flag it reads is the test's, never the form's.
+        new kv::FinishedEdit(f->other, [&destroyed, &askedTooLate](const QString&) {
+            askedTooLate = askedTooLate || destroyed;
             return kRefused;
         });
         kvtest::typeOver(f->other, QStringLiteral("1"));
