@@ -2,6 +2,8 @@
 // The calculation sheet without its window: cells, row records, recalculation.
 #include "sheet/sheetModel.h"
 
+#include "sheet/sheetCellRules.h"
+
 #include "core/haikouTool.h"
 #include "core/inputRules.h"
 #include "core/tau2012.h"
@@ -12,26 +14,14 @@
 
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <utility>
+
+using namespace kv::sheetcells;
 
 namespace {
 
-const QString kDash = QStringLiteral("---");
 const QString kUp = QStringLiteral("↑");
-
-// A computed number as its column's mask shows it; a value that is not a
-// number (an overflow of extreme inputs) shows "---".
-QString masked(int col, double v)
-{
-    if (!std::isfinite(v))
-        return kDash;
-    return kv::formatFloat(kv::columnMask(col), v);
-}
-
-QString half(const QString& text)
-{
-    return TfmTau2012::toHalfWidthDigits(text);
-}
 
 // A count raised to the next whole number; a value a rounding step above a
 // whole number stays that number.
@@ -55,51 +45,10 @@ QString lampTotalText(const QString& mask, double lamps)
     return kv::isShowableCount(lamps) ? kv::formatFloat(mask, lamps) : kv::unshowableCountText();
 }
 
-// The area as typing shows it: the shortest form of the real, by the
-// column's mask where that form would need an exponent.
-QString typedAreaText(double area)
-{
-    QString shortest = kv::formatReal(area);
-    if (!std::isfinite(area) || shortest.contains(u'E'))
-        return masked(SheetColumns::ColArea, area);
-    return shortest;
-}
-
-// A room the lumen method can work with. A negative width or depth is none,
-// also when the two signs cancel in the area or the room index.
-bool isUsableRoom(const roomData& room)
-{
-    return room.isRoomValid() && room.width > 0 && room.depth > 0;
-}
-
 // The room index of a room, 0 when it cannot be calculated.
 double roomIndexOf(const roomData& room)
 {
     return isUsableRoom(room) ? room.calcRoomIndex() : 0;
-}
-
-// The hang-down height of a luminaire row as the recalculation reads it; -1
-// for a text that is no number.
-double hangDownOf(const QString& text)
-{
-    double h2 = 0;
-    if (!text.isEmpty() && !kv::tryParseReal(text, h2))
-        h2 = -1;
-    return h2;
-}
-
-// True when a luminaire hanging @p h2 below the ceiling of @p room reaches
-// below its working plane (a room the lumen method cannot use has none).
-bool hangsTooLow(double h2, const roomData& room)
-{
-    return isUsableRoom(room) && h2 > room.height - room.workPlane + 1e-9;
-}
-
-// A column the room row types into its room.
-bool isRoomColumn(int c)
-{
-    const kv::ColumnDef* def = kv::columnDef(c);
-    return def && def->edit == SheetColumns::RoomInput;
 }
 
 // A column that shows the room of a room row (its notes included).
@@ -116,13 +65,6 @@ bool takesRoomArrow(int c)
     const kv::ColumnDef* def = kv::columnDef(c);
     return def && def->mirror == SheetColumns::Mirror::Room && c != SheetColumns::ColFloor
         && c != SheetColumns::ColRoomName;
-}
-
-// The editability class of a column.
-int editClassOf(int c)
-{
-    const kv::ColumnDef* def = kv::columnDef(c);
-    return def ? def->edit : SheetColumns::Computed;
 }
 
 } // namespace
@@ -557,15 +499,14 @@ void SheetModel::showKiguCells(int r, int b)
         setCell(ColLampTotal, r, lampTotalText(QStringLiteral("##.#"), p.lampTotal));
     if (b < 0)
         return;
-    // The engine exists before anything reaches the sheet (WindowsAfterFirstPaint).
-    Q_ASSERT(eHaikou);
     const roomData& room = *record(b)->getRoom();
     if (!isUsableRoom(room))
         return;
-    eHaikou->setRoom(room);
-    setCell(ColHosyuritu, r, masked(ColHosyuritu, eHaikou->calcMaintenanceFactor(p)));
-    setCell(ColRitu, r, masked(ColRitu, eHaikou->calcUtilisationFactor(p)));
-    setCell(ColDaisuu, r, countText(eHaikou->calcRequiredCount(room, p, p.targetLux)));
+    TeHaikou& haikou = engine();
+    haikou.setRoom(room);
+    setCell(ColHosyuritu, r, masked(ColHosyuritu, haikou.calcMaintenanceFactor(p)));
+    setCell(ColRitu, r, masked(ColRitu, haikou.calcUtilisationFactor(p)));
+    setCell(ColDaisuu, r, countText(haikou.calcRequiredCount(room, p, p.targetLux)));
 }
 
 bool SheetModel::isCellEditable(int col, int row) const
@@ -618,6 +559,111 @@ void SheetModel::showMessage(const QString& text)
     inMessage_ = false;
 }
 
+TeHaikou& SheetModel::engine()
+{
+    // Each program creates the engine before anything reaches the sheet; a
+    // sheet without it is a fault of the program, said in every build.
+    if (!eHaikou)
+        throw std::logic_error("the photometric engine was not created before the sheet");
+    return *eHaikou;
+}
+
+int SheetModel::blockEnd(int b) const
+{
+    // The block runs to the next room row. The rows after the last used one
+    // hold nothing, so the block may run over them instead of counting the
+    // used rows from the sheet's end for every block.
+    const int records = recordCount();
+    int end = b + 1;
+    while (end < records && !rows_[size_t(end)]->hasRoom())
+        ++end;
+    return end;
+}
+
+void SheetModel::showUnusableRoom(int b, int end)
+{
+    const roomData& room = *rows_[size_t(b)]->getRoom();
+    setCell(ColArea, b, kDash);
+    setCell(ColRoomIndex, b, kDash);
+    setCell(ColLux, b, kDash);
+    if (room.calcArea() > 0)
+        setCell(ColArea, b, masked(ColArea, room.calcArea()));
+    for (int r = b; r < end; ++r) {
+        if (!rows_[size_t(r)]->hasKigu())
+            continue;
+        setCell(ColDaisuu, r, kDash);
+        setCell(ColLux, r, kDash);
+        setCell(ColRitu, r, kDash);
+    }
+}
+
+bool SheetModel::takeHangDown(int r, const roomData& room, double& h2)
+{
+    // Full-width digits of a hang-down height count as in every other cell.
+    h2 = hangDownOf(half(cell(ColHangDown, r)));
+    if (h2 < 0 || h2 > room.height - room.workPlane + 1e-9) {
+        // Once per bad entry: the same row stays quiet until its value is right again.
+        if (hangDownWarnedRow_ != r) {
+            hangDownWarnedRow_ = r;
+            showMessage(hangDownMessage());
+        }
+        return false;
+    }
+    if (hangDownWarnedRow_ == r)
+        hangDownWarnedRow_ = -1;
+    return true;
+}
+
+bool SheetModel::recalcKiguRow(int r, int b, const roomData& room)
+{
+    hinbanData& p = *rows_[size_t(r)]->getHinban();
+    double h2 = 0;
+    if (!takeHangDown(r, room, h2))
+        return false;
+    TeHaikou& haikou = engine();
+    haikou.setRoomRaised(room, h2);
+    const double e = cellReal(ColTargetLux, r);
+    const double areaText = kv::parseRealDef(cell(ColArea, b), 0);
+    const double u = haikou.calcUtilisationFactor(p);
+    const double m = haikou.calcMaintenanceFactor(p);
+    setCell(ColRitu, r, masked(ColRitu, u));
+    setCell(ColHosyuritu, r, masked(ColHosyuritu, m));
+    p.hangDown = h2;
+    p.lightSourceHeight = room.height - room.workPlane - h2;
+    p.targetLux = kv::truncToInt(e);
+    p.daisuuOverrideText = half(cell(ColDaisuuOverride, r));
+    setCell(ColSourceHeight, r, masked(ColSourceHeight, p.lightSourceHeight));
+    if (p.ownRitu == 0) {
+        setCell(ColDaisuu, r, kDash);
+        setCell(ColLux, r, kDash);
+        setCell(ColRitu, r, kDash);
+        p.daisuuOverride = getEffectiveDaisuu(r);
+        return false;
+    }
+    // A luminaire without photometry, flux or maintenance factor gets 0
+    // from the engine, and the cells show that 0.
+    bool countShown = true;
+    if (e > 0) {
+        const double n = haikou.calcRequiredCount(room, p, e);
+        p.lampTotal = p.lampCount * n;
+        countShown = kv::isShowableCount(n);
+        setCell(ColDaisuu, r, countText(n));
+        // The lamps of a count that cannot be shown cannot be shown either.
+        setCell(ColLampTotal, r, countShown ? masked(ColLampTotal, p.lampTotal) : kv::unshowableCountText());
+    } else {
+        setCell(ColDaisuu, r, {});
+        setCell(ColLampTotal, r, {});
+    }
+    const int count = getEffectiveDaisuu(r);
+    p.daisuuOverride = count;
+    // Without a count of its own the row has no count to give an illuminance for.
+    const bool noCount = !countShown && count == 0 && cell(ColDaisuuOverride, r) != u"0";
+    if (areaText > 0)
+        setCell(
+            ColLux, r, noCount ? kv::unshowableCountText() : countText(haikou.calcAverageIlluminance(room, p, count)));
+    return true;
+}
+
 void SheetModel::recalcRoom(int a)
 {
     emit recalculated();
@@ -628,91 +674,18 @@ void SheetModel::recalcRoom(int a)
         return;
     }
     beginBatch();
-    // The block runs to the next room row. The rows after the last used one
-    // hold nothing, so the block may run over them instead of counting the
-    // used rows from the sheet's end for every block.
-    const int records = recordCount();
-    int end = b + 1;
-    while (end < records && !rows_[end]->hasRoom())
-        ++end;
-    roomData& room = *rows_[b]->getRoom();
-
+    const int end = blockEnd(b);
+    const roomData& room = *rows_[size_t(b)]->getRoom();
     if (!isUsableRoom(room)) {
-        setCell(ColArea, b, kDash);
-        setCell(ColRoomIndex, b, kDash);
-        setCell(ColLux, b, kDash);
-        if (room.calcArea() > 0)
-            setCell(ColArea, b, masked(ColArea, room.calcArea()));
-        for (int r = b; r < end; ++r) {
-            if (!rows_[r]->hasKigu())
-                continue;
-            setCell(ColDaisuu, r, kDash);
-            setCell(ColLux, r, kDash);
-            setCell(ColRitu, r, kDash);
-        }
+        showUnusableRoom(b, end);
         endBatch();
         emit ceclEnabled(false);
         return;
     }
-
-    const double free = room.height - room.workPlane;
+    // A row that cannot be computed stops the block: the rows below keep their cells.
     for (int r = b; r < end; ++r) {
-        if (!rows_[r]->hasKigu())
-            continue;
-        hinbanData& p = *rows_[r]->getHinban();
-        // Full-width digits of a hang-down height count as in every other cell.
-        const double h2 = hangDownOf(half(cell(ColHangDown, r)));
-        if (h2 < 0 || h2 > free + 1e-9) {
-            // Once per bad entry: the same row stays quiet until its value is right again.
-            if (hangDownWarnedRow_ != r) {
-                hangDownWarnedRow_ = r;
-                showMessage(hangDownMessage());
-            }
+        if (rows_[size_t(r)]->hasKigu() && !recalcKiguRow(r, b, room))
             break;
-        }
-        if (hangDownWarnedRow_ == r)
-            hangDownWarnedRow_ = -1;
-        Q_ASSERT(eHaikou);
-        eHaikou->setRoomRaised(room, h2);
-        const double e = cellReal(ColTargetLux, r);
-        const double areaText = kv::parseRealDef(cell(ColArea, b), 0);
-        const double u = eHaikou->calcUtilisationFactor(p);
-        const double m = eHaikou->calcMaintenanceFactor(p);
-        setCell(ColRitu, r, masked(ColRitu, u));
-        setCell(ColHosyuritu, r, masked(ColHosyuritu, m));
-        p.hangDown = h2;
-        p.lightSourceHeight = room.height - room.workPlane - h2;
-        p.targetLux = kv::truncToInt(e);
-        p.daisuuOverrideText = half(cell(ColDaisuuOverride, r));
-        setCell(ColSourceHeight, r, masked(ColSourceHeight, p.lightSourceHeight));
-        if (p.ownRitu == 0) {
-            setCell(ColDaisuu, r, kDash);
-            setCell(ColLux, r, kDash);
-            setCell(ColRitu, r, kDash);
-            p.daisuuOverride = getEffectiveDaisuu(r);
-            break;
-        }
-        // A luminaire without photometry, flux or maintenance factor gets 0
-        // from the engine, and the cells show that 0.
-        bool countShown = true;
-        if (e > 0) {
-            const double n = eHaikou->calcRequiredCount(room, p, e);
-            p.lampTotal = p.lampCount * n;
-            countShown = kv::isShowableCount(n);
-            setCell(ColDaisuu, r, countText(n));
-            // The lamps of a count that cannot be shown cannot be shown either.
-            setCell(ColLampTotal, r, countShown ? masked(ColLampTotal, p.lampTotal) : kv::unshowableCountText());
-        } else {
-            setCell(ColDaisuu, r, {});
-            setCell(ColLampTotal, r, {});
-        }
-        const int count = getEffectiveDaisuu(r);
-        p.daisuuOverride = count;
-        // Without a count of its own the row has no count to give an illuminance for.
-        const bool noCount = !countShown && count == 0 && cell(ColDaisuuOverride, r) != u"0";
-        if (areaText > 0)
-            setCell(ColLux, r,
-                noCount ? kv::unshowableCountText() : countText(eHaikou->calcAverageIlluminance(room, p, count)));
     }
     endBatch();
 }
@@ -748,284 +721,6 @@ int SheetModel::makeBunpuList(int a, eList& layout, const std::function<void(hin
         ++added;
     }
     return added;
-}
-
-// ---- Input ---------------------------------------------------------------
-
-QString SheetModel::editRefusal(int c, int r, const QString& text) const
-{
-    const std::optional<kv::InputKind> kind = kv::columnInputKind(c);
-    if (!kind)
-        return {};
-    const QString typed = half(text);
-    QString message = kv::typedRefusal(*kind, typed);
-    const luxData* rec = record(r);
-    if (!message.isEmpty() || !rec)
-        return message;
-    const QString hangDownRefused = hangDownMessage();
-    if (c == ColHangDown) {
-        const int b = findRoomRow(r);
-        if (rec->hasKigu() && b >= 0 && hangsTooLow(hangDownOf(typed), *rows_[size_t(b)]->getRoom()))
-            return hangDownRefused;
-        return {};
-    }
-    if (c != ColHeight && c != ColWorkPlane)
-        return {};
-    // A lower ceiling or a higher working plane must leave room for the
-    // luminaires that hang in the block; one that hung too low already stays.
-    const bool started = isEditing(c, r) && size_t(r) < editStart_.records.size();
-    roomData before = started ? *editStart_.records[size_t(r)].getRoom() : *rec->getRoom();
-    if (before.registered != 1)
-        before.resetWithoutSize();
-    roomData after = *rec->getRoom();
-    if (after.registered != 1)
-        after.resetWithoutSize();
-    (c == ColHeight ? after.height : after.workPlane) = kv::parseRealDef(typed, 0);
-    for (int k = r; k < recordCount() && (k == r || !rows_[size_t(k)]->hasRoom()); ++k) {
-        if (!rows_[size_t(k)]->hasKigu())
-            continue;
-        const double h2 = hangDownOf(half(cell(ColHangDown, k)));
-        if (h2 >= 0 && hangsTooLow(h2, after) && !hangsTooLow(h2, before))
-            return hangDownRefused;
-    }
-    return {};
-}
-
-void SheetModel::beginEditText(int c, int r)
-{
-    editStart_ = {};
-    editStart_.col = c;
-    editStart_.row = r;
-    if (r >= 0 && r < gridRowCount())
-        editStart_.rowCells = cells_[size_t(r)];
-    if (const luxData* rec = record(r))
-        editStart_.record = std::make_unique<luxData>(*rec);
-    // A column with a range can refuse an edit and go back: the values typed
-    // on the way may have reached the whole block.
-    if (!kv::columnInputKind(c))
-        return;
-    editStart_.cells = cells_;
-    editStart_.records.reserve(rows_.size());
-    for (const auto& rec : rows_)
-        editStart_.records.push_back(*rec);
-}
-
-bool SheetModel::isEditing(int c, int r) const
-{
-    return editStart_.col == c && editStart_.row == r;
-}
-
-void SheetModel::restoreEditStart(const EditStart& start)
-{
-    beginBatch();
-    if (!start.cells.empty()) {
-        // The sheet as it was when the edit began: the cells, and the records
-        // the values typed on the way went into.
-        if (start.cells.size() == cells_.size() && start.records.size() == rows_.size()) {
-            for (int row = 0; row < gridRowCount(); ++row)
-                for (int col = 0; col < ColumnCount; ++col)
-                    setCell(col, row, start.cells[size_t(row)].at(col));
-            for (size_t i = 0; i < rows_.size(); ++i)
-                *rows_[i] = start.records[i];
-        }
-    } else if (start.row >= 0 && start.row < gridRowCount()) {
-        // A text column reaches its own row only: its cells and its record.
-        for (int col = 0; col < ColumnCount; ++col)
-            setCell(col, start.row, start.rowCells.at(col));
-        if (start.record && start.row < recordCount())
-            *rows_[size_t(start.row)] = *start.record;
-    }
-    endBatch();
-}
-
-void SheetModel::finishEditText(int c, int r)
-{
-    if (!isEditing(c, r))
-        return;
-    const QString message = editRefusal(c, r, cell(c, r));
-    const EditStart start = std::exchange(editStart_, {});
-    if (message.isEmpty())
-        return;
-    showMessage(message);
-    restoreEditStart(start);
-    emit editRefused(c, r, cell(c, r));
-}
-
-void SheetModel::cancelEditText(int c, int r)
-{
-    if (!isEditing(c, r))
-        return;
-    const EditStart start = std::exchange(editStart_, {});
-    restoreEditStart(start);
-}
-
-void SheetModel::showHeldResults(int c, int r)
-{
-    luxData* rec = record(r);
-    if (!kv::columnInputKind(c) || !rec)
-        return;
-    if (!isRoomColumn(c)) {
-        if (!rec->hasKigu())
-            return;
-        // A target, a count or a hang-down height of this luminaire alone.
-        if (c == ColHangDown) {
-            for (const int col : { ColSourceHeight, ColRitu, ColLampTotal, ColDaisuu })
-                setCell(col, r, kDash);
-        } else if (c == ColTargetLux) {
-            setCell(ColDaisuu, r, kDash);
-            setCell(ColLampTotal, r, kDash);
-        }
-        setCell(ColLux, r, kDash);
-        return;
-    }
-    if (!rec->hasRoom())
-        return;
-    // Only what the value feeds: the area its sizes, the room index every
-    // size, the light-source height the heights, and the luminaires' results
-    // every value of the room.
-    const bool area = c == ColWidth || c == ColDepth;
-    const bool heights = c == ColHeight || c == ColWorkPlane;
-    if (area)
-        setCell(ColArea, r, kDash);
-    if (area || heights)
-        setCell(ColRoomIndex, r, kDash);
-    for (int k = r; k < recordCount() && (k == r || !rows_[size_t(k)]->hasRoom()); ++k) {
-        if (!rows_[size_t(k)]->hasKigu())
-            continue;
-        for (const int col : { ColRitu, ColLampTotal, ColDaisuu, ColLux })
-            setCell(col, k, kDash);
-        if (heights)
-            setCell(ColSourceHeight, k, kDash);
-    }
-}
-
-void SheetModel::setEditText(int c, int r, const QString& text)
-{
-    luxData* rec = record(r);
-    if (!rec || r < 1)
-        return;
-    // A new cell is a new entry: a bad hang-down height may be reported again.
-    if (c != lastEditCol_ || r != lastEditRow_) {
-        lastEditCol_ = c;
-        lastEditRow_ = r;
-        hangDownWarnedRow_ = -1;
-    }
-    if (!isEditing(c, r))
-        beginEditText(c, r);
-    // A number no room or luminaire can have is shown as typed, but the
-    // records keep their values and the results show "---" until the edit
-    // is finished (finishEditText).
-    if (!editRefusal(c, r, text).isEmpty()) {
-        beginBatch();
-        setCell(c, r, text);
-        showHeldResults(c, r);
-        endBatch();
-        return;
-    }
-    beginBatch();
-    setCell(c, r, text);
-    if (rec->hasKigu() && (c == ColTargetLux || c == ColHangDown || c == ColDaisuuOverride))
-        recalcRoom(r);
-    if (c == ColNotes)
-        rec->setNote(text);
-    if (isRoomColumn(c)) {
-        roomData& room = *rec->getRoom();
-        if (room.registered != 1)
-            room.resetWithoutSize();
-        const double v = kv::parseRealDef(half(text), 0);
-        switch (c) {
-        case ColFloor:
-            room.floor = text;
-            break;
-        case ColRoomName:
-            room.roomName = text;
-            break;
-        case ColWidth:
-            room.width = v;
-            break;
-        case ColDepth:
-            room.depth = v;
-            break;
-        case ColHeight:
-            room.height = v;
-            break;
-        case ColWorkPlane:
-            room.workPlane = v;
-            break;
-        case ColCeiling:
-            room.ceilingReflectance = kv::truncToInt(v);
-            break;
-        case ColWall:
-            room.wallReflectance = kv::truncToInt(v);
-            break;
-        case ColFloorRefl:
-            room.floorReflectance = kv::truncToInt(v);
-            break;
-        default:
-            break;
-        }
-        if (c != ColWorkPlane && !text.isEmpty()) {
-            room.registered = 1;
-            showRoomDerived(c, r);
-        }
-        if (c != ColFloor && c != ColRoomName) {
-            if (room.calcArea() > 0)
-                setCell(ColArea, r, typedAreaText(room.calcArea()));
-            if (isUsableRoom(room))
-                setCell(ColRoomIndex, r, masked(ColRoomIndex, room.calcRoomIndex()));
-            recalcRoom(r);
-        }
-    }
-    if ((c == ColTargetLux || c == ColDaisuuOverride) && priceInNotes_ == 1)
-        showTeikaTotal();
-    endBatch();
-}
-
-void SheetModel::deleteCell(int c, int r)
-{
-    if (r < 1 || r >= gridRowCount() || c <= 0)
-        return;
-    beginBatch();
-    // The cell is emptied the way typing empties it, so the room and the notes
-    // follow what the sheet shows instead of coming back at the next refresh.
-    if (record(r)) {
-        setEditText(c, r, QString());
-        finishEditText(c, r);
-    } else {
-        setCell(c, r, {});
-    }
-    if (c > ColLamp)
-        recalcRoom(r);
-    if ((c == ColTargetLux || c == ColDaisuuOverride) && priceInNotes_ == 1)
-        showTeikaTotal();
-    endBatch();
-}
-
-std::pair<int, int> SheetModel::tabTarget(int col, int row) const
-{
-    const int kind = getRowKind(row);
-    int target = -1;
-    if (kv::isKiguKind(kind)) {
-        for (int c = col + 1; c < ColumnCount; ++c) {
-            if (editClassOf(c) == KiguInput) {
-                target = c;
-                break;
-            }
-        }
-    }
-    if (kv::isRoomKind(kind)) {
-        for (int c = col + 1; c < ColumnCount; ++c) {
-            if (editClassOf(c) != Computed) {
-                target = c;
-                break;
-            }
-        }
-    }
-    if (target >= 0)
-        return { target, row };
-    if (row + 1 >= gridRowCount())
-        return { col, row };
-    return { getRowKind(row + 1) == RowKigu ? int(ColKigou) : int(ColFloor), row + 1 };
 }
 
 // ---- Notes column ---------------------------------------------------------

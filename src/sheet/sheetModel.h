@@ -29,6 +29,8 @@
  * pointers that stay valid until the row list changes (newSheet, setGridRowCount
  * to fewer rows, insertGridRows, removeGridRows).
  */
+class TeHaikou;
+
 class SheetModel : public QAbstractTableModel, public SheetColumns {
     Q_OBJECT
 public:
@@ -224,6 +226,19 @@ private:
     /** showKiguCells with the room row @p roomRow of the row's block already known (-1 none). */
     void showKiguCells(int row, int roomRow);
     void cellChanged(int col, int row);
+    /** The photometric engine; throws std::logic_error when the program has not created it. */
+    static TeHaikou& engine();
+    /** The row after the block of room row @p b. */
+    int blockEnd(int b) const;
+    /** "---" where the block of room row @p b (up to @p end) cannot be computed: a room the lumen method cannot use. */
+    void showUnusableRoom(int b, int end);
+    /**
+     * Reads the hang-down height of luminaire row @p r into @p h2; false,
+     * with the message once per bad entry, when it does not fit @p room.
+     */
+    bool takeHangDown(int r, const roomData& room, double& h2);
+    /** Computes luminaire row @p r of the block of room row @p b; false when the block stops there. */
+    bool recalcKiguRow(int r, int b, const roomData& room);
     double cellReal(int col, int row) const;
 
     /**

@@ -406,8 +406,8 @@ TEST(RoomDialog, ButtonsThatDiscardTheInputCancelAtOnceThoseThatUseItJudgeItFirs
         { TfmRoom::Variant::Selection, "cmbTen", End::Enter },
     };
     for (const auto& x : cases) {
-        SCOPED_TRACE(std::string(x.box) + " end " + std::to_string(int(x.end)) + " variant "
-            + std::to_string(int(x.variant)));
+        SCOPED_TRACE(
+            std::string(x.box) + " end " + std::to_string(int(x.end)) + " variant " + std::to_string(int(x.variant)));
         kvtest::ScriptedDialogs dialogs;
         TfmRoom d(nullptr, x.variant);
         roomData room;

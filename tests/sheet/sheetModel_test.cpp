@@ -45,6 +45,19 @@ protected:
     QString cell(int c, int r) const { return sheet.cell(c, r); }
 };
 
+TEST_F(SheetTest, ASheetWithoutTheEngineFailsLoudlyInEveryBuild)
+{
+    putRoomAndKigu(1, office(), ownUProduct(), 500);
+    ASSERT_EQ(eHaikou, &engine);
+    eHaikou = nullptr;
+    // Both ways into the engine: the recalculation and the luminaire cells.
+    EXPECT_THROW(sheet.recalcRoom(1), std::logic_error);
+    EXPECT_THROW(sheet.showKiguCells(1), std::logic_error);
+    eHaikou = &engine;
+    sheet.recalcRoom(1);
+    EXPECT_EQ(cell(C::ColDaisuu, 1), "17");
+}
+
 TEST_F(SheetTest, ItemModelReportsChangedCellsAndRows)
 {
     putRoomAndKigu(1, office(), ownUProduct(), 500);
@@ -176,8 +189,12 @@ TEST_F(SheetTest, HangDownHeightTable)
         double hangDown;
         double roomIndex;
     } cases[] = {
-        { "", false, "2.2", 0, 100.0 / (20 * 2.2) }, { "0.3", false, "1.9", 0.3, 100.0 / (20 * 1.9) },
-        { "2.2", false, "0", 2.2, 0 }, { "2.3", true, "", 0, 0 }, { "abc", true, "", 0, 0 }, { "-", true, "", 0, 0 },
+        { "", false, "2.2", 0, 100.0 / (20 * 2.2) },
+        { "0.3", false, "1.9", 0.3, 100.0 / (20 * 1.9) },
+        { "2.2", false, "0", 2.2, 0 },
+        { "2.3", true, "", 0, 0 },
+        { "abc", true, "", 0, 0 },
+        { "-", true, "", 0, 0 },
         { "-0.1", true, "", 0, 0 },
         // Full-width digits count as in every other cell.
         { "０.３", false, "1.9", 0.3, 100.0 / (20 * 1.9) },
@@ -777,10 +794,10 @@ TEST_F(SheetTest, ImpossibleInputsAreRefusedWhenTheirEditIsFinished)
     }
     // The limits themselves are values a room can have.
     messages.clear();
-    for (const auto& [col, text] : { std::pair { C::ColCeiling, "100" }, std::pair { C::ColWall, "0" },
-             std::pair { C::ColWorkPlane, "0" }, std::pair { C::ColTargetLux, "0" }, std::pair { C::ColHeight, "100" },
-             std::pair { C::ColHangDown, "２" }, std::pair { C::ColTargetLux, "750.5" },
-             std::pair { C::ColDaisuuOverride, "" } }) {
+    for (const auto& [col, text] :
+        { std::pair { C::ColCeiling, "100" }, std::pair { C::ColWall, "0" }, std::pair { C::ColWorkPlane, "0" },
+            std::pair { C::ColTargetLux, "0" }, std::pair { C::ColHeight, "100" }, std::pair { C::ColHangDown, "２" },
+            std::pair { C::ColTargetLux, "750.5" }, std::pair { C::ColDaisuuOverride, "" } }) {
         sheet.setEditText(col, 1, QString::fromUtf8(text));
         sheet.finishEditText(col, 1);
     }

@@ -1,0 +1,319 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sheet's edits: a text typed into a cell, judged when its edit ends,
+// taken back when it is refused or abandoned.
+#include "sheet/sheetModel.h"
+
+#include "core/inputRules.h"
+#include "sheet/sheetCellRules.h"
+
+#include <optional>
+#include <utility>
+
+using namespace kv::sheetcells;
+
+namespace {
+
+// The area as typing shows it: the shortest form of the real, by the
+// column's mask where that form would need an exponent.
+QString typedAreaText(double area)
+{
+    QString shortest = kv::formatReal(area);
+    if (!std::isfinite(area) || shortest.contains(u'E'))
+        return masked(SheetColumns::ColArea, area);
+    return shortest;
+}
+
+// True when a luminaire hanging @p h2 below the ceiling of @p room reaches
+// below its working plane (a room the lumen method cannot use has none).
+bool hangsTooLow(double h2, const roomData& room)
+{
+    return isUsableRoom(room) && h2 > room.height - room.workPlane + 1e-9;
+}
+
+// A column the room row types into its room.
+bool isRoomColumn(int c)
+{
+    const kv::ColumnDef* def = kv::columnDef(c);
+    return def && def->edit == SheetColumns::RoomInput;
+}
+
+} // namespace
+
+// ---- Input ---------------------------------------------------------------
+
+QString SheetModel::editRefusal(int c, int r, const QString& text) const
+{
+    const std::optional<kv::InputKind> kind = kv::columnInputKind(c);
+    if (!kind)
+        return {};
+    const QString typed = half(text);
+    QString message = kv::typedRefusal(*kind, typed);
+    const luxData* rec = record(r);
+    if (!message.isEmpty() || !rec)
+        return message;
+    const QString hangDownRefused = hangDownMessage();
+    if (c == ColHangDown) {
+        const int b = findRoomRow(r);
+        if (rec->hasKigu() && b >= 0 && hangsTooLow(hangDownOf(typed), *rows_[size_t(b)]->getRoom()))
+            return hangDownRefused;
+        return {};
+    }
+    if (c != ColHeight && c != ColWorkPlane)
+        return {};
+    // A lower ceiling or a higher working plane must leave room for the
+    // luminaires that hang in the block; one that hung too low already stays.
+    const bool started = isEditing(c, r) && size_t(r) < editStart_.records.size();
+    roomData before = started ? *editStart_.records[size_t(r)].getRoom() : *rec->getRoom();
+    if (before.registered != 1)
+        before.resetWithoutSize();
+    roomData after = *rec->getRoom();
+    if (after.registered != 1)
+        after.resetWithoutSize();
+    (c == ColHeight ? after.height : after.workPlane) = kv::parseRealDef(typed, 0);
+    for (int k = r; k < recordCount() && (k == r || !rows_[size_t(k)]->hasRoom()); ++k) {
+        if (!rows_[size_t(k)]->hasKigu())
+            continue;
+        const double h2 = hangDownOf(half(cell(ColHangDown, k)));
+        if (h2 >= 0 && hangsTooLow(h2, after) && !hangsTooLow(h2, before))
+            return hangDownRefused;
+    }
+    return {};
+}
+
+void SheetModel::beginEditText(int c, int r)
+{
+    editStart_ = {};
+    editStart_.col = c;
+    editStart_.row = r;
+    if (r >= 0 && r < gridRowCount())
+        editStart_.rowCells = cells_[size_t(r)];
+    if (const luxData* rec = record(r))
+        editStart_.record = std::make_unique<luxData>(*rec);
+    // A column with a range can refuse an edit and go back: the values typed
+    // on the way may have reached the whole block.
+    if (!kv::columnInputKind(c))
+        return;
+    editStart_.cells = cells_;
+    editStart_.records.reserve(rows_.size());
+    for (const auto& rec : rows_)
+        editStart_.records.push_back(*rec);
+}
+
+bool SheetModel::isEditing(int c, int r) const
+{
+    return editStart_.col == c && editStart_.row == r;
+}
+
+void SheetModel::restoreEditStart(const EditStart& start)
+{
+    beginBatch();
+    if (!start.cells.empty()) {
+        // The sheet as it was when the edit began: the cells, and the records
+        // the values typed on the way went into.
+        if (start.cells.size() == cells_.size() && start.records.size() == rows_.size()) {
+            for (int row = 0; row < gridRowCount(); ++row)
+                for (int col = 0; col < ColumnCount; ++col)
+                    setCell(col, row, start.cells[size_t(row)].at(col));
+            for (size_t i = 0; i < rows_.size(); ++i)
+                *rows_[i] = start.records[i];
+        }
+    } else if (start.row >= 0 && start.row < gridRowCount()) {
+        // A text column reaches its own row only: its cells and its record.
+        for (int col = 0; col < ColumnCount; ++col)
+            setCell(col, start.row, start.rowCells.at(col));
+        if (start.record && start.row < recordCount())
+            *rows_[size_t(start.row)] = *start.record;
+    }
+    endBatch();
+}
+
+void SheetModel::finishEditText(int c, int r)
+{
+    if (!isEditing(c, r))
+        return;
+    const QString message = editRefusal(c, r, cell(c, r));
+    const EditStart start = std::exchange(editStart_, {});
+    if (message.isEmpty())
+        return;
+    showMessage(message);
+    restoreEditStart(start);
+    emit editRefused(c, r, cell(c, r));
+}
+
+void SheetModel::cancelEditText(int c, int r)
+{
+    if (!isEditing(c, r))
+        return;
+    const EditStart start = std::exchange(editStart_, {});
+    restoreEditStart(start);
+}
+
+void SheetModel::showHeldResults(int c, int r)
+{
+    luxData* rec = record(r);
+    if (!kv::columnInputKind(c) || !rec)
+        return;
+    if (!isRoomColumn(c)) {
+        if (!rec->hasKigu())
+            return;
+        // A target, a count or a hang-down height of this luminaire alone.
+        if (c == ColHangDown) {
+            for (const int col : { ColSourceHeight, ColRitu, ColLampTotal, ColDaisuu })
+                setCell(col, r, kDash);
+        } else if (c == ColTargetLux) {
+            setCell(ColDaisuu, r, kDash);
+            setCell(ColLampTotal, r, kDash);
+        }
+        setCell(ColLux, r, kDash);
+        return;
+    }
+    if (!rec->hasRoom())
+        return;
+    // Only what the value feeds: the area its sizes, the room index every
+    // size, the light-source height the heights, and the luminaires' results
+    // every value of the room.
+    const bool area = c == ColWidth || c == ColDepth;
+    const bool heights = c == ColHeight || c == ColWorkPlane;
+    if (area)
+        setCell(ColArea, r, kDash);
+    if (area || heights)
+        setCell(ColRoomIndex, r, kDash);
+    for (int k = r; k < recordCount() && (k == r || !rows_[size_t(k)]->hasRoom()); ++k) {
+        if (!rows_[size_t(k)]->hasKigu())
+            continue;
+        for (const int col : { ColRitu, ColLampTotal, ColDaisuu, ColLux })
+            setCell(col, k, kDash);
+        if (heights)
+            setCell(ColSourceHeight, k, kDash);
+    }
+}
+
+void SheetModel::setEditText(int c, int r, const QString& text)
+{
+    luxData* rec = record(r);
+    if (!rec || r < 1)
+        return;
+    // A new cell is a new entry: a bad hang-down height may be reported again.
+    if (c != lastEditCol_ || r != lastEditRow_) {
+        lastEditCol_ = c;
+        lastEditRow_ = r;
+        hangDownWarnedRow_ = -1;
+    }
+    if (!isEditing(c, r))
+        beginEditText(c, r);
+    // A number no room or luminaire can have is shown as typed, but the
+    // records keep their values and the results show "---" until the edit
+    // is finished (finishEditText).
+    if (!editRefusal(c, r, text).isEmpty()) {
+        beginBatch();
+        setCell(c, r, text);
+        showHeldResults(c, r);
+        endBatch();
+        return;
+    }
+    beginBatch();
+    setCell(c, r, text);
+    if (rec->hasKigu() && (c == ColTargetLux || c == ColHangDown || c == ColDaisuuOverride))
+        recalcRoom(r);
+    if (c == ColNotes)
+        rec->setNote(text);
+    if (isRoomColumn(c)) {
+        roomData& room = *rec->getRoom();
+        if (room.registered != 1)
+            room.resetWithoutSize();
+        const double v = kv::parseRealDef(half(text), 0);
+        switch (c) {
+        case ColFloor:
+            room.floor = text;
+            break;
+        case ColRoomName:
+            room.roomName = text;
+            break;
+        case ColWidth:
+            room.width = v;
+            break;
+        case ColDepth:
+            room.depth = v;
+            break;
+        case ColHeight:
+            room.height = v;
+            break;
+        case ColWorkPlane:
+            room.workPlane = v;
+            break;
+        case ColCeiling:
+            room.ceilingReflectance = kv::truncToInt(v);
+            break;
+        case ColWall:
+            room.wallReflectance = kv::truncToInt(v);
+            break;
+        case ColFloorRefl:
+            room.floorReflectance = kv::truncToInt(v);
+            break;
+        default:
+            break;
+        }
+        if (c != ColWorkPlane && !text.isEmpty()) {
+            room.registered = 1;
+            showRoomDerived(c, r);
+        }
+        if (c != ColFloor && c != ColRoomName) {
+            if (room.calcArea() > 0)
+                setCell(ColArea, r, typedAreaText(room.calcArea()));
+            if (isUsableRoom(room))
+                setCell(ColRoomIndex, r, masked(ColRoomIndex, room.calcRoomIndex()));
+            recalcRoom(r);
+        }
+    }
+    if ((c == ColTargetLux || c == ColDaisuuOverride) && priceInNotes_ == 1)
+        showTeikaTotal();
+    endBatch();
+}
+
+void SheetModel::deleteCell(int c, int r)
+{
+    if (r < 1 || r >= gridRowCount() || c <= 0)
+        return;
+    beginBatch();
+    // The cell is emptied the way typing empties it, so the room and the notes
+    // follow what the sheet shows instead of coming back at the next refresh.
+    if (record(r)) {
+        setEditText(c, r, QString());
+        finishEditText(c, r);
+    } else {
+        setCell(c, r, {});
+    }
+    if (c > ColLamp)
+        recalcRoom(r);
+    if ((c == ColTargetLux || c == ColDaisuuOverride) && priceInNotes_ == 1)
+        showTeikaTotal();
+    endBatch();
+}
+
+std::pair<int, int> SheetModel::tabTarget(int col, int row) const
+{
+    const int kind = getRowKind(row);
+    int target = -1;
+    if (kv::isKiguKind(kind)) {
+        for (int c = col + 1; c < ColumnCount; ++c) {
+            if (editClassOf(c) == KiguInput) {
+                target = c;
+                break;
+            }
+        }
+    }
+    if (kv::isRoomKind(kind)) {
+        for (int c = col + 1; c < ColumnCount; ++c) {
+            if (editClassOf(c) != Computed) {
+                target = c;
+                break;
+            }
+        }
+    }
+    if (target >= 0)
+        return { target, row };
+    if (row + 1 >= gridRowCount())
+        return { col, row };
+    return { getRowKind(row + 1) == RowKigu ? int(ColKigou) : int(ColFloor), row + 1 };
+}
+
