@@ -93,7 +93,7 @@ QString typedRefusal(InputKind kind, const QString& text)
 
 QString roomDialogRefusal(InputKind kind, const QString& text)
 {
-    const QString message = typedRefusal(kind, text);
+    QString message = typedRefusal(kind, text);
     if (!message.isEmpty())
         return message;
     const bool size = kind == InputKind::Width || kind == InputKind::Depth || kind == InputKind::Height;

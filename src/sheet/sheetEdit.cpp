@@ -51,11 +51,10 @@ QString SheetModel::editRefusal(int c, int r, const QString& text) const
     const luxData* rec = record(r);
     if (!message.isEmpty() || !rec)
         return message;
-    const QString hangDownRefused = hangDownMessage();
     if (c == ColHangDown) {
         const int b = findRoomRow(r);
         if (rec->hasKigu() && b >= 0 && hangsTooLow(hangDownOf(typed), *rows_[size_t(b)]->getRoom()))
-            return hangDownRefused;
+            return hangDownMessage();
         return {};
     }
     if (c != ColHeight && c != ColWorkPlane)
@@ -75,7 +74,7 @@ QString SheetModel::editRefusal(int c, int r, const QString& text) const
             continue;
         const double h2 = hangDownOf(half(cell(ColHangDown, k)));
         if (h2 >= 0 && hangsTooLow(h2, after) && !hangsTooLow(h2, before))
-            return hangDownRefused;
+            return hangDownMessage();
     }
     return {};
 }

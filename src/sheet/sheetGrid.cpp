@@ -436,8 +436,10 @@ void SheetGrid::leaveGrid(bool next)
         = connect(sheet_, &SheetModel::editRefused, this, [&refused] { refused = true; });
     setFocus(Qt::OtherFocusReason);
     disconnect(watch);
+    // The widget's own step through the window's focus chain, past the
+    // table's, which would only move between the cells.
     if (!refused)
-        QWidget::focusNextPrevChild(next);
+        QWidget::focusNextPrevChild(next); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void SheetGrid::keyPressEvent(QKeyEvent* event)
