@@ -315,4 +315,3 @@ std::pair<int, int> SheetModel::tabTarget(int col, int row) const
         return { col, row };
     return { getRowKind(row + 1) == RowKigu ? int(ColKigou) : int(ColFloor), row + 1 };
 }
-
