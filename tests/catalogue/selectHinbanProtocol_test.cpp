@@ -38,6 +38,18 @@ protected:
         const auto found = window->tv->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? -1 : window->nodeIndex(found.first());
     }
+    // A new window, shown and active, with the sheet's target and count
+    // boxes and PD-300 found; its target is 500 lx.
+    void openWithTarget()
+    {
+        window = std::make_unique<TfmSelectHinban>();
+        window->gboxSetLxDaisuu->show();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        window->setResult(0);
+        search(QStringLiteral("PD-300"));
+        window->txtSetLx->setText(QStringLiteral("500"));
+    }
     void fillPage4(const QString& ritu, const QString& name = QStringLiteral("外灯"))
     {
         window->txtKataban_other->setText(QStringLiteral("OT-1"));
@@ -443,14 +455,8 @@ TEST_F(ProtocolTest, TheTargetAndCountTheSheetTakesAreJudgedWhenTheirEditIsFinis
     };
     for (const auto& x : cases) {
         SCOPED_TRACE(std::string(x.box) + " typed " + x.typed + " end " + std::to_string(int(x.end)));
-        window = std::make_unique<TfmSelectHinban>();
-        window->gboxSetLxDaisuu->show();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        window->setResult(0);
-        search(QStringLiteral("PD-300"));
+        openWithTarget();
         window->txtKigou->setText(QStringLiteral("A"));
-        window->txtSetLx->setText(QStringLiteral("500"));
         window->txtSetDaisuu->setText(QStringLiteral("4"));
         auto* box = window->findChild<QLineEdit*>(QString::fromUtf8(x.box));
         ASSERT_NE(box, nullptr);
@@ -501,13 +507,7 @@ TEST_F(ProtocolTest, CancelDiscardsAnImpossibleTargetAtOnce)
 {
     for (const bool byClick : { true, false }) {
         SCOPED_TRACE(byClick ? "click on キャンセル" : "Escape");
-        window = std::make_unique<TfmSelectHinban>();
-        window->gboxSetLxDaisuu->show();
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        window->setResult(0);
-        search(QStringLiteral("PD-300"));
-        window->txtSetLx->setText(QStringLiteral("500"));
+        openWithTarget();
         dialogs.messages.clear();
         // The focus stays in the box the planner typed -5 into.
         kvtest::typeOver(window->txtSetLx, QStringLiteral("-5"));
