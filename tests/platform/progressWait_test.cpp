@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace {
@@ -55,15 +56,21 @@ struct HeldWork {
     }
 };
 
-/** The progress dialog on the screen, or nullptr. */
-QProgressDialog* shownProgress()
+/** The window of type T on the screen, or nullptr. */
+template <class T>
+T* shown()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* progress = qobject_cast<QProgressDialog*>(w);
-        if (progress && progress->isVisible())
-            return progress;
+        auto* window = qobject_cast<T*>(w);
+        if (window && window->isVisible())
+            return window;
     }
     return nullptr;
+}
+
+QProgressDialog* shownProgress()
+{
+    return shown<QProgressDialog>();
 }
 
 const kv::WorkThread kThreads[] = { kv::WorkThread::Own, kv::WorkThread::Window };
@@ -109,9 +116,10 @@ struct PlannersWindow {
         first->setFocus();
     }
 
-    QString state() const
+    std::string state() const
     {
-        return first->text() + u'|' + second->text() + QStringLiteral("|pressed %1|saved %2").arg(pressed).arg(saved);
+        return (first->text() + u'|' + second->text() + QStringLiteral("|pressed %1|saved %2").arg(pressed).arg(saved))
+            .toStdString();
     }
 };
 
@@ -148,14 +156,14 @@ TEST(ProgressWait, InputToTheWindowsMeanwhileIsDroppedNotActedOnAfterwards)
             } },
         { "a click on the button", [](PlannersWindow& p) { kvtest::clickThroughWindow(p.button); } },
     };
-    const QString untouched = QStringLiteral("||pressed 0|saved 0");
+    const std::string untouched = "||pressed 0|saved 0";
     for (const kv::WorkThread thread : kThreads) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(nameOf(thread)) + ", " + c.what);
             PlannersWindow p;
             HeldWork work;
-            QString before;
-            QString during;
+            std::string before;
+            std::string during;
             Qt::CursorShape cursor = Qt::ArrowCursor;
             bool cancelled = false;
             QTimer::singleShot(100, &p.window, [&] {
@@ -210,8 +218,8 @@ TEST(ProgressWait, ABoxThatOpensMeanwhileIsAnsweredAndTheWaitEndsWithItsWork)
             QTimer::singleShot(opensAt, &p.window, [] { throw std::runtime_error("途中のエラー"); });
             QTimer poll;
             QObject::connect(&poll, &QTimer::timeout, &p.window, [&] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (!box || !box->isVisible() || answered)
+                QMessageBox* box = shown<QMessageBox>();
+                if (!box || answered)
                     return;
                 answered = true;
                 text = box->text();
@@ -225,10 +233,10 @@ TEST(ProgressWait, ABoxThatOpensMeanwhileIsAnsweredAndTheWaitEndsWithItsWork)
             });
             poll.start(20);
             QTimer::singleShot(8000, &p.window, [&] {
-                // The box never took the click: close it so that the test ends.
+                // The box never took the click: it goes so that the test ends.
                 stuck = true;
-                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                    box->done(QMessageBox::Ok);
+                if (QMessageBox* box = shown<QMessageBox>())
+                    box->hide();
                 work.released = true;
             });
             const bool done = work.wait(thread, &p.window);
