@@ -44,8 +44,10 @@ struct HeldWork {
 
     bool wait(kv::WorkThread thread, QWidget* owner = nullptr)
     {
-        return kv::waitWithProgress(
-            { .text = QStringLiteral("..."), .thread = thread, .interrupt = [this] { interrupted = true; }, .owner = owner },
+        return kv::waitWithProgress({ .text = QStringLiteral("..."),
+                                        .thread = thread,
+                                        .interrupt = [this] { interrupted = true; },
+                                        .owner = owner },
             [this](const kv::WaitProgress& progress) {
                 while (!released && !interrupted) {
                     if (!progress(0, 1))
@@ -57,8 +59,7 @@ struct HeldWork {
 };
 
 /** The window of type T on the screen, or nullptr. */
-template <class T>
-T* shown()
+template <class T> T* shown()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* window = qobject_cast<T*>(w);

@@ -295,7 +295,8 @@ TEST_F(DocumentWindowTest, KeysTypedDuringALoadActNeitherThenNorAfterwards)
         EXPECT_TRUE(cancelled) << "no progress came up";
         EXPECT_EQ(cursor, Qt::WaitCursor);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
-        EXPECT_TRUE(dialogs.fileRequests.isEmpty()) << "the document was saved: " << dialogs.fileRequests.join(u'|').toStdString();
+        EXPECT_TRUE(dialogs.fileRequests.isEmpty())
+            << "the document was saved: " << dialogs.fileRequests.join(u'|').toStdString();
         EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
         EXPECT_EQ(window.documentPath(), path);
         if (QWidget* popup = QApplication::activePopupWidget())

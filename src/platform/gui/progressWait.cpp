@@ -136,10 +136,7 @@ private:
         return widget && widget->isWindow();
     }
 
-    void showCursor()
-    {
-        QGuiApplication::changeOverrideCursor(newWindowOpen() ? Qt::ArrowCursor : Qt::WaitCursor);
-    }
+    void showCursor() { QGuiApplication::changeOverrideCursor(newWindowOpen() ? Qt::ArrowCursor : Qt::WaitCursor); }
 
     static const QWindow* windowOf(const QObject* receiver)
     {
@@ -267,7 +264,8 @@ bool waitWithProgress(const Wait& wait, const std::function<void(const WaitProgr
             failure = std::current_exception();
         }
         finished = true;
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
     // However the wait ends, an exception out of its loop included, the work
     // is stopped and waited for before the wait's state goes.
