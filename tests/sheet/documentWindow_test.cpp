@@ -259,7 +259,9 @@ TEST_F(DocumentWindowTest, KeysTypedDuringALoadActNeitherThenNorAfterwards)
         { "Alt+F S",
             [](QWindow* w) {
                 QTest::keyClick(w, Qt::Key_F, Qt::AltModifier);
-                QTest::keyClick(w, Qt::Key_S);
+                // An open menu takes the keys.
+                QWindow* focus = QGuiApplication::focusWindow();
+                QTest::keyClick(focus ? focus : w, Qt::Key_S);
             } },
         { "Ctrl+S", [](QWindow* w) { QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier); } },
     };
@@ -273,10 +275,12 @@ TEST_F(DocumentWindowTest, KeysTypedDuringALoadActNeitherThenNorAfterwards)
         SlowCatalogue slow(cat);
         kv::KalvistaDocumentIo* io = kv::installDocumentIo(window, &slow);
         Qt::CursorShape cursor = Qt::ArrowCursor;
+        bool menuMeanwhile = false;
         slow.atFirstLookup = [&] {
             if (const QCursor* shown = QGuiApplication::overrideCursor())
                 cursor = shown->shape();
             c.type(window.windowHandle());
+            menuMeanwhile = QApplication::activePopupWidget() != nullptr;
         };
         bool cancelled = false;
         QTimer watch;
@@ -294,6 +298,7 @@ TEST_F(DocumentWindowTest, KeysTypedDuringALoadActNeitherThenNorAfterwards)
         QCoreApplication::processEvents();
         EXPECT_TRUE(cancelled) << "no progress came up";
         EXPECT_EQ(cursor, Qt::WaitCursor);
+        EXPECT_FALSE(menuMeanwhile) << "a menu opened during the load";
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
         EXPECT_TRUE(dialogs.fileRequests.isEmpty())
             << "the document was saved: " << dialogs.fileRequests.join(u'|').toStdString();
