@@ -14,6 +14,7 @@
 #include "platform/core/numbers.h"
 #include "platform/gui/printer.h"
 #include "support/scripted_dialogs.h"
+#include "support/shown_window.h"
 #include "support/test_names.h"
 #include "support/window_input.h"
 
@@ -1019,21 +1020,11 @@ TEST_F(BunpuWindowTest, KeysTypedDuringTheCalculationAreDroppedAndItsWaitCancels
             QTest::keyClick(window.windowHandle(), Qt::Key_Space);
         });
         int progresses = 0;
-        bool shown = false;
         QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            QProgressDialog* progress = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible())
-                    progress = dialog;
-            }
-            if (progress && !shown) {
-                ++progresses;
-                c.cancel(*progress);
-            }
-            shown = progress != nullptr;
+        kvtest::onEachProgress(watch, [&](QProgressDialog& progress) {
+            ++progresses;
+            c.cancel(progress);
         });
-        watch.start(20);
         EXPECT_FALSE(window.setBunpuData(&layout));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "platform/gui/progressWait.h"
 
 #include "support/scripted_dialogs.h"
+#include "support/shown_window.h"
 #include "support/window_input.h"
 
 #include <QAction>
@@ -57,22 +58,6 @@ struct HeldWork {
             });
     }
 };
-
-/** The window of type T on the screen, or nullptr. */
-template <class T> T* shown()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* window = qobject_cast<T*>(w);
-        if (window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
-
-QProgressDialog* shownProgress()
-{
-    return shown<QProgressDialog>();
-}
 
 const kv::WorkThread kThreads[] = { kv::WorkThread::Own, kv::WorkThread::Window };
 
@@ -175,7 +160,7 @@ TEST(ProgressWait, InputToTheWindowsMeanwhileIsDroppedNotActedOnAfterwards)
             });
             QTimer poll;
             QObject::connect(&poll, &QTimer::timeout, &p.window, [&] {
-                QProgressDialog* progress = shownProgress();
+                QProgressDialog* progress = kvtest::shownProgress();
                 if (!progress || cancelled)
                     return;
                 cancelled = true;
@@ -219,7 +204,7 @@ TEST(ProgressWait, ABoxThatOpensMeanwhileIsAnsweredAndTheWaitEndsWithItsWork)
             QTimer::singleShot(opensAt, &p.window, [] { throw std::runtime_error("途中のエラー"); });
             QTimer poll;
             QObject::connect(&poll, &QTimer::timeout, &p.window, [&] {
-                QMessageBox* box = shown<QMessageBox>();
+                QMessageBox* box = kvtest::shownWindow<QMessageBox>();
                 if (!box || answered)
                     return;
                 answered = true;
@@ -236,7 +221,7 @@ TEST(ProgressWait, ABoxThatOpensMeanwhileIsAnsweredAndTheWaitEndsWithItsWork)
             QTimer::singleShot(8000, &p.window, [&] {
                 // The box never took the click: it goes so that the test ends.
                 stuck = true;
-                if (QMessageBox* box = shown<QMessageBox>())
+                if (QMessageBox* box = kvtest::shownWindow<QMessageBox>())
                     box->hide();
                 work.released = true;
             });
@@ -251,7 +236,7 @@ TEST(ProgressWait, ABoxThatOpensMeanwhileIsAnsweredAndTheWaitEndsWithItsWork)
             if (!stuck && answered) {
                 EXPECT_LT(waitEnded - workEnded, std::chrono::seconds(2));
             }
-            EXPECT_EQ(shownProgress(), nullptr);
+            EXPECT_EQ(kvtest::shownProgress(), nullptr);
         }
     }
 }

@@ -25,6 +25,7 @@
 #include "core/tau2012.h"
 #include "platform/core/stringlist.h"
 #include "platform/gui/application.h"
+#include "support/shown_window.h"
 #include "support/loopback_server.h"
 #include "support/modal_watch.h"
 #include "support/print_qstring.h"
@@ -280,16 +281,7 @@ TEST(SelectionProgram, OfflineShowsTheNoticeAndTurnsTheIesExportOff)
 
 const QString kIesFailed = QStringLiteral("ネットの接続されていない、またはIESファイルが見つかりません");
 
-/** The progress dialog on the screen, or nullptr. */
-QProgressDialog* shownProgress()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* progress = qobject_cast<QProgressDialog*>(w);
-        if (progress && progress->isVisible())
-            return progress;
-    }
-    return nullptr;
-}
+using kvtest::shownProgress;
 
 /** Counts the paint events of a widget. */
 class PaintCount final : public QObject {
@@ -435,17 +427,11 @@ TEST(SelectionProgram, SpaceTypedDuringTheWaitPressesNothingAfterwards)
     w.btnIes->setFocus();
     ASSERT_TRUE(w.btnIes->hasFocus());
     int progresses = 0;
-    bool shown = false;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &w, [&] {
-        QProgressDialog* progress = shownProgress();
-        if (progress && !shown) {
-            ++progresses;
-            QTest::keyClick(progress->windowHandle(), Qt::Key_Escape);
-        }
-        shown = progress != nullptr;
+    kvtest::onEachProgress(poll, [&](QProgressDialog& progress) {
+        ++progresses;
+        QTest::keyClick(progress.windowHandle(), Qt::Key_Escape);
     });
-    poll.start(50);
     QTimer::singleShot(100, &w, [&] { QTest::keyClick(w.windowHandle(), Qt::Key_Space); });
     QTest::keyClick(w.windowHandle(), Qt::Key_Space);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -10,6 +10,7 @@
 #include "sheet/documentCommands.h"
 #include "sheet/kalvistaMain.h"
 #include "support/scripted_dialogs.h"
+#include "support/shown_window.h"
 #include "support/testdata.h"
 
 #include <gtest/gtest.h>
@@ -189,17 +190,6 @@ QString writeLongDocument(const QString& doc)
     return doc;
 }
 
-/** The progress dialog on the screen, or nullptr. */
-QProgressDialog* shownProgress()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<QProgressDialog*>(w);
-        if (dialog && dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
 TEST_F(DocumentWindowTest, LongLoadShowsProgressAndCancelLeavesTheDocumentAsItWas)
 {
     typeRoom();
@@ -215,18 +205,14 @@ TEST_F(DocumentWindowTest, LongLoadShowsProgressAndCancelLeavesTheDocumentAsItWa
     QString button;
     bool cancelled = false;
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-        QProgressDialog* dialog = shownProgress();
-        if (!dialog || cancelled)
-            return;
-        label = dialog->labelText();
-        const auto buttons = dialog->findChildren<QPushButton*>();
+    kvtest::onEachProgress(watch, [&](QProgressDialog& dialog) {
+        label = dialog.labelText();
+        const auto buttons = dialog.findChildren<QPushButton*>();
         ASSERT_EQ(buttons.size(), 1);
         button = buttons[0]->text();
         cancelled = true;
         QTest::mouseClick(buttons[0], Qt::LeftButton);
     });
-    watch.start(20);
     EXPECT_FALSE(io->openSheetFile(window, doc));
     watch.stop();
 
@@ -284,14 +270,10 @@ TEST_F(DocumentWindowTest, KeysTypedDuringALoadActNeitherThenNorAfterwards)
         };
         bool cancelled = false;
         QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-            QProgressDialog* dialog = shownProgress();
-            if (!dialog || cancelled)
-                return;
+        kvtest::onEachProgress(watch, [&](QProgressDialog& dialog) {
             cancelled = true;
-            QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
         });
-        watch.start(20);
         EXPECT_FALSE(io->openSheetFile(window, doc));
         watch.stop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
