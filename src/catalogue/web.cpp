@@ -346,8 +346,8 @@ int TfmWeb::requestLines(const QUrl& url, QStringList& lines, qsizetype limit, c
     bool answered = false;
     requesting_ = true;
     const auto done = qScopeGuard([this] { requesting_ = false; });
-    const bool waited = kv::waitWithProgress(
-        what, [&] { answered = transfer.run(); }, [&] { transfer.interrupt(); });
+    const bool waited = kv::waitWithProgress({ .text = what, .interrupt = [&] { transfer.interrupt(); } },
+        [&](const kv::WaitProgress&) { answered = transfer.run(); });
     // Cancelled, it failed as any request without an answer does.
     if (!waited || !answered)
         return 0;

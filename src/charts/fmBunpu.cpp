@@ -21,7 +21,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -509,29 +508,29 @@ bool TfmBunpu::recalc()
 
 bool TfmBunpu::calculate()
 {
-    // The dialog comes up only when the calculation lasts; until then the
-    // calculation asks it nothing but whether it was cancelled.
-    QProgressDialog progress(this);
-    kv::setUpProgress(
-        progress, QStringLiteral("照度分布"), QStringLiteral("照度分布を計算しています..."), kProgressSteps);
-    progress.setValue(0);
+    // The calculation runs on the window thread: the picture and the types
+    // it fills belong to the window.
     // A calculation that fails (memory running out in one of its threads)
     // leaves the layout and the types' results as they were and says so.
     QString failure;
     try {
-        const bool done = eBunpu->calcBunpu([&progress](int64_t rows, int64_t total) {
-            progress.setValue(total > 0 ? int(rows * kProgressSteps / total) : kProgressSteps);
-            return !progress.wasCanceled();
-        });
+        bool done = false;
+        kv::waitWithProgress({ .text = QStringLiteral("照度分布を計算しています..."),
+                                 .title = QStringLiteral("照度分布"),
+                                 .steps = kProgressSteps,
+                                 .thread = kv::WorkThread::Window,
+                                 .owner = this },
+            [&done](const kv::WaitProgress& progress) {
+                done = eBunpu->calcBunpu([&progress](int64_t rows, int64_t total) {
+                    return total > 0 ? progress(rows, total) : progress(1, 1);
+                });
+            });
         return done || !eBunpu->wasCancelled();
     } catch (const std::bad_alloc&) {
         failure = kCalcFailed + QStringLiteral("\r\nメモリが不足しています");
     } catch (...) {
         failure = kCalcFailed;
     }
-    // No progress comes up over the message, now or later.
-    progress.reset();
-    progress.hide();
     kv::messageBox(failure, kv::MsgButtons::Ok, this);
     return false;
 }

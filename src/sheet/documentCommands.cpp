@@ -14,7 +14,6 @@
 #include "platform/gui/windows.h"
 
 #include <QAction>
-#include <QProgressDialog>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -168,53 +167,52 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
 
     // A load that lasts shows how far it is and can be cancelled until the
     // new document replaces the shown one: the file is read, and the sheet
-    // redrawn and recalculated, aside from the window.
-    QProgressDialog progress(&window);
-    kv::setUpProgress(progress, QStringLiteral("開く"), QString::fromUtf16(kOpeningMessage), kLoadSteps);
-    progress.setValue(0);
-    const auto part = [&progress](int from, int to) {
-        return [&progress, from, to](qint64 done, qint64 total) {
-            progress.setValue(from + int((to - from) * done / std::max<qint64>(total, 1)));
-            return !progress.wasCanceled();
-        };
-    };
-
+    // redrawn and recalculated, aside from the window. It runs on the window
+    // thread, as the catalogue it reads from belongs to it.
     // The file is checked before anything of the open document goes: only a
     // readable document sets the IES registry of the one before aside, and
     // only a document that was read through drops it.
     bool aside = false;
     // The stamp is taken before the read: a change while reading shows as a change.
     const FileStamp read = fileStamp(path);
-    OpenResult opened = kv::openSheetFile(
-        path, cat, hold,
-        [&cat, &aside] {
-            cat.setIesAside();
-            aside = true;
-        },
-        part(0, kLoadSteps / 2));
-    const auto giveUp = [&] {
-        if (aside)
-            cat.restoreIesAside();
-        progress.close();
-        if (!opened.cancelled)
-            tell();
-        return false;
-    };
-    if (!opened.ok)
-        return giveUp();
-
+    OpenResult opened;
     SheetModel staged;
     staged.setMessageHandler(hold);
     bool recalculated = false;
     std::optional<bool> cecl;
     connect(&staged, &SheetModel::recalculated, &staged, [&recalculated] { recalculated = true; });
     connect(&staged, &SheetModel::ceclEnabled, &staged, [&cecl](bool on) { cecl = on; });
-    applySheetDocument(staged, opened.document);
-    if (!staged.refreshSheet(part(kLoadSteps / 2, kLoadSteps))) {
-        opened.cancelled = true;
-        return giveUp();
+    kv::waitWithProgress({ .text = QString::fromUtf16(kOpeningMessage),
+                             .title = QStringLiteral("開く"),
+                             .steps = kLoadSteps,
+                             .thread = WorkThread::Window,
+                             .owner = &window },
+        [&](const WaitProgress& progress) {
+            const auto part = [&progress](int from, int to) {
+                return [&progress, from, to](qint64 done, qint64 total) {
+                    return progress(from + (to - from) * done / std::max<qint64>(total, 1), kLoadSteps);
+                };
+            };
+            opened = kv::openSheetFile(
+                path, cat, hold,
+                [&cat, &aside] {
+                    cat.setIesAside();
+                    aside = true;
+                },
+                part(0, kLoadSteps / 2));
+            if (!opened.ok)
+                return;
+            applySheetDocument(staged, opened.document);
+            if (!staged.refreshSheet(part(kLoadSteps / 2, kLoadSteps)))
+                opened.cancelled = true;
+        });
+    if (!opened.ok || opened.cancelled) {
+        if (aside)
+            cat.restoreIesAside();
+        if (!opened.cancelled)
+            tell();
+        return false;
     }
-    progress.close();
 
     // The registry, the selection window's IES history and the list belong to
     // the document before. The history is emptied with the registry it

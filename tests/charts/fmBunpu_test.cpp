@@ -14,7 +14,9 @@
 #include "platform/core/numbers.h"
 #include "platform/gui/printer.h"
 #include "support/scripted_dialogs.h"
+#include "support/shown_window.h"
 #include "support/test_names.h"
+#include "support/window_input.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,12 +29,14 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <set>
 
 using namespace charttest;
@@ -987,4 +991,48 @@ TEST_F(BunpuWindowTest, LongCalculationShowsProgressThatCancels)
         EXPECT_TRUE(window.cell(c, 3).isEmpty()) << c;
     }
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// While a long calculation runs, the planner presses 計算 again with Space
+// before the progress shows: the key is dropped, now and afterwards, the wait
+// cursor shows from the start, and キャンセル or Escape stops the calculation.
+TEST_F(BunpuWindowTest, KeysTypedDuringTheCalculationAreDroppedAndItsWaitCancels)
+{
+    struct Case {
+        const char* how;
+        std::function<void(QProgressDialog&)> cancel;
+    };
+    const Case cases[] = {
+        { "キャンセル", [](QProgressDialog& p) { kvtest::clickThroughWindow(p.findChild<QPushButton*>()); } },
+        { "Escape", [](QProgressDialog& p) { QTest::keyClick(p.windowHandle(), Qt::Key_Escape); } },
+    };
+    addType(widePanel(), 90'000);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        window.btnCalc->setFocus();
+        Qt::CursorShape cursor = Qt::ArrowCursor;
+        QTimer::singleShot(100, &window, [&] {
+            if (const QCursor* shown = QGuiApplication::overrideCursor())
+                cursor = shown->shape();
+            QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+        });
+        int progresses = 0;
+        QTimer watch;
+        kvtest::onEachProgress(watch, [&](QProgressDialog& progress) {
+            ++progresses;
+            c.cancel(progress);
+        });
+        EXPECT_FALSE(window.setBunpuData(&layout));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        watch.stop();
+        EXPECT_EQ(cursor, Qt::WaitCursor);
+        EXPECT_EQ(progresses, 1) << "the Space typed meanwhile calculated again";
+        EXPECT_TRUE(engineBunpu.wasCancelled());
+        EXPECT_EQ(engineBunpu.nx(), 0);
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+    }
 }

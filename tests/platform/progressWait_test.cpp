@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Work the planner waits on, off the window thread: what ends it besides the
-// work itself.
+// Every wait of the programs: what the planner's input does meanwhile, the
+// windows that open during it, and what ends it besides the work itself.
 #include "platform/gui/progressWait.h"
 
+#include "support/scripted_dialogs.h"
+#include "support/shown_window.h"
+#include "support/window_input.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,69 +24,253 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace {
 
-TEST(ProgressWait, AnExceptionOfTheWorkReachesTheCaller)
+using Clock = std::chrono::steady_clock;
+
+const char* nameOf(kv::WorkThread thread)
 {
-    bool interrupted = false;
-    EXPECT_THROW(kv::waitWithProgress(
-                     QStringLiteral("..."), [] { throw std::runtime_error("no answer"); },
-                     [&interrupted] { interrupted = true; }),
-        std::runtime_error);
-    EXPECT_FALSE(interrupted);
+    return thread == kv::WorkThread::Own ? "work on a thread of its own" : "work on the window thread";
 }
 
-// Keys typed while the planner waits, in the window or in the progress
-// dialog, reach the window in their order once the action has ended: a Tab
-// moves on to the next box, and what follows is typed there.
-TEST(ProgressWait, KeysTypedMeanwhileReachTheWindowInOrderAfterwards)
-{
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* first = new QLineEdit(&window);
-    auto* second = new QLineEdit(&window);
-    layout->addWidget(first);
-    layout->addWidget(second);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    first->setFocus();
+// Work that lasts until the test releases it or the wait stops it.
+struct HeldWork {
+    std::atomic<bool> released { false };
     std::atomic<bool> interrupted { false };
-    QString typedMeanwhile;
-    bool dialogSeen = false;
-    QTimer::singleShot(100, &window, [&] { QTest::keyClicks(first, QStringLiteral("ab")); });
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-        if (!progress || !progress->isVisible() || dialogSeen)
-            return;
-        dialogSeen = true;
-        // The dialog has the focus now: what is typed goes to it first.
-        QTest::keyClick(progress, Qt::Key_Tab);
-        QTest::keyClicks(progress, QStringLiteral("cd"));
-        typedMeanwhile = first->text() + u'|' + second->text();
-        QTest::keyClick(progress, Qt::Key_Escape);
-    });
-    poll.start(20);
-    const bool done = kv::waitWithProgress(
-        QStringLiteral("..."),
-        [&] {
-            while (!interrupted)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    bool wait(kv::WorkThread thread, QWidget* owner = nullptr)
+    {
+        return kv::waitWithProgress({ .text = QStringLiteral("..."),
+                                        .thread = thread,
+                                        .interrupt = [this] { interrupted = true; },
+                                        .owner = owner },
+            [this](const kv::WaitProgress& progress) {
+                while (!released && !interrupted) {
+                    if (!progress(0, 1))
+                        return;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            });
+    }
+};
+
+const kv::WorkThread kThreads[] = { kv::WorkThread::Own, kv::WorkThread::Window };
+
+TEST(ProgressWait, AnExceptionOfTheWorkReachesTheCaller)
+{
+    for (const kv::WorkThread thread : kThreads) {
+        SCOPED_TRACE(nameOf(thread));
+        bool interrupted = false;
+        EXPECT_THROW(kv::waitWithProgress({ .text = QStringLiteral("..."),
+                                              .thread = thread,
+                                              .interrupt = [&interrupted] { interrupted = true; } },
+                         [](const kv::WaitProgress&) { throw std::runtime_error("no answer"); }),
+            std::runtime_error);
+        EXPECT_FALSE(interrupted);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+}
+
+// A window with two boxes, a button and a Ctrl+S action, shown and active.
+struct PlannersWindow {
+    QWidget window;
+    QLineEdit* first = new QLineEdit(&window);
+    QLineEdit* second = new QLineEdit(&window);
+    QPushButton* button = new QPushButton(QStringLiteral("保存"), &window);
+    QAction* save = new QAction(&window);
+    int pressed = 0;
+    int saved = 0;
+
+    PlannersWindow()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        layout->addWidget(button);
+        save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        window.addAction(save);
+        QObject::connect(button, &QPushButton::clicked, &window, [this] { ++pressed; });
+        QObject::connect(save, &QAction::triggered, &window, [this] { ++saved; });
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        first->setFocus();
+    }
+
+    std::string state() const
+    {
+        return (first->text() + u'|' + second->text() + QStringLiteral("|pressed %1|saved %2").arg(pressed).arg(saved))
+            .toStdString();
+    }
+};
+
+// What the planner types or clicks in the window while it waits, before the
+// progress shows and while it shows, does nothing then and nothing
+// afterwards; the wait cursor shows from the start, and the window takes
+// input again once the wait is over.
+TEST(ProgressWait, InputToTheWindowsMeanwhileIsDroppedNotActedOnAfterwards)
+{
+    struct Case {
+        const char* what;
+        std::function<void(PlannersWindow&)> input;
+    };
+    const Case cases[] = {
+        { "keys", [](PlannersWindow& p) { kvtest::typeThroughWindow(p.window.windowHandle(), QStringLiteral("ab")); } },
+        { "Tab and keys",
+            [](PlannersWindow& p) {
+                QTest::keyClick(p.window.windowHandle(), Qt::Key_Tab);
+                kvtest::typeThroughWindow(p.window.windowHandle(), QStringLiteral("cd"));
+            } },
+        { "an input-method commit",
+            [](PlannersWindow&) {
+                QInputMethodEvent commit;
+                commit.setCommitString(QStringLiteral("照明"));
+                ASSERT_NE(QGuiApplication::focusObject(), nullptr);
+                QCoreApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+            } },
+        { "Ctrl+S",
+            [](PlannersWindow& p) { QTest::keyClick(p.window.windowHandle(), Qt::Key_S, Qt::ControlModifier); } },
+        { "Space on the focused button",
+            [](PlannersWindow& p) {
+                p.button->setFocus();
+                QTest::keyClick(p.window.windowHandle(), Qt::Key_Space);
+            } },
+        { "a click on the button", [](PlannersWindow& p) { kvtest::clickThroughWindow(p.button); } },
+    };
+    const std::string untouched = "||pressed 0|saved 0";
+    for (const kv::WorkThread thread : kThreads) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(nameOf(thread)) + ", " + c.what);
+            PlannersWindow p;
+            HeldWork work;
+            std::string before;
+            std::string during;
+            Qt::CursorShape cursor = Qt::ArrowCursor;
+            bool cancelled = false;
+            QTimer::singleShot(100, &p.window, [&] {
+                if (const QCursor* shown = QGuiApplication::overrideCursor())
+                    cursor = shown->shape();
+                c.input(p);
+                before = p.state();
+            });
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &p.window, [&] {
+                QProgressDialog* progress = kvtest::shownProgress();
+                if (!progress || cancelled)
+                    return;
+                cancelled = true;
+                c.input(p);
+                during = p.state();
+                QTest::keyClick(progress->windowHandle(), Qt::Key_Escape);
+            });
+            poll.start(20);
+            const bool done = work.wait(thread, &p.window);
+            poll.stop();
+            EXPECT_FALSE(done);
+            ASSERT_TRUE(cancelled) << "no progress came";
+            EXPECT_EQ(cursor, Qt::WaitCursor);
+            EXPECT_EQ(before, untouched);
+            EXPECT_EQ(during, untouched);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(p.state(), untouched) << "what was typed meanwhile acted afterwards";
+            EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+            p.first->setFocus();
+            kvtest::typeThroughWindow(p.window.windowHandle(), QStringLiteral("z"));
+            EXPECT_EQ(p.first->text(), QStringLiteral("z"));
+        }
+    }
+}
+
+// An error in an event handler opens a message box while the planner waits,
+// before the progress shows or over it: the box takes a click and closes,
+// and the wait ends as soon as its work does.
+TEST(ProgressWait, ABoxThatOpensMeanwhileIsAnsweredAndTheWaitEndsWithItsWork)
+{
+    for (const kv::WorkThread thread : kThreads) {
+        for (const int opensAt : { 100, 900 }) {
+            SCOPED_TRACE(std::string(nameOf(thread)) + ", the box opens at " + std::to_string(opensAt) + " ms");
+            PlannersWindow p;
+            HeldWork work;
+            QString text;
+            bool answered = false;
+            bool stuck = false;
+            Clock::time_point workEnded {};
+            QTimer::singleShot(opensAt, &p.window, [] { throw std::runtime_error("途中のエラー"); });
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &p.window, [&] {
+                QMessageBox* box = kvtest::shownWindow<QMessageBox>();
+                if (!box || answered)
+                    return;
+                answered = true;
+                text = box->text();
+                QAbstractButton* ok = box->button(QMessageBox::Ok);
+                ASSERT_NE(ok, nullptr);
+                kvtest::clickThroughWindow(ok);
+                QTimer::singleShot(300, &p.window, [&] {
+                    workEnded = Clock::now();
+                    work.released = true;
+                });
+            });
+            poll.start(20);
+            QTimer::singleShot(8000, &p.window, [&] {
+                // The box never took the click: it goes so that the test ends.
+                stuck = true;
+                if (QMessageBox* box = kvtest::shownWindow<QMessageBox>())
+                    box->hide();
+                work.released = true;
+            });
+            const bool done = work.wait(thread, &p.window);
+            const Clock::time_point waitEnded = Clock::now();
+            poll.stop();
+            EXPECT_TRUE(answered) << "no box came";
+            EXPECT_FALSE(stuck) << "the box took no click";
+            EXPECT_EQ(text, QStringLiteral("途中のエラー"));
+            EXPECT_TRUE(done);
+            EXPECT_FALSE(work.interrupted);
+            if (!stuck && answered) {
+                EXPECT_LT(waitEnded - workEnded, std::chrono::seconds(2));
+            }
+            EXPECT_EQ(kvtest::shownProgress(), nullptr);
+        }
+    }
+}
+
+// Message boxes that fail as they open: an exception leaves the event loop
+// that the wait runs.
+class FailingBoxes final : public kvtest::ScriptedDialogs {
+public:
+    int message(QWidget*, const QString&, kv::MsgButtons) override { throw std::runtime_error("no box"); }
+};
+
+// An exception that leaves the wait's loop while its work runs on its own
+// thread: the work is interrupted and waited for, and the exception reaches
+// the caller; the program goes on.
+TEST(ProgressWait, AnExceptionOutOfTheWaitsLoopStopsTheWorkAndReachesTheCaller)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            FailingBoxes boxes;
+            QWidget window;
+            window.show();
+            HeldWork work;
+            bool reached = false;
+            QTimer::singleShot(100, &window, [] { throw std::runtime_error("in a handler"); });
+            QTimer::singleShot(10000, &window, [] { std::_Exit(9); });
+            try {
+                work.wait(kv::WorkThread::Own, &window);
+            } catch (const std::runtime_error&) {
+                reached = true;
+            }
+            std::_Exit(reached && work.interrupted && !QGuiApplication::overrideCursor() ? 0 : 1);
         },
-        [&] { interrupted = true; }, &window);
-    poll.stop();
-    EXPECT_FALSE(done);
-    EXPECT_TRUE(interrupted);
-    ASSERT_TRUE(dialogSeen);
-    EXPECT_EQ(typedMeanwhile, QStringLiteral("|"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(first->text(), QStringLiteral("ab"));
-    EXPECT_EQ(second->text(), QStringLiteral("cd"));
+        ::testing::ExitedWithCode(0), "");
 }
 
 // The program asked to end while it waits: the work is interrupted, the wait
@@ -86,27 +278,25 @@ TEST(ProgressWait, KeysTypedMeanwhileReachTheWindowInOrderAfterwards)
 TEST(ProgressWait, AnEndAskedForMeanwhileInterruptsTheWorkAndTheProgramEnds)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            QWidget window;
-            window.show();
-            std::atomic<bool> interrupted { false };
-            int result = -1;
-            QTimer::singleShot(0, &window, [&] {
-                QTimer::singleShot(200, &window, [] { QCoreApplication::quit(); });
-                result = kv::waitWithProgress(
-                    QStringLiteral("..."),
-                    [&] {
-                        while (!interrupted)
-                            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                    },
-                    [&] { interrupted = true; });
-            });
-            QTimer::singleShot(10000, &window, [] { std::_Exit(9); });
-            QApplication::exec();
-            std::_Exit(result == 0 && interrupted ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    for (const kv::WorkThread thread : kThreads) {
+        SCOPED_TRACE(nameOf(thread));
+        EXPECT_EXIT(
+            {
+                QWidget window;
+                window.show();
+                HeldWork work;
+                int result = -1;
+                QTimer::singleShot(0, &window, [&] {
+                    QTimer::singleShot(200, &window, [] { QCoreApplication::quit(); });
+                    result = work.wait(thread);
+                });
+                QTimer::singleShot(10000, &window, [] { std::_Exit(9); });
+                QApplication::exec();
+                const bool stopped = thread == kv::WorkThread::Window || work.interrupted;
+                std::_Exit(result == 0 && stopped && !work.released ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 } // namespace

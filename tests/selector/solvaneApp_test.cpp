@@ -25,6 +25,7 @@
 #include "core/tau2012.h"
 #include "platform/core/stringlist.h"
 #include "platform/gui/application.h"
+#include "support/shown_window.h"
 #include "support/loopback_server.h"
 #include "support/modal_watch.h"
 #include "support/print_qstring.h"
@@ -280,16 +281,7 @@ TEST(SelectionProgram, OfflineShowsTheNoticeAndTurnsTheIesExportOff)
 
 const QString kIesFailed = QStringLiteral("ネットの接続されていない、またはIESファイルが見つかりません");
 
-/** The progress dialog on the screen, or nullptr. */
-QProgressDialog* shownProgress()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* progress = qobject_cast<QProgressDialog*>(w);
-        if (progress && progress->isVisible())
-            return progress;
-    }
-    return nullptr;
-}
+using kvtest::shownProgress;
 
 /** Counts the paint events of a widget. */
 class PaintCount final : public QObject {
@@ -344,7 +336,7 @@ private:
 // A server that takes the connection and never answers: IES出力 waits with
 // the window painted, its progress comes after about half a second, and
 // Cancel (or Escape) ends it in the usual failure message. What the planner
-// does meanwhile starts nothing under it and loses no key.
+// does meanwhile starts nothing, then or afterwards.
 TEST(SelectionProgram, ASilentServerWaitsWithTheWindowPaintedUntilCancelled)
 {
     struct Case {
@@ -415,12 +407,40 @@ TEST(SelectionProgram, ASilentServerWaitsWithTheWindowPaintedUntilCancelled)
         EXPECT_EQ(program.dialogs.messages, QStringList { kIesFailed });
         EXPECT_EQ(program.server.targets().count(QString::fromLatin1(program.ies)), 1)
             << "the second click made a second request";
-        // The keys typed meanwhile wait, and reach the window once the export has ended.
+        // The keys typed meanwhile are dropped: they do nothing afterwards either.
         EXPECT_EQ(seen.textMeanwhile, QStringLiteral("KVD1010"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-        EXPECT_EQ(w.txtHinban->text(), QStringLiteral("KVD1010AB"));
+        EXPECT_EQ(w.txtHinban->text(), QStringLiteral("KVD1010"));
     }
+}
+
+// IES出力 pressed with Space against a server that never answers, and Space
+// typed again at once, before the progress shows: once Escape has cancelled
+// the wait and the failure box is answered, nothing more happens; only one
+// download started.
+TEST(SelectionProgram, SpaceTypedDuringTheWaitPressesNothingAfterwards)
+{
+    OnlineWithAProduct program;
+    TfmSelectHinban& w = program.window();
+    program.server.silent(program.ies);
+    w.btnIes->setFocus();
+    ASSERT_TRUE(w.btnIes->hasFocus());
+    int progresses = 0;
+    QTimer poll;
+    kvtest::onEachProgress(poll, [&](QProgressDialog& progress) {
+        ++progresses;
+        QTest::keyClick(progress.windowHandle(), Qt::Key_Escape);
+    });
+    QTimer::singleShot(100, &w, [&] { QTest::keyClick(w.windowHandle(), Qt::Key_Space); });
+    QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    poll.stop();
+    EXPECT_EQ(progresses, 1);
+    EXPECT_EQ(program.dialogs.messages, QStringList { kIesFailed });
+    EXPECT_EQ(program.server.targets().count(QString::fromLatin1(program.ies)), 1)
+        << "the Space typed meanwhile started a second download";
 }
 
 // An answer that takes longer than half a second: its progress shows, then

@@ -10,6 +10,7 @@
 #include "sheet/documentCommands.h"
 #include "sheet/kalvistaMain.h"
 #include "support/scripted_dialogs.h"
+#include "support/shown_window.h"
 #include "support/testdata.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,13 @@
 #include <QTimer>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 #include <cstdio>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -156,6 +159,8 @@ public:
     }
     void findHinbanRow(hinbanData& p) override
     {
+        if (atFirstLookup)
+            std::exchange(atFirstLookup, {})();
         QThread::msleep(1);
         inner_.findHinbanRow(p);
     }
@@ -165,9 +170,25 @@ public:
     std::vector<std::pair<QString, QStringList>> iesEntries() const override { return inner_.iesEntries(); }
     void clearIesData() override { inner_.clearIesData(); }
 
+    /** What happens at the first lookup, while the load runs. */
+    std::function<void()> atFirstLookup;
+
 private:
     FakeCatalogue& inner_;
 };
+
+/** A document of 3,000 luminaire rows and an IES block of its own: its load lasts seconds. */
+QString writeLongDocument(const QString& doc)
+{
+    QStringList lines { QStringLiteral("VESK kalvistaFile Ver 3.0"), QStringLiteral("長い物件"), QString(),
+        QStringLiteral("2026/12/13") };
+    for (int r = 0; r < 3000; ++r)
+        lines << QStringLiteral("1,XL123,L1,DLN10,,40,0,1.9,500,,1,1,A,LED,4000,0.9,1,0,,,-1,-1,1");
+    lines << QStringLiteral("---END LIST---") << QStringLiteral("---IES---") << QStringLiteral("new")
+          << QStringLiteral("TILT=NONE");
+    kvtest::writeBytes(doc, kv::encodeCp932(kv::joinLinesCrLf(lines)));
+    return doc;
+}
 
 TEST_F(DocumentWindowTest, LongLoadShowsProgressAndCancelLeavesTheDocumentAsItWas)
 {
@@ -176,15 +197,7 @@ TEST_F(DocumentWindowTest, LongLoadShowsProgressAndCancelLeavesTheDocumentAsItWa
     window.setModified(true);
     const QString path = window.documentPath();
     const QString title = window.windowTitle();
-    // 3,000 luminaire rows and an IES block of the document's own.
-    QStringList lines { QStringLiteral("VESK kalvistaFile Ver 3.0"), QStringLiteral("長い物件"), QString(),
-        QStringLiteral("2026/12/13") };
-    for (int r = 0; r < 3000; ++r)
-        lines << QStringLiteral("1,XL123,L1,DLN10,,40,0,1.9,500,,1,1,A,LED,4000,0.9,1,0,,,-1,-1,1");
-    lines << QStringLiteral("---END LIST---") << QStringLiteral("---IES---") << QStringLiteral("new")
-          << QStringLiteral("TILT=NONE");
-    const QString doc = dir.file(QStringLiteral("long.kvsd"));
-    kvtest::writeBytes(doc, kv::encodeCp932(kv::joinLinesCrLf(lines)));
+    const QString doc = writeLongDocument(dir.file(QStringLiteral("long.kvsd")));
     SlowCatalogue slow(cat);
     kv::KalvistaDocumentIo* io = kv::installDocumentIo(window, &slow);
 
@@ -192,20 +205,14 @@ TEST_F(DocumentWindowTest, LongLoadShowsProgressAndCancelLeavesTheDocumentAsItWa
     QString button;
     bool cancelled = false;
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QProgressDialog*>(w);
-            if (!dialog || !dialog->isVisible() || cancelled)
-                continue;
-            label = dialog->labelText();
-            const auto buttons = dialog->findChildren<QPushButton*>();
-            ASSERT_EQ(buttons.size(), 1);
-            button = buttons[0]->text();
-            cancelled = true;
-            QTest::mouseClick(buttons[0], Qt::LeftButton);
-        }
+    kvtest::onEachProgress(watch, [&](QProgressDialog& dialog) {
+        label = dialog.labelText();
+        const auto buttons = dialog.findChildren<QPushButton*>();
+        ASSERT_EQ(buttons.size(), 1);
+        button = buttons[0]->text();
+        cancelled = true;
+        QTest::mouseClick(buttons[0], Qt::LeftButton);
     });
-    watch.start(20);
     EXPECT_FALSE(io->openSheetFile(window, doc));
     watch.stop();
 
@@ -223,6 +230,65 @@ TEST_F(DocumentWindowTest, LongLoadShowsProgressAndCancelLeavesTheDocumentAsItWa
     EXPECT_EQ(window.sheet()->cell(2, 1), QStringLiteral("今の部屋"));
     ASSERT_EQ(cat.registry.size(), 1u);
     EXPECT_EQ(cat.registry[0].first, QStringLiteral("kept"));
+}
+
+// The planner saves from the keyboard while a long document loads, before
+// its progress shows: the keys act neither during the load nor after it, the
+// wait cursor shows from the start, and Escape cancels the load.
+TEST_F(DocumentWindowTest, KeysTypedDuringALoadActNeitherThenNorAfterwards)
+{
+    struct Case {
+        const char* keys;
+        std::function<void(QWindow*)> type;
+    };
+    const Case cases[] = {
+        { "Alt+F S",
+            [](QWindow* w) {
+                QTest::keyClick(w, Qt::Key_F, Qt::AltModifier);
+                // An open menu takes the keys.
+                QWindow* focus = QGuiApplication::focusWindow();
+                QTest::keyClick(focus ? focus : w, Qt::Key_S);
+            } },
+        { "Ctrl+S", [](QWindow* w) { QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier); } },
+    };
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QString doc = writeLongDocument(dir.file(QStringLiteral("long.kvsd")));
+    const QString path = window.documentPath();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        SlowCatalogue slow(cat);
+        kv::KalvistaDocumentIo* io = kv::installDocumentIo(window, &slow);
+        Qt::CursorShape cursor = Qt::ArrowCursor;
+        bool menuMeanwhile = false;
+        slow.atFirstLookup = [&] {
+            if (const QCursor* shown = QGuiApplication::overrideCursor())
+                cursor = shown->shape();
+            c.type(window.windowHandle());
+            menuMeanwhile = QApplication::activePopupWidget() != nullptr;
+        };
+        bool cancelled = false;
+        QTimer watch;
+        kvtest::onEachProgress(watch, [&](QProgressDialog& dialog) {
+            cancelled = true;
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+        });
+        EXPECT_FALSE(io->openSheetFile(window, doc));
+        watch.stop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(cancelled) << "no progress came up";
+        EXPECT_EQ(cursor, Qt::WaitCursor);
+        EXPECT_FALSE(menuMeanwhile) << "a menu opened during the load";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+        EXPECT_TRUE(dialogs.fileRequests.isEmpty())
+            << "the document was saved: " << dialogs.fileRequests.join(u'|').toStdString();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+        EXPECT_EQ(window.documentPath(), path);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
 }
 
 TEST_F(DocumentWindowTest, FailedSaveSaysSoKeepsTheOldFileAndTheModifiedFlag)

@@ -4,82 +4,89 @@
 #include "platform/gui/windows.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
-#include <memory>
+#include <limits>
+#include <set>
 #include <thread>
-#include <vector>
 
 namespace kv {
 namespace {
 
-// Keys typed while the planner waited. They go to their windows when this
-// object's deferred deletion runs: only once control is back in the event
-// loop that ran the waiting action, so after any box that action still shows.
-class KeptKeys final : public QObject {
-public:
-    struct Key {
-        QPointer<QObject> target;
-        std::unique_ptr<QEvent> event;
-    };
+/** How often work on the window thread lets the windows take their events (ms). */
+constexpr int kPumpMs = 15;
+/** How often the dialog shows the progress of work on its own thread (ms). */
+constexpr int kShowProgressMs = 50;
 
-    explicit KeptKeys(std::vector<Key> keys)
-        : keys_(std::move(keys))
-    {
-    }
-    ~KeptKeys() override
-    {
-        if (QCoreApplication::closingDown())
-            return;
-        for (Key& key : keys_) {
-            if (key.target)
-                QCoreApplication::postEvent(key.target, key.event.release());
-        }
-    }
+bool isEscape(const QEvent& event)
+{
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    return key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier;
+}
 
-private:
-    std::vector<Key> keys_;
-};
-
-// The planner's input while the window thread waits: nothing may start a
-// second action under the one that waits, and nothing typed is lost.
+// The planner's input while a wait lasts. The windows open when it began
+// behave as under a modal dialog, except that nothing typed or clicked in
+// them is kept: it is dropped. Escape there or in the progress dialog
+// cancels. Windows that open meanwhile, and the progress dialog, take their
+// input as usual.
 class InputHold final : public QObject {
 public:
-    InputHold(QWidget* dialog, std::function<void()> cancel)
-        : dialog_(dialog)
-        , focusWindow_(QGuiApplication::focusWindow())
-        , cancel_(std::move(cancel))
+    explicit InputHold(std::function<void()> cancel)
+        : cancel_(std::move(cancel))
     {
+        for (QWindow* window : QGuiApplication::topLevelWindows()) {
+            if (window->isVisible())
+                held_.insert(window);
+        }
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~InputHold() override { QGuiApplication::restoreOverrideCursor(); }
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+
+    void setDialog(QWidget* dialog) { dialog_ = dialog; }
+
+    /** Whether a window that opened during the wait is on the screen (the progress aside). */
+    bool newWindowOpen() const
+    {
+        const auto widgets = QApplication::topLevelWidgets();
+        return std::any_of(widgets.begin(), widgets.end(), [this](const QWidget* w) {
+            const Qt::WindowType type = w->windowType();
+            return w->isVisible() && w != dialog_ && (type == Qt::Window || type == Qt::Dialog)
+                && !held_.contains(w->windowHandle());
+        });
     }
 
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::ShortcutOverride:
-            // The key stays with the focused widget: no shortcut acts meanwhile.
+            // The key goes no further than the held window: no shortcut acts.
+            if (!isHeld(receiver))
+                return false;
             event->accept();
             return true;
+        case QEvent::Shortcut:
+            return isHeld(receiver) || isHeld(QGuiApplication::focusWindow());
         case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            const auto* key = static_cast<const QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-                if (event->type() == QEvent::KeyPress)
-                    cancel_();
+            if ((isHeld(receiver) || inDialog(receiver)) && isEscape(*event)) {
+                cancel_();
                 return true;
             }
-            keep(receiver, *event);
-            return true;
-        }
+            return isHeld(receiver);
+        case QEvent::KeyRelease:
         case QEvent::InputMethod:
-            keep(receiver, *event);
-            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -90,18 +97,30 @@ public:
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
+        case QEvent::NativeGesture:
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::Drop:
-            // Only the progress dialog takes clicks, as a modal dialog would.
-            return !inDialog(receiver);
+            return isHeld(receiver);
+        case QEvent::Show:
+        case QEvent::Hide:
+            // The planner answers a window that opened meanwhile with the usual pointer.
+            if (isTopLevelWidget(receiver))
+                QTimer::singleShot(0, this, [this] { showCursor(); });
+            return false;
         case QEvent::Quit:
             // The program is ending: its windows close, and the wait ends.
             ending_ = true;
+            cancel_();
             return false;
         case QEvent::Close:
-            // A window waits to be closed, as under a modal dialog.
-            if (ending_ || inDialog(receiver) || !isPlannersWindow(receiver))
+            if (inDialog(receiver)) {
+                cancel_();
+                event->ignore();
+                return true;
+            }
+            // A held window waits to be closed, as under a modal dialog.
+            if (ending_ || !isHeld(receiver))
                 return false;
             event->ignore();
             return true;
@@ -110,52 +129,37 @@ public:
         }
     }
 
-    /** Hands the kept keys on, to reach their windows once the waiting action has ended. */
-    void handOver()
-    {
-        if (!kept_.empty())
-            (new KeptKeys(std::move(kept_)))->deleteLater();
-    }
-
 private:
-    bool inDialog(QObject* receiver) const
+    static bool isTopLevelWidget(const QObject* receiver)
     {
-        if (!dialog_)
-            return false;
-        if (const auto* widget = qobject_cast<QWidget*>(receiver))
-            return widget->window() == dialog_;
-        if (const auto* window = qobject_cast<QWindow*>(receiver))
-            return window == dialog_->windowHandle();
-        return false;
+        const auto* widget = qobject_cast<const QWidget*>(receiver);
+        return widget && widget->isWindow();
     }
 
-    // A window or dialog the planner could close by its frame (not a menu or tooltip).
-    static bool isPlannersWindow(QObject* receiver)
+    void showCursor() { QGuiApplication::changeOverrideCursor(newWindowOpen() ? Qt::ArrowCursor : Qt::WaitCursor); }
+
+    static const QWindow* windowOf(const QObject* receiver)
     {
-        Qt::WindowType type = Qt::Widget;
-        if (const auto* widget = qobject_cast<QWidget*>(receiver)) {
-            if (!widget->isWindow())
-                return false;
-            type = widget->windowType();
-        } else if (const auto* window = qobject_cast<QWindow*>(receiver)) {
-            type = window->type();
-        }
-        return type == Qt::Window || type == Qt::Dialog;
+        if (const auto* widget = qobject_cast<const QWidget*>(receiver))
+            return widget->window()->windowHandle();
+        return qobject_cast<const QWindow*>(receiver);
     }
 
-    // A key the dialog got (it has the focus once shown) is for the window
-    // the planner typed in, which hands it to its focused widget of then.
-    void keep(QObject* receiver, const QEvent& event)
+    bool isHeld(const QObject* receiver) const
     {
-        QObject* target = inDialog(receiver) ? focusWindow_.data() : receiver;
-        if (target)
-            kept_.push_back({ target, std::unique_ptr<QEvent>(event.clone()) });
+        const QWindow* window = windowOf(receiver);
+        return window && held_.contains(window);
     }
 
-    QPointer<QWidget> dialog_;
-    QPointer<QWindow> focusWindow_;
+    bool inDialog(const QObject* receiver) const
+    {
+        const QWindow* window = windowOf(receiver);
+        return window && dialog_ && window == dialog_->windowHandle();
+    }
+
     std::function<void()> cancel_;
-    std::vector<KeptKeys::Key> kept_;
+    std::set<const QWindow*> held_;
+    QPointer<QWidget> dialog_;
     bool ending_ = false;
 };
 
@@ -166,34 +170,96 @@ QWidget* dialogOwner(QWidget* owner)
     return o && o->window()->isVisible() ? o : nullptr;
 }
 
-} // namespace
-
-void setUpProgress(QProgressDialog& dialog, const QString& title, const QString& text, int maximum)
+// The progress dialog of a wait: it opens once the work has lasted
+// kProgressDelayMs, and not over a window that opened meanwhile.
+void setUpDialog(QProgressDialog& dialog, const Wait& wait)
 {
-    dialog.setWindowTitle(title);
-    dialog.setLabelText(text);
+    dialog.setWindowTitle(wait.title);
+    dialog.setLabelText(wait.text);
     dialog.setCancelButtonText(QStringLiteral("キャンセル"));
-    dialog.setRange(0, maximum);
+    dialog.setRange(0, wait.steps);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAutoReset(false);
     dialog.setAutoClose(false);
-    dialog.setMinimumDuration(kProgressDelayMs);
+    // The wait shows it, not the dialog's own estimate.
+    dialog.setMinimumDuration(std::numeric_limits<int>::max());
 }
 
-bool waitWithProgress(
-    const QString& text, const std::function<void()>& work, const std::function<void()>& interrupt, QWidget* owner)
+} // namespace
+
+bool waitWithProgress(const Wait& wait, const std::function<void(const WaitProgress&)>& work)
 {
     auto* gui = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!gui || QThread::currentThread() != gui->thread()) {
-        work();
+        work([](qint64, qint64) { return true; });
         return true;
     }
     QEventLoop loop;
+    std::atomic<bool> cancelled { false };
     std::atomic<bool> finished { false };
+    std::atomic<qint64> done { 0 };
+    std::atomic<qint64> total { 0 };
+    const bool own = wait.thread == WorkThread::Own;
+    const auto cancel = [&] {
+        cancelled = true;
+        if (own)
+            loop.quit();
+    };
+
+    InputHold hold(cancel);
+    // The dialog belongs to its owner too: should the owner go meanwhile, it goes with it.
+    QPointer<QProgressDialog> dialog = new QProgressDialog(dialogOwner(wait.owner));
+    const auto closeDialog = qScopeGuard([&dialog] { delete dialog.data(); });
+    setUpDialog(*dialog, wait);
+    hold.setDialog(dialog);
+    QObject::connect(dialog, &QProgressDialog::canceled, dialog, cancel);
+    const auto showValue = [&] {
+        const qint64 t = total;
+        if (dialog && wait.steps > 0 && t > 0)
+            dialog->setValue(int(std::min(done.load(), t) * wait.steps / t));
+    };
+    QTimer showTimer;
+    showTimer.setSingleShot(true);
+    QObject::connect(&showTimer, &QTimer::timeout, &showTimer, [&] {
+        if (hold.newWindowOpen()) {
+            showTimer.start(kPumpMs * 4);
+            return;
+        }
+        showValue();
+        if (dialog)
+            dialog->show();
+    });
+    showTimer.start(kProgressDelayMs);
+    gui->installEventFilter(&hold);
+    const auto release = qScopeGuard([&] { gui->removeEventFilter(&hold); });
+
+    if (!own) {
+        QElapsedTimer pumped;
+        pumped.start();
+        work([&](qint64 d, qint64 t) {
+            done = d;
+            total = t;
+            if (!cancelled && pumped.elapsed() >= kPumpMs) {
+                showValue();
+                QCoreApplication::processEvents();
+                pumped.restart();
+            }
+            return !cancelled;
+        });
+        return !cancelled;
+    }
+
+    QTimer progressTimer;
+    QObject::connect(&progressTimer, &QTimer::timeout, &progressTimer, showValue);
+    progressTimer.start(kShowProgressMs);
     std::exception_ptr failure;
     std::thread worker([&] {
         try {
-            work();
+            work([&](qint64 d, qint64 t) {
+                done = d;
+                total = t;
+                return !cancelled;
+            });
         } catch (...) {
             failure = std::current_exception();
         }
@@ -201,30 +267,22 @@ bool waitWithProgress(
         QMetaObject::invokeMethod(
             &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
-
-    bool cancelled = false;
-    const auto cancel = [&] {
-        cancelled = true;
-        loop.quit();
+    // However the wait ends, an exception out of its loop included, the work
+    // is stopped and waited for before the wait's state goes.
+    const auto stop = [&] {
+        if (!finished) {
+            cancelled = true;
+            if (wait.interrupt)
+                wait.interrupt();
+        }
+        worker.join();
     };
-    // Busy: the dialog shows itself once the work has lasted kProgressDelayMs.
-    QPointer<QProgressDialog> dialog = new QProgressDialog(dialogOwner(owner));
-    setUpProgress(*dialog, QStringLiteral(" "), text, 0);
-    QObject::connect(dialog, &QProgressDialog::canceled, &loop, cancel);
-    InputHold hold(dialog, cancel);
-    gui->installEventFilter(&hold);
-    dialog->setValue(0);
+    auto stopOnThrow = qScopeGuard(stop);
     // The loop also ends when the program is asked to end: that cancels too.
-    if (!finished)
+    if (!finished && !cancelled)
         loop.exec();
-    gui->removeEventFilter(&hold);
-    if (!finished) {
-        cancelled = true;
-        interrupt();
-    }
-    worker.join();
-    delete dialog.data();
-    hold.handOver();
+    stopOnThrow.dismiss();
+    stop();
     if (failure)
         std::rethrow_exception(failure);
     return !cancelled;

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Work the planner waits on, run off the window thread: the windows stay
-// painted, a progress dialog with Cancel comes when it lasts, and what the
-// planner types meanwhile is kept for the window.
+// Every wait of the programs: work the planner waits on, with the windows
+// painted, a progress dialog with Cancel once it lasts, and the windows that
+// were open when it began taking no input meanwhile.
 #pragma once
 
 #include <QString>
 
 #include <functional>
 
-class QProgressDialog;
 class QWidget;
 
 namespace kv {
@@ -17,30 +16,54 @@ namespace kv {
 inline constexpr int kProgressDelayMs = 500;
 
 /**
- * Sets @p dialog up as every wait of the programs shows its progress:
- * @p title, @p text, "キャンセル", a range of 0 to @p maximum (0: busy),
- * application modal, shown once the work has lasted kProgressDelayMs, and
- * left open at its value until the caller closes it.
+ * What waited work tells of how far it is: @p done of @p total. It returns
+ * false once the wait was cancelled; the work then ends soon.
  */
-void setUpProgress(QProgressDialog& dialog, const QString& title, const QString& text, int maximum);
+using WaitProgress = std::function<bool(qint64 done, qint64 total)>;
+
+/** Where waited work runs. */
+enum class WorkThread {
+    /**
+     * A thread of its own, while the window thread waits in an event loop;
+     * the wait's interrupt makes it end soon.
+     */
+    Own,
+    /**
+     * The window thread: the windows take their events each time the work
+     * tells its progress, which it does every few dozen milliseconds.
+     */
+    Window,
+};
+
+/** What a wait shows and how its work is stopped. */
+struct Wait {
+    QString text {}; ///< what the progress dialog says
+    QString title = QStringLiteral(" "); ///< its caption (a blank: no caption)
+    int steps = 0; ///< its range, 0 to steps, as the work tells it; 0: busy
+    WorkThread thread = WorkThread::Own;
+    /** Makes work on a thread of its own end soon; it must not throw. */
+    std::function<void()> interrupt {};
+    QWidget* owner = nullptr; ///< the dialog's owner; by default the window the planner works in
+};
 
 /**
- * Runs @p work on a thread of its own while the window thread waits in an
- * event loop, so that the windows are painted. After kProgressDelayMs a
- * progress dialog with @p text and "キャンセル" opens, owned by @p owner (by
- * default the window the planner works in). While it waits, clicks and
- * drops on the windows are refused, and no window closes unless the program
- * ends (which ends the wait too); keys typed meanwhile are kept and reach
- * their window once the action that waited has ended (after any box it
- * shows). Cancel, Escape or closing the dialog calls @p interrupt, which
- * must make @p work end soon, and waits for it.
+ * Runs @p work while the planner waits. From the start the wait cursor
+ * shows; once the work has lasted kProgressDelayMs a progress dialog with
+ * @p wait's text and "キャンセル" opens (not while a window that opened
+ * during the wait is open). Until the work ends, the windows that were open
+ * when the wait began take no input: what is typed or clicked in them is
+ * dropped, never acted on later, no shortcut acts and none of them closes
+ * unless the program ends (which ends the wait too). A window that opens
+ * during the wait (a message, a question) takes its input as usual.
+ * Cancel, Escape or closing the dialog cancels: the progress the work tells
+ * returns false from then on, and work on its own thread is interrupted and
+ * waited for.
  *
- * Returns true when @p work ran to its end, false when it was cancelled or
- * the program was asked to end meanwhile. An exception @p work throws is
- * thrown here. Off the window thread, or without a window system, @p work
- * simply runs.
+ * Returns true when @p work ran to its end uncancelled. An exception of
+ * @p work, or one that leaves the wait's event loop, is thrown here once
+ * the work has ended. Off the window thread, or without a window system,
+ * @p work simply runs.
  */
-bool waitWithProgress(const QString& text, const std::function<void()>& work, const std::function<void()>& interrupt,
-    QWidget* owner = nullptr);
+bool waitWithProgress(const Wait& wait, const std::function<void(const WaitProgress&)>& work);
 
 } // namespace kv
