@@ -3,11 +3,12 @@
 // key by key over its whole text.
 #pragma once
 
+#include "support/window_input.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-#include <QWindow>
 
 namespace kvtest {
 
@@ -38,24 +39,6 @@ inline bool boxHasFocus(QWidget* box)
 {
     QWidget* f = QApplication::focusWidget();
     return f && (f == box || f == editOf(box));
-}
-
-/**
- * A left click on @p target as the window system delivers it: pressed and
- * released through its window's handle at the target's centre, so that the
- * press moves the focus as a planner's click does.
- */
-inline void clickThroughWindow(QWidget* target)
-{
-    QWidget* top = target->window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, target->mapTo(top, target->rect().center()));
-}
-
-/** A key typed to whatever has the focus, as the window system delivers it: through the active window's handle. */
-inline void keyThroughWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget* active = QApplication::activeWindow();
-    QTest::keyClick(active ? active->windowHandle() : nullptr, key, modifiers);
 }
 
 /** Gives @p box the focus and types @p text over its whole text, key by key. */

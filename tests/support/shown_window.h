@@ -14,8 +14,7 @@
 namespace kvtest {
 
 /** The top-level window of type T on the screen, or nullptr. */
-template <class T>
-T* shownWindow()
+template <class T> T* shownWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* window = qobject_cast<T*>(w);

@@ -3,6 +3,7 @@
 // in, to whatever that window has under the pointer or in focus.
 #pragma once
 
+#include <QApplication>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -15,6 +16,13 @@ inline void clickThroughWindow(QWidget* widget)
 {
     QWidget* top = widget->window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
+}
+
+/** A key typed to whatever has the focus, through the active window. */
+inline void keyThroughWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* active = QApplication::activeWindow();
+    QTest::keyClick(active ? active->windowHandle() : nullptr, key, modifiers);
 }
 
 /** Types @p text (Latin-1) key by key into @p window, to its focused widget. */
