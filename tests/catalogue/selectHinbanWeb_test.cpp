@@ -478,7 +478,9 @@ TEST(ProductPagePanel, APlugInThatCannotBeUsedIsLoggedOnceAndTheAddressShown)
 }
 
 // The programs' plug-in is found through Qt's library paths where it is not
-// next to the program (the tests), and is of the panel's interface.
+// next to the program (the tests), and is of the panel's interface. Its web
+// engine starts as it is loaded and warns unless the application object
+// shared OpenGL contexts from its start: nothing is logged.
 TEST(ProductPagePanel, TheBuiltPlugInIsFoundAndLoaded)
 {
     if (!TProductPagePanel::browserBuiltIn())

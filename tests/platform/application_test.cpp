@@ -107,13 +107,6 @@ public:
     }
 };
 
-// The product page's browser draws through OpenGL contexts shared with the
-// windows, which Qt takes only before the application object exists.
-TEST(Application, SharesOpenGLContextsFromItsStart)
-{
-    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
-}
-
 TEST(Application, ExceptionFromAHandlerIsShownAndTheLoopGoesOn)
 {
     kvtest::ScriptedDialogs dialogs;
