@@ -15,6 +15,7 @@
 #include "charts/fmSetCecL.h"
 #include "core/haikouTool.h"
 #include "core/iesData.h"
+#include "core/iesText.h"
 #include "core/inputRules.h"
 #include "core/photometry.h"
 #include "core/tau2012.h"
@@ -514,7 +515,7 @@ void TfmSelectHinban::btnIesClick()
     const QString path = kv::chooseSaveFile(this, iesFilter(), c.iesFileName + QStringLiteral(".ies"));
     if (path.isEmpty())
         return;
-    if (!eHaikou || !eHaikou->rewriteIesLm63(c)) {
+    if (!haikou::rewriteIesLm63(c)) {
         kv::messageBox(kIesFailed, kv::MsgButtons::Ok, this);
         return;
     }
