@@ -578,17 +578,7 @@ int TfmCECL::drawCecLPages(const kv::NewPage& newPage)
 {
     buildEdges();
     const double x0 = kLeft;
-    ePaint->setDxfOutput(0);
-    ePaint->setPrinterScale(1.0, 0);
-    ePaint->setTextScale(1.0);
-    ePaint->setTextOffset(1.0);
-    ePaint->setOrigin(0, 0, 0, 0);
-    ePaint->fixedFontSize = false;
-    ePaint->setPenColourIndex(7);
-    ePaint->setFilled(0);
-    ePaint->setLineType(0);
-    ePaint->setLineWeight(1);
-    ePaint->setFontName(QStringLiteral("ＭＳ Ｐゴシック"));
+    ePaint->startPage();
 
     const int k = findCecLPageBreaks(kRowsPerPageMm);
     const int lastPage = k - 1;
