@@ -127,6 +127,12 @@ TEST(IesLenient, UncertainTextsAreRefusedWithTheirReason)
         { "a count beyond any table",
             text(QStringLiteral("TILT=NONE"), QStringLiteral("2 600 1 99999999999.0 2 1 2 0.1 0.1 0")),
             "角度の数が正しくありません（鉛直角 99999999999.0、水平角 2）" },
+        // Every number the counts ask for is there: no plane is no distribution.
+        { "no horizontal angle",
+            QStringList { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("TILT=NONE"),
+                QStringLiteral("2 600 1 5 0 1 2 0.1 0.1 0"), QStringLiteral("1 1 18.5"),
+                QStringLiteral("0 22.5 45 67.5 90") },
+            "角度の数が正しくありません（鉛直角 5、水平角 0）" },
     };
     TeHaikou engine;
     for (const auto& c : cases) {
