@@ -230,8 +230,7 @@ bool rewriteIesLm63(hinbanData& product)
             angles += tokens.at(2 + i).toString() + u' ';
             factors += tokens.at(2 + pairs + i).toString() + u' ';
         }
-        out << tokens.at(0).toString() << QString::number(pairs) << trimBlanks(angles)
-            << trimBlanks(factors);
+        out << tokens.at(0).toString() << QString::number(pairs) << trimBlanks(angles) << trimBlanks(factors);
     }
     const QString mm = QStringLiteral("0.###");
     out << QString::number(product.lampCount) + u' ' + kv::formatFloat(QStringLiteral("0.####"), product.lumens)

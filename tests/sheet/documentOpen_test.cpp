@@ -158,11 +158,11 @@ TEST(DocumentOpen, FileKindsByExtension)
         kv::SheetFileKind kind;
     };
     using K = kv::SheetFileKind;
-    for (const Case& c : { Case { QStringLiteral("a.kvsd"), K::Document },
-             Case { QStringLiteral("dir.csv/a.kvsd"), K::Document }, Case { QStringLiteral("a.csv"), K::OldSheet },
-             Case { QStringLiteral("a.KVSD"), K::None }, Case { QStringLiteral("a.Csv"), K::None },
-             Case { QStringLiteral("a.kvsd.bak"), K::None }, Case { QStringLiteral("kvsd"), K::None },
-             Case { QStringLiteral("a.kvls"), K::None } })
+    for (const Case& c :
+        { Case { QStringLiteral("a.kvsd"), K::Document }, Case { QStringLiteral("dir.csv/a.kvsd"), K::Document },
+            Case { QStringLiteral("a.csv"), K::OldSheet }, Case { QStringLiteral("a.KVSD"), K::None },
+            Case { QStringLiteral("a.Csv"), K::None }, Case { QStringLiteral("a.kvsd.bak"), K::None },
+            Case { QStringLiteral("kvsd"), K::None }, Case { QStringLiteral("a.kvls"), K::None } })
         EXPECT_EQ(kv::sheetFileKind(c.path), c.kind) << c.path.toStdString();
 }
 

@@ -840,8 +840,8 @@ OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, cons
     const SheetFileKind kind = sheetFileKind(path);
     QString text;
     const ReadStatus read = kind != SheetFileKind::None ? loadText(path, text, kDocumentReadLimit)
-        : openProblemMessage(path).isEmpty() ? ReadStatus::Ok
-                                             : ReadStatus::CannotOpen;
+        : openProblemMessage(path).isEmpty()            ? ReadStatus::Ok
+                                                        : ReadStatus::CannotOpen;
     if (read != ReadStatus::Ok) {
         // A file that is missing, a folder, not ours to read, no regular file
         // or beyond the size of any document is reported as such.
@@ -857,8 +857,9 @@ OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, cons
     }
     // Rows the grid cannot show are refused, with their own message, before
     // anything is registered and before the document before is let go.
-    LoadResult loaded = kind == SheetFileKind::Document ? readSheetFile(source, catalogue, message, progress, beforeRead)
-                                  : importOldSheet(source, catalogue, message, progress, beforeRead);
+    LoadResult loaded = kind == SheetFileKind::Document
+        ? readSheetFile(source, catalogue, message, progress, beforeRead)
+        : importOldSheet(source, catalogue, message, progress, beforeRead);
     if (!loaded.ok) {
         result.cancelled = loaded.cancelled;
         return result;
