@@ -12,6 +12,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,6 +131,38 @@ qsizetype indexOfLine(const QStringList& lines, const QString& text)
             return i;
     }
     return -1;
+}
+
+bool hasFields(QStringView line, int fields)
+{
+    qsizetype commas = fields - 1;
+    if (commas <= 0)
+        return true;
+    const char16_t* p = line.utf16();
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixty-four characters at a time, eight to a compare; the line is read
+    // no further than the block that completes the fields.
+    const __m128i comma = _mm_set1_epi16(u',');
+    for (; i + 64 <= n; i += 64) {
+        __m128i found = _mm_setzero_si128();
+        for (qsizetype k = 0; k < 64; k += 8) {
+            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + k));
+            found = _mm_sub_epi16(found, _mm_cmpeq_epi16(chars, comma));
+        }
+        found = _mm_add_epi16(found, _mm_srli_si128(found, 8));
+        found = _mm_add_epi16(found, _mm_srli_si128(found, 4));
+        found = _mm_add_epi16(found, _mm_srli_si128(found, 2));
+        commas -= _mm_cvtsi128_si32(found) & 0xffff;
+        if (commas <= 0)
+            return true;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == u',' && --commas == 0)
+            return true;
+    return false;
 }
 
 ReadStatus loadText(const QString& path, QString& text, qint64 maxBytes)
