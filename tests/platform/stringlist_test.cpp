@@ -149,6 +149,29 @@ TEST(LineFields, HasFieldsCountsTheCommasUpToTheOnesItNeeds)
         EXPECT_EQ(kv::hasFields(c.text, c.fields), c.has) << c.what;
 }
 
+// CR LF, CR and LF end a line wherever they stand in a long text: near
+// its start, far along and in its last few characters.
+TEST(CodePage, LinesEndAtEveryLineEndWhereverItStands)
+{
+    const char16_t* const ends[] = { u"\r\n", u"\r", u"\n" };
+    for (const char16_t* end : ends) {
+        QStringList lines;
+        QString text;
+        for (int length = 0; length <= 40; ++length) {
+            lines << QString(length, QChar(u'a' + length % 26));
+            text += lines.last() + QString::fromUtf16(end);
+        }
+        SCOPED_TRACE(QString::fromUtf16(end).toLatin1().toHex().toStdString());
+        EXPECT_EQ(kv::splitLines(text), lines);
+        // Without the last line end the last line is still whole.
+        text.chop(QString::fromUtf16(end).size());
+        EXPECT_EQ(kv::splitLines(text), lines);
+    }
+    // Mixed: a CR before a CR LF ends an empty line.
+    EXPECT_EQ(kv::splitLines(QString(20, u'x') + QStringLiteral("\r\r\n") + QString(9, u'y')),
+        (QStringList { QString(20, u'x'), QString(), QString(9, u'y') }));
+}
+
 TEST(CodePage, Cp932RoundTripKeepsTheWindowsMappings)
 {
     const QString text = QString::fromUtf8("記号～①㎡－\\");

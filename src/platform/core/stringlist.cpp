@@ -10,6 +10,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 
 #ifdef __SSE2__
@@ -142,19 +144,20 @@ bool hasFields(QStringView line, int fields)
     const qsizetype n = line.size();
     qsizetype i = 0;
 #ifdef __SSE2__
-    // Sixty-four characters at a time, eight to a compare; the line is read
-    // no further than the block that completes the fields.
+    // Sixteen characters to a step; the line is read no further than the
+    // sixteen that complete the fields.
+    static constexpr auto bits = [] {
+        std::array<uint8_t, 256> b {};
+        for (size_t m = 0; m < b.size(); ++m)
+            b[m] = static_cast<uint8_t>(std::popcount(m));
+        return b;
+    }();
     const __m128i comma = _mm_set1_epi16(u',');
-    for (; i + 64 <= n; i += 64) {
-        __m128i found = _mm_setzero_si128();
-        for (qsizetype k = 0; k < 64; k += 8) {
-            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + k));
-            found = _mm_sub_epi16(found, _mm_cmpeq_epi16(chars, comma));
-        }
-        found = _mm_add_epi16(found, _mm_srli_si128(found, 8));
-        found = _mm_add_epi16(found, _mm_srli_si128(found, 4));
-        found = _mm_add_epi16(found, _mm_srli_si128(found, 2));
-        commas -= _mm_cvtsi128_si32(found) & 0xffff;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), comma);
+        const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8)), comma);
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+        commas -= bits[found & 0xff] + bits[found >> 8];
         if (commas <= 0)
             return true;
     }
