@@ -56,46 +56,55 @@ IesValues roundedValueRule(const IesBlock& block)
                                                                                           : IesValues::PerLampFlux;
 }
 
-void spreadOverDegrees(std::span<double, kAngles> row, std::span<const double> angles, std::span<const double> values)
+namespace {
+
+// Calls @p spread (a0, v0, a1, v1) for each pair of neighbouring measured
+// angles that ascend within 0..180, in order.
+template <typename Spread>
+void forEachMeasuredPair(std::span<const double> angles, std::span<const double> values, Spread&& spread)
 {
     const size_t n = std::min(angles.size(), values.size());
-    std::fill(row.begin(), row.end(), 0.0);
     for (size_t p = 1; p < n; ++p) {
         const double a0 = angles[p - 1];
         const double a1 = angles[p];
-        const double span = a1 - a0;
-        if (!(span > 0) || a0 < 0 || a1 > 180)
+        if (!(a1 - a0 > 0) || a0 < 0 || a1 > 180)
             continue;
-        const double v0 = values[p - 1];
-        const double v1 = values[p];
-        for (int d = static_cast<int>(std::ceil(a0)); d <= static_cast<int>(std::floor(a1)); ++d)
-            row[d] = v0 + (v1 - v0) / span * (d - a0);
+        spread(a0, values[p - 1], a1, values[p]);
     }
+}
+
+// Each whole degree from @p first to a1 takes the value interpolated at it.
+void interpolateDegrees(std::span<double, kAngles> row, int first, double a0, double v0, double a1, double v1)
+{
+    const double span = a1 - a0;
+    for (int d = first; d <= static_cast<int>(std::floor(a1)); ++d)
+        row[d] = v0 + (v1 - v0) / span * (d - a0);
+}
+
+} // namespace
+
+void spreadOverDegrees(std::span<double, kAngles> row, std::span<const double> angles, std::span<const double> values)
+{
+    std::fill(row.begin(), row.end(), 0.0);
+    forEachMeasuredPair(angles, values, [row](double a0, double v0, double a1, double v1) {
+        interpolateDegrees(row, static_cast<int>(std::ceil(a0)), a0, v0, a1, v1);
+    });
 }
 
 void spreadOverDegreesCutAtHorizon(
     std::span<double, kAngles> row, std::span<const double> angles, std::span<const double> values)
 {
-    const size_t n = std::min(angles.size(), values.size());
     std::fill(row.begin(), row.end(), 0.0);
-    if (n == 0)
+    if (angles.empty() || values.empty())
         return;
     if (angles[0] >= 0 && angles[0] <= 180)
         row[static_cast<int>(angles[0])] = values[0];
-    for (size_t p = 1; p < n; ++p) {
-        const double a0 = angles[p - 1];
-        const double a1 = angles[p];
-        const double span = a1 - a0;
-        if (!(span > 0) || a0 < 0 || a1 > 180)
-            continue;
-        const double v0 = values[p - 1];
-        const double v1 = values[p];
+    forEachMeasuredPair(angles, values, [row](double a0, double v0, double a1, double v1) {
         // Light that ends at the horizon is not spread upward.
         if (a0 == 90 && v0 > 0 && v1 == 0)
-            continue;
-        for (int d = static_cast<int>(std::floor(a0)) + 1; d <= static_cast<int>(std::floor(a1)); ++d)
-            row[d] = v0 + (v1 - v0) / span * (d - a0);
-    }
+            return;
+        interpolateDegrees(row, static_cast<int>(std::floor(a0)) + 1, a0, v0, a1, v1);
+    });
 }
 
 bool readIntensityTable(const IesText& text, IesValues rule, SpreadOverDegrees spread,
