@@ -282,14 +282,9 @@ double StandardSheetPrint::printStandardRow(double x0, double y, int row) const
     return b;
 }
 
-void startSheetPrint()
-{
-    ePaint->startPage();
-}
-
 int StandardSheetPrint::drawPages(const NewPage& newPage)
 {
-    startSheetPrint();
+    ePaint->startPage();
 
     std::vector<int> starts;
     const int pages = findPageBreaks(starts);
