@@ -5,6 +5,7 @@
 // and a usage search. Compare the two loads with, e.g.,
 //   bench_catalogue --benchmark_filter='Load|ReadAnd' --benchmark_repetitions=10
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+// and the load of two builds side by side with bench/catalogue_side_by_side.sh.
 #include "../tools/large_catalogue/largeCatalogue.h"
 #include "catalogue/veskData.h"
 #include "platform/core/codepage.h"
@@ -61,6 +62,22 @@ void BM_LoadCatalogue(benchmark::State& state)
 }
 BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
 
+const char* const kCatalogueFiles[]
+    = { TfmVeskData::kHinbanFile, TfmVeskData::kLampFile, TfmVeskData::kYoutoFile, TfmVeskData::kSpecFile };
+
+/** The four files read and decoded as the program decodes text; -1 when one cannot be read. */
+qsizetype readAndDecode(const char* const (&files)[4])
+{
+    qsizetype chars = 0;
+    for (const char* name : files) {
+        QFile file(QString::fromLatin1(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        chars += kv::decodeText(file.readAll()).size();
+    }
+    return chars;
+}
+
 // The floor under BM_LoadCatalogue: reading and decoding the same four files
 // (products, lamps, usage list and t_specData.csv), with nothing split or indexed.
 void BM_ReadAndDecodeCatalogueFiles(benchmark::State& state)
@@ -69,17 +86,11 @@ void BM_ReadAndDecodeCatalogueFiles(benchmark::State& state)
         state.SkipWithError("the catalogue could not be written");
         return;
     }
-    const char* const files[]
-        = { TfmVeskData::kHinbanFile, TfmVeskData::kLampFile, TfmVeskData::kYoutoFile, TfmVeskData::kSpecFile };
     for (auto _ : state) {
-        qsizetype chars = 0;
-        for (const char* name : files) {
-            QFile file(QString::fromLatin1(name));
-            if (!file.open(QIODevice::ReadOnly)) {
-                state.SkipWithError("a catalogue file could not be read");
-                return;
-            }
-            chars += kv::decodeText(file.readAll()).size();
+        const qsizetype chars = readAndDecode(kCatalogueFiles);
+        if (chars < 0) {
+            state.SkipWithError("a catalogue file could not be read");
+            return;
         }
         benchmark::DoNotOptimize(chars);
     }
@@ -121,17 +132,14 @@ qsizetype readAndIconvDecode(const char* const (&files)[4])
     return chars;
 }
 
-// The load against reading the same four files and decoding each in one
-// iconv pass, in turns in every iteration; "ratio" is the median of the
-// load's time over the reference's.
-void BM_LoadVersusReadAndIconv(benchmark::State& state)
+// The load against a reference, in turns in every iteration; "ratio" is the
+// median of the load's time over the reference's.
+void loadVersus(benchmark::State& state, qsizetype (*reference)(const char* const (&)[4]))
 {
     if (catalogueFolder().isEmpty()) {
         state.SkipWithError("the catalogue could not be written");
         return;
     }
-    const char* const files[]
-        = { TfmVeskData::kHinbanFile, TfmVeskData::kLampFile, TfmVeskData::kYoutoFile, TfmVeskData::kSpecFile };
     std::vector<double> ratios;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -141,7 +149,7 @@ void BM_LoadVersusReadAndIconv(benchmark::State& state)
             benchmark::DoNotOptimize(data.hinbanLines().size());
         }
         const auto t1 = std::chrono::steady_clock::now();
-        const qsizetype chars = readAndIconvDecode(files);
+        const qsizetype chars = reference(kCatalogueFiles);
         const auto t2 = std::chrono::steady_clock::now();
         if (chars < 0) {
             state.SkipWithError("a catalogue file could not be read");
@@ -154,7 +162,23 @@ void BM_LoadVersusReadAndIconv(benchmark::State& state)
     std::nth_element(ratios.begin(), ratios.begin() + ptrdiff_t(ratios.size() / 2), ratios.end());
     state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
 }
+
+// The load against reading the same four files and decoding each in one
+// iconv pass.
+void BM_LoadVersusReadAndIconv(benchmark::State& state)
+{
+    loadVersus(state, readAndIconvDecode);
+}
 BENCHMARK(BM_LoadVersusReadAndIconv)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The load against reading and decoding the same four files as the program
+// decodes text (BM_ReadAndDecodeCatalogueFiles): the cost of splitting,
+// keeping and indexing the lines.
+void BM_LoadVersusReadAndDecode(benchmark::State& state)
+{
+    loadVersus(state, readAndDecode);
+}
+BENCHMARK(BM_LoadVersusReadAndDecode)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_SearchHinban(benchmark::State& state)
 {

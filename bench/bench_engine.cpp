@@ -26,7 +26,7 @@ void BM_ParseFullIes(benchmark::State& state)
     p.iesName = QStringLiteral("BENCH.ies");
     p.getIesLines() = fullIesText();
     for (auto _ : state) {
-        const int r = engine.parseIesText(p, 0);
+        const int r = engine.parseIesText(p, TeHaikou::IesNames::FromText);
         benchmark::DoNotOptimize(r);
     }
 }

@@ -37,18 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     }
 
-    for (int keep : { 0, 1 }) {
+    for (TeHaikou::IesNames names : { TeHaikou::IesNames::FromText, TeHaikou::IesNames::Kept }) {
         hinbanData product;
         product.resetProduct();
         product.iesName = QStringLiteral("fuzz");
         product.getIesLines() = lines;
-        if (engine->parseIesText(product, keep) == 1) {
+        if (engine->parseIesText(product, names) == 1) {
             (void)engine->calcMaxIntensity();
             (void)engine->calcHalfAngleSymmetry();
             (void)engine->formatCandelaCsv(0, 0);
             (void)engine->calcPointIlluminance(1, 1, 2, 1000);
         }
-        if (keep == 0)
+        if (names == TeHaikou::IesNames::FromText)
             (void)engine->loadDistribution(product);
     }
     return 0;

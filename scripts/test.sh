@@ -3,8 +3,9 @@
 # .clang-format says, builds and runs every test, checks src/ with clang-tidy
 # as .clang-tidy says, then runs the suite again
 # built with AddressSanitizer and UndefinedBehaviorSanitizer, and replays the
-# fuzz corpora once. A test that runs longer than 120 s is stopped and named
-# as failed.
+# fuzz corpora once. A test that runs longer than 120 s, or a whole test
+# program run at once (its shuffled run) longer than 600 s, is stopped and
+# named as failed: tests/CMakeLists.txt sets both limits.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"

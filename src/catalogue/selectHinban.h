@@ -389,6 +389,14 @@ private:
     void setAcceptFiles(bool on);
     void storeDaisuu();
     QStringList kigouSet() const;
+    /** Confirming: an empty symbol or one in use by another entry is refused, with its message. */
+    bool kigouRefused(const hinbanData& c);
+    /** Confirming: a target or count the sheet cannot take is refused, the text selected. */
+    bool lxDaisuuRefused();
+    /** Confirming: what the page @p page shows goes into @p c. */
+    void takePageInput(hinbanData& c, int page);
+    /** Confirming a catalogue product: its spec data, a size for none and the lamp name of the language. */
+    void takeCatalogueData(hinbanData& c, int page);
     void showPageRecordOnIes(const hinbanData& r);
     /** The IES page's texts of the current record's lamp count and luminaire flux. */
     void showIesFluxTexts();

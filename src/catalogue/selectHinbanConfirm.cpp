@@ -15,6 +15,7 @@
 #include "charts/fmSetCecL.h"
 #include "core/haikouTool.h"
 #include "core/iesData.h"
+#include "core/iesText.h"
 #include "core/inputRules.h"
 #include "core/photometry.h"
 #include "core/tau2012.h"
@@ -221,45 +222,72 @@ void TfmSelectHinban::btnKiguSetClick()
         return;
     hinbanData& c = *currentRecord;
     const int p = currentPage;
-    TfmVeskData* cat = catalogue();
-    if (!gboxKigou->isHidden()) {
-        const QString symbol = txtKigou->text();
-        if (symbol.isEmpty()) {
-            kv::messageBox(QStringLiteral("記号を登録してください"), kv::MsgButtons::Ok, this);
-            return;
-        }
-        // The entry's own symbol may stay; any other symbol in use refuses, whatever its letter case.
-        if (symbol.compare(c.kigou, Qt::CaseInsensitive) != 0) {
-            for (const QString& used : kigouSet()) {
-                if (used.compare(symbol, Qt::CaseInsensitive) == 0) {
-                    kv::messageBox(symbol + QStringLiteral("は既に登録されています"), kv::MsgButtons::Ok, this);
-                    return;
-                }
-            }
-        }
-    }
-    // The target and the count the sheet takes along, also when the program
-    // put them there: the wrong text stays, selected for correction.
-    if (!gboxSetLxDaisuu->isHidden()) {
-        for (QLineEdit* box : { txtSetLx, txtSetDaisuu }) {
-            const QString message = kv::finishedEditOf(box)->refusal(box->text());
-            if (!message.isEmpty()) {
-                kv::refuseBoxInput(box, message, box->text());
-                return;
-            }
-        }
-    }
+    if (kigouRefused(c) || lxDaisuuRefused())
+        return;
     c.sourcePage = p;
     c.daisuuOverride = kv::parseIntDef(txtDaisuu->text(), 0);
     c.cgrNodeIndex = -1;
     c.youtoCode = -1;
+    takePageInput(c, p);
+    if (!gboxKigou->isHidden())
+        c.kigou = txtKigou->text();
+    if (p == PageHinban || p == PageTree || p == PageYouto)
+        takeCatalogueData(c, p);
+    const QString field = c.findFieldWithComma();
+    if (!field.isEmpty()) {
+        kv::messageBox(field + QStringLiteral("にカンマ(,)は使用出来ません"), kv::MsgButtons::Ok, this);
+        return;
+    }
+    done(kv::mrOk);
+}
+
+bool TfmSelectHinban::kigouRefused(const hinbanData& c)
+{
+    if (gboxKigou->isHidden())
+        return false;
+    const QString symbol = txtKigou->text();
+    if (symbol.isEmpty()) {
+        kv::messageBox(QStringLiteral("記号を登録してください"), kv::MsgButtons::Ok, this);
+        return true;
+    }
+    // The entry's own symbol may stay; any other symbol in use refuses, whatever its letter case.
+    if (symbol.compare(c.kigou, Qt::CaseInsensitive) != 0) {
+        for (const QString& used : kigouSet()) {
+            if (used.compare(symbol, Qt::CaseInsensitive) == 0) {
+                kv::messageBox(symbol + QStringLiteral("は既に登録されています"), kv::MsgButtons::Ok, this);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool TfmSelectHinban::lxDaisuuRefused()
+{
+    // The target and the count the sheet takes along, also when the program
+    // put them there: the wrong text stays, selected for correction.
+    if (gboxSetLxDaisuu->isHidden())
+        return false;
+    for (QLineEdit* box : { txtSetLx, txtSetDaisuu }) {
+        const QString message = kv::finishedEditOf(box)->refusal(box->text());
+        if (!message.isEmpty()) {
+            kv::refuseBoxInput(box, message, box->text());
+            return true;
+        }
+    }
+    return false;
+}
+
+void TfmSelectHinban::takePageInput(hinbanData& c, int page)
+{
+    TfmVeskData* cat = catalogue();
     const auto readPrice = [](QLineEdit* edit) {
         QString text = edit->text();
         text.remove(u',');
         edit->setText(text);
         return kv::parseIntDef(text, 0);
     };
-    switch (p) {
+    switch (page) {
     case PageHinban:
         c.lumens = lumensOfText(txtLm->text(), kLampFluxMask, c.catalogueLumens, c.lumens);
         c.inputWatts = kv::parseRealDef(txtWatt->text(), 0);
@@ -308,21 +336,15 @@ void TfmSelectHinban::btnKiguSetClick()
     default:
         break;
     }
-    if (!gboxKigou->isHidden())
-        c.kigou = txtKigou->text();
-    if (p == PageHinban || p == PageTree || p == PageYouto) {
-        if (cat)
-            cat->setSpecData(c);
-        if (c.size[0] == 0)
-            c.size = { 100, 100, 100 };
-        c.lampName = englishChecked(p) ? c.lampNameEn : c.lampNameJp;
-    }
-    const QString field = c.findFieldWithComma();
-    if (!field.isEmpty()) {
-        kv::messageBox(field + QStringLiteral("にカンマ(,)は使用出来ません"), kv::MsgButtons::Ok, this);
-        return;
-    }
-    done(kv::mrOk);
+}
+
+void TfmSelectHinban::takeCatalogueData(hinbanData& c, int page)
+{
+    if (TfmVeskData* cat = catalogue())
+        cat->setSpecData(c);
+    if (c.size[0] == 0)
+        c.size = { 100, 100, 100 };
+    c.lampName = englishChecked(page) ? c.lampNameEn : c.lampNameJp;
 }
 
 // ---- Page 4 ---------------------------------------------------------------
@@ -518,7 +540,7 @@ void TfmSelectHinban::btnIesClick()
     const QString path = kv::chooseSaveFile(this, iesFilter(), c.iesFileName + QStringLiteral(".ies"));
     if (path.isEmpty())
         return;
-    if (!eHaikou || !eHaikou->rewriteIesLm63(c)) {
+    if (!haikou::rewriteIesLm63(c)) {
         kv::messageBox(kIesFailed, kv::MsgButtons::Ok, this);
         return;
     }

@@ -39,11 +39,6 @@ QString withoutMarkers(QString s)
     return TfmTau2012::replaceAll(s, QStringLiteral("(SAD)"), QString());
 }
 
-int fieldCount(QStringView line)
-{
-    return static_cast<int>(line.count(u',')) + 1;
-}
-
 /**
  * Keeps the lines with at least @p fields fields (and line 0 when
  * @p firstLine): the lookups read no other, and a file of many short lines
@@ -52,7 +47,7 @@ int fieldCount(QStringView line)
 kv::LineFilter linesWithFields(int fields, bool firstLine = false)
 {
     return [fields, firstLine](
-               QStringView line, qsizetype index) { return (firstLine && index == 0) || fieldCount(line) >= fields; };
+               QStringView line, qsizetype index) { return (firstLine && index == 0) || kv::hasFields(line, fields); };
 }
 
 // Field @p index of a line split at every ",", without splitting it; empty when the line has fewer fields.
@@ -165,32 +160,31 @@ void TfmVeskData::indexHinbanLines()
     rowsByCleanHinban_.clear();
     rowsByCleanHinban_.reserve(hinbanLines_.size());
     // The lines of one product number follow one another: its key is built
-    // and looked up once per run of lines, not once per line.
+    // and looked up once per run of lines, not once per line. The lines held
+    // after line 0 (the data version) are the product lines.
     QStringView runField;
     RowChain* run = nullptr;
-    for (int i = 1; i < hinbanLines_.size(); ++i) {
-        const QString& line = hinbanLines_[i];
-        if (fieldCount(line) < kHinbanFields)
-            continue;
+    hinbanLines_.forEachHeld([&](qsizetype i, const QString& line) {
+        if (i == 0)
+            return;
         productRow_[static_cast<size_t>(i)] = true;
         const QStringView f0 = firstField(line);
         if (!run || f0 != runField) {
             run = &rowsByCleanHinban_[withoutMarkers(f0.toString())];
             runField = f0;
         }
-        appendRow(*run, nextHinbanRow_, i);
-    }
+        appendRow(*run, nextHinbanRow_, static_cast<int>(i));
+    });
 }
 
 void TfmVeskData::indexLampLines()
 {
     lastLampLine_.clear();
     lastLampLine_.reserve(lampLines_.size());
-    for (int i = 0; i < lampLines_.size(); ++i) {
-        const QString& line = lampLines_[i];
-        if (fieldCount(line) >= kLampFields && line.contains(u','))
-            lastLampLine_.insert(firstField(line).toString(), i);
-    }
+    // Only lamp lines are held.
+    lampLines_.forEachHeld([this](qsizetype i, const QString& line) {
+        lastLampLine_.insert(firstField(line).toString(), static_cast<int>(i));
+    });
 }
 
 void TfmVeskData::indexSpecLines()
@@ -200,17 +194,15 @@ void TfmVeskData::indexSpecLines()
     specRows_.reserve(specLines_.size());
     QStringView runField;
     RowChain* run = nullptr;
-    for (int i = 0; i < specLines_.size(); ++i) {
-        const QString& line = specLines_[i];
-        if (fieldCount(line) < kSpecFields)
-            continue;
+    // Only lines of the spec fields are held.
+    specLines_.forEachHeld([&](qsizetype i, const QString& line) {
         const QStringView f0 = firstField(line);
         if (!run || f0 != runField) {
             run = &specRows_[f0.toString()];
             runField = f0;
         }
-        appendRow(*run, nextSpecRow_, i);
-    }
+        appendRow(*run, nextSpecRow_, static_cast<int>(i));
+    });
 }
 
 bool TfmVeskData::isProductRow(int row) const

@@ -3,6 +3,7 @@
 #include "catalogue/veskData.h"
 
 #include "core/iesData.h"
+#include "core/iesText.h"
 #include "core/tau2012.h"
 #include "platform/core/codepage.h"
 #include "platform/core/numbers.h"
@@ -62,18 +63,19 @@ void TfmVeskData::copyIesData(hinbanData& product, const iesData& ies, int mode)
         product.lampCount = ies.lampCount;
         product.inputWatts = ies.inputWatts;
         product.lampFactor = 1.0;
-        product.cdChartCode = QStringLiteral("CD2");
-        product.lxChartCode = QStringLiteral("A1");
-        product.kiguType = 0;
         product.lampName = product.lampNameJp;
     }
-    product.catalogueLumens = ies.lumens;
-    product.kiguKouritu = ies.kiguKouritu;
-    product.halfAngles = ies.halfAngles;
-    product.zonalFlux = ies.zonalFlux;
+    haikou::IesTextFields fields = haikou::IesTextFields::of(product);
+    if (mode == 0)
+        fields.setIesCharts();
+    fields.catalogueLumens = ies.lumens;
+    fields.halfAngles = ies.halfAngles;
     for (size_t i = 0; i < 3; ++i)
-        product.size[i] = kv::truncToInt(ies.size[i] * 1000);
-    product.symmetryClass = ies.getSymmetryClass();
+        fields.size[i] = kv::truncToInt(ies.size[i] * 1000);
+    fields.symmetryClass = ies.getSymmetryClass();
+    fields.applyTo(product);
+    product.kiguKouritu = ies.kiguKouritu;
+    product.zonalFlux = ies.zonalFlux;
 }
 
 void TfmVeskData::selectIes(const QString& name, hinbanData& product)

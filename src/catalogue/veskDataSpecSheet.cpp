@@ -31,18 +31,10 @@ constexpr double kRituUnits = 700;
 /** Sets the whole drawing context for the sheet's own millimetre layout. */
 void setPageState()
 {
-    ePaint->setDxfOutput(0);
-    ePaint->fixedFontSize = false;
-    ePaint->setPrinterScale(1.0, 0);
-    ePaint->setTextScale(1.0);
-    ePaint->setTextOffset(1.0);
-    ePaint->setOrigin(0, 0, 0, 0);
-    ePaint->setPenColourIndex(7);
+    ePaint->startPage();
     ePaint->setBrushColourIndex(7);
     ePaint->setFilled(0);
-    ePaint->setLineType(0);
     ePaint->setLineWeight(10);
-    ePaint->setFontName(kGothic);
 }
 
 void text(double x, double y, double height, int attachment, const QString& s)
@@ -185,13 +177,10 @@ void drawCharts(hinbanData& p)
  */
 void drawNotes()
 {
-    ePaint->fixedFontSize = false;
+    ePaint->startFigure();
     ePaint->setPrinterScale(kRituWidth / kRituUnits, 0);
     ePaint->setTextScale(3.6);
-    ePaint->setTextOffset(1.0);
     ePaint->setOrigin(kRituX, kRituY, 0, 25);
-    ePaint->setPenColourIndex(7);
-    ePaint->setFontName(kGothic);
     text(18, 287, 9, 1, QStringLiteral("※照明率と固有照明率の違い"));
     const QString lines[4] = {
         QStringLiteral("照明率は光源光束のうち作業面に入射する光束の割合を表しているのに対し，"

@@ -46,7 +46,7 @@ bool TfmVeskData::loadYoutoList()
         return false;
     // Line 0 is the caption; the lookups read lines of four fields or more only.
     return kv::loadLines(
-        path, youtoLines_, [](QStringView line, qsizetype index) { return index == 0 || line.count(u',') >= 3; });
+        path, youtoLines_, [](QStringView line, qsizetype index) { return index == 0 || kv::hasFields(line, 4); });
 }
 
 void TfmVeskData::loadCgrTree(QTreeWidget* tv)

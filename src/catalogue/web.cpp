@@ -281,8 +281,6 @@ TfmWeb::TfmWeb(const Servers& servers, Program program, QObject* parent, int con
         servers_.dataBase.chop(1);
     while (servers_.webBase.endsWith(u'/'))
         servers_.webBase.chop(1);
-    if (!fmWeb)
-        fmWeb = this;
     // The version file comes while the windows are being built: whatever
     // needs it (the online flag, the version lines, any request) waits for it.
     fetch_ = std::thread([this] {
@@ -294,6 +292,10 @@ TfmWeb::TfmWeb(const Servers& servers, Program program, QObject* parent, int con
             versionLines_ = {};
         }
     });
+    // Named only once the fetch runs: a thread that cannot start throws out
+    // of the constructor and must leave no global behind.
+    if (!fmWeb)
+        fmWeb = this;
 }
 
 TfmWeb::~TfmWeb()

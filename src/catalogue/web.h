@@ -69,8 +69,6 @@ public:
         int totalTimeoutMs = kTotalTimeoutMs, int startupTimeoutMs = kStartupTimeoutMs);
     ~TfmWeb() override;
 
-    void FormClose() { }
-
     /**
      * GET of @p url into @p lines; 1 on success, 0 on any failure (lines
      * unchanged), on Cancel, and while another request is waited for. An

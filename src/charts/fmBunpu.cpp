@@ -376,13 +376,9 @@ void TfmBunpu::bindPicture()
     eBunpu->setLevelColors(kLevelColours);
     eBunpu->fitBunpuToRect(imgBunpu->image().rect(), 0.1);
     if (ePaint) {
+        ePaint->startFigure();
         ePaint->fixedFontSize = true;
-        ePaint->setTextScale(1.0);
-        ePaint->setTextOffset(1.0);
-        ePaint->setFontName(QStringLiteral("ＭＳ Ｐゴシック"));
         ePaint->setPenColour(Qt::black);
-        ePaint->setLineType(0);
-        ePaint->setLineWeight(1);
     }
 }
 

@@ -150,17 +150,9 @@ void TfmBunpu::drawBunpuPage(int mode)
 {
     if (!ePaint || !eBunpu)
         return;
-    ePaint->setPrinterScale(1, 0);
-    ePaint->setTextScale(1);
-    ePaint->setOrigin(0, 0, 0, 0);
+    ePaint->startPage();
     // Text heights on this page are font sizes in points.
     ePaint->fixedFontSize = true;
-    ePaint->setTextOffset(1.0);
-    ePaint->setPenColourIndex(7);
-    ePaint->setFontName(QStringLiteral("ＭＳ Ｐゴシック"));
-    ePaint->setFilled(0);
-    ePaint->setLineType(0);
-    ePaint->setLineWeight(1);
     eBunpu->setBunpuList(list_);
 
     const double y0 = 188 - 3 - 5.0 * sg->rowCount();

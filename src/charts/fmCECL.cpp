@@ -275,6 +275,25 @@ int TfmCECL::addFloorTotal(int row, const QString& floorText, const Sums& sums)
 
 void TfmCECL::fillCecL(const std::vector<const luxData*>& rows, int n)
 {
+    startCecLGrid(n);
+    CecLFill fill;
+    fill.floor = kDash;
+    for (int j = 1; j < n; ++j) {
+        ensureRows(fill.row + 1);
+        const luxData* line = j < int(rows.size()) ? rows[size_t(j)] : nullptr;
+        const int kind = line ? line->getKind() : -1;
+        // A row with a room and its own luminaire is a room carrying its first luminaire.
+        if (kind == 0 || kind == 10)
+            fillCecLRoom(fill, *line->getRoom(), countKiguRows(rows, j) + (kind == 10 ? 1 : 0));
+        // A luminaire before any room has no room to charge: it is left out.
+        if ((kind == 1 || kind == 10) && fill.roomRow >= 0)
+            fillCecLKigu(fill, *line->getHinban());
+    }
+    finishCecL(fill);
+}
+
+void TfmCECL::startCecLGrid(int n)
+{
     sg->clearContents();
     for (int c = 0; c < 20; ++c)
         setCell(c, 0, columnCaptions_[c]);
@@ -283,107 +302,92 @@ void TfmCECL::fillCecL(const std::vector<const luxData*>& rows, int n)
     // must not print a room row at half height.
     for (int r = 1; r < sg->rowCount(); ++r)
         sg->setRowHeight(r, defaultRowHeight_);
+}
 
-    Sums floorSums;
-    Sums grand;
-    QString currentFloor = kDash;
-    int r = 0;
-    int roomRow = -1;
-    double roomWN = 0;
-    double roomEt = 0;
-    double roomEs = 0;
-    double roomArea = 0;
-    double roomHours = 0;
-    double roomF = 0;
+void TfmCECL::fillCecLRoom(CecLFill& fill, const roomData& room, int kigu)
+{
+    fill.row += 1;
+    int& r = fill.row;
+    if (room.floor != fill.floor) {
+        if (fill.floor != kDash)
+            r = addFloorTotal(r, fill.floor, fill.floorSums);
+        fill.floor = room.floor;
+        fill.floorSums = Sums();
+    }
+    fill.roomRow = r;
+    fill.roomWN = 0;
+    fill.roomEt = 0;
+    fill.roomArea = room.calcArea();
+    fill.roomHours = room.hours;
+    fill.roomF = room.f;
+    fill.roomEs = fill.roomArea * room.ws * fill.roomHours * room.q1 * room.q2 / 1000;
 
-    for (int j = 1; j < n; ++j) {
-        ensureRows(r + 1);
-        const luxData* line = j < int(rows.size()) ? rows[size_t(j)] : nullptr;
-        const int kind = line ? line->getKind() : -1;
+    setCell(0, r, room.floor);
+    setCell(1, r, room.roomName);
+    setCell(2, r, figure("0", room.ws));
+    setCell(3, r, figure("0", fill.roomHours));
+    setCell(4, r, figure("0.0", fill.roomArea));
+    setCell(14, r, figure("0.00", fill.roomF));
+    setCell(16, r, figure("0.00", room.q2));
+    setCell(18, r, figure("0.0", fill.roomEs));
 
-        if (kind == 0 || kind == 10) {
-            // A row with a room and its own luminaire is a room carrying its first luminaire.
-            r += 1;
-            const roomData& room = *line->getRoom();
-            const int k = countKiguRows(rows, j) + (kind == 10 ? 1 : 0);
-            if (room.floor != currentFloor) {
-                if (currentFloor != kDash)
-                    r = addFloorTotal(r, currentFloor, floorSums);
-                currentFloor = room.floor;
-                floorSums = Sums();
-            }
-            roomRow = r;
-            roomWN = 0;
-            roomEt = 0;
-            roomArea = room.calcArea();
-            roomHours = room.hours;
-            roomF = room.f;
-            roomEs = roomArea * room.ws * roomHours * room.q1 * room.q2 / 1000;
+    fill.floorSums.area += fill.roomArea;
+    fill.floorSums.es += fill.roomEs;
+    fill.grand.area += fill.roomArea;
+    fill.grand.es += fill.roomEs;
 
-            setCell(0, r, room.floor);
-            setCell(1, r, room.roomName);
-            setCell(2, r, figure("0", room.ws));
-            setCell(3, r, figure("0", roomHours));
-            setCell(4, r, figure("0.0", roomArea));
-            setCell(14, r, figure("0.00", roomF));
-            setCell(16, r, figure("0.00", room.q2));
-            setCell(18, r, figure("0.0", roomEs));
+    if (kigu == 1) {
+        r -= 1;
+    } else if (kigu > 1) {
+        sg->setRowHeight(r, int(0.8 * defaultRowHeight_));
+        setCell(1, r + 1, QStringLiteral("(内訳)"));
+    }
+}
 
-            floorSums.area += roomArea;
-            floorSums.es += roomEs;
-            grand.area += roomArea;
-            grand.es += roomEs;
+void TfmCECL::fillCecLKigu(CecLFill& fill, const hinbanData& p)
+{
+    fill.row += 1;
+    const int r = fill.row;
+    ensureRows(r + 1);
+    sg->setRowHeight(r, defaultRowHeight_);
+    const double wn = double(p.daisuuOverride) * p.inputWatts;
+    const double et = fill.roomHours * wn * fill.roomF / 1000;
+    fill.roomWN += wn;
+    fill.roomEt += et;
 
-            if (k == 1) {
-                r -= 1;
-            } else if (k > 1) {
-                sg->setRowHeight(r, int(0.8 * defaultRowHeight_));
-                setCell(1, r + 1, QStringLiteral("(内訳)"));
-            }
-        }
+    setCell(5, r, p.kigou);
+    setCell(6, r, p.hinban);
+    setCell(7, r, p.lampNameJp);
+    setCell(8, r, figure("0.0", p.inputWatts));
+    setCell(9, r, QString::number(p.daisuuOverride));
+    setCell(10, r, figure("0.0", wn));
+    setCell(15, r, QStringLiteral("1.00"));
 
-        // A luminaire before any room has no room to charge: it is left out.
-        if ((kind == 1 || kind == 10) && roomRow >= 0) {
-            r += 1;
-            ensureRows(r + 1);
-            sg->setRowHeight(r, defaultRowHeight_);
-            const hinbanData& p = *line->getHinban();
-            const double wn = double(p.daisuuOverride) * p.inputWatts;
-            const double et = roomHours * wn * roomF / 1000;
-            roomWN += wn;
-            roomEt += et;
-
-            setCell(5, r, p.kigou);
-            setCell(6, r, p.hinban);
-            setCell(7, r, p.lampNameJp);
-            setCell(8, r, figure("0.0", p.inputWatts));
-            setCell(9, r, QString::number(p.daisuuOverride));
-            setCell(10, r, figure("0.0", wn));
-            setCell(15, r, QStringLiteral("1.00"));
-
-            for (Sums* s : { &floorSums, &grand }) {
-                s->power += wn;
-                s->energy += roomHours * wn / 1000;
-                s->et += et;
-            }
-
-            setCell(10, roomRow, figure("0.0", roomWN));
-            setCell(11, roomRow, quotient("0.0", roomWN, roomArea));
-            setCell(12, roomRow, figure("0.0", roomHours * roomWN / 1000));
-            setCell(17, roomRow, figure("0.0", roomEt));
-            setCell(19, roomRow, quotient("0.00", roomEt, roomEs));
-        }
+    for (Sums* s : { &fill.floorSums, &fill.grand }) {
+        s->power += wn;
+        s->energy += fill.roomHours * wn / 1000;
+        s->et += et;
     }
 
-    r = addFloorTotal(r + 1, currentFloor, floorSums);
-    setTotalCells(r, QStringLiteral(" 合計"), grand);
+    const int room = fill.roomRow;
+    setCell(10, room, figure("0.0", fill.roomWN));
+    setCell(11, room, quotient("0.0", fill.roomWN, fill.roomArea));
+    setCell(12, room, figure("0.0", fill.roomHours * fill.roomWN / 1000));
+    setCell(17, room, figure("0.0", fill.roomEt));
+    setCell(19, room, quotient("0.00", fill.roomEt, fill.roomEs));
+}
+
+void TfmCECL::finishCecL(CecLFill& fill)
+{
+    const int r = addFloorTotal(fill.row + 1, fill.floor, fill.floorSums);
+    setTotalCells(r, QStringLiteral(" 合計"), fill.grand);
     sg->setRowCount(r + 1);
 
-    totalArea = grand.area;
-    totalPower = grand.power;
-    totalEnergy = grand.energy;
-    totalEt = grand.et;
-    totalEs = grand.es;
+    totalArea = fill.grand.area;
+    totalPower = fill.grand.power;
+    totalEnergy = fill.grand.energy;
+    totalEt = fill.grand.et;
+    totalEs = fill.grand.es;
 
     labBikou->setText(kBikou);
     labKJ_KWJ->setText(QStringLiteral("(1)一次ｴﾈﾙｷﾞｰ換算値：") + QString::number(kPrimaryEnergy)
@@ -578,17 +582,7 @@ int TfmCECL::drawCecLPages(const kv::NewPage& newPage)
 {
     buildEdges();
     const double x0 = kLeft;
-    ePaint->setDxfOutput(0);
-    ePaint->setPrinterScale(1.0, 0);
-    ePaint->setTextScale(1.0);
-    ePaint->setTextOffset(1.0);
-    ePaint->setOrigin(0, 0, 0, 0);
-    ePaint->fixedFontSize = false;
-    ePaint->setPenColourIndex(7);
-    ePaint->setFilled(0);
-    ePaint->setLineType(0);
-    ePaint->setLineWeight(1);
-    ePaint->setFontName(QStringLiteral("ＭＳ Ｐゴシック"));
+    ePaint->startPage();
 
     const int k = findCecLPageBreaks(kRowsPerPageMm);
     const int lastPage = k - 1;

@@ -15,7 +15,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class hinbanData;
 class luxData;
+class roomData;
 
 /**
  * The CEC/L table. The sheet fills it from its rows; the window keeps the
@@ -100,6 +102,29 @@ private:
         double et = 0;
         double es = 0;
     };
+    /** Where fillCecL stands: the floor and room being filled and the sums so far. */
+    struct CecLFill {
+        int row = 0; ///< the last row written
+        QString floor; ///< the floor of the rows being filled
+        Sums floorSums;
+        Sums grand;
+        int roomRow = -1; ///< the row of the room being filled; -1 before the first room
+        double roomWN = 0;
+        double roomEt = 0;
+        double roomEs = 0;
+        double roomArea = 0;
+        double roomHours = 0;
+        double roomF = 0;
+    };
+
+    /** Empties the grid for @p n sheet rows: captions, rows and their heights. */
+    void startCecLGrid(int n);
+    /** A room with @p kigu luminaires: its floor total when the floor changes, then its row. */
+    void fillCecLRoom(CecLFill& fill, const roomData& room, int kigu);
+    /** A luminaire of the room being filled, and the room's row brought up to date. */
+    void fillCecLKigu(CecLFill& fill, const hinbanData& p);
+    /** The last floor's total, the grand total and the figures below the grid. */
+    void finishCecL(CecLFill& fill);
 
     void initCecLGrid();
     void setCecLColumn(int column, int width, const QString& caption);

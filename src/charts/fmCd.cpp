@@ -279,10 +279,8 @@ void TfmCd::drawCdOn(kv::PaintCanvas& canvas)
         return;
     cdLayout = validLayout(cdLayout);
     ePaint->setCanvas(&canvas);
+    ePaint->startFigure();
     ePaint->setScale(chartScale, chartScale);
-    ePaint->fixedFontSize = false;
-    ePaint->setTextScale(1.0);
-    ePaint->setTextOffset(1.0);
     ePaint->setOrigin(0, 0, kHalfWidth, 20 + frameBottom(cdLayout));
     drawCdBody();
 }
@@ -292,10 +290,9 @@ void TfmCd::drawCdAt(double x, double y, double width)
     if (!ePaint)
         return;
     cdLayout = productLayout();
-    ePaint->fixedFontSize = false;
+    ePaint->startFigure();
     ePaint->setPrinterScale(width * kWidthToScale, 1);
     ePaint->setTextScale(4.2);
-    ePaint->setTextOffset(1.0);
     ePaint->setOrigin(x, y, kHalfWidth, 20 + frameBottom(cdLayout));
     drawCdBody();
 }

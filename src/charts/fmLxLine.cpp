@@ -156,9 +156,8 @@ void TfmLxLine::drawLxLineOn(kv::PaintCanvas& canvas)
     setTypeFields();
     levelStart = chooseIsoluxLevels();
     ePaint->setCanvas(&canvas);
+    ePaint->startFigure();
     ePaint->setScale(lxScale, lxScale);
-    ePaint->fixedFontSize = false;
-    ePaint->setTextScale(1.0);
     ePaint->setOrigin(0, 0, kLeftMargin, topOffset);
     drawFigure();
     ePaint->setOrigin(0, 0, kLeftMargin, kTextTop);
@@ -176,7 +175,7 @@ void TfmLxLine::drawLxLineAt(double x, double y, double width, int shift)
     levelStart = chooseIsoluxLevels();
     if (shift == 1 && rowCount == 8)
         y -= width * 16.4 / kPictureWidth;
-    ePaint->fixedFontSize = false;
+    ePaint->startFigure();
     ePaint->setPrinterScale(width / kPictureWidth, 1);
     ePaint->setTextScale(3.6);
     ePaint->setOrigin(x, y, kLeftMargin, topOffset);

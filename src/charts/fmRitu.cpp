@@ -77,8 +77,7 @@ void TfmRitu::drawRituOn(kv::PaintCanvas& canvas)
         return;
     ePaint->setCanvas(&canvas);
     setPaintFrame();
-    ePaint->fixedFontSize = false;
-    ePaint->setTextScale(1.0);
+    ePaint->startFigure();
     drawRituTable();
 }
 
@@ -86,7 +85,7 @@ void TfmRitu::drawRituAt(double x, double y, double width)
 {
     if (!ePaint)
         return;
-    ePaint->fixedFontSize = false;
+    ePaint->startFigure();
     ePaint->setPrinterScale(width * 0.0014285714285714286, 0);
     ePaint->setTextScale(4.2);
     ePaint->setOrigin(x, y, 0, 25);
@@ -129,11 +128,7 @@ void TfmRitu::drawRituTable()
         labKouritu->adjustSize();
         labKouritu->move(imgRitu->x() + imgRitu->width() - labKouritu->width(), labKouritu->y());
     }
-    ePaint->setPenColourIndex(7);
     ePaint->setLineWeight(15);
-    ePaint->setLineType(0);
-    ePaint->setTextOffset(1.0);
-    ePaint->setFontName(QStringLiteral("ＭＳ Ｐゴシック"));
 
     for (int y = 0; y <= 280; y += 20)
         ePaint->drawLine(0, y, 701, y);

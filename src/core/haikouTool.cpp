@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The photometric engine: distribution loading, the intensity table, beam
-// angles, point illuminance, grid arrangement and the IES export text.
+// angles, point illuminance and grid arrangement.
 #include "core/haikouTool.h"
 
-#include "core/iesData.h"
 #include "core/tau2012.h"
 #include "platform/core/cpuState.h"
 #include "platform/core/numbers.h"
@@ -116,7 +115,7 @@ int TeHaikou::parseIesTextOnce(hinbanData& product)
         return 1;
     }
     ++iesParseRuns_;
-    const int result = parseIesText(product, 1);
+    const int result = parseIesText(product, IesNames::Kept);
     // Only a text that was read is kept: a refused one says why each time.
     if (result == 1) {
         ParsedText t;
@@ -125,7 +124,7 @@ int TeHaikou::parseIesTextOnce(hinbanData& product)
         t.table = std::make_unique<IntensityRow[]>(kPlanes);
         std::copy(table_.get(), table_.get() + kPlanes, t.table.get());
         t.averageBeamAngle = averageBeamAngle_;
-        t.fields = IesTextFields::of(product);
+        t.fields = haikou::IesTextFields::of(product);
         parsedTexts_.insert(parsedTexts_.begin(), std::move(t));
         if (parsedTexts_.size() > kParsedTexts)
             parsedTexts_.pop_back();
@@ -139,153 +138,83 @@ void TeHaikou::clearIntensityTable()
         row.fill(0.0);
 }
 
-TeHaikou::IesTextFields TeHaikou::IesTextFields::of(const hinbanData& product)
-{
-    IesTextFields f;
-    f.size = product.size;
-    f.catalogueLumens = product.catalogueLumens;
-    f.kiguType = product.kiguType;
-    f.cdChartCode = product.cdChartCode;
-    f.lxChartCode = product.lxChartCode;
-    f.haikouName = product.haikouName;
-    f.halfAngles = product.halfAngles;
-    f.symmetryClass = product.symmetryClass;
-    return f;
-}
-
-void TeHaikou::IesTextFields::applyTo(hinbanData& product) const
-{
-    product.size = size;
-    product.catalogueLumens = catalogueLumens;
-    product.kiguType = kiguType;
-    product.cdChartCode = cdChartCode;
-    product.lxChartCode = lxChartCode;
-    product.haikouName = haikouName;
-    product.halfAngles = halfAngles;
-    product.symmetryClass = symmetryClass;
-}
-
-int TeHaikou::parseIesText(hinbanData& product, int keep)
+int TeHaikou::parseIesText(hinbanData& product, IesNames names)
 {
     // The fields the text alone decides go through one record, which the
     // product takes however the parse ends (a refused text leaves what was
     // read before the refusal, as a repeated load of it does).
-    IesTextFields read = IesTextFields::of(product);
+    haikou::IesTextFields read = haikou::IesTextFields::of(product);
     const auto give = qScopeGuard([&read, &product] { read.applyTo(product); });
     clearIntensityTable();
     averageBeamAngle_ = 0;
-    if (keep == 0) {
-        product.hinban.clear();
-        product.lampNameJp.clear();
-        product.lampNameEn.clear();
-    }
 
-    // Header: keywords up to the TILT line.
-    const QStringList& lines = product.getIesLines();
-    qsizetype tilt = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = haikou::trimBlanks(lines[i]);
-        if (haikou::isTiltLine(line)) {
-            tilt = i;
-            break;
-        }
-        if (keep != 0) {
-            continue;
-        }
-        if (line.startsWith(u"[LUMCAT]"))
-            product.hinban = TfmTau2012::replaceAll(line, QStringLiteral("[LUMCAT]"), QString());
-        else if (line.startsWith(u"[LAMPCAT]"))
-            product.lampNameJp = TfmTau2012::replaceAll(line, QStringLiteral("[LAMPCAT]"), QString());
-        else if (line.startsWith(u"[LAMP]"))
-            product.lampNameEn = TfmTau2012::replaceAll(line, QStringLiteral("[LAMP]"), QString());
+    haikou::IesText text;
+    haikou::readIesText(product.getIesLines(), text);
+    if (names == IesNames::FromText) {
+        product.hinban = text.lumCat.value_or(QString());
+        product.lampNameJp = text.lampCat.value_or(QString());
+        product.lampNameEn = text.lamp.value_or(QString());
     }
     completeNamesOfIes(product);
-
-    // Numeric block.
-    haikou::IesTokens tokens;
-    haikou::IesBlock block;
-    iesRefusal_ = haikou::readIesHead(lines, tilt, tokens, block);
-    if (!iesRefusal_.isEmpty())
-        return 0;
-    for (int i = 0; i < 3; ++i) {
-        const int32_t mm = kv::truncToInt(block.sizes[i] * 1000);
-        read.size[i] = mm == 0 ? 100 : mm;
-    }
-    if (keep == 0) {
-        product.inputWatts = block.inputWatts;
-        product.lumens = block.lumens;
-        product.lampCount = block.lamps;
-    }
-    read.catalogueLumens = block.lumens;
-    iesRefusal_ = haikou::readIesAngles(tokens, block);
+    if (text.headRead)
+        takeIesHead(product, text.block, names, read);
+    iesRefusal_ = text.refusal;
     if (!iesRefusal_.isEmpty())
         return 0;
 
-    // Values: per 1000 lm of lamp flux. A text that states lamps x lumens of
-    // 1000 with multiplier 1 already is, and so is a table synthesised for a
-    // product without lamp flux; any other text without lamp flux (absolute
-    // photometry) is scaled by the flux of its own table further down.
-    const double lampFlux = block.lamps * block.lumens;
-    const bool perThousand = parsingPerThousand_ && !(lampFlux > 0);
-    const bool absolute = !(lampFlux > 0) && !perThousand;
-    const bool asGiven
-        = perThousand || (!absolute && block.multiplier == 1 && std::floor(lampFlux * block.multiplier + 0.5) == 1000);
-    qsizetype t = block.firstValue;
-    std::vector<IntensityRow> measured(block.hAngles.size());
-    std::vector<double> values(block.vAngles.size());
-    for (IntensityRow& row : measured) {
-        for (double& value : values) {
-            const double v = kv::parseRealDef(tokens.at(t++), 0);
-            if (asGiven)
-                value = v;
-            else if (absolute)
-                value = v * block.multiplier;
-            else
-                value = v * block.multiplier / lampFlux * 1000;
-        }
-        interpolateVerticalAngles(row, block.vAngles, values);
-    }
-    fillPlanesBySymmetry(block.hAngles, measured);
-    double scale = 1;
-    if (absolute) {
-        const double flux = haikou::integrateFlux(table());
-        double perLamp = 0;
-        if (flux > 0) {
-            scale = 1000 / flux;
-            for (IntensityRow& row : table())
-                for (double& v : row)
-                    v *= scale;
-            perLamp = flux / block.lamps;
-        }
+    // Values: per 1000 lm of lamp flux. A table synthesised for a product
+    // without lamp flux is per 1000 lm already; any other text without lamp
+    // flux (absolute photometry) is scaled by the flux of its own table.
+    const haikou::IesBlock& block = text.block;
+    const bool perThousand = parsingPerThousand_ && !(block.lamps * block.lumens > 0);
+    const haikou::IesValues rule = perThousand ? haikou::IesValues::AsGiven : haikou::roundedValueRule(block);
+    std::vector<IntensityRow> measured;
+    double flux = 0;
+    const bool finite = haikou::readIntensityTable(text, rule, haikou::spreadOverDegrees, table(), measured, flux);
+    if (rule == haikou::IesValues::Absolute) {
+        const double perLamp = flux > 0 ? flux / block.lamps : 0;
         read.catalogueLumens = perLamp;
-        if (keep == 0)
+        if (names == IesNames::FromText)
             product.lumens = perLamp;
     }
-    if (!haikou::allFinite(table())) {
+    if (!finite) {
         clearIntensityTable();
         iesRefusal_ = QStringLiteral("光度の値が大きすぎます");
         return 0;
     }
-    for (IntensityRow& row : measured) {
-        if (scale != 1)
-            for (double& v : row)
-                v *= scale;
+    for (const IntensityRow& row : measured)
         averageBeamAngle_ += haikou::beamAngle(row) / block.nH;
-    }
-
-    if (keep == 0)
+    if (names == IesNames::FromText)
         product.lampFactor = 1.0;
-    read.kiguType = 0;
-    read.cdChartCode = QStringLiteral("CD2");
-    read.lxChartCode = QStringLiteral("A1");
-    read.haikouName = haikou::fileNamePart(product.iesName);
-    read.halfAngles[1] = calcHalfIlluminanceAngle(0);
-    read.halfAngles[2] = calcHalfIlluminanceAngle(90);
-    read.halfAngles[3] = calcHalfIlluminanceAngle(180);
-    // The stored average counts C0 twice and leaves C90 out.
-    read.halfAngles[0] = (read.halfAngles[1] + read.halfAngles[3] + 2 * read.halfAngles[1]) / 4;
-    read.symmetryClass = calcSymmetryClass();
+    takeTableFields(product, read);
     return 1;
+}
+
+void TeHaikou::takeIesHead(
+    hinbanData& product, const haikou::IesBlock& block, IesNames names, haikou::IesTextFields& fields)
+{
+    for (int i = 0; i < 3; ++i) {
+        const int32_t mm = kv::truncToInt(block.sizes[i] * 1000);
+        fields.size[i] = mm == 0 ? 100 : mm;
+    }
+    if (names == IesNames::FromText) {
+        product.inputWatts = block.inputWatts;
+        product.lumens = block.lumens;
+        product.lampCount = block.lamps;
+    }
+    fields.catalogueLumens = block.lumens;
+}
+
+void TeHaikou::takeTableFields(const hinbanData& product, haikou::IesTextFields& fields) const
+{
+    fields.setIesCharts();
+    fields.haikouName = haikou::fileNamePart(product.iesName);
+    fields.halfAngles[1] = calcHalfIlluminanceAngle(0);
+    fields.halfAngles[2] = calcHalfIlluminanceAngle(90);
+    fields.halfAngles[3] = calcHalfIlluminanceAngle(180);
+    // The stored average counts C0 twice and leaves C90 out.
+    fields.halfAngles[0] = (fields.halfAngles[1] + fields.halfAngles[3] + 2 * fields.halfAngles[1]) / 4;
+    fields.symmetryClass = calcSymmetryClass();
 }
 
 void TeHaikou::interpolateVerticalAngles(std::span<double, kAngles> row, std::span<const double> angles)
@@ -298,21 +227,7 @@ void TeHaikou::interpolateVerticalAngles(std::span<double, kAngles> row, std::sp
 void TeHaikou::interpolateVerticalAngles(
     std::span<double, kAngles> row, std::span<const double> angles, std::span<const double> values)
 {
-    const size_t n = std::min(angles.size(), values.size());
-    std::fill(row.begin(), row.end(), 0.0);
-    for (size_t p = 1; p < n; ++p) {
-        const double a0 = angles[p - 1];
-        const double a1 = angles[p];
-        const double span = a1 - a0;
-        if (!(span > 0) || a0 < 0 || a1 > 180)
-            continue;
-        const double v0 = values[p - 1];
-        const double v1 = values[p];
-        // Every whole degree from a0 to a1 takes the value at that degree; a
-        // later segment writes its first degree again.
-        for (int d = static_cast<int>(std::ceil(a0)); d <= static_cast<int>(std::floor(a1)); ++d)
-            row[d] = v0 + (v1 - v0) / span * (d - a0);
-    }
+    haikou::spreadOverDegrees(row, angles, values);
 }
 
 void TeHaikou::fillPlanesBySymmetry(std::span<const double> planes, std::span<const IntensityRow> rows)
@@ -441,7 +356,7 @@ int TeHaikou::buildIesFromCsv(hinbanData& product)
         ~PerThousand() { flag = false; }
     } perThousand { parsingPerThousand_ };
     parsingPerThousand_ = !withFlux;
-    return parseIesText(product, 0);
+    return parseIesText(product, IesNames::FromText);
 }
 
 // ---- Beam angles ------------------------------------------------------------
@@ -846,94 +761,4 @@ QString TeHaikou::formatCandelaCsv(int plane, int mode) const
     for (int g = from; g <= to; g += step)
         parts << kv::formatFloat(mask, table_[plane][g]);
     return parts.join(u',');
-}
-
-// ---- IES export -------------------------------------------------------------
-
-bool TeHaikou::rewriteIesLm63(hinbanData& product) const
-{
-    const double productFlux = product.lampCount * product.lumens;
-    if (!(productFlux > 0))
-        return false;
-    const QStringList& old = product.getIesLines();
-    qsizetype tilt = -1;
-    for (qsizetype i = 0; i < old.size(); ++i) {
-        if (haikou::isTiltLine(old[i])) {
-            tilt = i;
-            break;
-        }
-    }
-    haikou::IesTokens tokens;
-    haikou::IesBlock block;
-    if (!haikou::readIesHead(old, tilt, tokens, block).isEmpty() || tokens.size() - block.tiltTokens < 13
-        || !haikou::readIesAngles(tokens, block).isEmpty())
-        return false;
-    const long long nV = block.nV;
-    const long long nH = block.nH;
-    // The text must also read as a distribution (angles, counts, lamps).
-    iesData check;
-    if (check.parseIesLines(old) != 1)
-        return false;
-    const double multiplier = block.multiplier;
-    const double lamps = kv::parseRealDef(tokens.at(block.index(1)), 1);
-    double lumens = block.lumens;
-    double fileFlux = lumens * lamps;
-    if (!(fileFlux > 0)) {
-        // Absolute photometry: the flux of the table itself.
-        lumens = check.lumens;
-        fileFlux = check.lumens * check.lampCount;
-        if (!(fileFlux > 0))
-            return false;
-    }
-    const double scale = multiplier * productFlux / (lumens * lamps);
-
-    QStringList out;
-    const QString lampText = product.formatLampText(QStringLiteral("ies1"));
-    out << QStringLiteral("IESNA:LM-63-2002")
-        << QStringLiteral("[TEST]") + product.hinban + u'(' + product.haikouCode + u')'
-        << QStringLiteral("[MANUFAC] VESK RADAREDO CORP.") << QStringLiteral("[LUMCAT]") + product.hinban
-        << QStringLiteral("[LAMP]") + lampText << QStringLiteral("[LAMPCAT]") + lampText;
-    // The TILT line and the counts as LM-63 writes them, however the file spelt them.
-    QString tiltValue;
-    haikou::isTiltLine(old[tilt], &tiltValue);
-    out << QStringLiteral("TILT=") + tiltValue.toUpper();
-    if (block.tiltTokens > 0) {
-        // TILT=INCLUDE: geometry, pair count, angles and factors as given.
-        const qsizetype pairs = (block.tiltTokens - 2) / 2;
-        QString angles;
-        QString factors;
-        for (qsizetype i = 0; i < pairs; ++i) {
-            angles += tokens.at(2 + i).toString() + u' ';
-            factors += tokens.at(2 + pairs + i).toString() + u' ';
-        }
-        out << tokens.at(0).toString() << QString::number(pairs) << haikou::trimBlanks(angles)
-            << haikou::trimBlanks(factors);
-    }
-    const QString mm = QStringLiteral("0.###");
-    out << QString::number(product.lampCount) + u' ' + kv::formatFloat(QStringLiteral("0.####"), product.lumens)
-            + QStringLiteral(" 1 ") + QString::number(nV) + u' ' + QString::number(nH) + QStringLiteral(" 1 2 ")
-            + kv::formatFloat(mm, product.size[0] * 0.001) + u' ' + kv::formatFloat(mm, product.size[1] * 0.001) + u' '
-            + kv::formatFloat(mm, product.size[2] * 0.001);
-    // The power the product states: its own input watts, else the catalogue's
-    // power consumption, as the selection window shows it.
-    const double watts = product.inputWatts > 0 ? product.inputWatts : product.getPowerWatts();
-    out << QStringLiteral("1 1 ") + kv::formatFloat(QStringLiteral("0.####"), watts);
-    qsizetype t = block.index(14);
-    QString text;
-    for (long long i = 0; i < nV; ++i)
-        text += tokens.at(t++).toString() + u' ';
-    out << haikou::trimBlanks(text);
-    text.clear();
-    for (long long i = 0; i < nH; ++i)
-        text += tokens.at(t++).toString() + u' ';
-    out << haikou::trimBlanks(text);
-    const QString mask = QStringLiteral("0.0###");
-    for (long long h = 0; h < nH; ++h) {
-        text.clear();
-        for (long long v = 0; v < nV; ++v)
-            text += u' ' + kv::formatFloat(mask, scale * kv::parseRealDef(tokens.at(t++), 0));
-        out << haikou::trimBlanks(text);
-    }
-    product.getIesLines() = out;
-    return true;
 }

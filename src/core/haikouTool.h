@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The photometric engine: the intensity table of one loaded distribution, the
-// lumen method, beam angles, point illuminance, grid arrangement and the IES
-// export text.
+// lumen method, beam angles, point illuminance and grid arrangement.
 #pragma once
 
 #include "core/hinbanData.h"
+#include "core/iesText.h"
 #include "core/photometry.h"
 #include "core/roomData.h"
 #include "platform/core/stringlist.h"
@@ -61,17 +61,23 @@ public:
      */
     int loadDistribution(hinbanData& product);
 
+    /** Where the product number, lamp names and lamps of a parsed product come from. */
+    enum class IesNames {
+        FromText, ///< the text's keywords and numbers
+        Kept, ///< the product's own
+    };
+
     /**
      * Parses the IES lines of @p product into the table and the product's
-     * photometric fields. With @p keep 1 the product keeps its number and lamp
-     * names; with 0 they come from the text. Returns 1, or 0 with the table
-     * cleared when the text does not parse.
+     * photometric fields, its number and lamp names as @p names says.
+     * Returns 1, or 0 with the table cleared when the text does not parse.
      */
-    int parseIesText(hinbanData& product, int keep);
+    int parseIesText(hinbanData& product, IesNames names);
 
     /**
      * Writes an IES text synthesised from the distribution table rows of the
-     * product's distribution code into its IES lines and parses it (keep 0).
+     * product's distribution code into its IES lines and parses it (names
+     * from the text).
      * Returns the result of the parse.
      */
     int buildIesFromCsv(hinbanData& product);
@@ -211,16 +217,6 @@ public:
     /** The intensities of plane 0, 90 or 180 in the range of @p mode as comma text. */
     QString formatCandelaCsv(int plane, int mode) const;
 
-    // ---- IES export text -------------------------------------------------
-
-    /**
-     * Replaces the IES lines of @p product by an IES LM-63-2002 text whose
-     * intensities belong to the product's own lamp flux. Returns false and
-     * leaves the lines as they were when the text does not parse or the
-     * product has no lamp flux.
-     */
-    bool rewriteIesLm63(hinbanData& product) const;
-
     /** The distribution table lines read at creation. */
     const kv::LineList& distributionLines() const { return distributionLines_; }
 
@@ -239,34 +235,25 @@ private:
      * last few loads taken from what that parse gave.
      */
     int parseIesTextOnce(hinbanData& product);
+    /** The numbers of the head of a read text into @p product (names from the text) and @p fields. */
+    static void takeIesHead(
+        hinbanData& product, const haikou::IesBlock& block, IesNames names, haikou::IesTextFields& fields);
+    /** The fields the filled table decides: charts, distribution name, half angles and symmetry. */
+    void takeTableFields(const hinbanData& product, haikou::IesTextFields& fields) const;
 
     // Distribution loading.
     kv::LineList distributionLines_;
     /**
-     * The product fields a parse of an IES text sets beside the names, all
-     * from the text alone: a parse writes them through this and nothing
-     * else, and a repeated load applies what the first one gave.
+     * An IES text read by a load: the table and the product fields the text
+     * alone sets (a parse writes them through haikou::IesTextFields and
+     * nothing else, and a repeated load applies what the first one gave).
      */
-    struct IesTextFields {
-        std::array<int32_t, 3> size {};
-        double catalogueLumens = 0;
-        int32_t kiguType = 0;
-        QString cdChartCode;
-        QString lxChartCode;
-        QString haikouName;
-        std::array<int32_t, 4> halfAngles {};
-        QString symmetryClass;
-        /** The fields as @p product holds them now. */
-        static IesTextFields of(const hinbanData& product);
-        void applyTo(hinbanData& product) const;
-    };
-    /** An IES text read by a load: the table and the product fields the text alone sets. */
     struct ParsedText {
         QString iesName;
         QStringList lines;
         std::unique_ptr<haikou::IntensityRow[]> table;
         double averageBeamAngle = 0;
-        IesTextFields fields;
+        haikou::IesTextFields fields;
     };
     /** The texts of the last loads, the latest first: each type of a layout is read once. */
     static constexpr size_t kParsedTexts = 4;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The IES file reader.
 #include "core/iesData.h"
+#include "core/iesText.h"
 #include "platform/core/numbers.h"
 
 #include "core/tau2012.h"
@@ -89,20 +90,37 @@ int32_t iesData::parseIesText()
 {
     if (!table_)
         return 0;
-    qsizetype tilt = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = haikou::trimBlanks(lines[i]);
-        if (haikou::isTiltLine(line)) {
-            tilt = i;
-            break;
-        }
-        if (line.startsWith(u"[LUMCAT]"))
-            hinban = TfmTau2012::replaceAll(line, QStringLiteral("[LUMCAT]"), QString());
-        else if (line.startsWith(u"[LAMPCAT]"))
-            lampCat = TfmTau2012::replaceAll(line, QStringLiteral("[LAMPCAT]"), QString());
-        else if (line.startsWith(u"[LAMP]"))
-            lamp = TfmTau2012::replaceAll(line, QStringLiteral("[LAMP]"), QString());
+    // The numbers: nothing derived from them changes until the whole text
+    // has been read.
+    haikou::IesText text;
+    haikou::readIesText(lines, text);
+    takeNames(text);
+    refusal = text.refusal;
+    if (!refusal.isEmpty())
+        return 0;
+    double tableFlux = 0;
+    if (!haikou::readIntensityTable(text, haikou::exactValueRule(text.block), haikou::spreadOverDegreesCutAtHorizon,
+            std::span<IntensityRow, kPlanes>(table_.get(), kPlanes), measuredRows_, tableFlux)) {
+        clearTable();
+        refusal = QStringLiteral("光度の値が大きすぎます");
+        return 0;
     }
+    takeBlock(text.block, tableFlux);
+    calcFluxAndOutputRatio();
+    calcZonalFluxes();
+    calcAngles();
+    centreIntensity = table_[0][0];
+    return 1;
+}
+
+void iesData::takeNames(const haikou::IesText& text)
+{
+    if (text.lumCat)
+        hinban = *text.lumCat;
+    if (text.lampCat)
+        lampCat = *text.lampCat;
+    if (text.lamp)
+        lamp = *text.lamp;
     if (lamp.isEmpty())
         lamp = lampCat;
     if (lampCat.isEmpty())
@@ -110,60 +128,13 @@ int32_t iesData::parseIesText()
     lampCat = haikou::trimBlanks(lampCat);
     lamp = haikou::trimBlanks(lamp);
     hinban = haikou::trimBlanks(hinban);
+}
 
-    // The numbers: nothing derived from them changes until the whole text
-    // has been read.
-    haikou::IesTokens tokens;
-    haikou::IesBlock block;
-    refusal = haikou::readIesHead(lines, tilt, tokens, block);
-    if (refusal.isEmpty())
-        refusal = haikou::readIesAngles(tokens, block);
-    if (!refusal.isEmpty())
-        return 0;
-
-    const double lampFlux = block.lamps * block.lumens;
-    const bool absolute = !(lampFlux > 0);
-    const bool asGiven = !absolute && block.multiplier == 1 && lampFlux * block.multiplier == 1000;
-    qsizetype t = block.firstValue;
-    measuredRows_.assign(block.hAngles.size(), IntensityRow {});
-    std::vector<double> values(block.vAngles.size());
-    for (IntensityRow& row : measuredRows_) {
-        for (double& value : values) {
-            const double v = kv::parseRealDef(tokens.at(t++), 0);
-            if (asGiven)
-                value = v;
-            else if (absolute)
-                value = block.multiplier * v;
-            else
-                value = block.multiplier * v / lampFlux * 1000;
-        }
-        interpolateVerticalAngles(row, block.vAngles, values);
-    }
-    fillPlanesBySymmetry(block.hAngles, measuredRows_);
-    const std::span<IntensityRow, kPlanes> table(table_.get(), kPlanes);
-    double tableFlux = 0;
-    if (absolute) {
-        // Absolute photometry: the lamp flux is the flux of the table itself.
-        tableFlux = haikou::integrateFlux(table);
-        if (tableFlux > 0) {
-            const double scale = 1000 / tableFlux;
-            for (IntensityRow& row : table)
-                for (double& v : row)
-                    v *= scale;
-            for (IntensityRow& row : measuredRows_)
-                for (double& v : row)
-                    v *= scale;
-        }
-    }
-    if (!haikou::allFinite(table)) {
-        clearTable();
-        refusal = QStringLiteral("光度の値が大きすぎます");
-        return 0;
-    }
-
+void iesData::takeBlock(const haikou::IesBlock& block, double tableFlux)
+{
     lampCount = block.lamps;
     lumens = block.lumens;
-    if (absolute)
+    if (haikou::exactValueRule(block) == haikou::IesValues::Absolute)
         lumens = tableFlux > 0 ? tableFlux / lampCount : 0;
     inputWatts = block.inputWatts;
     for (int i = 0; i < 3; ++i)
@@ -181,10 +152,10 @@ int32_t iesData::parseIesText()
     for (int i = 1; i < vCount; ++i)
         if (vAngles[i] - vAngles[i - 1] <= 1)
             oneDegree = 1;
+}
 
-    calcFluxAndOutputRatio();
-    calcZonalFluxes();
-
+void iesData::calcAngles()
+{
     halfAngles[0] = calcHalfIlluminanceAngle(-1);
     beamAngles[0] = getBeamAngleDegrees(-1);
     const int planes[3] = { 0, 90, 180 };
@@ -192,33 +163,12 @@ int32_t iesData::parseIesText()
         halfAngles[i + 1] = calcHalfIlluminanceAngle(planes[i]);
         beamAngles[i + 1] = getBeamAngleDegrees(planes[i]);
     }
-    centreIntensity = table_[0][0];
-    return 1;
 }
 
 void iesData::interpolateVerticalAngles(
     std::span<double, kAngles> row, std::span<const double> angles, std::span<const double> values)
 {
-    const size_t n = std::min(angles.size(), values.size());
-    std::fill(row.begin(), row.end(), 0.0);
-    if (n == 0)
-        return;
-    if (angles[0] >= 0 && angles[0] <= 180)
-        row[static_cast<int>(angles[0])] = values[0];
-    for (size_t p = 1; p < n; ++p) {
-        const double a0 = angles[p - 1];
-        const double a1 = angles[p];
-        const double span = a1 - a0;
-        if (!(span > 0) || a0 < 0 || a1 > 180)
-            continue;
-        const double v0 = values[p - 1];
-        const double v1 = values[p];
-        // Light that ends at the horizon is not spread upward.
-        if (a0 == 90 && v0 > 0 && v1 == 0)
-            continue;
-        for (int d = static_cast<int>(std::floor(a0)) + 1; d <= static_cast<int>(std::floor(a1)); ++d)
-            row[d] = v0 + (v1 - v0) / span * (d - a0);
-    }
+    haikou::spreadOverDegreesCutAtHorizon(row, angles, values);
 }
 
 void iesData::fillPlanesBySymmetry(std::span<const double> planes, std::span<const IntensityRow> rows)

@@ -5,6 +5,10 @@
 
 #include "core/photometry.h"
 
+namespace haikou {
+struct IesText;
+}
+
 #include <QString>
 #include <QStringList>
 
@@ -102,6 +106,13 @@ public:
     QString getSymmetryClass() const { return symmetryClass; }
 
 private:
+    /** The product number and lamp names of a read text, trimmed, each lamp name standing in for a missing other. */
+    void takeNames(const haikou::IesText& text);
+    /** Lamps, lumens (of the table itself without lamp flux), power, sizes, angles and the coarse symmetry. */
+    void takeBlock(const haikou::IesBlock& block, double tableFlux);
+    /** The half-illuminance and beam angles of the average curve and the planes C0, C90 and C180. */
+    void calcAngles();
+
     std::unique_ptr<haikou::IntensityRow[]> table_;
     std::vector<haikou::IntensityRow> measuredRows_; ///< the measured planes while a text is parsed
 };

@@ -635,6 +635,36 @@ TEST_F(BunpuTest, TypeBeyondTheLuminaireLimitIsLeftOut)
     EXPECT_EQ(bunpu.maxLx, 0);
 }
 
+// The limit is the last count computed: a type of exactly kMaxPlacedPerType
+// luminaires (292 x 344) is in the distribution, one more is not.
+TEST_F(BunpuTest, TypeOfTheLuminaireLimitIsComputedAndOneMoreIsLeftOut)
+{
+    static_assert(int64_t { 292 } * 344 == TeBunpu::kMaxPlacedPerType);
+    const struct {
+        const char* what;
+        int32_t across;
+        int32_t along;
+        bool computed;
+    } cases[] = {
+        { "at the limit", 292, 344, true },
+        { "one beyond", int32_t(TeBunpu::kMaxPlacedPerType + 1), 1, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        layout.clearKigu();
+        layout.clearHinban(0);
+        types.clear();
+        setRoomMm(5000, 5000);
+        hinbanData& t = addType(flatProduct(), c.across, c.along);
+        t.bunpuMaximum = 77;
+        place(0, 2500, 2500, 2000, 1000);
+        unitsPerPixel(20);
+        ASSERT_TRUE(bunpu.calcBunpu());
+        EXPECT_EQ(t.bunpuMaximum != 77, c.computed);
+        EXPECT_EQ(bunpu.maxLx > 0, c.computed);
+    }
+}
+
 TEST_F(BunpuTest, EveryAllowedCountIsArrangedWithinThePlacesComputed)
 {
     // From a one-metre room to a long hall and a square kilometre: the rows

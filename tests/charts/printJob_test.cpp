@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
+#include <QPaintEngine>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -68,6 +70,38 @@ private:
     void (*oldSignal_)(int) = nullptr;
 };
 
+/**
+ * A print engine that cannot start its job (no printer to talk to) and yet
+ * calls itself active from then on, as a printer backend may.
+ */
+class EngineThatFailsAtItsStart final : public QPaintEngine, public QPrintEngine {
+public:
+    bool begin(QPaintDevice*) override
+    {
+        state = QPrinter::Active;
+        return false;
+    }
+    bool end() override
+    {
+        state = QPrinter::Idle;
+        return true;
+    }
+    void updateState(const QPaintEngineState&) override { }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+    Type type() const override { return QPaintEngine::User; }
+    void setProperty(PrintEnginePropertyKey, const QVariant&) override { }
+    QVariant property(PrintEnginePropertyKey) const override { return {}; }
+    bool newPage() override { return false; }
+    bool abort() override { return false; }
+    int metric(QPaintDevice::PaintDeviceMetric m) const override
+    {
+        return m == QPaintDevice::PdmDepth ? 32 : m == QPaintDevice::PdmDevicePixelRatioScaled ? 1 : 600;
+    }
+    QPrinter::PrinterState printerState() const override { return state; }
+
+    QPrinter::PrinterState state = QPrinter::Idle;
+};
+
 class PrintToFile : public ::testing::Test {
 protected:
     void SetUp() override
@@ -89,6 +123,35 @@ protected:
     const QByteArray old = "%PDF-1.4 the old print\n%%EOF\n";
     const QString replaceQuestion = QStringLiteral("print.pdfは既に存在します。\r\n上書きしますか？");
 };
+
+// A print whose engine fails at its start leaves the program's printer
+// as usable as before: the next setting is taken and the next print is
+// written whole.
+TEST_F(PrintToFile, APrintThatFailsToStartLeavesThePrinterUsable)
+{
+    // Kept to the end of the program: a printer that still held it must not
+    // point at a freed engine.
+    static auto* failing = new EngineThatFailsAtItsStart;
+    failing->state = QPrinter::Idle;
+    kv::setPrinterEngines(failing, failing);
+    dialogs.printAnswers = { true };
+    bool drawn = false;
+    EXPECT_FALSE(kv::printPages(nullptr, QPageLayout::Portrait, [&drawn](const kv::NewPage&) { drawn = true; }));
+    EXPECT_FALSE(drawn);
+    EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("印刷できませんでした") });
+    EXPECT_NE(kv::printer().printerState(), QPrinter::Active);
+
+    kv::printer().setOutputFileName(path);
+    EXPECT_EQ(kv::printer().outputFileName(), path) << "a setting after the failed print";
+    dialogs.messages.clear();
+    dialogs.printAnswers = { true };
+    EXPECT_TRUE(kv::printPages(nullptr, QPageLayout::Portrait, drawPages));
+    EXPECT_EQ(pdfPages(kvtest::readBytes(path)), kPages);
+
+    // Whatever happened, the printer leaves the stand-in engine behind.
+    failing->state = QPrinter::Idle;
+    kv::renewPrinterEngines();
+}
 
 TEST_F(PrintToFile, AFinishedPrintReplacesTheOldFileKeepingItsMode)
 {

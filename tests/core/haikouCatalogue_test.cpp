@@ -69,7 +69,7 @@ TEST(HaikouCatalogue, TheExportWritesTheProductsPower)
         p.inputWatts = c.inputWatts;
         p.watts = c.watts;
         p.getIesLines() = iestest::lines(s);
-        ASSERT_TRUE(engine.rewriteIesLm63(p)) << c.what;
+        ASSERT_TRUE(haikou::rewriteIesLm63(p)) << c.what;
         const QStringList& out = p.getIesLines();
         ASSERT_GE(out.size(), 9) << c.what;
         EXPECT_EQ(out[8], QString::fromUtf8(c.line)) << c.what;

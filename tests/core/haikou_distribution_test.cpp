@@ -80,7 +80,7 @@ TEST(HaikouParse, HeaderFieldsWithAndWithoutKeep)
     // Without [LUMCAT] the product number comes from the IES name.
     hinbanData p = iestest::product(iestest::lines(s), QStringLiteral("C:\\ies\\ABC.ies"));
     p.hinban = QStringLiteral("OLD");
-    ASSERT_EQ(engine.parseIesText(p, 0), 1);
+    ASSERT_EQ(engine.parseIesText(p, TeHaikou::IesNames::FromText), 1);
     EXPECT_EQ(p.hinban, QStringLiteral("ABC"));
     EXPECT_EQ(p.lampNameJp, QStringLiteral("LAMP-1"));
     EXPECT_EQ(p.lampNameEn, QStringLiteral("LAMP-1"));
@@ -97,7 +97,7 @@ TEST(HaikouParse, HeaderFieldsWithAndWithoutKeep)
     // The blank after [LUMCAT] stays part of the number; keep 1 keeps the identity.
     s.lumcat = QStringLiteral(" XYZ-1");
     hinbanData q = iestest::product(iestest::lines(s));
-    ASSERT_EQ(engine.parseIesText(q, 0), 1);
+    ASSERT_EQ(engine.parseIesText(q, TeHaikou::IesNames::FromText), 1);
     EXPECT_EQ(q.hinban, QStringLiteral(" XYZ-1"));
     hinbanData r = iestest::product(iestest::lines(s));
     r.hinban = QStringLiteral("MINE");
@@ -105,7 +105,7 @@ TEST(HaikouParse, HeaderFieldsWithAndWithoutKeep)
     r.lampCount = 3;
     r.lumens = 2500;
     r.kiguType = 7;
-    ASSERT_EQ(engine.parseIesText(r, 1), 1);
+    ASSERT_EQ(engine.parseIesText(r, TeHaikou::IesNames::Kept), 1);
     EXPECT_EQ(r.hinban, QStringLiteral("MINE"));
     EXPECT_EQ(r.lampNameEn, QStringLiteral("ランプ"));
     EXPECT_EQ(r.lampCount, 3);
@@ -197,7 +197,7 @@ TEST(HaikouParse, CountsMustMatchTheTokens)
 
     const auto parse = [&](const QStringList& t) {
         hinbanData p = iestest::product(t);
-        const int r = engine.parseIesText(p, 0);
+        const int r = engine.parseIesText(p, TeHaikou::IesNames::FromText);
         return std::make_pair(r, p);
     };
     EXPECT_EQ(parse(text).first, 1);
@@ -450,7 +450,7 @@ TEST(HaikouAbsolute, LampFluxComesFromTheTable)
     s.h = { 0 };
     s.values = { { 1000, 1000 } };
     hinbanData p = iestest::product(iestest::lines(s));
-    ASSERT_EQ(engine.parseIesText(p, 0), 1);
+    ASSERT_EQ(engine.parseIesText(p, TeHaikou::IesNames::FromText), 1);
     EXPECT_NEAR(p.lumens, 2000 * std::numbers::pi, 1e-6);
     EXPECT_NEAR(p.catalogueLumens, 2000 * std::numbers::pi, 1e-6);
 
@@ -459,7 +459,7 @@ TEST(HaikouAbsolute, LampFluxComesFromTheTable)
     s.v = iestest::wholeDegrees();
     s.values = { iestest::row(iestest::lambert) };
     hinbanData l = iestest::product(iestest::lines(s));
-    ASSERT_EQ(engine.parseIesText(l, 0), 1);
+    ASSERT_EQ(engine.parseIesText(l, TeHaikou::IesNames::FromText), 1);
     EXPECT_NEAR(l.lumens, 1000, 0.1);
     EXPECT_NEAR(at(engine, 0, 0), 1000 / std::numbers::pi, 0.05);
 
@@ -469,7 +469,7 @@ TEST(HaikouAbsolute, LampFluxComesFromTheTable)
         s.v = { 0, 90 };
         s.values = { { 0, 0 } };
         hinbanData z = iestest::product(iestest::lines(s));
-        ASSERT_EQ(engine.parseIesText(z, 0), 1);
+        ASSERT_EQ(engine.parseIesText(z, TeHaikou::IesNames::FromText), 1);
         EXPECT_TRUE(iestest::tableIsZero(engine));
         EXPECT_DOUBLE_EQ(z.lumens, 0);
     }

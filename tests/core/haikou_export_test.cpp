@@ -48,7 +48,7 @@ TEST(HaikouExport, MeasuredTextScaledToTheProductsFlux)
     p.getIesLines() = iestest::lines(s);
     p.getIesLines().insert(1, QStringLiteral("[MORE] a comment the export drops"));
     p.size = { 600, 600, 100 };
-    ASSERT_TRUE(e.rewriteIesLm63(p));
+    ASSERT_TRUE(haikou::rewriteIesLm63(p));
     const QStringList expected {
         QStringLiteral("IESNA:LM-63-2002"),
         QStringLiteral("[TEST]EXP-100(E1)"),
@@ -67,7 +67,7 @@ TEST(HaikouExport, MeasuredTextScaledToTheProductsFlux)
     EXPECT_EQ(p.getIesLines(), expected);
 
     // Exporting again finds the product's own flux: scale 1.
-    ASSERT_TRUE(e.rewriteIesLm63(p));
+    ASSERT_TRUE(haikou::rewriteIesLm63(p));
     EXPECT_EQ(p.getIesLines(), expected);
 }
 
@@ -80,7 +80,7 @@ TEST(HaikouExport, SizesOfZeroAreWrittenAsZero)
     s.values = { { 100, 0 } };
     hinbanData p = exportProduct(1, 1000);
     p.getIesLines() = iestest::lines(s);
-    ASSERT_TRUE(e.rewriteIesLm63(p));
+    ASSERT_TRUE(haikou::rewriteIesLm63(p));
     EXPECT_EQ(p.getIesLines()[7], QStringLiteral("1 1000 1 2 1 1 2 0 0 0"));
     EXPECT_EQ(p.getIesLines().last(), QStringLiteral("100.0 0.0"));
 }
@@ -117,7 +117,7 @@ TEST(HaikouExport, RefusesWhatItCannotRewrite)
         QStringList text = good;
         c.change(text, p);
         p.getIesLines() = text;
-        EXPECT_FALSE(e.rewriteIesLm63(p)) << c.what;
+        EXPECT_FALSE(haikou::rewriteIesLm63(p)) << c.what;
         EXPECT_EQ(p.getIesLines(), text) << c.what;
     }
 }
@@ -134,7 +134,7 @@ TEST(HaikouExport, ExportedTextParsesBackToTheSameTable)
         ASSERT_TRUE(kv::loadLines(iestest::fixture(name), p.getIesLines()));
         ASSERT_EQ(e.loadDistribution(p), 1) << name;
         const std::vector<double> before = tableCopy(e);
-        ASSERT_TRUE(e.rewriteIesLm63(p)) << name;
+        ASSERT_TRUE(haikou::rewriteIesLm63(p)) << name;
         ASSERT_EQ(e.loadDistribution(p), 1) << name;
         const std::vector<double> after = tableCopy(e);
         // "0.0###" keeps 4 decimals of cd for 4500 lm.
@@ -147,7 +147,7 @@ TEST(HaikouExport, ExportedTextParsesBackToTheSameTable)
     p.iesName = QStringLiteral("tilt-include.ies");
     ASSERT_TRUE(
         kv::loadLines(kvtest::testDir() + QStringLiteral("/core/fixtures/ies/tilt-include.ies"), p.getIesLines()));
-    ASSERT_TRUE(e.rewriteIesLm63(p));
+    ASSERT_TRUE(haikou::rewriteIesLm63(p));
     const QStringList& out = p.getIesLines();
     const qsizetype tilt = out.indexOf(QStringLiteral("TILT=INCLUDE"));
     ASSERT_GE(tilt, 0);
@@ -166,7 +166,7 @@ TEST(HaikouExport, SynthesisedTextKeepsItsValues)
     hinbanData p = exportProduct();
     ASSERT_EQ(e.buildIesFromCsv(p), 1);
     ASSERT_EQ(p.getIesLines().last(), QStringLiteral("1800 900 0"));
-    ASSERT_TRUE(e.rewriteIesLm63(p));
+    ASSERT_TRUE(haikou::rewriteIesLm63(p));
     EXPECT_EQ(p.getIesLines()[7], QStringLiteral("2 3000 1 3 1 1 2 0.1 0.1 0.1"));
     EXPECT_EQ(p.getIesLines().last(), QStringLiteral("1800.0 900.0 0.0"));
 }
@@ -180,7 +180,7 @@ TEST(HaikouExport, GoldenFile)
     p.lampNameEn = QStringLiteral("ＬＥＤ");
     p.size = { 1200, 150, 80 };
     ASSERT_TRUE(kv::loadLines(iestest::fixture("wrapped.ies"), p.getIesLines()));
-    ASSERT_TRUE(e.rewriteIesLm63(p));
+    ASSERT_TRUE(haikou::rewriteIesLm63(p));
     QString lost;
     const QByteArray bytes = kv::encodeCp932(kv::joinLinesCrLf(p.getIesLines()), &lost);
     EXPECT_TRUE(lost.isEmpty());

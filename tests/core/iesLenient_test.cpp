@@ -32,7 +32,7 @@ double readPlain(TeHaikou& engine, const QString& head, iesData& plain)
     EXPECT_EQ(plain.parseIesLines(text(QStringLiteral("TILT=NONE"), head)), 1);
     hinbanData reference;
     reference.getIesLines() = text(QStringLiteral("TILT=NONE"), head);
-    EXPECT_EQ(engine.parseIesText(reference, 0), 1);
+    EXPECT_EQ(engine.parseIesText(reference, TeHaikou::IesNames::FromText), 1);
     return engine.getIntensityRow(0)[0];
 }
 
@@ -69,14 +69,14 @@ TEST(IesLenient, SpellingsOfCertainMeaningReadAsThePlainText)
 
         hinbanData p;
         p.getIesLines() = c.lines;
-        ASSERT_EQ(engine.parseIesText(p, 0), 1) << engine.iesRefusal().toStdString();
+        ASSERT_EQ(engine.parseIesText(p, TeHaikou::IesNames::FromText), 1) << engine.iesRefusal().toStdString();
         EXPECT_EQ(p.hinban, "LEN-1");
         EXPECT_EQ(p.lampCount, 2);
         EXPECT_DOUBLE_EQ(engine.getIntensityRow(0)[0], centre);
 
         // The export writes it as LM-63 spells it.
         p.lumens = 600;
-        ASSERT_TRUE(engine.rewriteIesLm63(p));
+        ASSERT_TRUE(haikou::rewriteIesLm63(p));
         const QStringList& out = p.getIesLines();
         ASSERT_GE(out.size(), 7);
         EXPECT_TRUE(out[6] == "TILT=NONE" || out[6] == "TILT=INCLUDE") << out[6].toStdString();
@@ -101,7 +101,7 @@ TEST(IesLenient, ALampCountThatIsNoIntegerReadsAsOneLamp)
         EXPECT_DOUBLE_EQ(ies.zonalFlux[5], plain.zonalFlux[5]);
         hinbanData p;
         p.getIesLines() = lines;
-        ASSERT_EQ(engine.parseIesText(p, 0), 1) << engine.iesRefusal().toStdString();
+        ASSERT_EQ(engine.parseIesText(p, TeHaikou::IesNames::FromText), 1) << engine.iesRefusal().toStdString();
         EXPECT_EQ(p.lampCount, 1);
         EXPECT_DOUBLE_EQ(engine.getIntensityRow(0)[0], centre);
     }
@@ -127,6 +127,12 @@ TEST(IesLenient, UncertainTextsAreRefusedWithTheirReason)
         { "a count beyond any table",
             text(QStringLiteral("TILT=NONE"), QStringLiteral("2 600 1 99999999999.0 2 1 2 0.1 0.1 0")),
             "角度の数が正しくありません（鉛直角 99999999999.0、水平角 2）" },
+        // Every number the counts ask for is there: no plane is no distribution.
+        { "no horizontal angle",
+            QStringList { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("TILT=NONE"),
+                QStringLiteral("2 600 1 5 0 1 2 0.1 0.1 0"), QStringLiteral("1 1 18.5"),
+                QStringLiteral("0 22.5 45 67.5 90") },
+            "角度の数が正しくありません（鉛直角 5、水平角 0）" },
     };
     TeHaikou engine;
     for (const auto& c : cases) {
@@ -136,7 +142,7 @@ TEST(IesLenient, UncertainTextsAreRefusedWithTheirReason)
         EXPECT_EQ(ies.refusal, QString::fromUtf8(c.reason));
         hinbanData p;
         p.getIesLines() = c.lines;
-        EXPECT_EQ(engine.parseIesText(p, 0), 0);
+        EXPECT_EQ(engine.parseIesText(p, TeHaikou::IesNames::FromText), 0);
         EXPECT_EQ(engine.iesRefusal(), QString::fromUtf8(c.reason));
     }
 }

@@ -128,6 +128,12 @@ TEST(FormatReal, ShortestGeneralForm)
         { 123456.789, "123456.789" },
         { 0.0001, "0.0001" },
         { 70, "70" },
+        // The exponent form begins below 1E-5 and at 1E15.
+        { 0.00001, "0.00001" },
+        { -0.000015, "-0.000015" },
+        { 9.5e-6, "9.5E-6" },
+        { 1e14, "100000000000000" },
+        { 1e15, "1E15" },
     };
     for (const auto& [v, expected] : cases)
         EXPECT_EQ(kv::formatReal(v), QString::fromLatin1(expected)) << v;

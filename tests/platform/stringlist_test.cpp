@@ -113,6 +113,65 @@ TEST(LineFields, MissingOrBadFieldsTakeTheFallback)
     EXPECT_DOUBLE_EQ(kv::realField(f, 9, 7), 7);
 }
 
+// A line has its fields when its commas reach them, wherever they stand:
+// among the first characters, far along a long line or in its last few.
+TEST(LineFields, HasFieldsCountsTheCommasUpToTheOnesItNeeds)
+{
+    const auto line = [](int commas, int spacing, int lead) {
+        QString s(lead, u'x');
+        for (int i = 0; i < commas; ++i)
+            s += QString(spacing, u'x') + u',';
+        return s;
+    };
+    struct Case {
+        const char* what;
+        QString text;
+        int fields;
+        bool has;
+    };
+    const Case cases[] = {
+        { "one field of nothing", QString(), 1, true },
+        { "two fields of nothing", QString(), 2, false },
+        { "a comma", QStringLiteral("a,b"), 2, true },
+        { "too few", QStringLiteral("a,b"), 3, false },
+        { "a zero count", QStringLiteral("a"), 0, true },
+        { "short fields, exactly", line(37, 1, 0), 38, true },
+        { "short fields, one short", line(36, 1, 0), 38, false },
+        { "long fields, exactly", line(37, 9, 5), 38, true },
+        { "long fields, one short", line(36, 9, 5), 38, false },
+        { "the last comma at the end of a block", line(8, 7, 0), 9, true },
+        { "the last comma just past a block", line(8, 7, 1), 9, true },
+        { "one short of a block's commas", line(7, 7, 1), 9, false },
+        { "commas only", QString(200, u','), 201, true },
+        { "commas only, one short", QString(200, u','), 202, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kv::hasFields(c.text, c.fields), c.has) << c.what;
+}
+
+// CR LF, CR and LF end a line wherever they stand in a long text: near
+// its start, far along and in its last few characters.
+TEST(CodePage, LinesEndAtEveryLineEndWhereverItStands)
+{
+    const char16_t* const ends[] = { u"\r\n", u"\r", u"\n" };
+    for (const char16_t* end : ends) {
+        QStringList lines;
+        QString text;
+        for (int length = 0; length <= 40; ++length) {
+            lines << QString(length, QChar(u'a' + length % 26));
+            text += lines.last() + QString::fromUtf16(end);
+        }
+        SCOPED_TRACE(QString::fromUtf16(end).toLatin1().toHex().toStdString());
+        EXPECT_EQ(kv::splitLines(text), lines);
+        // Without the last line end the last line is still whole.
+        text.chop(QString::fromUtf16(end).size());
+        EXPECT_EQ(kv::splitLines(text), lines);
+    }
+    // Mixed: a CR before a CR LF ends an empty line.
+    EXPECT_EQ(kv::splitLines(QString(20, u'x') + QStringLiteral("\r\r\n") + QString(9, u'y')),
+        (QStringList { QString(20, u'x'), QString(), QString(9, u'y') }));
+}
+
 TEST(CodePage, Cp932RoundTripKeepsTheWindowsMappings)
 {
     const QString text = QString::fromUtf8("記号～①㎡－\\");

@@ -155,12 +155,14 @@ TEST(DocumentOpen, FileKindsByExtension)
 {
     struct Case {
         QString path;
-        int kind;
+        kv::SheetFileKind kind;
     };
-    for (const Case& c : { Case { QStringLiteral("a.kvsd"), 1 }, Case { QStringLiteral("dir.csv/a.kvsd"), 1 },
-             Case { QStringLiteral("a.csv"), 2 }, Case { QStringLiteral("a.KVSD"), 0 },
-             Case { QStringLiteral("a.Csv"), 0 }, Case { QStringLiteral("a.kvsd.bak"), 0 },
-             Case { QStringLiteral("kvsd"), 0 }, Case { QStringLiteral("a.kvls"), 0 } })
+    using K = kv::SheetFileKind;
+    for (const Case& c :
+        { Case { QStringLiteral("a.kvsd"), K::Document }, Case { QStringLiteral("dir.csv/a.kvsd"), K::Document },
+            Case { QStringLiteral("a.csv"), K::OldSheet }, Case { QStringLiteral("a.KVSD"), K::None },
+            Case { QStringLiteral("a.Csv"), K::None }, Case { QStringLiteral("a.kvsd.bak"), K::None },
+            Case { QStringLiteral("kvsd"), K::None }, Case { QStringLiteral("a.kvls"), K::None } })
         EXPECT_EQ(kv::sheetFileKind(c.path), c.kind) << c.path.toStdString();
 }
 
@@ -178,15 +180,15 @@ TEST(DocumentText, ReadsDocumentsAndOldSheetsWithoutACatalogueAndRefusesWithTheR
     const struct {
         const char* what;
         QStringList lines;
-        int kind;
+        kv::SheetFileKind kind;
         bool ok;
     } cases[] = {
-        { "document", goldenLines, 1, true },
-        { "old sheet", oldLines, 2, true },
-        { "document read as an old sheet", goldenLines, 2, false },
-        { "damaged header", damaged, 1, false },
-        { "no lines", {}, 1, false },
-        { "unknown kind", goldenLines, 0, false },
+        { "document", goldenLines, kv::SheetFileKind::Document, true },
+        { "old sheet", oldLines, kv::SheetFileKind::OldSheet, true },
+        { "document read as an old sheet", goldenLines, kv::SheetFileKind::OldSheet, false },
+        { "damaged header", damaged, kv::SheetFileKind::Document, false },
+        { "no lines", {}, kv::SheetFileKind::Document, false },
+        { "unknown kind", goldenLines, kv::SheetFileKind::None, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -160,6 +160,48 @@ INSTANTIATE_TEST_SUITE_P(Changes, LuxListCounts,
         RowsChange { "TypedSymbol", RowsCommand::TypedSymbol, true, 2 }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A new or opened document replaces the sheet's rows at once (a reset of
+// the model): the open list counts the rows of that document.
+TEST_F(LuxListTest, CountColumnFollowsANewOrOpenedSheetWithTheListOpen)
+{
+    const struct {
+        const char* what;
+        bool opened;
+        const char* countB;
+    } cases[] = {
+        { "new sheet", false, "0" },
+        { "opened sheet", true, "2" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sheet.newSheet();
+        list.clearList();
+        sheet.record(1)->setRoom(sheetRoom(QStringLiteral("R")));
+        hinbanData b = sheetProduct(QStringLiteral("PB"));
+        putKigu(2, b, QStringLiteral("B"));
+        sheet.refreshSheet();
+        b.kigou = QStringLiteral("B");
+        list.addHinban(b, 1);
+        list.showList();
+        list.show();
+        ASSERT_EQ(list.cellText(TfmLuxList::ColKigou, 1), "B");
+        ASSERT_EQ(list.cellText(TfmLuxList::ColCount, 1), "1");
+
+        if (c.opened) {
+            SheetModel opened;
+            opened.record(1)->setRoom(sheetRoom(QStringLiteral("R")));
+            opened.record(2)->setHinban(b);
+            opened.record(3)->setHinban(b);
+            opened.refreshSheet();
+            ASSERT_EQ(opened.symbolCounts().value(QStringLiteral("B")), 2);
+            sheet.takeSheet(opened);
+        } else {
+            sheet.newSheet();
+        }
+        EXPECT_EQ(list.cellText(TfmLuxList::ColCount, 1), QString::fromLatin1(c.countB));
+    }
+}
+
 TEST_F(LuxListTest, EntryWithoutPhotometryShowsOnlyItsNumber)
 {
     hinbanData bare;

@@ -213,6 +213,29 @@ void TePaint::setTextOffset(double v)
     textOffset = v;
 }
 
+void TePaint::startFigure()
+{
+    setTextScale(1.0);
+    setTextOffset(1.0);
+    fixedFontSize = false;
+    setBrushColour(Qt::white);
+    setPenColourIndex(7);
+    setFilled(0);
+    setLineType(0);
+    setLineWeight(1);
+    setFontName(QStringLiteral("ＭＳ Ｐゴシック"));
+    if (canvas)
+        canvas->style().italic = false;
+}
+
+void TePaint::startPage()
+{
+    setDxfOutput(0);
+    setPrinterScale(1.0, 0);
+    setOrigin(0, 0, 0, 0);
+    startFigure();
+}
+
 // ---------------------------------------------------------------------------
 // Pen, brush and font
 

@@ -290,6 +290,17 @@ public:
     void setDxfOutput(int mode);
     void setTextOffset(double v);
 
+    /**
+     * Gives every setting a figure draws with its default: text scale 1, text
+     * offset 1, font sizes scaled, black pen (index 7), white brush, nothing
+     * filled, solid lines of weight 1, "ＭＳ Ｐゴシック" upright. The canvas,
+     * the scale, the origin and the DXF mode stay. A figure calls it first,
+     * then sets what it draws differently.
+     */
+    void startFigure();
+    /** startFigure for a printed page in millimetres from its top left: no DXF, printer scale 1, origin 0. */
+    void startPage();
+
     // Pen, brush and font (act on the bound canvas in every mode)
     void setPenColourIndex(int aci);
     void setBrushColourIndex(int aci);

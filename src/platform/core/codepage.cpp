@@ -4,8 +4,13 @@
 
 #include <iconv.h>
 
+#include <bit>
 #include <cerrno>
 #include <optional>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace kv {
 namespace {
@@ -88,6 +93,19 @@ QString decodeCp932(const QByteArray& bytes)
         // an ASCII byte after an ASCII byte starts a character: such runs
         // are copied, the rest goes through the code page whole.
         if (isAscii(data[i]) && (i == 0 || isAscii(data[i - 1]))) {
+#ifdef __SSE2__
+            // Sixteen bytes at a time while all of them are ASCII.
+            const __m128i zero = _mm_setzero_si128();
+            while (i + 16 <= n) {
+                const __m128i bytes16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+                if (_mm_movemask_epi8(bytes16) != 0)
+                    break;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(units + written), _mm_unpacklo_epi8(bytes16, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(units + written + 8), _mm_unpackhi_epi8(bytes16, zero));
+                i += 16;
+                written += 16;
+            }
+#endif
             const qsizetype from = i;
             while (i < n && isAscii(data[i]))
                 ++i;
@@ -179,6 +197,28 @@ QString decodeText(const QByteArray& bytes)
         }
     }
     return decodeCp932(bytes);
+}
+
+qsizetype lineEndIndex(QStringView text, qsizetype from)
+{
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = from;
+#ifdef __SSE2__
+    // Eight characters to a compare: every line of a file passes here.
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const int ends = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chars, lf), _mm_cmpeq_epi16(chars, cr)));
+        if (ends != 0)
+            return i + std::countr_zero(static_cast<unsigned>(ends)) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == u'\n' || p[i] == u'\r')
+            return i;
+    return n;
 }
 
 QStringList splitLines(const QString& text)

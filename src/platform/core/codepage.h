@@ -26,6 +26,9 @@ QString decodeText(const QByteArray& bytes);
  */
 QStringList splitLines(const QString& text);
 
+/** The index of the first CR or LF of @p text at or after @p from; the size of the text when there is none. */
+qsizetype lineEndIndex(QStringView text, qsizetype from);
+
 /**
  * Calls @p visit (QStringView line) for each line of @p text as splitLines
  * splits it, without a string per line; a visit that returns false stops it.
@@ -34,25 +37,14 @@ template <typename Visit> void forEachLine(QStringView text, Visit&& visit)
 {
     const qsizetype n = text.size();
     qsizetype start = 0;
-    qsizetype lf = -1;
     while (start < n) {
-        // The next LF (kept while CR-only lines come before it), and a CR
-        // before it: either ends the line, CR LF counting once.
-        if (lf < start) {
-            lf = text.indexOf(u'\n', start);
-            if (lf < 0)
-                lf = n;
-        }
-        const qsizetype cr = text.left(lf).indexOf(u'\r', start);
-        if (cr >= 0 && cr + 1 < lf) {
-            if (!visit(text.mid(start, cr - start)))
-                return;
-            start = cr + 1;
-            continue;
-        }
-        if (!visit(text.mid(start, (cr >= 0 ? cr : lf) - start)))
+        // A CR or an LF ends the line; an LF right after a CR belongs to it.
+        const qsizetype end = lineEndIndex(text, start);
+        if (!visit(text.mid(start, end - start)) || end == n)
             return;
-        start = lf + 1;
+        start = end + 1;
+        if (text[end] == u'\r' && start < n && text[start] == u'\n')
+            ++start;
     }
 }
 

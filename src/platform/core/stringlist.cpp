@@ -10,7 +10,13 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -127,6 +133,39 @@ qsizetype indexOfLine(const QStringList& lines, const QString& text)
             return i;
     }
     return -1;
+}
+
+bool hasFields(QStringView line, int fields)
+{
+    qsizetype commas = fields - 1;
+    if (commas <= 0)
+        return true;
+    const char16_t* p = line.utf16();
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen characters to a step; the line is read no further than the
+    // sixteen that complete the fields.
+    static constexpr auto bits = [] {
+        std::array<uint8_t, 256> b {};
+        for (size_t m = 0; m < b.size(); ++m)
+            b[m] = static_cast<uint8_t>(std::popcount(m));
+        return b;
+    }();
+    const __m128i comma = _mm_set1_epi16(u',');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), comma);
+        const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8)), comma);
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+        commas -= bits[found & 0xff] + bits[found >> 8];
+        if (commas <= 0)
+            return true;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == u',' && --commas == 0)
+            return true;
+    return false;
 }
 
 ReadStatus loadText(const QString& path, QString& text, qint64 maxBytes)

@@ -128,6 +128,12 @@ private:
     QStringView text_;
 };
 
+/**
+ * Whether @p line split at every comma has at least @p fields fields; reads
+ * the line only up to the comma that makes them.
+ */
+bool hasFields(QStringView line, int fields);
+
 /** Which lines of a file a reader keeps: the line and its index (from 0). */
 using LineFilter = std::function<bool(QStringView line, qsizetype index)>;
 
@@ -151,6 +157,12 @@ public:
     void append(QString line, bool held = true);
     /** Every line, those not held empty (for a caller that wants a string list). */
     operator QStringList() const;
+    /** Calls @p visit (qsizetype index, const QString& line) for each held line, in order. */
+    template <typename Visit> void forEachHeld(Visit&& visit) const
+    {
+        for (const auto& [index, line] : held_)
+            visit(index, line);
+    }
 
     /** Goes through the lines in order, "" for one not held. */
     class const_iterator {

@@ -19,6 +19,8 @@ public:
         setPageSize(QPageSize(QPageSize::A4));
     }
 
+    void takeEngines(QPrintEngine* print, QPaintEngine* paint) { setEngines(print, paint); }
+
     void renewEngines()
     {
         // The engines of a printer of the same kind, which keeps them; the
@@ -65,8 +67,15 @@ QPrinter& printer()
 
 void renewPrinterEngines()
 {
-    if (programPrinter().printerState() != QPrinter::Active)
+    // Only a painter at work holds the engines: an engine that failed at its
+    // start may still call itself active, and would refuse every setting after.
+    if (!programPrinter().paintingActive())
         programPrinter().renewEngines();
+}
+
+void setPrinterEngines(QPrintEngine* print, QPaintEngine* paint)
+{
+    programPrinter().takeEngines(print, paint);
 }
 
 } // namespace kv

@@ -2,6 +2,8 @@
 // The program's one printer, shared by every print as the platform's printer object.
 #pragma once
 
+class QPaintEngine;
+class QPrintEngine;
 class QPrinter;
 
 namespace kv {
@@ -17,5 +19,12 @@ QPrinter& printer();
  * print would fail too.
  */
 void renewPrinterEngines();
+
+/**
+ * Gives the program's printer the engines @p print and @p paint (not owned:
+ * they must outlive their use, until renewPrinterEngines replaces them). A
+ * test's way to a printer that fails.
+ */
+void setPrinterEngines(QPrintEngine* print, QPaintEngine* paint);
 
 } // namespace kv

@@ -606,12 +606,12 @@ bool isSheetFileText(const LineSource& source)
     return source.line(0).contains(QString::fromUtf16(kDocumentHeader), Qt::CaseSensitive);
 }
 
-QString sheetRowsRefusal(const LineSource& source, int kind)
+QString sheetRowsRefusal(const LineSource& source, SheetFileKind kind)
 {
     // The data rows a document's lines reach, or an old sheet's (its grid has
     // a row per line less four, the header row among them).
     qsizetype rows = 0;
-    if (kind == 1) {
+    if (kind == SheetFileKind::Document) {
         rows = documentShape(source).rows;
     } else {
         source.forEach([&rows](qsizetype i, QStringView) {
@@ -776,36 +776,37 @@ void checkHinbanUpdates(SheetSource& sheet, DocumentCatalogue& catalogue, const 
         say(message, QStringLiteral("型版の前に*マークがついているものは\r\n再登録をしてください）"));
 }
 
-int sheetFileKind(const QString& path)
+SheetFileKind sheetFileKind(const QString& path)
 {
     const QString fileName = QFileInfo(path).fileName();
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const QString ext = dot < 0 ? QString() : fileName.mid(dot);
     if (ext == u".kvsd")
-        return 1;
+        return SheetFileKind::Document;
     if (ext == u".csv")
-        return 2;
-    return 0;
+        return SheetFileKind::OldSheet;
+    return SheetFileKind::None;
 }
 
 bool probeSheetFile(const QString& path)
 {
-    const int kind = sheetFileKind(path);
-    if (kind == 0)
+    const SheetFileKind kind = sheetFileKind(path);
+    if (kind == SheetFileKind::None)
         return false;
     QString text;
     if (loadText(path, text, kDocumentReadLimit) != ReadStatus::Ok)
         return false;
     const LineSource source(text);
-    return kind == 1 ? isSheetFileText(source) : isOldSheetText(source);
+    return kind == SheetFileKind::Document ? isSheetFileText(source) : isOldSheetText(source);
 }
 
-LoadResult readSheetText(const QStringList& lines, int kind, DocumentCatalogue& catalogue, const MessageSink& message)
+LoadResult readSheetText(
+    const QStringList& lines, SheetFileKind kind, DocumentCatalogue& catalogue, const MessageSink& message)
 {
     LoadResult loaded;
-    if (kind == 1)
+    if (kind == SheetFileKind::Document)
         loaded = readSheetFileLines(lines, catalogue, message);
-    else if (kind == 2)
+    else if (kind == SheetFileKind::OldSheet)
         loaded = importOldSheet(lines, catalogue, message);
     if (!loaded.ok)
         say(message, QString::fromUtf16(kNotDocumentMessage));
@@ -836,11 +837,11 @@ OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, cons
     const std::function<void()>& beforeRead, const LoadProgress& progress)
 {
     OpenResult result;
-    const int kind = sheetFileKind(path);
+    const SheetFileKind kind = sheetFileKind(path);
     QString text;
-    const ReadStatus read = kind != 0        ? loadText(path, text, kDocumentReadLimit)
-        : openProblemMessage(path).isEmpty() ? ReadStatus::Ok
-                                             : ReadStatus::CannotOpen;
+    const ReadStatus read = kind != SheetFileKind::None ? loadText(path, text, kDocumentReadLimit)
+        : openProblemMessage(path).isEmpty()            ? ReadStatus::Ok
+                                                        : ReadStatus::CannotOpen;
     if (read != ReadStatus::Ok) {
         // A file that is missing, a folder, not ours to read, no regular file
         // or beyond the size of any document is reported as such.
@@ -849,14 +850,16 @@ OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, cons
         return result;
     }
     const LineSource source(text);
-    if (kind == 0 || !(kind == 1 ? isSheetFileText(source) : isOldSheetText(source))) {
+    if (kind == SheetFileKind::None
+        || !(kind == SheetFileKind::Document ? isSheetFileText(source) : isOldSheetText(source))) {
         say(message, QString::fromUtf16(kNotDocumentMessage));
         return result;
     }
     // Rows the grid cannot show are refused, with their own message, before
     // anything is registered and before the document before is let go.
-    LoadResult loaded = kind == 1 ? readSheetFile(source, catalogue, message, progress, beforeRead)
-                                  : importOldSheet(source, catalogue, message, progress, beforeRead);
+    LoadResult loaded = kind == SheetFileKind::Document
+        ? readSheetFile(source, catalogue, message, progress, beforeRead)
+        : importOldSheet(source, catalogue, message, progress, beforeRead);
     if (!loaded.ok) {
         result.cancelled = loaded.cancelled;
         return result;
@@ -864,7 +867,7 @@ OpenResult openSheetFile(const QString& path, DocumentCatalogue& catalogue, cons
     result.ok = true;
     result.document = std::move(loaded.document);
     result.documentPath = path;
-    if (kind == 2) {
+    if (kind == SheetFileKind::OldSheet) {
         // A converted sheet is saved beside the old file; when a document of
         // that name is there already it stays untitled, so saving asks for a
         // name instead of replacing that document.

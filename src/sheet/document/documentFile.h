@@ -266,12 +266,19 @@ bool isSheetFileText(const LineSource& source);
 /** Lines 2, 3 and 4 of a document or old sheet: project name, person in charge and date. */
 void readHeaderTexts(const LineSource& source, SheetDocument& doc);
 
+/** The readers of a sheet file. */
+enum class SheetFileKind {
+    None, ///< no reader takes the file
+    Document, ///< a document (".kvsd")
+    OldSheet, ///< an old sheet (".csv")
+};
+
 /**
  * The message that refuses a document or old sheet (@p kind as
  * sheetFileKind) whose rows reach beyond kMaxSheetRows, or "" when the grid
  * can show them all. Type-11 lines join the row before and take none.
  */
-QString sheetRowsRefusal(const LineSource& source, int kind);
+QString sheetRowsRefusal(const LineSource& source, SheetFileKind kind);
 
 /**
  * Reads document lines into a fresh sheet (the IES blocks are registered
@@ -302,19 +309,20 @@ LoadResult loadSheetFile(const QString& path, DocumentCatalogue& catalogue, cons
  */
 void checkHinbanUpdates(SheetSource& sheet, DocumentCatalogue& catalogue, const MessageSink& message);
 
-/** Which reader opens a path: 1 document (".kvsd"), 2 old sheet (".csv"), 0 none. Case-sensitive. */
-int sheetFileKind(const QString& path);
+/** Which reader opens a path, by its extension. Case-sensitive. */
+SheetFileKind sheetFileKind(const QString& path);
 
 /** True when the file at @p path can be opened as a document or old sheet (header or marker present). */
 bool probeSheetFile(const QString& path);
 
 /**
- * Reads the text lines of a file of kind @p kind (1 document, 2 old sheet,
- * see sheetFileKind) into a fresh sheet, without a window or a file. A text
- * of another kind, or one the reader refuses, says
+ * Reads the text lines of a file of kind @p kind (see sheetFileKind) into
+ * a fresh sheet, without a window or a file. A text of another kind, or one
+ * the reader refuses, says
  * "kalvistaファイルでないか、ファイルが壊れています" and fails.
  */
-LoadResult readSheetText(const QStringList& lines, int kind, DocumentCatalogue& catalogue, const MessageSink& message);
+LoadResult readSheetText(
+    const QStringList& lines, SheetFileKind kind, DocumentCatalogue& catalogue, const MessageSink& message);
 
 /**
  * A catalogue that knows no product (each one read is reported deleted) and

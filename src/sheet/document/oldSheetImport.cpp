@@ -51,7 +51,7 @@ LoadResult importOldSheet(const LineSource& source, DocumentCatalogue& catalogue
     LoadResult result;
     if (!isOldSheetText(source))
         return result;
-    const QString tooMany = sheetRowsRefusal(source, 2);
+    const QString tooMany = sheetRowsRefusal(source, SheetFileKind::OldSheet);
     if (!tooMany.isEmpty()) {
         if (message)
             message(tooMany);

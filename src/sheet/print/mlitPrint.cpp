@@ -456,7 +456,7 @@ void MlitSheetPrint::printMlitLegend(double x0, double y) const
 
 int MlitSheetPrint::drawPages(const NewPage& newPage)
 {
-    startSheetPrint();
+    ePaint->startPage();
 
     // The design counts of the products are those of the sheet as it is now.
     sheet_.refreshSheet();

@@ -30,12 +30,6 @@ struct SheetPrintTexts {
 inline constexpr double kPrintCellMargin = 1.5;
 
 /**
- * Every drawing setting `ePaint` starts both sheet prints from: plain scale
- * and origin, black pen on white, thin solid lines, upright "ＭＳ Ｐゴシック".
- */
-void startSheetPrint();
-
-/**
  * The standard print. Printed column c (1..26) is sheet column c; its edges
  * are edge(c - 1) .. edge(c) right of the sheet's left edge. The sheet is
  * borrowed for the print's lifetime.

@@ -282,27 +282,9 @@ double StandardSheetPrint::printStandardRow(double x0, double y, int row) const
     return b;
 }
 
-void startSheetPrint()
-{
-    ePaint->setDxfOutput(0);
-    ePaint->setPrinterScale(1.0, 0);
-    ePaint->setTextScale(1.0);
-    ePaint->setTextOffset(1.0);
-    ePaint->setOrigin(0, 0, 0, 0);
-    ePaint->fixedFontSize = false;
-    ePaint->setPenColourIndex(7);
-    ePaint->setBrushColour(Qt::white);
-    ePaint->setFilled(0);
-    ePaint->setLineType(0);
-    ePaint->setLineWeight(1);
-    ePaint->setFontName(QStringLiteral("ＭＳ Ｐゴシック"));
-    if (ePaint->canvas)
-        ePaint->canvas->style().italic = false;
-}
-
 int StandardSheetPrint::drawPages(const NewPage& newPage)
 {
-    startSheetPrint();
+    ePaint->startPage();
 
     std::vector<int> starts;
     const int pages = findPageBreaks(starts);
