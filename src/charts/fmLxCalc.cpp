@@ -668,17 +668,7 @@ void TfmLxCalc::sgFinishEditText(int column, int row, const QString& kept)
 void TfmLxCalc::drawLxCalcPage()
 {
     TePaint& p = *ePaint;
-    p.setDxfOutput(0);
-    p.setPrinterScale(1.0, 0);
-    p.setTextScale(1.0);
-    p.setTextOffset(1.0);
-    p.setOrigin(0, 0, 0, 0);
-    p.fixedFontSize = false;
-    p.setPenColourIndex(7);
-    p.setFilled(0);
-    p.setLineType(0);
-    p.setLineWeight(1);
-    p.setFontName(QStringLiteral("ＭＳ Ｐゴシック"));
+    p.startPage();
 
     p.drawTextAt(105, 22, 18, 8, QStringLiteral("照度計算書"));
     p.drawTextAt(192, 22, 12, 9, TfmTau2012::formatToday());
