@@ -1053,7 +1053,11 @@ TEST(DocumentRows, RowsPastTheGridsLastAreRefusedBeforeAnythingIsRegistered)
             kv::kMaxSheetRows + 1 },
         { "one empty line more", "b.kvsd", documentHead + QStringList(kv::kMaxSheetRows + 1, QString()) + iesBlock, 0 },
         { "empty lines without an end", "c.kvsd", documentHead + QStringList(15'000, QString()), 0 },
-        { "rooms with their luminaires", "d.kvsd", documentHead + repeated({ room, kigu }, 6'000) + iesBlock, 6'001 },
+        // One grid row per row line, a type-11 line too, up to the most a sheet has.
+        { "rooms with their luminaires", "d.kvsd", documentHead + repeated({ room, kigu }, 6'000) + iesBlock,
+            kv::kMaxGridRows },
+        { "150 rooms with their luminaires", "g.kvsd", documentHead + repeated({ room, kigu }, 150) + iesBlock, 301 },
+        { "a few rows", "h.kvsd", documentHead + repeated({ room, kigu }, 5) + iesBlock, kv::kDefaultGridRows },
         { "old sheet to the last row", "e.csv", oldHead + QStringList(kv::kMaxSheetRows - 1, QStringLiteral("-1")),
             kv::kMaxSheetRows + 1 },
         { "old sheet one row more", "f.csv", oldHead + QStringList(kv::kMaxSheetRows, QStringLiteral("-1")), 0 },

@@ -635,6 +635,39 @@ TEST_F(DocumentWindowTest, DroppedDocumentInAFolderDeeperThan260CharactersOpens)
     EXPECT_EQ(window.kenmei(), QStringLiteral("テスト物件 A棟"));
 }
 
+TEST_F(DocumentWindowTest, TheLargestSheetTheWindowsAllowSavesAndOpensAgainTheSame)
+{
+    // Rooms pasted down to the last row a document holds; a paste past it
+    // is refused. What is saved opens again with the same rows and saves
+    // the same bytes.
+    typeRoom();
+    window.copyRows(1, 1);
+    window.pasteRows(kv::kMaxSheetRows);
+    window.pasteRows(kv::kMaxSheetRows + 1);
+    EXPECT_EQ(
+        dialogs.messages, QStringList { QStringLiteral("行が多すぎるため貼り付けできません（9,999行までです）") });
+    ASSERT_EQ(window.sheet()->gridRowCount(), kv::kMaxGridRows);
+    dialogs.messages.clear();
+    dialogs.paths = { dir.file(QStringLiteral("largest")) };
+    window.SaveAs1Click();
+    const QString saved = dir.file(QStringLiteral("largest.kvsd"));
+    ASSERT_EQ(window.documentPath(), saved);
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+
+    dialogs.answers = { kv::mrNo };
+    window.New1Click();
+    dialogs.paths = { saved };
+    window.openWithDialog();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    ASSERT_EQ(window.documentPath(), saved);
+    EXPECT_EQ(window.sheet()->gridRowCount(), kv::kMaxGridRows);
+    EXPECT_EQ(window.sheet()->cell(SheetColumns::ColRoomName, kv::kMaxSheetRows), QStringLiteral("今の部屋"));
+    EXPECT_EQ(window.sheet()->cell(SheetColumns::ColRoomName, 1), QStringLiteral("今の部屋"));
+    dialogs.paths = { dir.file(QStringLiteral("again")) };
+    window.SaveAs1Click();
+    EXPECT_EQ(kvtest::readBytes(dir.file(QStringLiteral("again.kvsd"))), kvtest::readBytes(saved));
+}
+
 TEST_F(DocumentWindowTest, NewDocumentCarriesNoIesTextOfTheOldOne)
 {
     dialogs.paths = { goldenCopy() };

@@ -502,10 +502,9 @@ DocumentShape documentShape(const LineSource& source)
     return shape;
 }
 
-QString tooManyRowsMessage()
+QString tooManyRowsToOpen()
 {
-    return QStringLiteral("行が多すぎるため開けません（%1行までです）")
-        .arg(formatFloat(QStringLiteral("#,##0"), kMaxSheetRows));
+    return tooManyRowsMessage(QStringLiteral("開けません"));
 }
 
 } // namespace
@@ -619,7 +618,7 @@ QString sheetRowsRefusal(const LineSource& source, int kind)
             return rows <= kMaxSheetRows;
         });
     }
-    return rows > kMaxSheetRows ? tooManyRowsMessage() : QString();
+    return rows > kMaxSheetRows ? tooManyRowsToOpen() : QString();
 }
 
 LoadResult readSheetFileLines(const QStringList& lines, DocumentCatalogue& catalogue, const MessageSink& message)
@@ -637,18 +636,19 @@ LoadResult readSheetFile(const LineSource& source, DocumentCatalogue& catalogue,
     // named like it cannot cut the document short.
     const DocumentShape shape = documentShape(source);
     if (shape.rows > kMaxSheetRows) {
-        say(message, tooManyRowsMessage());
+        say(message, tooManyRowsToOpen());
         return result;
     }
     if (beforeRead)
         beforeRead();
     SheetDocument& doc = result.document;
     readHeaderTexts(source, doc);
-    // One grid row per row, never fewer than a new sheet's rows.
-    doc.resize(std::max(static_cast<int>(shape.rows) + 1, kDefaultGridRows));
+    // One grid row per row line (a type-11 line too) below the header row,
+    // never fewer than a new sheet's rows nor more than a sheet may have.
+    const qsizetype k = shape.endMarker >= 0 ? shape.endMarker : shape.lines;
+    doc.resize(static_cast<int>(std::clamp<qsizetype>(k - 3, kDefaultGridRows, kMaxGridRows)));
 
     ProgressSteps step(progress, shape.lines);
-    const qsizetype k = shape.endMarker >= 0 ? shape.endMarker : shape.lines;
     if (shape.endMarker >= 0 && !readIesBlocksAfter(source, k, catalogue, step)) {
         result.cancelled = true;
         return result;
