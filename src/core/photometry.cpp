@@ -395,4 +395,18 @@ bool allFinite(std::span<const IntensityRow, kPlanes> table)
     return true;
 }
 
+QString iesTextRefusal(const QStringList& lines)
+{
+    qsizetype tilt = -1;
+    for (qsizetype i = 0; i < lines.size() && tilt < 0; ++i)
+        if (isTiltLine(trimBlanks(lines[i])))
+            tilt = i;
+    IesTokens tokens;
+    IesBlock block;
+    QString refusal = readIesHead(lines, tilt, tokens, block);
+    if (refusal.isEmpty())
+        refusal = readIesAngles(tokens, block);
+    return refusal;
+}
+
 } // namespace haikou

@@ -3,6 +3,7 @@
 // blocks, the product check and opening by extension.
 #include "sheet/document/documentFile.h"
 
+#include "core/photometry.h"
 #include "core/tau2012.h"
 #include "platform/core/codepage.h"
 #include "platform/core/fileSave.h"
@@ -382,9 +383,11 @@ void writeIesBlocks(QStringList& lines, const DocumentCatalogue& catalogue, cons
     }
 }
 
-bool DocumentCatalogue::addIesText(const QString& name, const QString& text)
+bool DocumentCatalogue::addIesText(const QString& name, const QString& text, QString& refusal)
 {
-    return addIesData(name, text.split(u'\n'));
+    const QStringList lines = text.split(u'\n');
+    refusal = haikou::iesTextRefusal(lines);
+    return refusal.isEmpty() && addIesData(name, lines);
 }
 
 void DocumentCatalogue::setIesAside()
@@ -420,7 +423,8 @@ bool isEndMarker(QStringView line)
  * reading when it returns false.
  */
 template <typename Step>
-bool readIesBlocksAfter(const LineSource& source, qsizetype k, DocumentCatalogue& catalogue, Step&& step)
+bool readIesBlocksAfter(
+    const LineSource& source, qsizetype k, DocumentCatalogue& catalogue, const MessageSink& message, Step&& step)
 {
     const QStringView iesMarker(kIesBlockMarker);
     QString name;
@@ -428,9 +432,19 @@ bool readIesBlocksAfter(const LineSource& source, qsizetype k, DocumentCatalogue
     qsizetype blockLines = 0;
     bool nameNext = false;
     bool going = true;
-    const auto flush = [&] {
-        if (blockLines > 0)
-            catalogue.addIesText(name, block);
+    // A block that does not read to its end is not registered, and the
+    // planner learns which and why. The writer ends every line: a last line
+    // without its end was cut, maybe inside a number.
+    const auto flush = [&](bool last) {
+        QString refusal;
+        if (blockLines > 0) {
+            if (last && !source.endsWithLineEnd())
+                refusal = QStringLiteral("最後の行が途中で切れています");
+            else
+                catalogue.addIesText(name, block, refusal);
+        }
+        if (!refusal.isEmpty())
+            say(message, name + QStringLiteral(" ies読みこみエラー（") + refusal + u'）');
         block.clear();
         blockLines = 0;
     };
@@ -447,7 +461,7 @@ bool readIesBlocksAfter(const LineSource& source, qsizetype k, DocumentCatalogue
             return true;
         }
         if (line == iesMarker) {
-            flush();
+            flush(false);
             // A block opens with its text: a marker right after the name is
             // read as the next block's marker, not as text.
             nameNext = true;
@@ -463,7 +477,7 @@ bool readIesBlocksAfter(const LineSource& source, qsizetype k, DocumentCatalogue
         return false;
     // A marker without a name ends the blocks.
     if (!nameNext)
-        flush();
+        flush(true);
     return true;
 }
 
@@ -524,9 +538,10 @@ bool ProgressSteps::operator()(qint64 done)
     return progress_(std::min<qint64>(done, total_), total_);
 }
 
-void readIesBlocks(const QStringList& lines, qsizetype endMarker, DocumentCatalogue& catalogue)
+void readIesBlocks(
+    const LineSource& source, qsizetype endMarker, DocumentCatalogue& catalogue, const MessageSink& message)
 {
-    readIesBlocksAfter(LineSource(lines), endMarker, catalogue, [](qsizetype) { return true; });
+    readIesBlocksAfter(source, endMarker, catalogue, message, [](qsizetype) { return true; });
 }
 
 // --- The sheet ----------------------------------------------------------------------------------------------------
@@ -649,7 +664,7 @@ LoadResult readSheetFile(const LineSource& source, DocumentCatalogue& catalogue,
     doc.resize(static_cast<int>(std::clamp<qsizetype>(k - 3, kDefaultGridRows, kMaxGridRows)));
 
     ProgressSteps step(progress, shape.lines);
-    if (shape.endMarker >= 0 && !readIesBlocksAfter(source, k, catalogue, step)) {
+    if (shape.endMarker >= 0 && !readIesBlocksAfter(source, k, catalogue, message, step)) {
         result.cancelled = true;
         return result;
     }
