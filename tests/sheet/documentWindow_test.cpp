@@ -719,6 +719,43 @@ protected:
     }
 };
 
+TEST_F(DocumentWithCatalogue, AnOldSheetsLuminaireShowsAndSavesWhatTheSelectionWindowGivesIt)
+{
+    // KVD1010 with lamp LP01 and distribution DLN10 is in the sample
+    // catalogue: registered from the selection window it has the lamp
+    // "LED電球 昼白色" and 7.4 W.
+    const QStringList lines {
+        QStringLiteral("旧データ VESK-Lightig kalvista"),
+        QStringLiteral("旧物件"),
+        QStringLiteral("旧担当"),
+        QStringLiteral("2009/04/01"),
+        QStringLiteral("見出し1"),
+        QStringLiteral("見出し2"),
+        QStringLiteral("1,1F,事務室,,,,,,10,8,80,2.7,0.8,,,,2,50,30,10,,,,,,,,,-1,,,,"),
+        QStringLiteral("2,,,A,KVD1010,,,500,,,,,,0.3,1.6,,,,,,,,,,,6,,,1,,LP01,DLN10,11000"),
+    };
+    const QString path = dir.file(QStringLiteral("old.csv"));
+    ASSERT_TRUE(kvtest::writeBytes(path, kv::encodeCp932(kv::joinLinesCrLf(lines))));
+    dialogs.paths = { path };
+    window.openWithDialog();
+    const hinbanData& p = *window.sheet()->record(2)->getHinban();
+    ASSERT_GE(p.dbIndex, 0);
+    EXPECT_EQ(p.lampName, QStringLiteral("LED電球 昼白色"));
+    EXPECT_EQ(p.inputWatts, 7.4);
+    EXPECT_EQ(window.sheet()->cell(SheetColumns::ColLamp, 2), QStringLiteral("LED電球 昼白色x1"));
+
+    const QString saved = dir.file(QStringLiteral("old.kvsd"));
+    ASSERT_TRUE(window.documentIo()->saveSheetFile(window, saved));
+    QStringList written;
+    ASSERT_TRUE(kv::loadLines(saved, written));
+    ASSERT_GE(written.size(), 6);
+    const QStringList fields = kv::splitRecordFields(written[5]);
+    ASSERT_GE(fields.size(), 17) << written[5].toStdString();
+    EXPECT_EQ(fields[1], QStringLiteral("KVD1010"));
+    EXPECT_EQ(fields[5], QStringLiteral("7.4"));
+    EXPECT_EQ(fields[13], QStringLiteral("LED電球 昼白色"));
+}
+
 TEST_F(DocumentWithCatalogue, OpeningChecksTheProductsAgainstTheSampleCatalogue)
 {
     const QStringList lines = {
