@@ -79,7 +79,7 @@ QByteArray worstCase(const Reader& reader, int which, qint64 size)
 // Reads @p path as @p kind once.
 void readOnce(const QByteArray& kind, const QString& path)
 {
-    const kv::MessageSink quiet = [](const QString&) { };
+    const kv::MessageSink quiet = [](const QString&) {};
     if (kind == "document" || kind == "old") {
         kv::BareDocumentCatalogue catalogue;
         kv::openSheetFile(path, catalogue, quiet);
