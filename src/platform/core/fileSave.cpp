@@ -667,9 +667,7 @@ bool PendingFile::commitInPlace()
     int error = injectedError(SaveStep::Backup);
     if (error == 0) {
         backup = createExclusive(info.dir().filePath(keptPrefix(info)), backupPath);
-        if (backup < 0)
-            error = errno;
-        else if (::fchmod(backup, 0600) != 0)
+        if (backup < 0 || ::fchmod(backup, 0600) != 0)
             error = errno;
         else
             error = copyContent(targetFd, backup);
