@@ -563,8 +563,6 @@ bool PendingFile::commit()
         return failWith(e);
     if (::fsync(fd_) != 0)
         return failWith(errno);
-    if (inPlace_)
-        return commitInPlace();
     struct stat mine { };
     if (::fstat(fd_, &mine) != 0)
         return failWith(errno);
@@ -574,6 +572,8 @@ bool PendingFile::commit()
         return failWith(errno);
     if (const int e = injectedError(SaveStep::Close))
         return failWith(e);
+    if (inPlace_)
+        return commitInPlace();
 
     // The old file is exchanged with the new one in one step, so that it can
     // come back should the folder not take the change; a file system without
@@ -643,12 +643,6 @@ bool PendingFile::commitInPlace()
         fail(error);
         return false;
     };
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0)
-        return failWith(errno);
-    if (const int e = injectedError(SaveStep::Close))
-        return failWith(e);
     int source = ::open(local(temporary_).constData(), O_RDONLY | O_CLOEXEC);
     if (source < 0)
         return failWith(errno);
