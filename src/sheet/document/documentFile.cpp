@@ -484,7 +484,10 @@ bool readIesBlocksAfter(
 /** The line type of a record line (its first field), -1 when it is not a number. */
 int recordLineType(QStringView line)
 {
-    if (line.isEmpty())
+    // A line whose first field is blank is no record, however long it is:
+    // it is not copied to learn that.
+    const qsizetype comma = line.indexOf(u',');
+    if ((comma < 0 ? line : line.left(comma)).trimmed().isEmpty())
         return -1;
     return intField(splitRecordFields(line, 1), 0, -1);
 }
@@ -680,10 +683,12 @@ LoadResult readSheetFile(const LineSource& source, DocumentCatalogue& catalogue,
             going = false;
             return false;
         }
-        const QStringList fields = splitRecordFields(line, kRecordLineFields);
-        const int type = intField(fields, 0, -1);
+        // Only the lines of a room or a luminaire are split into their fields.
+        const int type = recordLineType(line);
         if (type != 11)
             ++row;
+        const bool record = type == 0 || type == 1 || type == 10 || type == 11;
+        const QStringList fields = record ? splitRecordFields(line, kRecordLineFields) : QStringList();
         luxData& target = doc.rows[static_cast<size_t>(row)];
         if (type == 0 || type == 10) {
             roomData room;
