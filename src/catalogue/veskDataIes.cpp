@@ -118,7 +118,7 @@ bool TfmVeskData::addIesText(const QString& name, const QString& text, QString& 
 {
     // Only text that reads to its end: a block cut short would give its
     // rows a distribution of zeros.
-    refusal = haikou::iesTextRefusal(text.split(u'\n'));
+    refusal = haikou::iesTextRefusal(text);
     if (!refusal.isEmpty())
         return false;
     IesEntry entry;

@@ -2,6 +2,8 @@
 // Pieces shared by the photometric engine and the IES file reader.
 #include "core/photometry.h"
 
+#include "platform/core/fileSave.h"
+
 #include "platform/core/numbers.h"
 #include "platform/core/stringlist.h"
 
@@ -407,6 +409,13 @@ QString iesTextRefusal(const QStringList& lines)
     if (refusal.isEmpty())
         refusal = readIesAngles(tokens, block);
     return refusal;
+}
+
+QString iesTextRefusal(const QString& text)
+{
+    if (text.size() > kv::kIesReadLimit)
+        return kv::tooLargeReason(kv::kIesReadLimit);
+    return iesTextRefusal(text.split(u'\n'));
 }
 
 } // namespace haikou

@@ -112,6 +112,13 @@ QString readIesAngles(const IesTokens& tokens, IesBlock& block);
 QString iesTextRefusal(const QStringList& lines);
 
 /**
+ * iesTextRefusal for text given as its lines joined by LF (a block of a
+ * document or list). Text longer than an IES file may be is refused as
+ * such without being split into lines.
+ */
+QString iesTextRefusal(const QString& text);
+
+/**
  * Fills a whole table from the measured C planes @p planes (degrees,
  * ascending) and their rows @p rows (1-degree vertical steps): each whole
  * degree between two measured planes is interpolated at its position; one

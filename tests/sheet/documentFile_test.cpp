@@ -694,6 +694,10 @@ TEST(DocumentFile, IesBlocks)
         { "text that is not IES text", { marker, QStringLiteral("g"), QStringLiteral("x") }, {} },
         { "a TILT line without numbers", { marker, QStringLiteral("h"), tilt }, {} },
         { "a block cut short", QStringList { marker, QStringLiteral("i") } + one.mid(0, 4), {} },
+        { "a block longer than an IES file",
+            QStringList { marker, QStringLiteral("j"), QStringLiteral("[MORE]") + QString(kv::kIesReadLimit, u'x') }
+                + one,
+            {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

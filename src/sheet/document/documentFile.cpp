@@ -385,9 +385,8 @@ void writeIesBlocks(QStringList& lines, const DocumentCatalogue& catalogue, cons
 
 bool DocumentCatalogue::addIesText(const QString& name, const QString& text, QString& refusal)
 {
-    const QStringList lines = text.split(u'\n');
-    refusal = haikou::iesTextRefusal(lines);
-    return refusal.isEmpty() && addIesData(name, lines);
+    refusal = haikou::iesTextRefusal(text);
+    return refusal.isEmpty() && addIesData(name, text.split(u'\n'));
 }
 
 void DocumentCatalogue::setIesAside()
@@ -440,6 +439,8 @@ bool readIesBlocksAfter(
         if (blockLines > 0) {
             if (last && !source.endsWithLineEnd())
                 refusal = QStringLiteral("最後の行が途中で切れています");
+            else if (block.size() > kIesReadLimit)
+                refusal = tooLargeReason(kIesReadLimit);
             else
                 catalogue.addIesText(name, block, refusal);
         }
@@ -467,9 +468,12 @@ bool readIesBlocksAfter(
             nameNext = true;
             return true;
         }
-        if (blockLines > 0)
-            block += u'\n';
-        block += line;
+        // A block longer than an IES file may be is refused: its text is not kept.
+        if (block.size() <= kIesReadLimit) {
+            if (blockLines > 0)
+                block += u'\n';
+            block += line;
+        }
         ++blockLines;
         return true;
     });
