@@ -203,8 +203,12 @@ public:
      * them.
      */
     bool addIesData(const QString& name, const QStringList& lines);
-    /** addIesData for text given as its lines joined by LF, kept as it is (no string per line). */
-    bool addIesText(const QString& name, const QString& text);
+    /**
+     * addIesData for text given as its lines joined by LF, kept as it is (no
+     * string per line). Text that does not read completely is not
+     * registered: false, with the reason in @p refusal.
+     */
+    bool addIesText(const QString& name, const QString& text, QString& refusal);
     /** True when a line is a TILT line ("TILT=", any letter case, blanks around "="). */
     static bool isIesText(const QStringList& lines);
     void clearIesList();

@@ -4,6 +4,7 @@
 
 #include "core/iesData.h"
 #include "core/iesText.h"
+#include "core/photometry.h"
 #include "core/tau2012.h"
 #include "platform/core/codepage.h"
 #include "platform/core/numbers.h"
@@ -115,14 +116,12 @@ bool TfmVeskData::addIesData(const QString& name, const QStringList& lines)
     return addIesEntry(name, std::move(entry));
 }
 
-bool TfmVeskData::addIesText(const QString& name, const QString& text)
+bool TfmVeskData::addIesText(const QString& name, const QString& text, QString& refusal)
 {
-    bool tilt = false;
-    kv::forEachLine(text, [&tilt](QStringView line) {
-        tilt = haikou::isTiltLine(line.toString());
-        return !tilt;
-    });
-    if (!tilt)
+    // Only text that reads to its end: a block cut short would give its
+    // rows a distribution of zeros.
+    refusal = haikou::iesTextRefusal(text);
+    if (!refusal.isEmpty())
         return false;
     IesEntry entry;
     entry.text = text;

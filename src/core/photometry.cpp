@@ -2,6 +2,8 @@
 // Pieces shared by the photometric engine and the IES file reader.
 #include "core/photometry.h"
 
+#include "platform/core/fileSave.h"
+
 #include "platform/core/numbers.h"
 #include "platform/core/stringlist.h"
 
@@ -393,6 +395,27 @@ bool allFinite(std::span<const IntensityRow, kPlanes> table)
             if (!std::isfinite(v))
                 return false;
     return true;
+}
+
+QString iesTextRefusal(const QStringList& lines)
+{
+    qsizetype tilt = -1;
+    for (qsizetype i = 0; i < lines.size() && tilt < 0; ++i)
+        if (isTiltLine(trimBlanks(lines[i])))
+            tilt = i;
+    IesTokens tokens;
+    IesBlock block;
+    QString refusal = readIesHead(lines, tilt, tokens, block);
+    if (refusal.isEmpty())
+        refusal = readIesAngles(tokens, block);
+    return refusal;
+}
+
+QString iesTextRefusal(const QString& text)
+{
+    if (text.size() > kv::kIesReadLimit)
+        return kv::tooLargeReason(kv::kIesReadLimit);
+    return iesTextRefusal(text.split(u'\n'));
 }
 
 } // namespace haikou

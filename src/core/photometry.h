@@ -105,6 +105,20 @@ QString readIesHead(const QStringList& lines, qsizetype tiltLine, IesTokens& tok
 QString readIesAngles(const IesTokens& tokens, IesBlock& block);
 
 /**
+ * Why the IES text @p lines does not read completely (no TILT line, too few
+ * or too many numbers, counts or angles out of range: readIesHead and
+ * readIesAngles); empty when it does.
+ */
+QString iesTextRefusal(const QStringList& lines);
+
+/**
+ * iesTextRefusal for text given as its lines joined by LF (a block of a
+ * document or list). Text longer than an IES file may be is refused as
+ * such without being split into lines.
+ */
+QString iesTextRefusal(const QString& text);
+
+/**
  * Fills a whole table from the measured C planes @p planes (degrees,
  * ascending) and their rows @p rows (1-degree vertical steps): each whole
  * degree between two measured planes is interpolated at its position; one

@@ -90,9 +90,9 @@ bool VeskDocumentCatalogue::addIesData(const QString& name, const QStringList& l
     return data_.addIesData(name, lines);
 }
 
-bool VeskDocumentCatalogue::addIesText(const QString& name, const QString& text)
+bool VeskDocumentCatalogue::addIesText(const QString& name, const QString& text, QString& refusal)
 {
-    return data_.addIesText(name, text);
+    return data_.addIesText(name, text, refusal);
 }
 
 void VeskDocumentCatalogue::setIesAside()

@@ -57,7 +57,7 @@ public:
     bool setSpecData(hinbanData& product) override;
     bool setIesData(hinbanData& product) override;
     bool addIesData(const QString& name, const QStringList& lines) override;
-    bool addIesText(const QString& name, const QString& text) override;
+    bool addIesText(const QString& name, const QString& text, QString& refusal) override;
     std::vector<std::pair<QString, QStringList>> iesEntries() const override;
     void clearIesData() override;
     void setIesAside() override;

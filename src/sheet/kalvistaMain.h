@@ -156,7 +156,8 @@ public:
     void pasteRows(int a);
     void insertCopiedRows(int a);
     void deleteRows(int a, int b);
-    void insertRows(int row, int count);
+    /** Inserts @p count empty rows before @p row; false (the planner told) where the sheet would grow too long. */
+    bool insertRows(int row, int count);
     /** The pop-up's copy, cut and paste: whole rows in row mode, else the current cell. */
     void popupCopyClick();
     void popupCutClick();

@@ -122,21 +122,27 @@ void TfmKalvista::wireRegistration()
 
 bool TfmKalvista::nextRegistrationRow(int& row, const QString& question, bool yesNo)
 {
-    if (row + 1 >= sheet_->gridRowCount()) {
+    // The next row takes a row of its own or pushes the rows below down.
+    const bool growing = row + 1 >= sheet_->gridRowCount();
+    const int kind = growing ? C::RowBeyond : sheet_->getRowKind(row + 1);
+    const bool pushesDown = kind != C::RowEmpty && kind != C::RowBeyond;
+    if (row + 1 > kv::kMaxSheetRows || (pushesDown && !sheet_->roomForRows(row + 1, 1))) {
+        kv::messageBox(kv::tooManyRowsMessage(QStringLiteral("登録できません")), kv::MsgButtons::Ok, this);
+        return false;
+    }
+    if (growing) {
         // The loops never run past the end of the sheet: the last row gets one below it.
         sheet_->setGridRowCount(row + 2);
         sheet_->syncRowList();
         sheet_->numberRows();
-    } else {
-        const int kind = sheet_->getRowKind(row + 1);
-        if (kind != C::RowEmpty && kind != C::RowBeyond) {
-            const int answer = kv::messageBox(question, yesNo ? kv::MsgButtons::YesNo : kv::MsgButtons::OkCancel, this);
-            if (answer != (yesNo ? kv::mrYes : kv::mrOk))
-                return false;
-            sheet_->insertGridRows(row + 1, 1);
-            sheet_->syncRowList();
-            sheet_->numberRows();
-        }
+    } else if (pushesDown) {
+        const int answer = kv::messageBox(question, yesNo ? kv::MsgButtons::YesNo : kv::MsgButtons::OkCancel, this);
+        if (answer != (yesNo ? kv::mrYes : kv::mrOk))
+            return false;
+        sheet_->insertGridRows(row + 1, 1);
+        sheet_->dropRowsPastTheLast();
+        sheet_->syncRowList();
+        sheet_->numberRows();
     }
     ++row;
     selectCell(C::ColHinban, row);

@@ -124,6 +124,10 @@ void TfmKalvista::pasteRows(int a)
     if (rowClipboard_.empty() || a < 1)
         return;
     const int n = static_cast<int>(rowClipboard_.size());
+    if (a + n - 1 > kv::kMaxSheetRows) {
+        kv::messageBox(kv::tooManyRowsMessage(QStringLiteral("貼り付けできません")), kv::MsgButtons::Ok, this);
+        return;
+    }
     if (a + n > sheet_->gridRowCount()) {
         sheet_->setGridRowCount(a + n);
         sheet_->syncRowList();
@@ -154,7 +158,8 @@ void TfmKalvista::insertCopiedRows(int a)
     if (rowClipboard_.empty() || a < 1)
         return;
     const int n = static_cast<int>(rowClipboard_.size());
-    insertRows(a, n);
+    if (!insertRows(a, n))
+        return;
     for (int i = 0; i < n; ++i)
         sheet_->setRecord(a + i, *rowClipboard_[static_cast<size_t>(i)]);
     sheet_->syncRowList();
@@ -181,15 +186,22 @@ void TfmKalvista::deleteRows(int a, int b)
     currentRecord_ = sheet_->record(std::max(currentRow(), 1));
 }
 
-void TfmKalvista::insertRows(int row, int count)
+bool TfmKalvista::insertRows(int row, int count)
 {
     if (count <= 0)
-        return;
+        return false;
     sheet_->syncRowList();
-    sheet_->insertGridRows(std::max(row, 1), count);
+    row = std::max(row, 1);
+    if (!sheet_->roomForRows(row, count)) {
+        kv::messageBox(kv::tooManyRowsMessage(QStringLiteral("挿入できません")), kv::MsgButtons::Ok, this);
+        return false;
+    }
+    sheet_->insertGridRows(row, count);
+    sheet_->dropRowsPastTheLast();
     refreshSheet();
     sheet_->syncRowList();
     currentRecord_ = sheet_->record(std::max(currentRow(), 1));
+    return true;
 }
 
 // ---- The pop-up's copy, cut and paste ---------------------------------------------

@@ -207,6 +207,22 @@ void SheetModel::insertGridRows(int row, int count)
     endInsertRows();
 }
 
+bool SheetModel::roomForRows(int row, int count) const
+{
+    const int used = countUsedRows();
+    const int last = row < used ? used - 1 + count : row + count - 1;
+    return last <= kv::kMaxSheetRows;
+}
+
+void SheetModel::dropRowsPastTheLast()
+{
+    if (gridRowCount() > kv::kMaxGridRows && countUsedRows() <= kv::kMaxGridRows) {
+        setGridRowCount(kv::kMaxGridRows);
+        if (recordCount() > kv::kMaxGridRows)
+            rows_.resize(static_cast<size_t>(kv::kMaxGridRows));
+    }
+}
+
 void SheetModel::removeGridRows(int row, int count)
 {
     if (row < 1 || row >= gridRowCount())

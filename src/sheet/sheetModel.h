@@ -59,6 +59,14 @@ public:
     void clearRow(int row);
     /** Inserts @p count empty grid rows with new empty records before @p row. */
     void insertGridRows(int row, int count);
+    /**
+     * True when @p count rows inserted before @p row (or filled from @p row
+     * on, past the used rows) keep every row that holds something within
+     * the rows a document may hold (kv::kMaxSheetRows).
+     */
+    bool roomForRows(int row, int count) const;
+    /** Drops empty grid rows past the most a sheet has (after an insert). */
+    void dropRowsPastTheLast();
     /** Removes @p count grid rows and their records from @p row on. */
     void removeGridRows(int row, int count);
 

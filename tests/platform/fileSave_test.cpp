@@ -26,13 +26,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <functional>
+#include <tuple>
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -67,6 +75,22 @@ TEST(SafeSave, SavingThroughALinkWritesItsTargetAndKeepsTheLink)
     }
     EXPECT_EQ(entries(work.file("real")), QStringList { "plan.kvsd" });
     EXPECT_EQ(entries(work.path()), (QStringList { "again.kvsd", "plan.kvsd", "real" }));
+}
+
+TEST(SafeSave, ARelativeLinkIsReadFromItsOwnFolder)
+{
+    // The link's folder is not the working folder: "../real" from "links"
+    // is another folder than from where the program runs.
+    kvtest::WorkDir work;
+    ASSERT_TRUE(kvtest::writeBytes(work.file("real/plan.kvsd"), "old\r\n"));
+    ASSERT_TRUE(QDir(work.path()).mkdir("links"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../real/plan.kvsd"), work.file("links/plan.kvsd")));
+    ASSERT_NE(QDir::currentPath(), work.file("links"));
+    const auto result = kv::saveLines(work.file("links/plan.kvsd"), { "new" });
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    EXPECT_TRUE(QFileInfo(work.file("links/plan.kvsd")).isSymLink());
+    EXPECT_EQ(kvtest::readBytes(work.file("real/plan.kvsd")), QByteArray("new\r\n"));
+    EXPECT_EQ(entries(work.file("real")), QStringList { "plan.kvsd" });
 }
 
 TEST(SafeSave, LinkToNothingIsRefusedAndCreatesNothing)
@@ -105,16 +129,31 @@ TEST(SafeSave, AnotherUsersFileStaysTheirs)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can hand a file to another user";
-    kvtest::WorkDir work;
-    const QString path = work.file("plan.kvsd");
-    ASSERT_TRUE(kvtest::writeBytes(path, "old\r\n"));
-    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 4321, 4322), 0);
-    ASSERT_TRUE(kv::saveLines(path, { "new" }).ok);
-    struct stat st { };
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-    EXPECT_EQ(st.st_uid, uid_t(4321));
-    EXPECT_EQ(st.st_gid, gid_t(4322));
-    EXPECT_EQ(kvtest::readBytes(path), QByteArray("new\r\n"));
+    // Owner and group are each kept, also where only one of them differs
+    // from the saver's.
+    struct Case {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+    };
+    const Case cases[] = {
+        { "owner and group", 4321, 4322 },
+        { "group only", 0, 4322 },
+        { "owner only", 4321, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::WorkDir work;
+        const QString path = work.file("plan.kvsd");
+        ASSERT_TRUE(kvtest::writeBytes(path, "old\r\n"));
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), c.owner, c.group), 0);
+        ASSERT_TRUE(kv::saveLines(path, { "new" }).ok);
+        struct stat st { };
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.owner);
+        EXPECT_EQ(st.st_gid, c.group);
+        EXPECT_EQ(kvtest::readBytes(path), QByteArray("new\r\n"));
+    }
 }
 
 TEST(SafeSave, FailedSavesSayWhy)
@@ -197,22 +236,47 @@ TEST(SafeSave, PendingFileLeavesTheOldFileUntilCommitted)
     EXPECT_EQ(entries(work.path()), QStringList { "print.pdf" });
 }
 
-/** Acts as the user @p uid (group @p gid) for its lifetime; the test runs as root. */
-class AsUser {
-public:
-    AsUser(uid_t uid, gid_t gid)
-    {
-        EXPECT_EQ(::setegid(gid), 0);
-        EXPECT_EQ(::seteuid(uid), 0);
+/**
+ * Saves @p lines to @p path in a child process that is the user @p uid with
+ * the group @p gid and the further groups @p groups (ids of its own: the
+ * test process and its threads stay root). The test runs as root.
+ */
+kv::SaveResult saveAs(
+    uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const QString& path, const QStringList& lines = { "new" })
+{
+    const auto result = [](bool ok, const QString& message) {
+        kv::SaveResult r;
+        r.ok = ok;
+        r.message = message;
+        return r;
+    };
+    int channel[2] = { -1, -1 };
+    if (::pipe(channel) != 0)
+        return result(false, QStringLiteral("no pipe"));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0
+            || ::setresuid(uid, uid, uid) != 0)
+            ::_exit(3);
+        const kv::SaveResult saved = kv::saveLines(path, lines);
+        const QByteArray answer = (saved.ok ? "1" : "0") + saved.message.toUtf8();
+        const bool sent = ::write(channel[1], answer.constData(), size_t(answer.size())) == answer.size();
+        ::_exit(sent ? 0 : 4);
     }
-    ~AsUser()
-    {
-        EXPECT_EQ(::seteuid(0), 0);
-        EXPECT_EQ(::setegid(0), 0);
-    }
-    AsUser(const AsUser&) = delete;
-    AsUser& operator=(const AsUser&) = delete;
-};
+    ::close(channel[1]);
+    QByteArray answer;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(channel[0], buffer, sizeof(buffer))) > 0 || (n < 0 && errno == EINTR))
+        answer.append(buffer, n > 0 ? n : 0);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.isEmpty())
+        return result(false, QStringLiteral("the child process failed"));
+    return result(answer.at(0) == '1', QString::fromUtf8(answer.mid(1)));
+}
 
 constexpr uid_t kOwner = 4321; ///< another user, the owner of the file
 constexpr uid_t kSaver = 4322; ///< a user without root who saves
@@ -247,13 +311,7 @@ TEST(SafeSave, AFileNobodyMayWriteIsRefusedBeforeAnythingIsWritten)
         }
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
         const struct stat before = statOf(path);
-        kv::SaveResult result;
-        {
-            std::optional<AsUser> user;
-            if (c.asSaver)
-                user.emplace(kSaver, kSaver);
-            result = kv::saveLines(path, { "new" });
-        }
+        const kv::SaveResult result = c.asSaver ? saveAs(kSaver, kSaver, {}, path) : kv::saveLines(path, { "new" });
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.message,
             QStringLiteral("ファイルに保存できませんでした（書き込みが禁止されています）\r\nplan.kvsd"));
@@ -270,7 +328,7 @@ TEST(SafeSave, AnotherUsersFileIsReplacedOnlyWithItsOwnerKept)
     if (::geteuid() != 0)
         GTEST_SKIP() << "a file of another user can only be made by root; run as root for this test";
     // A folder everybody may write, with files of another user (and one of
-    // the saver's own in a group the saver is not in).
+    // the saver's own in a group the saver is not in, written in place).
     struct Case {
         const char* name;
         uid_t owner;
@@ -280,8 +338,8 @@ TEST(SafeSave, AnotherUsersFileIsReplacedOnlyWithItsOwnerKept)
     };
     const Case cases[] = {
         { "readable by all", kOwner, kOwner, 0644, "書き込みが禁止されています" },
-        { "writable by all", kOwner, kOwner, 0666, "ほかのユーザーのファイルです" },
-        { "own file, another group", kSaver, kOwner, 0664, "ファイルのグループを保てません" },
+        { "writable by all", kOwner, kOwner, 0666, nullptr },
+        { "own file, another group", kSaver, kOwner, 0664, nullptr },
         { "own file", kSaver, kSaver, 0640, nullptr },
     };
     for (const Case& c : cases) {
@@ -292,11 +350,7 @@ TEST(SafeSave, AnotherUsersFileIsReplacedOnlyWithItsOwnerKept)
         ASSERT_TRUE(kvtest::writeBytes(path, "old\r\n"));
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), c.owner, c.group), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
-        kv::SaveResult result;
-        {
-            AsUser user(kSaver, kSaver);
-            result = kv::saveLines(path, { "new" });
-        }
+        const kv::SaveResult result = saveAs(kSaver, kSaver, {}, path);
         const struct stat after = statOf(path);
         EXPECT_EQ(after.st_uid, c.owner);
         EXPECT_EQ(after.st_gid, c.group);
@@ -392,33 +446,58 @@ TEST(SafeSave, AFailureAtAnyStepLeavesTheOldFileNoTemporaryFileAndSaysWhy)
         { "close", kv::SaveStep::Close, EDQUOT, "空き容量が足りません" },
         { "rename", kv::SaveStep::Rename, EROFS, "書き込みのできない場所です" },
         { "folder sync", kv::SaveStep::FolderSync, EIO, "ディスクの読み書きに失敗しました" },
+        { "backup", kv::SaveStep::Backup, ENOSPC, "空き容量が足りません" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kvtest::WorkDir work;
-        const QString old = work.file("plan.kvsd");
-        ASSERT_TRUE(kvtest::writeBytes(old, "old\r\n"));
-        ASSERT_EQ(::chmod(QFile::encodeName(old).constData(), 0640), 0);
-        const kv::FileStamp before = kv::fileStamp(old);
-        for (const QString& path : { old, work.file("fresh.kvsd") }) {
-            SCOPED_TRACE(path.toStdString());
-            kv::SaveResult result;
-            {
-                FailingStep failing(c.step, c.error);
-                result = kv::saveLines(path, { "new" });
+        for (const bool inPlace : { false, true }) {
+            SCOPED_TRACE(inPlace ? "in place" : "swapped");
+            kvtest::WorkDir work;
+            const QString old = work.file("plan.kvsd");
+            ASSERT_TRUE(kvtest::writeBytes(old, "old\r\n"));
+            ASSERT_EQ(::chmod(QFile::encodeName(old).constData(), 0640), 0);
+            // A second link: a rename would break it, so the file is saved in place.
+            if (inPlace) {
+                ASSERT_EQ(
+                    ::link(QFile::encodeName(old).constData(), QFile::encodeName(work.file("link.kvsd")).constData()),
+                    0);
             }
-            EXPECT_FALSE(result.ok);
-            EXPECT_EQ(result.message,
-                QStringLiteral("ファイルに保存できませんでした（") + QString::fromUtf8(c.reason)
-                    + QStringLiteral("）\r\n") + QFileInfo(path).fileName());
-            EXPECT_EQ(kv::fileStamp(old), before);
-            EXPECT_EQ(kvtest::readBytes(old), QByteArray("old\r\n"));
-            EXPECT_EQ(modeOf(old), mode_t(0640));
-            EXPECT_EQ(entries(work.path()), QStringList { "plan.kvsd" });
+            const QStringList clean = entries(work.path());
+            const kv::FileStamp before = kv::fileStamp(old);
+            for (const QString& path : { old, work.file("fresh.kvsd") }) {
+                SCOPED_TRACE(path.toStdString());
+                // Only a file saved in place has a backup, and only a new name
+                // needs the folder synced.
+                const bool savedInPlace = inPlace && path == old;
+                if ((c.step == kv::SaveStep::Backup && !savedInPlace)
+                    || (c.step == kv::SaveStep::FolderSync && savedInPlace))
+                    continue;
+                kv::SaveResult result;
+                {
+                    FailingStep failing(c.step, c.error);
+                    result = kv::saveLines(path, { "new" });
+                }
+                EXPECT_FALSE(result.ok);
+                EXPECT_EQ(result.message,
+                    QStringLiteral("ファイルに保存できませんでした（") + QString::fromUtf8(c.reason)
+                        + QStringLiteral("）\r\n") + QFileInfo(path).fileName());
+                // The old file, its content and its modification time (a file
+                // put back has a new change time).
+                const kv::FileStamp after = kv::fileStamp(old);
+                EXPECT_EQ(std::tie(after.device, after.inode, after.size, after.modifiedNs),
+                    std::tie(before.device, before.inode, before.size, before.modifiedNs));
+                EXPECT_EQ(kvtest::readBytes(old), QByteArray("old\r\n"));
+                EXPECT_EQ(modeOf(old), mode_t(0640));
+                EXPECT_EQ(entries(work.path()), clean);
+            }
+            // Nothing of the failure stays with the next save.
+            ASSERT_TRUE(kv::saveLines(old, { "new" }).ok);
+            EXPECT_EQ(kvtest::readBytes(old), QByteArray("new\r\n"));
+            EXPECT_EQ(entries(work.path()), clean);
+            if (inPlace) {
+                EXPECT_EQ(kvtest::readBytes(work.file("link.kvsd")), QByteArray("new\r\n"));
+            }
         }
-        // Nothing of the failure stays with the next save.
-        ASSERT_TRUE(kv::saveLines(old, { "new" }).ok);
-        EXPECT_EQ(kvtest::readBytes(old), QByteArray("new\r\n"));
     }
 }
 
@@ -479,6 +558,319 @@ TEST(SafeSave, WhatAKilledSaveLeftIsRemovedByTheNextSaveOfThatFileOnly)
     // The other file's save takes its own.
     ASSERT_TRUE(kv::saveLines(other, { "new" }).ok);
     EXPECT_EQ(entries(work.path()), clean);
+}
+
+/** The bytes of the extended attribute @p name of @p path, empty when it has none. */
+QByteArray attribute(const QString& path, const char* name)
+{
+    QByteArray value(4096, '\0');
+    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), name, value.data(), size_t(value.size()));
+    return n < 0 ? QByteArray() : value.left(n);
+}
+
+/** An access list in the kernel's form: (tag, permissions, id) entries. */
+QByteArray aclBytes(std::initializer_list<std::array<quint32, 3>> items)
+{
+    QByteArray bytes;
+    const auto put = [&bytes](quint32 value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.append(char((value >> (8 * i)) & 0xff));
+    };
+    put(2, 4);
+    for (const auto& [tag, perm, id] : items) {
+        put(tag, 2);
+        put(perm, 2);
+        put(id, 4);
+    }
+    return bytes;
+}
+constexpr quint32 kAclUserObj = 0x01, kAclUser = 0x02, kAclGroupObj = 0x04, kAclMask = 0x10, kAclOther = 0x20;
+constexpr quint32 kNoId = 0xffffffff;
+
+TEST(SafeSave, ATeamFoldersFilesAreSavedInPlaceKeepingAllTheyAre)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of other users and a user without root need root to be made; run as root";
+    // A team folder (setgid, the team's group) with a colleague's document
+    // the team may write, one with a second link and an access list, and
+    // one only its owner may write. The saver is a member of the team.
+    constexpr gid_t kTeam = 4330;
+    kvtest::WorkDir work;
+    ASSERT_EQ(::chmod(QFile::encodeName(work.path()).constData(), 0755), 0);
+    const QByteArray folder = QFile::encodeName(work.file("team"));
+    ASSERT_EQ(::mkdir(folder.constData(), 0775), 0);
+    ASSERT_EQ(::chown(folder.constData(), 0, kTeam), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 02775), 0);
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool linked;
+        bool withAcl;
+        const char* reason; ///< nullptr: saved in place
+    };
+    const Case cases[] = {
+        { "colleague's, team may write", 0664, false, false, nullptr },
+        { "colleague's, linked, with an access list", 0664, true, true, nullptr },
+        { "colleague's, only the owner writes", 0644, false, false, "書き込みが禁止されています" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = work.file("team/plan.kvsd");
+        const QString link = work.file("team/link.kvsd");
+        ASSERT_TRUE(kvtest::writeBytes(path, "old content\r\n"));
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kOwner, kTeam), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
+        if (c.linked) {
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+        }
+        if (c.withAcl) {
+            const QByteArray acl = aclBytes({ { kAclUserObj, 6, kNoId }, { kAclUser, 4, 4399 },
+                { kAclGroupObj, 6, kNoId }, { kAclMask, 6, kNoId }, { kAclOther, 4, kNoId } });
+            if (::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", acl.constData(),
+                    size_t(acl.size()), 0)
+                != 0)
+                GTEST_SKIP() << "the file system keeps no access lists";
+        }
+        const QStringList clean = entries(work.file("team"));
+        const struct stat before = statOf(path);
+        const QByteArray aclBefore = attribute(path, "system.posix_acl_access");
+        const kv::SaveResult result = saveAs(kSaver, kSaver, { kTeam }, path, { "new" });
+        const struct stat after = statOf(path);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, kOwner);
+        EXPECT_EQ(after.st_gid, kTeam);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(attribute(path, "system.posix_acl_access"), aclBefore);
+        EXPECT_EQ(entries(work.file("team")), clean);
+        if (c.reason) {
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(result.message,
+                QStringLiteral("ファイルに保存できませんでした（") + QString::fromUtf8(c.reason)
+                    + QStringLiteral("）\r\nplan.kvsd"));
+            EXPECT_EQ(kvtest::readBytes(path), QByteArray("old content\r\n"));
+        } else {
+            EXPECT_TRUE(result.ok) << result.message.toStdString();
+            EXPECT_EQ(kvtest::readBytes(path), QByteArray("new\r\n"));
+            if (c.linked) {
+                EXPECT_EQ(kvtest::readBytes(link), QByteArray("new\r\n"));
+            }
+        }
+        QFile::remove(path);
+        QFile::remove(link);
+    }
+}
+
+TEST(SafeSave, OnlyTheFileThatWasCheckedIsReplaced)
+{
+    // Something else takes the name while the save writes: a folder, or a
+    // link another planted where a new file was to be. Nothing of it is
+    // swapped out, the save is refused.
+    struct Case {
+        const char* name;
+        bool existed;
+        std::function<void(const QString& path, const QString& planted)> take;
+    };
+    const Case cases[] = {
+        { "a folder in place of the file", true,
+            [](const QString& path, const QString&) {
+                ASSERT_TRUE(QFile::remove(path));
+                ASSERT_TRUE(QDir().mkdir(path));
+            } },
+        { "another file in place of the file", true,
+            [](const QString& path, const QString&) {
+                ASSERT_TRUE(QFile::remove(path));
+                ASSERT_TRUE(kvtest::writeBytes(path, "another's\r\n"));
+            } },
+        { "a link where a new file was to be", false,
+            [](const QString& path, const QString& planted) { ASSERT_TRUE(QFile::link(planted, path)); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::WorkDir work;
+        const QString path = work.file("plan.kvsd");
+        const QString planted = work.file("planted.kvsd");
+        ASSERT_TRUE(kvtest::writeBytes(planted, "someone's\r\n"));
+        ASSERT_EQ(::chmod(QFile::encodeName(planted).constData(), 0666), 0);
+        if (c.existed) {
+            ASSERT_TRUE(kvtest::writeBytes(path, "old\r\n"));
+        }
+        kv::PendingFile file(path);
+        ASSERT_TRUE(file.write("new\r\n"));
+        c.take(path, planted);
+        QStringList taken = entries(work.path());
+        taken.removeOne(QFileInfo(file.temporaryPath()).fileName());
+        EXPECT_FALSE(file.commit());
+        EXPECT_EQ(file.message(),
+            QStringLiteral("ファイルに保存できませんでした（保存中にファイルが置き換えられました）\r\nplan.kvsd"));
+        EXPECT_EQ(entries(work.path()), taken);
+        EXPECT_EQ(kvtest::readBytes(planted), QByteArray("someone's\r\n"));
+        EXPECT_EQ(modeOf(planted), mode_t(0666));
+    }
+}
+
+TEST(SafeSave, ALinkAnotherUserPlantedInASharedStickyFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link of another user can only be made by root; run as root";
+    // Root saves in a folder everybody may write (sticky, as /tmp); another
+    // user planted a link at the name, to a file of theirs.
+    kvtest::WorkDir work;
+    const QByteArray shared = QFile::encodeName(work.file("shared"));
+    ASSERT_EQ(::mkdir(shared.constData(), 0777), 0);
+    ASSERT_EQ(::chmod(shared.constData(), 01777), 0);
+    const QString theirs = work.file("theirs.kvsd");
+    ASSERT_TRUE(kvtest::writeBytes(theirs, "theirs\r\n"));
+    ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), kOwner, kOwner), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), 0666), 0);
+    const QString path = work.file("shared/plan.kvsd");
+    ASSERT_TRUE(QFile::link(theirs, path));
+    ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), kOwner, kOwner), 0);
+    const kv::SaveResult result = kv::saveLines(path, { "root's" });
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(
+        result.message, QStringLiteral("ファイルに保存できませんでした（書き込む権限がありません）\r\nplan.kvsd"));
+    EXPECT_EQ(kvtest::readBytes(theirs), QByteArray("theirs\r\n"));
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(entries(work.file("shared")), QStringList { "plan.kvsd" });
+    // A link of root's own there is followed.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(theirs, path));
+    EXPECT_TRUE(kv::saveLines(path, { "root's" }).ok);
+    EXPECT_EQ(kvtest::readBytes(theirs), QByteArray("root's\r\n"));
+}
+
+TEST(SafeSave, AnOldVersionThatCannotGoBackIsKeptAndNamed)
+{
+    // The folder does not take the change and the old file cannot be put
+    // back: the message says where the old version is, and no later save
+    // removes it.
+    for (const bool inPlace : { false, true }) {
+        SCOPED_TRACE(inPlace ? "in place" : "swapped");
+        kvtest::WorkDir work;
+        const QString path = work.file("plan.kvsd");
+        ASSERT_TRUE(kvtest::writeBytes(path, "old\r\n"));
+        if (inPlace) {
+            ASSERT_EQ(
+                ::link(QFile::encodeName(path).constData(), QFile::encodeName(work.file("link.kvsd")).constData()), 0);
+        }
+        const QStringList clean = entries(work.path());
+        kv::SaveResult result;
+        {
+            // The last step before the new file is final: the folder sync,
+            // or the new content in place.
+            FailingStep last(inPlace ? kv::SaveStep::Rename : kv::SaveStep::FolderSync, EIO);
+            FailingStep back(kv::SaveStep::Restore, EIO);
+            result = kv::saveLines(path, { "new" });
+        }
+        EXPECT_FALSE(result.ok);
+        const QStringList kept = added(clean, entries(work.path()));
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(result.message,
+            QStringLiteral(
+                "ファイルに保存できませんでした（ディスクの読み書きに失敗しました）\r\nplan.kvsd\r\n元のファイルは「")
+                + kept.first() + QStringLiteral("」として残してあります"));
+        EXPECT_EQ(kvtest::readBytes(work.file(kept.first())), QByteArray("old\r\n"));
+        ASSERT_TRUE(kv::saveLines(path, { "again" }).ok);
+        EXPECT_EQ(kvtest::readBytes(work.file(kept.first())), QByteArray("old\r\n"));
+    }
+}
+
+TEST(SafeSave, ANewFileTakesTheFoldersDefaultAccessList)
+{
+    kvtest::WorkDir work;
+    const QByteArray folder = QFile::encodeName(work.file("team"));
+    ASSERT_EQ(::mkdir(folder.constData(), 0775), 0);
+    const QByteArray acl = aclBytes({ { kAclUserObj, 6, kNoId }, { kAclUser, 6, 4399 }, { kAclGroupObj, 4, kNoId },
+        { kAclMask, 6, kNoId }, { kAclOther, 0, kNoId } });
+    if (::setxattr(folder.constData(), "system.posix_acl_default", acl.constData(), size_t(acl.size()), 0) != 0)
+        GTEST_SKIP() << "the file system keeps no access lists";
+    ASSERT_TRUE(kvtest::writeBytes(work.file("team/old.kvsd"), "old\r\n"));
+    ASSERT_EQ(::removexattr(QFile::encodeName(work.file("team/old.kvsd")).constData(), "system.posix_acl_access"), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(work.file("team/old.kvsd")).constData(), 0644), 0);
+    const mode_t mask = ::umask(022);
+    const bool saved = kv::saveLines(work.file("team/fresh.kvsd"), { "new" }).ok;
+    const bool resaved = kv::saveLines(work.file("team/old.kvsd"), { "new" }).ok;
+    ::umask(mask);
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(resaved);
+    // The default list, not the mask, says what a new file's group and others may.
+    EXPECT_EQ(modeOf(work.file("team/fresh.kvsd")), mode_t(0660));
+    EXPECT_EQ(attribute(work.file("team/fresh.kvsd"), "system.posix_acl_access"),
+        aclBytes({ { kAclUserObj, 6, kNoId }, { kAclUser, 6, 4399 }, { kAclGroupObj, 4, kNoId }, { kAclMask, 6, kNoId },
+            { kAclOther, 0, kNoId } }));
+    // A file that had no list gets none.
+    EXPECT_EQ(modeOf(work.file("team/old.kvsd")), mode_t(0644));
+    EXPECT_TRUE(attribute(work.file("team/old.kvsd"), "system.posix_acl_access").isEmpty());
+}
+
+/** Waits until the file system's clock has passed the change time @p changed. */
+void waitForTheClockPast(const struct timespec& changed, const QString& probe)
+{
+    for (;;) {
+        ASSERT_TRUE(kvtest::writeBytes(probe, "tick"));
+        struct stat st { };
+        ASSERT_EQ(::stat(QFile::encodeName(probe).constData(), &st), 0);
+        if (st.st_ctim.tv_sec > changed.tv_sec
+            || (st.st_ctim.tv_sec == changed.tv_sec && st.st_ctim.tv_nsec > changed.tv_nsec))
+            return;
+    }
+}
+
+TEST(KnownFile, AChangeOfTheSameSizeOrOfTheModeIsSeen)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QByteArray& path, const struct stat& before)> change;
+    };
+    const Case cases[] = {
+        { "same size, modification time put back",
+            [](const QByteArray& path, const struct stat& before) {
+                ASSERT_TRUE(kvtest::writeBytes(QFile::decodeName(path), "NEW\r\n"));
+                const struct timespec times[2] = { before.st_atim, before.st_mtim };
+                ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+            } },
+        { "mode", [](const QByteArray& path, const struct stat&) { ASSERT_EQ(::chmod(path.constData(), 0600), 0); } },
+        { "same size within the same second",
+            [](const QByteArray& path, const struct stat& before) {
+                ASSERT_TRUE(kvtest::writeBytes(QFile::decodeName(path), "NEW\r\n"));
+                struct timespec within = before.st_mtim;
+                within.tv_nsec = within.tv_nsec >= 500000000 ? within.tv_nsec - 1 : within.tv_nsec + 1;
+                const struct timespec times[2] = { before.st_atim, within };
+                ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::WorkDir work;
+        const QString path = work.file("plan.kvsd");
+        const QByteArray name = QFile::encodeName(path);
+        // Told apart only where the change falls in the second the file was
+        // read in: tried again when a second boundary came between.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            ASSERT_TRUE(kvtest::writeBytes(path, "old\r\n"));
+            ASSERT_EQ(::chmod(name.constData(), 0644), 0);
+            kv::KnownFile known;
+            known.remember(path);
+            struct stat before { };
+            ASSERT_EQ(::stat(name.constData(), &before), 0);
+            waitForTheClockPast(before.st_ctim, work.file("probe"));
+            c.change(name, before);
+            struct stat after { };
+            ASSERT_EQ(::stat(name.constData(), &after), 0);
+            EXPECT_EQ(after.st_size, before.st_size);
+            if (after.st_ctim.tv_sec != before.st_ctim.tv_sec)
+                continue;
+            EXPECT_TRUE(known.changedOnDisk(path));
+            break;
+        }
+        // The program's own save is no change.
+        kv::KnownFile known;
+        const kv::SaveResult saved = kv::saveLines(path, { "mine" });
+        ASSERT_TRUE(saved.ok);
+        known.remember(path, saved.written);
+        EXPECT_FALSE(known.changedOnDisk(path));
+    }
 }
 
 // ---- The replace question of the save dialogs ----------------------------------

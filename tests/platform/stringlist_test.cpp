@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <fcntl.h>
@@ -225,6 +226,34 @@ TEST(CodePage, BrokenBytesAndLongTexts)
     QString expected = text;
     expected.replace(QString::fromUtf8("€"), QStringLiteral("?"));
     EXPECT_EQ(kv::decodeCp932(bytes), expected);
+}
+
+TEST(CodePage, ATextDecodedInPiecesIsTheTextDecodedWhole)
+{
+    // Every way of cutting the bytes into pieces gives the same text: the
+    // readers decode a file as its bytes come.
+    const QByteArray cp932 = kv::encodeCp932(QStringLiteral("照明\\器具－～\r\nabc 光源\n"));
+    const QByteArray utf8 = "\xEF\xBB\xBF" + QStringLiteral("照明 é\r\n𝄞x").toUtf8();
+    QByteArray le("\xFF\xFE");
+    QByteArray be("\xFE\xFF");
+    for (const QChar c : QStringLiteral("照明\r\nA")) {
+        le.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+        be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+    }
+    const QByteArray broken = QByteArray("a\x81") + cp932 + "\xFF\x82";
+    for (const QByteArray& bytes : { cp932, utf8, le, be + "\x30", broken, QByteArray("\xEF\xBB"), QByteArray() }) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        const QString whole = kv::decodeText(bytes);
+        for (qsizetype size = 1; size <= 5; ++size) {
+            SCOPED_TRACE(size);
+            kv::TextDecoder decoder;
+            QString text;
+            for (qsizetype at = 0; at < bytes.size(); at += size)
+                decoder.feed(bytes.constData() + at, std::min(size, bytes.size() - at), text);
+            decoder.finish(text);
+            EXPECT_EQ(text, whole);
+        }
+    }
 }
 
 TEST(CodePage, CharactersCp932CannotHoldAreReported)

@@ -50,6 +50,35 @@ TEST_F(DocumentCatalogueTest, SpecTableFillsOnlyTheProductsItHolds)
     EXPECT_EQ(other.name, QStringLiteral("特注"));
 }
 
+TEST_F(DocumentCatalogueTest, OnlyIesTextThatReadsCompletelyIsRegistered)
+{
+    kv::VeskDocumentCatalogue cat(data);
+    const QString numbers = kvtest::iesNumbers().join(u'\n');
+    struct Case {
+        const char* name;
+        QString text;
+        const char* refusal; ///< nullptr: registered
+    };
+    const Case cases[] = {
+        { "whole", QStringLiteral("IESNA:LM-63-2002\nTILT=NONE\n") + numbers, nullptr },
+        { "no TILT line", QStringLiteral("IESNA:LM-63-2002\n") + numbers, "「TILT=」で始まる行がありません" },
+        { "cut short", QStringLiteral("TILT=NONE\n") + numbers.left(numbers.lastIndexOf(u'\n')),
+            "数値が足りません（20 個のはずが 17 個です）" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString refusal;
+        const bool added = cat.addIesText(QString::fromLatin1(c.name), c.text, refusal);
+        EXPECT_EQ(added, c.refusal == nullptr);
+        EXPECT_EQ(refusal, c.refusal ? QString::fromUtf8(c.refusal) : QString());
+        hinbanData p;
+        p.iesName = QString::fromLatin1(c.name);
+        EXPECT_EQ(cat.setIesData(p), c.refusal == nullptr);
+    }
+    ASSERT_EQ(cat.iesEntries().size(), 1u);
+    EXPECT_EQ(cat.iesEntries()[0].first, QStringLiteral("whole"));
+}
+
 TEST_F(DocumentCatalogueTest, OnlyAWholeProductNumberOnAFullSpecLineCounts)
 {
     kv::VeskDocumentCatalogue cat(data);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -213,13 +215,15 @@ TEST(DocumentFile, EmptySheetWritesHeaderMarkerAndIesBlocksAndReadsBackEmpty)
     SheetDocument doc;
     doc.kenmei = QStringLiteral("空");
     FakeCatalogue cat;
-    cat.registry.emplace_back(QStringLiteral("lamp a"),
-        QStringList { QStringLiteral("IESNA91"), QStringLiteral("TILT=NONE"), QStringLiteral("1 2 3") });
+    const QStringList lampA
+        = QStringList { QStringLiteral("IESNA91"), QStringLiteral("TILT=NONE") } + kvtest::iesNumbers();
+    cat.registry.emplace_back(QStringLiteral("lamp a"), lampA);
     cat.registry.emplace_back(QStringLiteral("not ies"), QStringList { QStringLiteral("hello") });
     ASSERT_TRUE(kv::saveSheetFile(dir.file(QStringLiteral("e.kvsd")), doc, cat).ok);
-    const QByteArray expected = crlf({ QStringLiteral("VESK kalvistaFile Ver 3.0"), QStringLiteral("空"), QString(),
-        QString(), QStringLiteral("---END LIST---"), QStringLiteral("---IES---"), QStringLiteral("lamp a"),
-        QStringLiteral("IESNA91"), QStringLiteral("TILT=NONE"), QStringLiteral("1 2 3") });
+    const QByteArray expected
+        = crlf(QStringList { QStringLiteral("VESK kalvistaFile Ver 3.0"), QStringLiteral("空"), QString(), QString(),
+                   QStringLiteral("---END LIST---"), QStringLiteral("---IES---"), QStringLiteral("lamp a") }
+            + lampA);
     EXPECT_EQ(kvtest::readBytes(dir.file(QStringLiteral("e.kvsd"))), expected);
 
     FakeCatalogue other;
@@ -228,7 +232,7 @@ TEST(DocumentFile, EmptySheetWritesHeaderMarkerAndIesBlocksAndReadsBackEmpty)
     EXPECT_EQ(loaded.document.rowCount(), 201);
     EXPECT_EQ(kv::countUsedRows(loaded.document), 0);
     ASSERT_EQ(other.registry.size(), 1u);
-    EXPECT_EQ(other.registry[0].second.size(), 3);
+    EXPECT_EQ(other.registry[0].second, lampA);
 }
 
 TEST(DocumentFile, WriterKeepsTheLineFormatWhateverTheTexts)
@@ -338,7 +342,8 @@ TEST(DocumentFile, MarkedProductNumberWithAQuoteBehindTheMarkKeepsTheLine)
 
 TEST(DocumentFile, IesNameWithACommaFindsItsBlockAgain)
 {
-    const QStringList ies { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("TILT=NONE") };
+    const QStringList ies
+        = QStringList { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("TILT=NONE") } + kvtest::iesNumbers();
     FakeCatalogue cat;
     cat.registry.emplace_back(QStringLiteral("\"DL,2.ies"), ies);
     SheetDocument doc;
@@ -370,7 +375,8 @@ TEST(DocumentFile, IesNamesThatReadBackAlikeStayApart)
     // "lampé" and "lampè" both come out as "lamp?" in CP932; so do "a,b" and "a_b" once made safe.
     const auto iesText = [](const char* lumcat) {
         return QStringList { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("[LUMCAT]") + QLatin1String(lumcat),
-            QStringLiteral("TILT=NONE") };
+            QStringLiteral("TILT=NONE") }
+        + kvtest::iesNumbers();
     };
     const QStringList names { QStringLiteral("lampé"), QStringLiteral("lampè"), QStringLiteral("a,b"),
         QStringLiteral("a_b"), QStringLiteral("plain") };
@@ -663,29 +669,35 @@ TEST(DocumentFile, ProjectNamedLikeTheEndMarkerDoesNotCutTheDocument)
 
 TEST(DocumentFile, IesBlocks)
 {
+    // Only a block that reads completely is registered.
     const QString tilt = QStringLiteral("TILT=NONE");
+    const QStringList one = QStringList { tilt } + kvtest::iesNumbers();
+    QStringList two = one;
+    two.last() = QStringLiteral("100 50 1");
     struct Case {
         const char* what;
         QStringList tail;
         std::vector<std::pair<QString, QStringList>> registered;
     };
+    const QString marker = QStringLiteral("---IES---");
     const Case cases[] = {
         { "duplicate names: the first wins",
-            { QStringLiteral("---IES---"), QStringLiteral("a"), tilt, QStringLiteral("1"), QStringLiteral("---IES---"),
-                QStringLiteral("a"), tilt, QStringLiteral("2") },
-            { { QStringLiteral("a"), { tilt, QStringLiteral("1") } } } },
-        { "text before the first block has an empty name",
-            { tilt, QStringLiteral("0"), QStringLiteral("---IES---"), QStringLiteral("b"), tilt },
-            { { QString(), { tilt, QStringLiteral("0") } }, { QStringLiteral("b"), { tilt } } } },
-        { "a marker as the last line",
-            { QStringLiteral("---IES---"), QStringLiteral("c"), tilt, QStringLiteral("---IES---") },
-            { { QStringLiteral("c"), { tilt } } } },
-        { "a name as the last line", { QStringLiteral("---IES---"), QStringLiteral("d") }, {} },
-        { "a block without text",
-            { QStringLiteral("---IES---"), QStringLiteral("e"), QStringLiteral("---IES---"), QStringLiteral("f"),
-                tilt },
-            { { QStringLiteral("f"), { tilt } } } },
-        { "text that is not IES text", { QStringLiteral("---IES---"), QStringLiteral("g"), QStringLiteral("x") }, {} },
+            QStringList { marker, QStringLiteral("a") } + one + QStringList { marker, QStringLiteral("a") } + two,
+            { { QStringLiteral("a"), one } } },
+        { "text before the first block has an empty name", one + QStringList { marker, QStringLiteral("b") } + two,
+            { { QString(), one }, { QStringLiteral("b"), two } } },
+        { "a marker as the last line", QStringList { marker, QStringLiteral("c") } + one + QStringList { marker },
+            { { QStringLiteral("c"), one } } },
+        { "a name as the last line", { marker, QStringLiteral("d") }, {} },
+        { "a block without text", QStringList { marker, QStringLiteral("e"), marker, QStringLiteral("f") } + one,
+            { { QStringLiteral("f"), one } } },
+        { "text that is not IES text", { marker, QStringLiteral("g"), QStringLiteral("x") }, {} },
+        { "a TILT line without numbers", { marker, QStringLiteral("h"), tilt }, {} },
+        { "a block cut short", QStringList { marker, QStringLiteral("i") } + one.mid(0, 4), {} },
+        { "a block longer than an IES file",
+            QStringList { marker, QStringLiteral("j"), QStringLiteral("[MORE]") + QString(kv::kIesReadLimit, u'x') }
+                + one,
+            {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -697,6 +709,57 @@ TEST(DocumentFile, IesBlocks)
     }
 }
 
+TEST(DocumentFile, ADocumentCutInsideItsLastIesBlockSaysSoAndItsRowsHaveNoDistribution)
+{
+    // The golden document ends with the block of "office ies", which a row
+    // names. Cut short, the block is reported with why and not registered,
+    // and the row is a product without photometry.
+    const QByteArray whole = kvtest::readBytes(kvtest::testFile(QStringLiteral("sheet/golden/document_all_rows.kvsd")));
+    ASSERT_TRUE(whole.endsWith("\r\n0\r\n300 200 50\r\n"));
+    const QString block = QStringLiteral("office ies");
+    struct Case {
+        int cut; ///< bytes left off the end
+        const char* reason; ///< nullptr: the whole block reads
+    };
+    const Case cases[] = {
+        { 0, nullptr },
+        { 2, "最後の行が途中で切れています" }, // the last line end
+        { 3, "最後の行が途中で切れています" }, // inside the last number
+        { 12, "数値が足りません（20 個のはずが 17 個です）" }, // the whole last line
+        { 30, "最後の行が途中で切れています" },
+    };
+    kvtest::WorkDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cut);
+        const QString path = dir.file(QStringLiteral("cut%1.kvsd").arg(c.cut));
+        ASSERT_TRUE(kvtest::writeBytes(path, whole.left(whole.size() - c.cut)));
+        FakeCatalogue cat = FakeCatalogue::standard();
+        Recorder rec;
+        const kv::OpenResult opened = kv::openSheetFile(path, cat, rec.sink());
+        ASSERT_TRUE(opened.ok) << rec.messages.join(u'|').toStdString();
+        const auto named = std::find_if(opened.document.rows.begin(), opened.document.rows.end(),
+            [&](const luxData& r) { return r.getHinban()->iesName == block; });
+        ASSERT_NE(named, opened.document.rows.end());
+        const hinbanData& row = *named->getHinban();
+        const bool registered = std::any_of(
+            cat.registry.begin(), cat.registry.end(), [&](const auto& entry) { return entry.first == block; });
+        if (!c.reason) {
+            EXPECT_TRUE(registered);
+            EXPECT_FALSE(row.iesLines.isEmpty());
+            EXPECT_FALSE(rec.messages.join(u'|').contains(QStringLiteral("ies読みこみエラー")))
+                << rec.messages.join(u'|').toStdString();
+            continue;
+        }
+        EXPECT_FALSE(registered);
+        EXPECT_TRUE(row.iesLines.isEmpty());
+        ASSERT_FALSE(rec.messages.isEmpty());
+        EXPECT_EQ(rec.messages.first(),
+            block + QStringLiteral(" ies読みこみエラー（") + QString::fromUtf8(c.reason) + QStringLiteral("）"));
+        EXPECT_TRUE(rec.messages.contains(block + QStringLiteral(" ies読みこみエラー")))
+            << rec.messages.join(u'|').toStdString();
+    }
+}
+
 TEST(DocumentFile, RegisteredIesNameKeepsItsTextAndUnknownNamesAreReported)
 {
     FakeCatalogue cat;
@@ -704,15 +767,14 @@ TEST(DocumentFile, RegisteredIesNameKeepsItsTextAndUnknownNamesAreReported)
     cat.registry.emplace_back(QStringLiteral("lamp"), earlier);
     Recorder rec;
     kv::LoadResult loaded = readLines(
-        {
+        QStringList {
             QStringLiteral("1,P1,,,lamp,20,0,2,300,,1,1,A,L,1000,1,1,100,,n,-1,-1,1"),
             QStringLiteral("1,P2,,,missing,20,0,2,300,,1,1,B,L,1000,1,1,100,,n,-1,-1,1"),
             QStringLiteral("---END LIST---"),
             QStringLiteral("---IES---"),
             QStringLiteral("lamp"),
             QStringLiteral("TILT=NONE"),
-            QStringLiteral("file"),
-        },
+        } + kvtest::iesNumbers(),
         cat, &rec);
     ASSERT_TRUE(loaded.ok);
     EXPECT_EQ(loaded.document.rows[1].getHinban()->iesLines, earlier);
@@ -867,11 +929,12 @@ TEST(DocumentFile, FailedSaveKeepsTheOldFile)
 /** IES text of about @p bytes: the header, the tilt line and long lines of @p digit. */
 QStringList iesTextOf(qint64 bytes, QChar digit)
 {
-    QStringList text { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("TILT=NONE") };
+    // Keyword lines make up the size; the numbers read completely.
+    QStringList text { QStringLiteral("IESNA:LM-63-2002") };
     constexpr qsizetype kLine = 64 * 1024;
     for (qint64 done = 0; done < bytes; done += kLine + 2)
-        text << QString(kLine, digit);
-    return text;
+        text << QStringLiteral("[MORE]") + QString(kLine, digit);
+    return text + QStringList { QStringLiteral("TILT=NONE") } + kvtest::iesNumbers();
 }
 
 TEST(DocumentFile, ADocumentOrListBeyondTheSizeLimitIsRefusedAndTheOldFileStays)
@@ -1053,7 +1116,11 @@ TEST(DocumentRows, RowsPastTheGridsLastAreRefusedBeforeAnythingIsRegistered)
             kv::kMaxSheetRows + 1 },
         { "one empty line more", "b.kvsd", documentHead + QStringList(kv::kMaxSheetRows + 1, QString()) + iesBlock, 0 },
         { "empty lines without an end", "c.kvsd", documentHead + QStringList(15'000, QString()), 0 },
-        { "rooms with their luminaires", "d.kvsd", documentHead + repeated({ room, kigu }, 6'000) + iesBlock, 6'001 },
+        // One grid row per row line, a type-11 line too, up to the most a sheet has.
+        { "rooms with their luminaires", "d.kvsd", documentHead + repeated({ room, kigu }, 6'000) + iesBlock,
+            kv::kMaxGridRows },
+        { "150 rooms with their luminaires", "g.kvsd", documentHead + repeated({ room, kigu }, 150) + iesBlock, 301 },
+        { "a few rows", "h.kvsd", documentHead + repeated({ room, kigu }, 5) + iesBlock, kv::kDefaultGridRows },
         { "old sheet to the last row", "e.csv", oldHead + QStringList(kv::kMaxSheetRows - 1, QStringLiteral("-1")),
             kv::kMaxSheetRows + 1 },
         { "old sheet one row more", "f.csv", oldHead + QStringList(kv::kMaxSheetRows, QStringLiteral("-1")), 0 },

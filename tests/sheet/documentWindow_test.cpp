@@ -701,6 +701,39 @@ TEST_F(DocumentWindowTest, DroppedDocumentInAFolderDeeperThan260CharactersOpens)
     EXPECT_EQ(window.kenmei(), QStringLiteral("テスト物件 A棟"));
 }
 
+TEST_F(DocumentWindowTest, TheLargestSheetTheWindowsAllowSavesAndOpensAgainTheSame)
+{
+    // Rooms pasted down to the last row a document holds; a paste past it
+    // is refused. What is saved opens again with the same rows and saves
+    // the same bytes.
+    typeRoom();
+    window.copyRows(1, 1);
+    window.pasteRows(kv::kMaxSheetRows);
+    window.pasteRows(kv::kMaxSheetRows + 1);
+    EXPECT_EQ(
+        dialogs.messages, QStringList { QStringLiteral("行が多すぎるため貼り付けできません（9,999行までです）") });
+    ASSERT_EQ(window.sheet()->gridRowCount(), kv::kMaxGridRows);
+    dialogs.messages.clear();
+    dialogs.paths = { dir.file(QStringLiteral("largest")) };
+    window.SaveAs1Click();
+    const QString saved = dir.file(QStringLiteral("largest.kvsd"));
+    ASSERT_EQ(window.documentPath(), saved);
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+
+    dialogs.answers = { kv::mrNo };
+    window.New1Click();
+    dialogs.paths = { saved };
+    window.openWithDialog();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    ASSERT_EQ(window.documentPath(), saved);
+    EXPECT_EQ(window.sheet()->gridRowCount(), kv::kMaxGridRows);
+    EXPECT_EQ(window.sheet()->cell(SheetColumns::ColRoomName, kv::kMaxSheetRows), QStringLiteral("今の部屋"));
+    EXPECT_EQ(window.sheet()->cell(SheetColumns::ColRoomName, 1), QStringLiteral("今の部屋"));
+    dialogs.paths = { dir.file(QStringLiteral("again")) };
+    window.SaveAs1Click();
+    EXPECT_EQ(kvtest::readBytes(dir.file(QStringLiteral("again.kvsd"))), kvtest::readBytes(saved));
+}
+
 TEST_F(DocumentWindowTest, NewDocumentCarriesNoIesTextOfTheOldOne)
 {
     dialogs.paths = { goldenCopy() };
@@ -751,6 +784,43 @@ protected:
         window.openWithDialog();
     }
 };
+
+TEST_F(DocumentWithCatalogue, AnOldSheetsLuminaireShowsAndSavesWhatTheSelectionWindowGivesIt)
+{
+    // KVD1010 with lamp LP01 and distribution DLN10 is in the sample
+    // catalogue: registered from the selection window it has the lamp
+    // "LED電球 昼白色" and 7.4 W.
+    const QStringList lines {
+        QStringLiteral("旧データ VESK-Lightig kalvista"),
+        QStringLiteral("旧物件"),
+        QStringLiteral("旧担当"),
+        QStringLiteral("2009/04/01"),
+        QStringLiteral("見出し1"),
+        QStringLiteral("見出し2"),
+        QStringLiteral("1,1F,事務室,,,,,,10,8,80,2.7,0.8,,,,2,50,30,10,,,,,,,,,-1,,,,"),
+        QStringLiteral("2,,,A,KVD1010,,,500,,,,,,0.3,1.6,,,,,,,,,,,6,,,1,,LP01,DLN10,11000"),
+    };
+    const QString path = dir.file(QStringLiteral("old.csv"));
+    ASSERT_TRUE(kvtest::writeBytes(path, kv::encodeCp932(kv::joinLinesCrLf(lines))));
+    dialogs.paths = { path };
+    window.openWithDialog();
+    const hinbanData& p = *window.sheet()->record(2)->getHinban();
+    ASSERT_GE(p.dbIndex, 0);
+    EXPECT_EQ(p.lampName, QStringLiteral("LED電球 昼白色"));
+    EXPECT_EQ(p.inputWatts, 7.4);
+    EXPECT_EQ(window.sheet()->cell(SheetColumns::ColLamp, 2), QStringLiteral("LED電球 昼白色x1"));
+
+    const QString saved = dir.file(QStringLiteral("old.kvsd"));
+    ASSERT_TRUE(window.documentIo()->saveSheetFile(window, saved));
+    QStringList written;
+    ASSERT_TRUE(kv::loadLines(saved, written));
+    ASSERT_GE(written.size(), 6);
+    const QStringList fields = kv::splitRecordFields(written[5]);
+    ASSERT_GE(fields.size(), 17) << written[5].toStdString();
+    EXPECT_EQ(fields[1], QStringLiteral("KVD1010"));
+    EXPECT_EQ(fields[5], QStringLiteral("7.4"));
+    EXPECT_EQ(fields[13], QStringLiteral("LED電球 昼白色"));
+}
 
 TEST_F(DocumentWithCatalogue, OpeningChecksTheProductsAgainstTheSampleCatalogue)
 {

@@ -165,6 +165,36 @@ TEST(ListFile, AListCutShortOpensWhatItHoldsAndSaysItEndedEarly)
     }
 }
 
+TEST(ListFile, AListCutInsideItsLastIesBlockSaysSoAndRegistersNothingOfIt)
+{
+    kvtest::WorkDir dir;
+    FakeCatalogue cat = FakeCatalogue::standard();
+    ASSERT_TRUE(cat.addIesData(QStringLiteral("my.ies"), iesText()));
+    std::vector<hinbanData> written { downlight(), iesProduct() };
+    const QString path = dir.file(QStringLiteral("list.kvls"));
+    ASSERT_TRUE(kv::saveListFile(path, written, cat).ok);
+    const QByteArray whole = kvtest::readBytes(path);
+    for (const int cut : { 0, 2, 3 }) {
+        SCOPED_TRACE(cut);
+        ASSERT_TRUE(kvtest::writeBytes(path, whole.left(whole.size() - cut)));
+        FakeCatalogue fresh = FakeCatalogue::standard();
+        QStringList messages;
+        const kv::ListLoadResult r = kv::loadListFile(path, fresh, [&](const QString& m) { messages << m; });
+        ASSERT_TRUE(r.ok) << messages.join(u'|').toStdString();
+        ASSERT_EQ(r.entries.size(), 2u);
+        if (cut == 0) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+            EXPECT_EQ(fresh.registry.size(), 1u);
+            continue;
+        }
+        EXPECT_TRUE(fresh.registry.empty());
+        EXPECT_TRUE(r.entries[1].iesLines.isEmpty());
+        EXPECT_EQ(messages,
+            (QStringList { QStringLiteral("my.ies ies読みこみエラー（最後の行が途中で切れています）"),
+                QStringLiteral("my.ies ies読みこみエラー") }));
+    }
+}
+
 struct Refused {
     const char* name;
     const char* file;

@@ -47,6 +47,28 @@ TEST_F(RegistrationTest, RoomLoopStartsEachRoomFromTheOneBefore)
     EXPECT_EQ(sheet.cell(C::ColArea, 2), "96");
 }
 
+TEST_F(RegistrationTest, TheRoomLoopStopsAtTheLastRowADocumentHolds)
+{
+    // A room in the last row: going on to the row below it is refused with
+    // a message, and the sheet keeps its rows.
+    sheet.setGridRowCount(kv::kMaxGridRows);
+    sheet.syncRowList();
+    sheet.numberRows();
+    w.selectCell(C::ColHinban, kv::kMaxSheetRows);
+    ModalAnswerer answer;
+    answer.push(enterRoom(QStringLiteral("最後の部屋")));
+    answer.push(dismiss);
+    answer.push(dismiss); // a room dialog for a row past the last, should one open
+    dialogs.answers = { kv::mrYes };
+    button("部屋の登録")->click();
+    EXPECT_EQ(answer.answered(), 2);
+    EXPECT_EQ(dialogs.messages,
+        (QStringList { QStringLiteral("続けて部屋登録しますか？"),
+            QStringLiteral("行が多すぎるため登録できません（9,999行までです）") }));
+    EXPECT_EQ(sheet.record(kv::kMaxSheetRows)->getRoom()->roomName, "最後の部屋");
+    EXPECT_EQ(sheet.gridRowCount(), kv::kMaxGridRows);
+}
+
 TEST_F(RegistrationTest, RoomThatHeldARoomOffersNoMore)
 {
     sheet.record(3)->setRoom(sheetRoom(QStringLiteral("旧")));

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 
+#include <functional>
+
 namespace {
 
 using namespace kvtest;
@@ -187,6 +189,54 @@ TEST_F(RowClipboardTest, InsertRowsAndCopiedRows)
     EXPECT_EQ(number(1), "P1");
     EXPECT_EQ(number(2), "P2");
     EXPECT_EQ(number(4), "P1");
+}
+
+TEST_F(RowClipboardTest, TheSheetNeverGrowsPastTheRowsADocumentHolds)
+{
+    // A luminaire in the last row a document holds: every insert or paste
+    // that would push a row past it is refused with a message before
+    // anything changes.
+    fillRows(3);
+    w.copyRows(2, 3);
+    w.pasteRows(kv::kMaxSheetRows - 1);
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    ASSERT_EQ(sheet.gridRowCount(), kv::kMaxGridRows);
+    ASSERT_EQ(number(kv::kMaxSheetRows), "P3");
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QString message;
+    };
+    const QString insertRefused = QStringLiteral("行が多すぎるため挿入できません（9,999行までです）");
+    const QString pasteRefused = QStringLiteral("行が多すぎるため貼り付けできません（9,999行までです）");
+    const Case cases[] = {
+        { "one row inserted above",
+            [&] {
+                w.selectCell(C::ColHinban, 5);
+                w.menuAction(QStringLiteral("1行挿入（選択行上側）"))->trigger();
+            },
+            insertRefused },
+        { "copied rows inserted", [&] { w.insertCopiedRows(5); }, insertRefused },
+        { "rows pasted past the last row", [&] { w.pasteRows(kv::kMaxSheetRows); }, pasteRefused },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.messages.clear();
+        c.act();
+        EXPECT_EQ(dialogs.messages, QStringList { c.message });
+        EXPECT_EQ(sheet.gridRowCount(), kv::kMaxGridRows);
+        EXPECT_EQ(number(kv::kMaxSheetRows), "P3");
+        EXPECT_EQ(number(5), "");
+        EXPECT_EQ(number(2), "P2");
+    }
+    // Once the last row is free, a row goes in and the empty row at the end goes.
+    dialogs.messages.clear();
+    w.deleteRows(kv::kMaxSheetRows, kv::kMaxSheetRows);
+    w.insertRows(2, 1);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_EQ(sheet.gridRowCount(), kv::kMaxGridRows);
+    EXPECT_EQ(number(3), "P2");
+    EXPECT_EQ(number(kv::kMaxSheetRows), "P2");
 }
 
 TEST_F(RowClipboardTest, CutMovesTheRows)

@@ -2,6 +2,8 @@
 // The product and the room the sheet tests fill their rows with.
 #pragma once
 
+#include <QStringList>
+
 #include "core/hinbanData.h"
 #include "core/roomData.h"
 
@@ -51,6 +53,16 @@ inline roomData office(double x = 10, double y = 10, double z = 3, double h1 = 0
     r.floor = QStringLiteral("1F");
     r.roomName = QStringLiteral("事務室");
     return r;
+}
+
+/**
+ * The numbers of the smallest IES text that reads completely (after its
+ * TILT line): one lamp, three vertical angles in one C plane.
+ */
+inline QStringList iesNumbers()
+{
+    return { QStringLiteral("1 1000 1 3 1 1 1 0.1 0.1 0"), QStringLiteral("1 1 0"), QStringLiteral("0 45 90"),
+        QStringLiteral("0"), QStringLiteral("100 50 0") };
 }
 
 } // namespace kvtest

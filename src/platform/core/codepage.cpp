@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <optional>
@@ -219,6 +220,81 @@ qsizetype lineEndIndex(QStringView text, qsizetype from)
         if (p[i] == u'\n' || p[i] == u'\r')
             return i;
     return n;
+}
+
+void TextDecoder::feed(const char* bytes, qsizetype size, QString& text)
+{
+    pending_.append(bytes, size);
+    decode(text, false);
+}
+
+void TextDecoder::finish(QString& text)
+{
+    decode(text, true);
+}
+
+void TextDecoder::decode(QString& text, bool last)
+{
+    if (kind_ == Kind::Unknown) {
+        // The byte-order mark decides; until three bytes came it may be any.
+        if (pending_.size() < 3 && !last)
+            return;
+        if (pending_.startsWith("\xEF\xBB\xBF")) {
+            kind_ = Kind::Utf8;
+            pending_.remove(0, 3);
+        } else if (pending_.startsWith("\xFF\xFE") || pending_.startsWith("\xFE\xFF")) {
+            kind_ = pending_.startsWith("\xFF\xFE") ? Kind::Utf16Le : Kind::Utf16Be;
+            pending_.remove(0, 2);
+        } else {
+            kind_ = Kind::Cp932;
+        }
+    }
+    // The part that ends where no character can be cut: for CP932 between
+    // two bytes below 0x80 (neither can be a lead byte), for UTF-8 before a
+    // byte that starts a character, for UTF-16 at an even count. A trailing
+    // odd byte of UTF-16 is dropped, as decodeText drops it.
+    qsizetype done = pending_.size();
+    const auto* b = reinterpret_cast<const unsigned char*>(pending_.constData());
+    if (!last) {
+        if (kind_ == Kind::Cp932) {
+            while (done > 1 && !(b[done - 1] < 0x80 && b[done - 2] < 0x80))
+                --done;
+            if (done <= 1)
+                return;
+        } else if (kind_ == Kind::Utf8) {
+            // Up to the first byte of the last character, which may be unfinished.
+            while (done > 0 && (b[done - 1] & 0xC0) == 0x80)
+                --done;
+            done = std::max<qsizetype>(done - 1, 0);
+        } else {
+            done -= done % 2;
+        }
+    }
+    if (done <= 0)
+        return;
+    const QByteArray part = QByteArray::fromRawData(pending_.constData(), done);
+    switch (kind_) {
+    case Kind::Utf8:
+        text += QString::fromUtf8(part);
+        break;
+    case Kind::Utf16Le:
+    case Kind::Utf16Be: {
+        const bool le = kind_ == Kind::Utf16Le;
+        const qsizetype n = part.size() / 2;
+        const qsizetype at = text.size();
+        text.resize(at + n);
+        for (qsizetype i = 0; i < n; ++i) {
+            const auto lo = static_cast<unsigned char>(part[2 * i + (le ? 0 : 1)]);
+            const auto hi = static_cast<unsigned char>(part[2 * i + (le ? 1 : 0)]);
+            text[at + i] = QChar(static_cast<char16_t>(hi << 8 | lo));
+        }
+        break;
+    }
+    default:
+        text += decodeCp932(part);
+        break;
+    }
+    pending_.remove(0, last ? pending_.size() : done);
 }
 
 QStringList splitLines(const QString& text)

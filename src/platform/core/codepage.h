@@ -21,6 +21,25 @@ QByteArray encodeCp932(const QString& text, QString* lost = nullptr);
 QString decodeText(const QByteArray& bytes);
 
 /**
+ * decodeText for a file that comes in pieces: each piece is decoded as it
+ * comes and appended, so that the bytes of the whole file are never held
+ * beside its text. The text equals decodeText of all the pieces together.
+ */
+class TextDecoder {
+public:
+    /** Decodes @p bytes (the next piece) into @p text, keeping an unfinished character for the next. */
+    void feed(const char* bytes, qsizetype size, QString& text);
+    /** Decodes what is left once the last piece came. */
+    void finish(QString& text);
+
+private:
+    enum class Kind { Unknown, Cp932, Utf8, Utf16Le, Utf16Be };
+    void decode(QString& text, bool last);
+    Kind kind_ = Kind::Unknown;
+    QByteArray pending_;
+};
+
+/**
  * Splits text into lines at CR LF, CR or LF. A final line end adds no
  * empty line; an empty text gives no lines.
  */

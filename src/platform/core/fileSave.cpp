@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -18,6 +20,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace kv {
@@ -25,13 +28,12 @@ namespace {
 
 // Reasons that are not errno values: a symbolic link whose target does not
 // exist, a target that is no regular file (a pipe, a device), a file whose
-// mode forbids writing it, another user's file, a group the replacement
-// could not take.
+// mode forbids writing it, a file that another took the place of while the
+// save ran.
 constexpr int kDanglingLink = -1;
 constexpr int kNotRegular = -2;
 constexpr int kReadOnly = -3;
-constexpr int kOtherOwner = -4;
-constexpr int kOtherGroup = -5;
+constexpr int kReplaced = -4;
 
 QString saveReason(int error)
 {
@@ -42,10 +44,8 @@ QString saveReason(int error)
         return QStringLiteral("通常のファイルではありません");
     case kReadOnly:
         return QStringLiteral("書き込みが禁止されています");
-    case kOtherOwner:
-        return QStringLiteral("ほかのユーザーのファイルです");
-    case kOtherGroup:
-        return QStringLiteral("ファイルのグループを保てません");
+    case kReplaced:
+        return QStringLiteral("保存中にファイルが置き換えられました");
     case EACCES:
     case EPERM:
         return QStringLiteral("書き込む権限がありません");
@@ -76,17 +76,30 @@ QByteArray local(const QString& path)
     return QFile::encodeName(path);
 }
 
-// A step a test made fail, and with which error.
-std::atomic<int> failingStep { -1 };
-std::atomic<int> failingError { 0 };
+// The steps a test made fail, and with which error.
+std::array<std::atomic<int>, 8> failingErrors {};
 
 int injectedError(SaveStep step)
 {
-    return failingStep.load() == int(step) ? failingError.load() : 0;
+    return failingErrors.at(size_t(step)).load();
+}
+
+// True when a link owned by @p linkOwner in the folder @p folder may be
+// followed: in a sticky folder everybody may write, only a link of the
+// folder's owner or of the user who follows it is, so that nobody can plant
+// a link where another user saves (the kernel's protected-symlinks rule).
+bool mayFollow(const QByteArray& folder, uid_t linkOwner)
+{
+    struct stat dir { };
+    if (::stat(folder.constData(), &dir) != 0)
+        return true;
+    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+    return !shared || linkOwner == ::geteuid() || linkOwner == dir.st_uid;
 }
 
 // The file a path names once symbolic links are followed; kDanglingLink in
-// @p error when a link points to nothing, ELOOP when links go round.
+// @p error when a link points to nothing, ELOOP when links go round, EACCES
+// for a link that may not be followed.
 QString resolveLinks(const QString& path, int& error)
 {
     QString current = path;
@@ -101,6 +114,12 @@ QString resolveLinks(const QString& path, int& error)
         }
         if (!S_ISLNK(st.st_mode))
             return current;
+        // A relative link is read from the folder the link is in.
+        const QString folder = QFileInfo(current).absolutePath();
+        if (!mayFollow(local(folder), st.st_uid)) {
+            error = EACCES;
+            return {};
+        }
         QByteArray target(PATH_MAX, '\0');
         const ssize_t n = ::readlink(local(current).constData(), target.data(), size_t(target.size()));
         if (n < 0 || n >= target.size()) {
@@ -109,38 +128,10 @@ QString resolveLinks(const QString& path, int& error)
         }
         target.truncate(n);
         const QString next = QFile::decodeName(target);
-        current = QDir::isAbsolutePath(next) ? next : QFileInfo(current).dir().filePath(next);
+        current = QDir::isAbsolutePath(next) ? next : QDir(folder).filePath(next);
     }
     error = ELOOP;
     return {};
-}
-
-// The process's file-creation mask, read where the system shows it: setting
-// the mask to learn it would change it for a moment under every other thread.
-mode_t creationMask()
-{
-    // The file reports no size: it is read to its end.
-    QByteArray status;
-    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        char buffer[4096];
-        ssize_t n = 0;
-        while ((n = ::read(fd, buffer, sizeof(buffer))) > 0 || (n < 0 && errno == EINTR))
-            status.append(buffer, n > 0 ? n : 0);
-        ::close(fd);
-    }
-    for (const QByteArray& line : status.split('\n')) {
-        if (line.startsWith("Umask:")) {
-            bool ok = false;
-            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-            if (ok)
-                return mode_t(mask & 0777);
-        }
-    }
-    // A system without it: the only other way there is.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
 }
 
 bool inGroup(gid_t gid)
@@ -158,34 +149,93 @@ bool inGroup(gid_t gid)
     return false;
 }
 
-// Why an existing target may not be replaced, or 0. The mode is asked as
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+
+// Why an existing target may not be written, or 0. The mode is asked as
 // well as the system, so that a file nobody may write stays so for root too.
-int replaceRefusal(const QByteArray& target, const struct stat& st)
+int writeRefusal(const QByteArray& target, const struct stat& st)
 {
     if ((st.st_mode & 0222) == 0)
         return kReadOnly;
     if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
         return errno == EROFS ? EROFS : kReadOnly;
-    // The replacement takes the old file's owner and group: only root gives
-    // a file to another user, and others only groups they belong to.
-    if (::geteuid() == 0)
-        return 0;
-    if (st.st_uid != ::geteuid())
-        return kOtherOwner;
-    if (!inGroup(st.st_gid))
-        return kOtherGroup;
     return 0;
+}
+
+// True when a new file put in the target's place keeps all the target is:
+// its owner and group (only root gives a file away, others only groups they
+// belong to), its links and its access list. Otherwise the file is written
+// in place.
+bool renameKeepsAll(const QByteArray& target, const struct stat& st)
+{
+    if (st.st_nlink != 1)
+        return false;
+    if (::getxattr(target.constData(), kAccessAcl, nullptr, 0) >= 0)
+        return false;
+    return ::geteuid() == 0 || (st.st_uid == ::geteuid() && inGroup(st.st_gid));
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && (a.st_mode & S_IFMT) == (b.st_mode & S_IFMT);
+}
+
+// When the file @p path names (not followed), or of @p fd with an empty
+// path, was created, in nanoseconds; -1 where the file system does not say.
+// A file removed and another created may take the same inode number: the
+// birth time tells them apart.
+qint64 birthOf(int fd, const char* path)
+{
+    struct statx st { };
+    const int flags = path[0] ? AT_SYMLINK_NOFOLLOW : AT_EMPTY_PATH;
+    if (::statx(fd, path, flags, STATX_BTIME, &st) != 0 || !(st.stx_mask & STATX_BTIME))
+        return -1;
+    return qint64(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec;
 }
 
 // The temporary files of one target: a short name of their own (so that a
 // target of the longest name still saves), the same for every save of that
-// target and no other's.
+// target and no other's. A file that keeps a version of the target (a
+// backup, the old file a failed save could not put back) has the longer
+// prefix, which the clean-up never takes.
 QString temporaryPrefix(const QFileInfo& target)
 {
     const QByteArray digest = QCryptographicHash::hash(local(target.fileName()), QCryptographicHash::Sha256);
     return QStringLiteral(".kvsave-") + QString::fromLatin1(digest.left(8).toHex()) + u'-';
 }
-constexpr int kTemporaryRandom = 6; // the "XXXXXX" of mkostemp
+QString keptPrefix(const QFileInfo& target)
+{
+    return temporaryPrefix(target) + QStringLiteral("old-");
+}
+constexpr int kTemporaryRandom = 6;
+
+QString randomPart()
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString part;
+    for (int i = 0; i < kTemporaryRandom; ++i)
+        part += QLatin1Char(kLetters[QRandomGenerator::system()->bounded(int(sizeof(kLetters)) - 1)]);
+    return part;
+}
+
+// Creates a new file named @p prefix and a random part, exclusively and
+// with mode 0666, so that the kernel applies the creation mask and the
+// folder's default access list. The file descriptor, or -1 with errno set.
+int createExclusive(const QString& prefix, QString& name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = prefix + randomPart();
+        const int fd = ::open(local(candidate).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            name = candidate;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
 
 void closeQuietly(int& fd)
 {
@@ -210,6 +260,38 @@ int syncFolder(const QString& folder)
     return error;
 }
 
+// Copies the whole of @p from over @p to from its start and cuts @p to to
+// that length, then syncs it; 0 or the errno value of the step that failed.
+int copyContent(int from, int to)
+{
+    std::vector<char> buffer(size_t { 1 } << 16);
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t n = ::pread(from, buffer.data(), buffer.size(), offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        ssize_t done = 0;
+        while (done < n) {
+            const ssize_t w = ::pwrite(to, buffer.data() + done, size_t(n - done), offset + done);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return w < 0 ? errno : ENOSPC;
+            done += w;
+        }
+        offset += n;
+    }
+    if (::ftruncate(to, offset) != 0)
+        return errno;
+    if (::fsync(to) != 0)
+        return errno;
+    return 0;
+}
+
 FileStamp stampOf(const struct stat& st)
 {
     FileStamp s;
@@ -218,6 +300,7 @@ FileStamp stampOf(const struct stat& st)
     s.inode = quint64(st.st_ino);
     s.size = qint64(st.st_size);
     s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return s;
 }
 
@@ -301,30 +384,49 @@ PendingFile::PendingFile(const QString& path)
     }
     // A folder, a pipe or a device is never replaced by a file, nor a file
     // the user could not write in place.
-    struct stat st { };
-    if (::stat(local(target_).constData(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) {
-            fail(S_ISDIR(st.st_mode) ? EISDIR : kNotRegular);
+    const QByteArray target = local(target_);
+    if (::lstat(target.constData(), &checked_) == 0) {
+        if (!S_ISREG(checked_.st_mode)) {
+            fail(S_ISDIR(checked_.st_mode) ? EISDIR : S_ISLNK(checked_.st_mode) ? kReplaced : kNotRegular);
             return;
         }
-        if (const int refusal = replaceRefusal(local(target_), st)) {
+        if (const int refusal = writeRefusal(target, checked_)) {
             fail(refusal);
             return;
         }
+        replacing_ = true;
+        checkedBirth_ = birthOf(AT_FDCWD, target.constData());
+        inPlace_ = !renameKeepsAll(target, checked_);
     }
     removeLeftovers();
-    const QFileInfo target(target_);
-    QByteArray name = local(target.dir().filePath(temporaryPrefix(target) + QStringLiteral("XXXXXX")));
+    const QFileInfo info(target_);
     if (const int e = injectedError(SaveStep::Create)) {
         fail(e);
         return;
     }
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    fd_ = createExclusive(info.dir().filePath(temporaryPrefix(info)), temporary_);
     if (fd_ < 0) {
         fail(errno);
         return;
     }
-    temporary_ = QFile::decodeName(name);
+    // The new file stands in for the old one from the start: same owner,
+    // group and mode (the owner first, as changing it may clear set-id bits)
+    // and no access list the old one did not have. A file written in place
+    // passes through a temporary file nobody else may read.
+    if (replacing_ && !inPlace_) {
+        ::fremovexattr(fd_, kAccessAcl);
+        struct stat mine { };
+        if (::fstat(fd_, &mine) != 0
+            || ((checked_.st_uid != mine.st_uid || checked_.st_gid != mine.st_gid)
+                && ::fchown(fd_, checked_.st_uid, checked_.st_gid) != 0)
+            || ::fchmod(fd_, checked_.st_mode & 07777) != 0) {
+            fail(errno);
+            return;
+        }
+    } else if (inPlace_ && ::fchmod(fd_, 0600) != 0) {
+        fail(errno);
+        return;
+    }
     // The lock says the file is in use; it lasts until this object lets the
     // file go, also when a writer opens the file by name after closeHandle.
     lockFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
@@ -340,7 +442,8 @@ PendingFile::~PendingFile()
 void PendingFile::removeLeftovers() const
 {
     // A save killed before its end leaves its temporary file; one whose lock
-    // nobody holds any more is such a file of this user, and goes.
+    // nobody holds any more is such a file of this user, and goes. A file
+    // that keeps a version of the target has a longer name and stays.
     const QFileInfo target(target_);
     const QByteArray prefix = local(temporaryPrefix(target));
     const QByteArray folder = local(target.absolutePath());
@@ -377,8 +480,11 @@ void PendingFile::discard()
 
 void PendingFile::fail(int error)
 {
-    if (message_.isEmpty())
+    if (message_.isEmpty()) {
         message_ = saveFailureMessage(path_, error);
+        if (!kept_.isEmpty())
+            message_ += QStringLiteral("\r\n元のファイルは「%1」として残してあります").arg(QFileInfo(kept_).fileName());
+    }
     discard();
 }
 
@@ -416,6 +522,27 @@ void PendingFile::closeHandle()
     closeQuietly(fd_);
 }
 
+void PendingFile::keepOldVersion(const QString& holder)
+{
+    // The old file stays under a name the clean-up of later saves leaves alone.
+    const QFileInfo info(target_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = info.dir().filePath(keptPrefix(info) + randomPart());
+        if (::renameat2(AT_FDCWD, local(holder).constData(), AT_FDCWD, local(name).constData(), RENAME_NOREPLACE)
+            == 0) {
+            kept_ = name;
+            if (holder == temporary_)
+                temporary_.clear();
+            return;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    kept_ = holder;
+    if (holder == temporary_)
+        temporary_.clear();
+}
+
 bool PendingFile::commit()
 {
     if (!isOpen()) {
@@ -432,27 +559,11 @@ bool PendingFile::commit()
         if (fd_ < 0)
             return failWith(errno);
     }
-    // The new file stands in for the old one: same owner, group and mode
-    // (the owner first, as changing it may clear set-id bits).
-    struct stat old { };
-    struct stat mine { };
-    const QByteArray target = local(target_);
-    const QByteArray temporary = local(temporary_);
-    const bool replacing = ::stat(target.constData(), &old) == 0;
-    if (::fstat(fd_, &mine) != 0)
-        return failWith(errno);
-    if (replacing) {
-        if ((old.st_uid != mine.st_uid || old.st_gid != mine.st_gid) && ::fchown(fd_, old.st_uid, old.st_gid) != 0)
-            return failWith(errno);
-        if (::fchmod(fd_, old.st_mode & 07777) != 0)
-            return failWith(errno);
-    } else if (::fchmod(fd_, 0666 & ~creationMask()) != 0) {
-        return failWith(errno);
-    }
     if (const int e = injectedError(SaveStep::Sync))
         return failWith(e);
     if (::fsync(fd_) != 0)
         return failWith(errno);
+    struct stat mine { };
     if (::fstat(fd_, &mine) != 0)
         return failWith(errno);
     const int fd = fd_;
@@ -461,43 +572,148 @@ bool PendingFile::commit()
         return failWith(errno);
     if (const int e = injectedError(SaveStep::Close))
         return failWith(e);
+    if (inPlace_)
+        return commitInPlace();
 
     // The old file is exchanged with the new one in one step, so that it can
     // come back should the folder not take the change; a file system without
-    // the exchange renames.
+    // the exchange renames. Only the file that was checked is replaced, and
+    // a new file replaces nothing.
     if (const int e = injectedError(SaveStep::Rename))
         return failWith(e);
+    const QByteArray target = local(target_);
+    const QByteArray temporary = local(temporary_);
+    struct stat now { };
+    const bool present = ::lstat(target.constData(), &now) == 0;
+    if (present && !(replacing_ && sameFile(now, checked_) && birthOf(AT_FDCWD, target.constData()) == checkedBirth_))
+        return failWith(kReplaced);
+    const auto swapBack = [&] {
+        return injectedError(SaveStep::Restore) == 0
+            && ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0;
+    };
     bool exchanged = false;
-    if (replacing) {
+    if (present) {
         exchanged = ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0;
         if (!exchanged && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != ENOENT)
             return failWith(errno);
     }
-    if (!exchanged) {
-        if (::rename(temporary.constData(), target.constData()) != 0)
-            return failWith(errno);
+    if (exchanged) {
+        // What came out must be the file that was checked.
+        struct stat out { };
+        if (::lstat(temporary.constData(), &out) != 0 || !sameFile(out, checked_)
+            || birthOf(AT_FDCWD, temporary.constData()) != checkedBirth_) {
+            if (!swapBack())
+                keepOldVersion(temporary_);
+            return failWith(kReplaced);
+        }
+    } else {
+        int renamed = present
+            ? -1
+            : ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+        if (renamed != 0 && (present || errno == EINVAL || errno == ENOSYS || errno == ENOTSUP))
+            renamed = ::rename(temporary.constData(), target.constData());
+        if (renamed != 0)
+            return failWith(errno == EEXIST ? kReplaced : errno);
         temporary_.clear();
     }
     if (const int error = syncFolder(QFileInfo(target_).absolutePath())) {
         // The old file goes back in its place (a new file goes); where the
-        // system renamed instead, the old one is gone already.
-        if (exchanged
-            && ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0)
-            temporary_.clear();
-        else if (!replacing)
+        // system renamed instead, the old one is gone already. An old file
+        // that cannot go back stays where it is, and the message says so.
+        if (exchanged && !swapBack())
+            keepOldVersion(temporary_);
+        else if (!replacing_)
             ::unlink(target.constData());
         return failWith(error);
     }
-    // After the exchange the temporary name holds the old file.
+    // After the exchange the temporary name holds the old file. The stamp is
+    // taken in place: the rename changed the file's change time.
     discard();
-    written_ = stampOf(mine);
+    struct stat placed { };
+    written_ = ::lstat(target.constData(), &placed) == 0 && sameFile(placed, mine) ? stampOf(placed) : stampOf(mine);
+    return true;
+}
+
+bool PendingFile::commitInPlace()
+{
+    // The file keeps its inode, and so its owner, group, mode, access list
+    // and links: the new content is copied over the old, which a backup
+    // beside it keeps until the new content is synced.
+    const auto failWith = [this](int error) {
+        fail(error);
+        return false;
+    };
+    int source = ::open(local(temporary_).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return failWith(errno);
+    int targetFd = ::open(local(target_).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat now { };
+    if (targetFd < 0 || ::fstat(targetFd, &now) != 0 || !sameFile(now, checked_)
+        || birthOf(targetFd, "") != checkedBirth_) {
+        const int error = targetFd < 0 && errno != ELOOP && errno != ENOENT ? errno : kReplaced;
+        closeQuietly(targetFd);
+        closeQuietly(source);
+        return failWith(error);
+    }
+    const QFileInfo info(target_);
+    QString backupPath;
+    int backup = -1;
+    int error = injectedError(SaveStep::Backup);
+    if (error == 0) {
+        backup = createExclusive(info.dir().filePath(keptPrefix(info)), backupPath);
+        if (backup < 0 || ::fchmod(backup, 0600) != 0)
+            error = errno;
+        else
+            error = copyContent(targetFd, backup);
+    }
+    const auto close = [&] {
+        closeQuietly(backup);
+        closeQuietly(targetFd);
+        closeQuietly(source);
+    };
+    const auto dropBackup = [&] {
+        if (!backupPath.isEmpty())
+            ::unlink(local(backupPath).constData());
+    };
+    if (error != 0) {
+        close();
+        dropBackup();
+        return failWith(error);
+    }
+    // The content is synced in place: the name stays, so the folder has
+    // nothing to take.
+    error = copyContent(source, targetFd);
+    if (error == 0)
+        error = injectedError(SaveStep::Rename);
+    if (error != 0) {
+        // The old content goes back, with its modification time; where it
+        // cannot, the backup stays and the message says where.
+        const struct timespec times[2] = { checked_.st_atim, checked_.st_mtim };
+        if (injectedError(SaveStep::Restore) != 0 || copyContent(backup, targetFd) != 0) {
+            kept_ = backupPath;
+        } else {
+            ::futimens(targetFd, times);
+            dropBackup();
+        }
+        close();
+        return failWith(error);
+    }
+    if (::fstat(targetFd, &now) == 0)
+        written_ = stampOf(now);
+    close();
+    dropBackup();
+    discard();
     return true;
 }
 
 void failSaveStepForTesting(SaveStep step, int error)
 {
-    failingError = error;
-    failingStep = error == 0 ? -1 : int(step);
+    if (error == 0) {
+        for (auto& e : failingErrors)
+            e = 0;
+        return;
+    }
+    failingErrors.at(size_t(step)) = error;
 }
 
 } // namespace kv

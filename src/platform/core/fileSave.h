@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/stat.h>
+
 namespace kv {
 
 /**
@@ -33,7 +35,9 @@ QString openFailureMessage(const QString& path, const QString& reason);
 
 /**
  * Which file a path named at one moment, and how it was then: the device
- * and inode that identify it, its size and its modification time.
+ * and inode that identify it, its size, its modification time and its
+ * change time (which no program can set back, and which a change of mode
+ * or owner moves too), both to the nanosecond the file system keeps.
  */
 struct FileStamp {
     bool exists = false;
@@ -41,6 +45,7 @@ struct FileStamp {
     quint64 inode = 0;
     qint64 size = 0;
     qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
@@ -74,16 +79,28 @@ private:
 /**
  * A file being written beside the file it will replace. A path that is a
  * symbolic link writes the file the link points to (the link stays a link);
- * a link that points to nothing or round in a loop, a pipe and a device are
+ * a link that points to nothing or round in a loop, a link another user
+ * planted in a sticky folder everybody may write, a pipe and a device are
  * refused. So is, before anything is written, a file the user could not
- * write in place (no write permission in its mode, for root too) and a
- * file whose owner or group the replacement could not keep. The new file
- * takes the old one's mode, owner and group; a new file gets the mode the
- * user's file-creation mask gives. Until `commit` the old file is
- * untouched, and a pending file that is not committed leaves nothing
- * behind. The temporary file has a short name of its own beside the
- * target, so any name the folder takes can be saved; what an earlier save
- * of the same file left when it was killed is removed.
+ * write in place (no write permission in its mode, for root too).
+ *
+ * Where a new file put in the old one's place keeps its owner, group,
+ * mode, links and access list, the new file takes the old one's mode,
+ * owner and group and is exchanged with it in one step. Otherwise (another
+ * user's file the user may write, a file with several links or an access
+ * list) the new content is written and synced beside the file first, then
+ * copied over the old content, which a backup beside the file keeps until
+ * the new content is synced and which comes back from it on any failure.
+ * A new file is created with the mode the creation mask and the folder's
+ * default access list give.
+ *
+ * Until `commit` the old file is untouched, and a pending file that is not
+ * committed leaves nothing behind. Only the file that was checked is
+ * replaced: a file another put at the name meanwhile is left as it is and
+ * the save refused. The temporary file has a short name of its own beside
+ * the target, so any name the folder takes can be saved; what an earlier
+ * save of the same file left when it was killed is removed, but never a
+ * file that keeps a version of the target.
  */
 class PendingFile {
 public:
@@ -113,30 +130,44 @@ public:
      * Puts the written file in place of the target and syncs the folder;
      * false (with the message set) when any step failed, the old file then
      * being back in its place (a file system that cannot exchange two files
-     * in one step has replaced it before the folder is synced).
+     * in one step has replaced it before the folder is synced). Where the
+     * old file could not be put back, it is kept beside the target and the
+     * message says under which name.
      */
     bool commit();
 
 private:
     void discard();
     void removeLeftovers() const;
+    bool commitInPlace();
+    void keepOldVersion(const QString& holder);
 
     QString path_;
     QString target_;
     QString temporary_;
     QString message_;
+    QString kept_; ///< where the old version stays after a failure that could not put it back
     FileStamp written_;
+    struct stat checked_ { }; ///< the target as it was checked, when it existed
+    qint64 checkedBirth_ = -1; ///< its creation time, where the file system keeps one
+    bool replacing_ = false;
+    bool inPlace_ = false;
     int fd_ = -1;
     int lockFd_ = -1; ///< holds the temporary file's lock while it is ours, also after closeHandle
 };
 
-/** The steps of a save that can fail. */
-enum class SaveStep { Create, Write, Sync, Close, Rename, FolderSync };
+/**
+ * The steps of a save that can fail. Rename is the step that puts the new
+ * content in place (copying it over the old for a file saved in place);
+ * Backup the copy of the old content of a file saved in place; Restore
+ * putting the old file back after a later step failed.
+ */
+enum class SaveStep { Create, Write, Sync, Close, Rename, FolderSync, Backup, Restore };
 
 /**
- * For tests: every following save fails at @p step with @p error (an errno
- * value) as if the system had refused that step; an error of 0 lets every
- * step run again.
+ * For tests: every following save fails at @p step (as at every step set
+ * before) with @p error (an errno value) as if the system had refused that
+ * step; an error of 0 lets every step run again.
  */
 void failSaveStepForTesting(SaveStep step, int error);
 

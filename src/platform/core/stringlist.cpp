@@ -189,31 +189,35 @@ ReadStatus loadText(const QString& path, QString& text, qint64 maxBytes)
         return ReadStatus::NotRegular;
     if (st.st_size > maxBytes)
         return ReadStatus::TooLarge;
-    // The size is read again as the bytes come: a file that grows while it
-    // is read stops one byte past the limit and is refused.
-    QByteArray bytes;
-    bytes.resize(static_cast<qsizetype>(std::min<qint64>(st.st_size, maxBytes) + 1));
+    // The bytes are decoded as they come, a piece at a time, so that the
+    // file's bytes are never held beside its text. The size is counted
+    // again as they come: a file that grows while it is read stops one byte
+    // past the limit and is refused.
+    constexpr qsizetype kPiece = 1 << 20;
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    TextDecoder decoder;
+    text.reserve(static_cast<qsizetype>(std::min<qint64>(st.st_size, maxBytes)));
     qint64 got = 0;
     for (;;) {
-        if (got == bytes.size()) {
-            if (got > maxBytes)
-                return ReadStatus::TooLarge;
-            bytes.resize(static_cast<qsizetype>(std::min<qint64>(got * 2 + 4096, maxBytes + 1)));
-        }
-        const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+        const qint64 room = std::min<qint64>(kPiece, maxBytes + 1 - got);
+        const ssize_t n = ::read(fd, piece.data(), static_cast<size_t>(room));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            text.clear();
             return ReadStatus::CannotOpen;
         }
         if (n == 0)
             break;
         got += n;
+        if (got > maxBytes) {
+            text.clear();
+            text.squeeze();
+            return ReadStatus::TooLarge;
+        }
+        decoder.feed(piece.constData(), n, text);
     }
-    if (got > maxBytes)
-        return ReadStatus::TooLarge;
-    bytes.truncate(static_cast<qsizetype>(got));
-    text = decodeText(bytes);
+    decoder.finish(text);
     return ReadStatus::Ok;
 }
 

@@ -109,6 +109,8 @@ public:
         }
         forEachLine(text_, [&](QStringView line) { return visit(index++, line); });
     }
+    /** False when the text's last line has no line end (it may have been cut); a list counts as whole. */
+    bool endsWithLineEnd() const { return list_ || text_.isEmpty() || text_.back() == u'\n' || text_.back() == u'\r'; }
     /** The line at @p index ("" past the end); from the start of a text, so for the first few lines. */
     QString line(qsizetype index) const
     {

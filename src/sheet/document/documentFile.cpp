@@ -3,6 +3,7 @@
 // blocks, the product check and opening by extension.
 #include "sheet/document/documentFile.h"
 
+#include "core/photometry.h"
 #include "core/tau2012.h"
 #include "platform/core/codepage.h"
 #include "platform/core/fileSave.h"
@@ -382,9 +383,10 @@ void writeIesBlocks(QStringList& lines, const DocumentCatalogue& catalogue, cons
     }
 }
 
-bool DocumentCatalogue::addIesText(const QString& name, const QString& text)
+bool DocumentCatalogue::addIesText(const QString& name, const QString& text, QString& refusal)
 {
-    return addIesData(name, text.split(u'\n'));
+    refusal = haikou::iesTextRefusal(text);
+    return refusal.isEmpty() && addIesData(name, text.split(u'\n'));
 }
 
 void DocumentCatalogue::setIesAside()
@@ -420,7 +422,8 @@ bool isEndMarker(QStringView line)
  * reading when it returns false.
  */
 template <typename Step>
-bool readIesBlocksAfter(const LineSource& source, qsizetype k, DocumentCatalogue& catalogue, Step&& step)
+bool readIesBlocksAfter(
+    const LineSource& source, qsizetype k, DocumentCatalogue& catalogue, const MessageSink& message, Step&& step)
 {
     const QStringView iesMarker(kIesBlockMarker);
     QString name;
@@ -428,9 +431,21 @@ bool readIesBlocksAfter(const LineSource& source, qsizetype k, DocumentCatalogue
     qsizetype blockLines = 0;
     bool nameNext = false;
     bool going = true;
-    const auto flush = [&] {
-        if (blockLines > 0)
-            catalogue.addIesText(name, block);
+    // A block that does not read to its end is not registered, and the
+    // planner learns which and why. The writer ends every line: a last line
+    // without its end was cut, maybe inside a number.
+    const auto flush = [&](bool last) {
+        QString refusal;
+        if (blockLines > 0) {
+            if (last && !source.endsWithLineEnd())
+                refusal = QStringLiteral("最後の行が途中で切れています");
+            else if (block.size() > kIesReadLimit)
+                refusal = tooLargeReason(kIesReadLimit);
+            else
+                catalogue.addIesText(name, block, refusal);
+        }
+        if (!refusal.isEmpty())
+            say(message, name + QStringLiteral(" ies読みこみエラー（") + refusal + u'）');
         block.clear();
         blockLines = 0;
     };
@@ -447,15 +462,18 @@ bool readIesBlocksAfter(const LineSource& source, qsizetype k, DocumentCatalogue
             return true;
         }
         if (line == iesMarker) {
-            flush();
+            flush(false);
             // A block opens with its text: a marker right after the name is
             // read as the next block's marker, not as text.
             nameNext = true;
             return true;
         }
-        if (blockLines > 0)
-            block += u'\n';
-        block += line;
+        // A block longer than an IES file may be is refused: its text is not kept.
+        if (block.size() <= kIesReadLimit) {
+            if (blockLines > 0)
+                block += u'\n';
+            block += line;
+        }
         ++blockLines;
         return true;
     });
@@ -463,14 +481,17 @@ bool readIesBlocksAfter(const LineSource& source, qsizetype k, DocumentCatalogue
         return false;
     // A marker without a name ends the blocks.
     if (!nameNext)
-        flush();
+        flush(true);
     return true;
 }
 
 /** The line type of a record line (its first field), -1 when it is not a number. */
 int recordLineType(QStringView line)
 {
-    if (line.isEmpty())
+    // A line whose first field is blank is no record, however long it is:
+    // it is not copied to learn that.
+    const qsizetype comma = line.indexOf(u',');
+    if ((comma < 0 ? line : line.left(comma)).trimmed().isEmpty())
         return -1;
     return intField(splitRecordFields(line, 1), 0, -1);
 }
@@ -502,10 +523,9 @@ DocumentShape documentShape(const LineSource& source)
     return shape;
 }
 
-QString tooManyRowsMessage()
+QString tooManyRowsToOpen()
 {
-    return QStringLiteral("行が多すぎるため開けません（%1行までです）")
-        .arg(formatFloat(QStringLiteral("#,##0"), kMaxSheetRows));
+    return tooManyRowsMessage(QStringLiteral("開けません"));
 }
 
 } // namespace
@@ -525,9 +545,10 @@ bool ProgressSteps::operator()(qint64 done)
     return progress_(std::min<qint64>(done, total_), total_);
 }
 
-void readIesBlocks(const QStringList& lines, qsizetype endMarker, DocumentCatalogue& catalogue)
+void readIesBlocks(
+    const LineSource& source, qsizetype endMarker, DocumentCatalogue& catalogue, const MessageSink& message)
 {
-    readIesBlocksAfter(LineSource(lines), endMarker, catalogue, [](qsizetype) { return true; });
+    readIesBlocksAfter(source, endMarker, catalogue, message, [](qsizetype) { return true; });
 }
 
 // --- The sheet ----------------------------------------------------------------------------------------------------
@@ -619,7 +640,7 @@ QString sheetRowsRefusal(const LineSource& source, SheetFileKind kind)
             return rows <= kMaxSheetRows;
         });
     }
-    return rows > kMaxSheetRows ? tooManyRowsMessage() : QString();
+    return rows > kMaxSheetRows ? tooManyRowsToOpen() : QString();
 }
 
 LoadResult readSheetFileLines(const QStringList& lines, DocumentCatalogue& catalogue, const MessageSink& message)
@@ -637,19 +658,20 @@ LoadResult readSheetFile(const LineSource& source, DocumentCatalogue& catalogue,
     // named like it cannot cut the document short.
     const DocumentShape shape = documentShape(source);
     if (shape.rows > kMaxSheetRows) {
-        say(message, tooManyRowsMessage());
+        say(message, tooManyRowsToOpen());
         return result;
     }
     if (beforeRead)
         beforeRead();
     SheetDocument& doc = result.document;
     readHeaderTexts(source, doc);
-    // One grid row per row, never fewer than a new sheet's rows.
-    doc.resize(std::max(static_cast<int>(shape.rows) + 1, kDefaultGridRows));
+    // One grid row per row line (a type-11 line too) below the header row,
+    // never fewer than a new sheet's rows nor more than a sheet may have.
+    const qsizetype k = shape.endMarker >= 0 ? shape.endMarker : shape.lines;
+    doc.resize(static_cast<int>(std::clamp<qsizetype>(k - 3, kDefaultGridRows, kMaxGridRows)));
 
     ProgressSteps step(progress, shape.lines);
-    const qsizetype k = shape.endMarker >= 0 ? shape.endMarker : shape.lines;
-    if (shape.endMarker >= 0 && !readIesBlocksAfter(source, k, catalogue, step)) {
+    if (shape.endMarker >= 0 && !readIesBlocksAfter(source, k, catalogue, message, step)) {
         result.cancelled = true;
         return result;
     }
@@ -665,10 +687,12 @@ LoadResult readSheetFile(const LineSource& source, DocumentCatalogue& catalogue,
             going = false;
             return false;
         }
-        const QStringList fields = splitRecordFields(line, kRecordLineFields);
-        const int type = intField(fields, 0, -1);
+        // Only the lines of a room or a luminaire are split into their fields.
+        const int type = recordLineType(line);
         if (type != 11)
             ++row;
+        const bool record = type == 0 || type == 1 || type == 10 || type == 11;
+        const QStringList fields = record ? splitRecordFields(line, kRecordLineFields) : QStringList();
         luxData& target = doc.rows[static_cast<size_t>(row)];
         if (type == 0 || type == 10) {
             roomData room;

@@ -69,9 +69,11 @@ public:
     virtual void clearIesData() = 0;
     /**
      * Registers IES text given as its lines joined by LF (a block of a
-     * file); false as addIesData. The default splits it for addIesData.
+     * file) when it reads completely; false as addIesData, and false with
+     * the reason in @p refusal when it does not read completely. The
+     * default checks it and splits it for addIesData.
      */
-    virtual bool addIesText(const QString& name, const QString& text);
+    virtual bool addIesText(const QString& name, const QString& text, QString& refusal);
     /**
      * Empties the registry for a document to be read, keeping what it held
      * aside: restoreIesAside puts that back exactly (the read was cancelled),
@@ -224,8 +226,14 @@ bool parseHinbanRecord(
  */
 void writeIesBlocks(QStringList& lines, const DocumentCatalogue& catalogue, const IesFileNames& names);
 
-/** Registers the IES blocks after the end marker, the line at index @p endMarker. */
-void readIesBlocks(const QStringList& lines, qsizetype endMarker, DocumentCatalogue& catalogue);
+/**
+ * Registers the IES blocks after the end marker, the line at index
+ * @p endMarker. A block that does not read completely is not registered
+ * (the rows that name it have no photometry); @p message is told its name
+ * and why.
+ */
+void readIesBlocks(
+    const LineSource& source, qsizetype endMarker, DocumentCatalogue& catalogue, const MessageSink& message);
 
 // --- The sheet ----------------------------------------------------------------------------------------------------
 

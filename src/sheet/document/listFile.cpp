@@ -28,31 +28,46 @@ SaveResult saveListFile(const QString& path, std::vector<hinbanData>& entries, c
 
 ListLoadResult readListFileLines(const QStringList& lines, DocumentCatalogue& catalogue, const MessageSink& message)
 {
+    return readListFile(LineSource(lines), catalogue, message);
+}
+
+ListLoadResult readListFile(const LineSource& source, DocumentCatalogue& catalogue, const MessageSink& message)
+{
     // The writer always ends the entries with "---END LIST---": without it
-    // the file was cut short, and its last line may be cut inside.
-    qsizetype k = indexOfLine(lines, QString::fromUtf16(kEndListMarker));
+    // the file was cut short, and its last line may be cut inside. The lines
+    // are read one by one, so that memory follows the entries kept.
+    const QStringView marker(kEndListMarker);
+    qsizetype k = -1;
+    source.forEach([&](qsizetype i, QStringView line) {
+        if (line.compare(marker, Qt::CaseInsensitive) == 0)
+            k = i;
+        return k < 0;
+    });
     const bool endedEarly = k < 0;
-    if (endedEarly)
-        k = lines.size();
-    // Every entry line is checked before anything is registered.
+    // Every entry line is checked before anything is registered. A cut line
+    // after whole entries is where the file ends; a short line followed by
+    // another entry line is no entry, and the text no list.
     std::vector<QStringList> records;
-    for (qsizetype i = 0; i < k; ++i) {
-        if (lines.at(i).trimmed().isEmpty())
-            continue;
-        QStringList fields = splitRecordFields(lines.at(i), kRecordLineFields);
-        if (fields.size() < kMinHinbanRecordFields) {
-            // A cut line after whole entries is where the file ends; any
-            // other short line is no entry, and the text no list.
-            const bool lastLine = std::all_of(
-                lines.begin() + i + 1, lines.begin() + k, [](const QString& l) { return l.trimmed().isEmpty(); });
-            if (endedEarly && lastLine && !records.empty())
-                break;
-            return {};
+    bool cutLine = false;
+    bool refused = false;
+    source.forEach([&](qsizetype i, QStringView line) {
+        if (!endedEarly && i >= k)
+            return false;
+        if (line.trimmed().isEmpty())
+            return true;
+        QStringList fields = splitRecordFields(line, kRecordLineFields);
+        if (cutLine || fields.size() < kMinHinbanRecordFields) {
+            refused = cutLine || !endedEarly || records.empty();
+            cutLine = true;
+            return !refused;
         }
         records.push_back(std::move(fields));
-    }
+        return true;
+    });
+    if (refused)
+        return {};
     if (!endedEarly)
-        readIesBlocks(lines, k, catalogue);
+        readIesBlocks(source, k, catalogue, message);
     ListLoadResult result;
     result.ok = true;
     for (const QStringList& fields : records) {
@@ -80,8 +95,8 @@ ListLoadResult loadListFile(const QString& path, DocumentCatalogue& catalogue, c
     };
     if (!isListFilePath(path))
         return refuse();
-    QStringList lines;
-    const ReadStatus read = loadLines(path, lines, kDocumentReadLimit);
+    QString text;
+    const ReadStatus read = loadText(path, text, kDocumentReadLimit);
     if (read != ReadStatus::Ok) {
         // A file that is missing, a folder, not ours to read, no regular file
         // or too large is reported as such.
@@ -92,7 +107,7 @@ ListLoadResult loadListFile(const QString& path, DocumentCatalogue& catalogue, c
             message(problem);
         return {};
     }
-    ListLoadResult result = readListFileLines(lines, catalogue, message);
+    ListLoadResult result = readListFile(LineSource(text), catalogue, message);
     if (!result.ok)
         return refuse();
     return result;

@@ -47,6 +47,8 @@ struct ListLoadResult {
  * the file ended early (kEndedEarlyMessage), as the document reader does.
  */
 ListLoadResult readListFileLines(const QStringList& lines, DocumentCatalogue& catalogue, const MessageSink& message);
+/** readListFileLines on the lines of a text, read one by one. */
+ListLoadResult readListFile(const LineSource& source, DocumentCatalogue& catalogue, const MessageSink& message);
 
 /** True when @p path ends with ".kvls" (letter case counts). */
 bool isListFilePath(const QString& path);

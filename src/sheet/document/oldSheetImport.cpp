@@ -115,6 +115,13 @@ LoadResult importOldSheet(const LineSource& source, DocumentCatalogue& catalogue
             p.haikouCode = at(f, 32);
             p.kigou = at(f, 4);
             catalogue.findHinbanRow(p);
+            // A product the catalogue has shows and saves what the selection
+            // window gives it: its lamp's name and its power as shown there.
+            if (p.dbIndex >= 0) {
+                if (!p.lampNameJp.isEmpty())
+                    p.lampName = p.lampNameJp;
+                p.inputWatts = parseRealDef(formatFloat(QStringLiteral("0.0#"), p.getPowerWatts()), 0);
+            }
             p.hangDown = parseRealDef(at(f, 14), 0);
             p.lightSourceHeight = parseRealDef(at(f, 15), 0);
             p.targetLux = parseIntDef(at(f, 8), 0);

@@ -99,4 +99,10 @@ int effectiveCount(const QString& overrideText, const QString& computedText)
     return computed;
 }
 
+QString tooManyRowsMessage(const QString& refused)
+{
+    return QStringLiteral("行が多すぎるため%1（%2行までです）")
+        .arg(refused, formatFloat(QStringLiteral("#,##0"), kMaxSheetRows));
+}
+
 } // namespace kv

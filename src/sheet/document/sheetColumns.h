@@ -86,6 +86,15 @@ inline constexpr int kDefaultGridRows = 201;
  * sheet that needs more is refused with a message.
  */
 inline constexpr int kMaxSheetRows = 9'999;
+/** Grid rows of the largest sheet: the header row and kMaxSheetRows data rows. */
+inline constexpr int kMaxGridRows = kMaxSheetRows + 1;
+
+/**
+ * Why the sheet cannot take more rows: "行が多すぎるため" + @p refused (what
+ * was refused, as "開けません") + "（9,999行までです）". The windows say it
+ * where the planner would grow the sheet past what a document may hold.
+ */
+QString tooManyRowsMessage(const QString& refused);
 
 /** One column of the sheet. */
 struct ColumnDef {
