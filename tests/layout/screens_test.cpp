@@ -251,6 +251,22 @@ TEST_F(SelectionProgramScreens, RoomDialogCalculatorChartsAndDistribution)
     fmBunpu->hide();
 }
 
+// 100,000 luminaires: the table's illuminances run to six digits before the
+// point, and every number is shown whole.
+TEST_F(SelectionProgramScreens, DistributionOfAHundredThousandLuminaires)
+{
+    choose(QStringLiteral("KVD1010"));
+    w.txtDaisuu->setText(QStringLiteral("100000"));
+    ASSERT_TRUE(w.btnBunpuOut->isEnabled());
+    QTest::mouseClick(w.btnBunpuOut, Qt::LeftButton);
+    ASSERT_TRUE(fmBunpu->isVisible()) << dialogs.messages.join(u'|').toStdString();
+    kvtest::LayoutRules rules;
+    rules.numbersWhole = true;
+    expectFits(fmBunpu, rules);
+    saveRendering(fmBunpu->grab().toImage(), QStringLiteral("distribution_100000.png"), dir);
+    fmBunpu->hide();
+}
+
 class SheetProgramScreens : public kvtest::SheetAppTest {
 protected:
     void SetUp() override

@@ -402,7 +402,7 @@ private:
                 if (cell.isEmpty() || !sight.intersects(cell))
                     continue;
                 const QString text = index.data(Qt::DisplayRole).toString();
-                if (text.isEmpty() || isNumber(text))
+                if (text.isEmpty() || (isNumber(text) && !rules_.numbersWhole))
                     continue;
                 QFont font = v->font();
                 const QVariant f = index.data(Qt::FontRole);
