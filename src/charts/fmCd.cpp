@@ -312,6 +312,16 @@ void TfmCd::drawCdBody()
     if (symmetry > 1)
         ePaint->drawSymbol(4.625, frameTop(cdLayout) + 0.2, 3.571, QStringLiteral("CD"));
     drawCdCurves();
+    // The labels stand where the curves may run: over them, on white boxes.
+    if (labelsOverCurves()) {
+        drawCdAngleLabels();
+        drawCdScaleLabels();
+    }
+}
+
+bool TfmCd::labelsOverCurves() const
+{
+    return ePaint->dxfMode == 0 && cdHinban;
 }
 
 void TfmCd::drawCdGrid()
@@ -370,9 +380,16 @@ void TfmCd::drawCdRadials()
         }
         lineAndMirror(p.x(), p.y(), e.x(), e.y(), mirror);
     }
+    if (!labelsOverCurves())
+        drawCdAngleLabels();
+}
+
+void TfmCd::drawCdAngleLabels()
+{
     ePaint->setFontName(kCentury);
+    ePaint->setPenColourIndex(8);
     for (const AngleLabel& a : angleLabels(cdLayout))
-        ePaint->drawTextAt(a.x, a.y, kAngleLabelHeight, a.attachment, a.text);
+        ePaint->drawTextOnWhiteAt(a.x, a.y, kAngleLabelHeight, a.attachment, a.text);
 }
 
 void TfmCd::drawCdScale()
@@ -428,10 +445,22 @@ void TfmCd::drawCdScale()
         break;
     }
     }
+    scaleLabelAt_ = { nAt, halfAt };
+    scaleLabelAttachment_ = nAttachment;
+    if (!labelsOverCurves())
+        drawCdScaleLabels();
+}
+
+void TfmCd::drawCdScaleLabels()
+{
+    if (cdLayout == 4)
+        return;
+    ePaint->setFontName(kCentury);
     ePaint->setPenColourIndex(7);
     const int n = fullScale();
     const std::vector<QLineF> curves = curveSegments(n, cdLayout, cdHinban ? cdHinban->getSymmetryType() : 1);
-    drawScaleLabel(nAt.x(), nAt.y(), 1.18, nAttachment, QString::number(n), cdLayout, curves);
+    const auto& [nAt, halfAt] = scaleLabelAt_;
+    drawScaleLabel(nAt.x(), nAt.y(), 1.18, scaleLabelAttachment_, QString::number(n), cdLayout, curves);
     drawScaleLabel(halfAt.x(), halfAt.y(), 1.18, 5, QString::number(n / 2), cdLayout, curves);
 }
 

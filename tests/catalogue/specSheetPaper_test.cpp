@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <functional>
 
 namespace {
@@ -97,6 +99,39 @@ TEST_F(SpecSheetPaper, SampleSheetsReadCleanly)
     for (const auto& [hinban, lamp] : { std::pair { "KVD1010", "LP01" }, std::pair { "KVL8002", "LP07" } }) {
         SCOPED_TRACE(hinban);
         hinbanData p = product(QString::fromLatin1(hinban), QString::fromLatin1(lamp));
+        const QStringList faults = sheetFaults(p);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
+}
+
+// Every product of the sample catalogue with each of its lamps: the candela
+// chart's scale labels among them run from tens to thousands of candela.
+TEST_F(SpecSheetPaper, EveryCatalogueProductsSheetReadsCleanly)
+{
+    const QStringList& lines = data.hinbanLines();
+    ASSERT_GT(lines.size(), 1);
+    for (int row = 1; row < lines.size(); ++row) {
+        hinbanData p;
+        if (!data.setHinbanRow(row, p))
+            continue;
+        SCOPED_TRACE(p.hinban.toStdString() + " " + p.lampCode.toStdString());
+        const QStringList faults = sheetFaults(p);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
+}
+
+// A product of an IES file: its own intensities and no colour temperature.
+TEST_F(SpecSheetPaper, IesProductsSheetsReadCleanly)
+{
+    for (const char* file : { "full.ies", "half.ies", "side.ies", "planes-22-5.ies", "steps25.ies" }) {
+        SCOPED_TRACE(file);
+        hinbanData p = product(QStringLiteral("KVL8002"), QStringLiteral("LP07"));
+        p.iesLines = QString::fromLatin1(
+            kvtest::readBytes(kvtest::testFile(QStringLiteral("core/fixtures/ies/") + QLatin1String(file))))
+                         .split(QRegularExpression(QStringLiteral("\\r?\\n")), Qt::SkipEmptyParts);
+        ASSERT_FALSE(p.iesLines.isEmpty());
+        p.iesName = QString::fromLatin1(file);
+        p.kelvin = 0;
         const QStringList faults = sheetFaults(p);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     }

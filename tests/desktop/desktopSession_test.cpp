@@ -235,7 +235,8 @@ QRect drawnFrame(const QWidget* w)
     const int height = value("Height");
     const QRegularExpressionMatch extents
         = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
-              .match(runTool(QStringLiteral("xprop"), { QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS") }));
+              .match(runTool(
+                  QStringLiteral("xprop"), { QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS") }));
     if (width <= 0 || height <= 0 || !extents.hasMatch())
         return {};
     const QRect client(value("Absolute upper-left X"), value("Absolute upper-left Y"), width, height);
@@ -666,8 +667,8 @@ TEST(DesktopSession, EveryWindowOfTheSheetProgramOpensWhollyOnTheScreen)
         sel->btnSearch->click();
         for (QPushButton* b : { sel->btnCd, sel->btnRitu, sel->btnLx })
             b->click();
-        for (QWidget* chart : { static_cast<QWidget*>(fmCd), static_cast<QWidget*>(fmRitu),
-                 static_cast<QWidget*>(fmLxLine) }) {
+        for (QWidget* chart :
+            { static_cast<QWidget*>(fmCd), static_cast<QWidget*>(fmRitu), static_cast<QWidget*>(fmLxLine) }) {
             expectOpenedWhole(chart);
             chart->hide();
         }

@@ -48,9 +48,8 @@ QMargins expectedFrame(const QWidget* window, const QWidget* opener)
     if (!m.isNull())
         return m;
     // A maximised window has a frame of its own (no borders, a flat title bar).
-    const auto framedAsUsual = [](const QWidget* w) {
-        return w && !w->isMaximized() && !w->isFullScreen() ? frameOf(w) : QMargins();
-    };
+    const auto framedAsUsual
+        = [](const QWidget* w) { return w && !w->isMaximized() && !w->isFullScreen() ? frameOf(w) : QMargins(); };
     m = framedAsUsual(opener ? opener->window() : nullptr);
     if (!m.isNull())
         return m;
@@ -173,7 +172,8 @@ QRect firstPlace(const QSize& size, const QWidget* opener, const QRect& avail, b
     for (const QRect& w : siblings) {
         xs.insert(xs.end(), { w.left() - size.width(), w.right() + 1, w.left(), w.right() + 1 - size.width() });
         ys.insert(ys.end(),
-            { w.top() - size.height(), w.bottom() + 1, w.top(), w.bottom() + 1 - size.height(), w.top() + titleHeight });
+            { w.top() - size.height(), w.bottom() + 1, w.top(), w.bottom() + 1 - size.height(),
+                w.top() + titleHeight });
     }
     const auto onScreen = [](std::vector<int>& at, int low, int high) {
         for (int& v : at)
