@@ -120,6 +120,42 @@ TEST_F(SpecSheetPaper, EveryCatalogueProductsSheetReadsCleanly)
     }
 }
 
+// The charts' pictures on the screen (the exported JPEG is the same picture)
+// read as cleanly as the prints, for every product of the sample catalogue
+// at the widths the selection window shows them.
+TEST_F(SpecSheetPaper, EveryCatalogueProductsChartPicturesReadCleanly)
+{
+    kv::RecordingCanvas screen { 96, kv::RecordingCanvas::TextMetrics::Font };
+    const auto faultsOf = [&](const std::function<void()>& figure) {
+        screen.clear();
+        figure();
+        paint.setCanvas(nullptr);
+        const std::vector<Record> records = screen.records();
+        kvtest::PaperCheck check { 96, { graphicsBox(records) } };
+        check.textsClearOfFigureLines = true;
+        return kvtest::paperFaults(records, check);
+    };
+    const QStringList& lines = data.hinbanLines();
+    ASSERT_GT(lines.size(), 1);
+    for (int row = 1; row < lines.size(); ++row) {
+        hinbanData p;
+        if (!data.setHinbanRow(row, p))
+            continue;
+        SCOPED_TRACE(p.hinban.toStdString() + " " + p.lampCode.toStdString());
+        cd.setCdHinban(p);
+        lx.setLxLineHinban(p);
+        for (const int width : { 250, 400 }) {
+            SCOPED_TRACE(width);
+            cd.setCdWidth(width);
+            QStringList faults = faultsOf([&] { cd.drawCdOn(screen); });
+            EXPECT_TRUE(faults.isEmpty()) << "candela chart\n" << faults.join(u'\n').toStdString();
+            lx.setLxLineWidth(width);
+            faults = faultsOf([&] { lx.drawLxLineOn(screen); });
+            EXPECT_TRUE(faults.isEmpty()) << "isolux diagram\n" << faults.join(u'\n').toStdString();
+        }
+    }
+}
+
 // A product of an IES file: its own intensities and no colour temperature.
 TEST_F(SpecSheetPaper, IesProductsSheetsReadCleanly)
 {
