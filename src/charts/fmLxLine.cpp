@@ -324,19 +324,12 @@ void TfmLxLine::drawLxBeamLines()
 
 void TfmLxLine::drawLxHalfAngle()
 {
-    double y0 = direction < 0 ? -2.53 : 0.3;
+    const double y0 = direction < 0 ? -2.53 : 0.3;
     ePaint->setFontName(kGothic);
     ePaint->setPenColourIndex(7);
     const QString first = QString::number(lxHinban->halfAngles[1]) + kDegreeSign;
-    // The label stays clear of the grid's edge line, however the canvas rounds its text.
-    const int edge = ePaint->toDeviceY(0);
-    for (int i = 0; i < 40; ++i) {
-        const QRect box = ePaint->textBox(-12.2, y0, 1.86, 7, first);
-        if (box.isEmpty() || box.top() > edge + 1 || box.bottom() < edge - 1)
-            break;
-        y0 += direction < 0 ? -0.05 : 0.05;
-    }
-    ePaint->drawTextAt(-12.2, y0, 1.86, 7, first);
+    // It stands at the grid's edge line, which a small picture's rounding brings onto it: on a white box.
+    ePaint->drawTextOnWhiteAt(-12.2, y0, 1.86, 7, first);
     if (lxHinban->getSymmetryType() == 2) {
         // Measured in the font the first text was written in; the second
         // starts where the first ends, so that its "x" stays clear of the "°".
