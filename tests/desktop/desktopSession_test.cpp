@@ -264,11 +264,26 @@ void expectOpenedWhole(QWidget* w)
                                                           << describe(frame) << " lies wholly on " << describe(avail);
 }
 
+// With KV_SCREENSHOTS naming a folder, the whole screen as it is now into
+// NAME-WIDTHxHEIGHT.png there, for people to look at.
+void screenshot(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("KV_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    settle(300);
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    runTool(QStringLiteral("import"),
+        { QStringLiteral("-window"), QStringLiteral("root"),
+            QStringLiteral("%1/%2-%3x%4.png").arg(folder, name).arg(screen.width()).arg(screen.height()) });
+}
+
 // Answers the next modal dialog: expects it opened whole, then closes it as the close box does.
 void answerWhole(ModalAnswerer& answerer)
 {
     answerer.push([](QWidget* d) {
         expectOpenedWhole(d);
+        screenshot(d->objectName().isEmpty() ? QString::fromLatin1(d->metaObject()->className()) : d->objectName());
         static_cast<QDialog*>(d)->reject();
     });
 }
@@ -586,6 +601,7 @@ TEST(DesktopSession, EveryWindowOfTheSelectionProgramOpensWhollyOnTheScreen)
         expectOpenedWhole(chart);
         charts.push_back(chart);
     }
+    screenshot(QStringLiteral("selection-charts"));
     expectTitleBarsInSight(charts);
     // A desktop screen has room for the isolux chart clear of the candela chart.
     if (w.screen()->availableGeometry().width() >= 1600) {
@@ -606,6 +622,7 @@ TEST(DesktopSession, EveryWindowOfTheSelectionProgramOpensWhollyOnTheScreen)
     w.btnBunpuOut->click();
     ASSERT_TRUE(fmBunpu->isVisible()) << dialogs.messages.join(u'|').toStdString();
     expectOpenedWhole(fmBunpu);
+    screenshot(QStringLiteral("distribution"));
     ModalAnswerer range;
     answerWhole(range);
     fmBunpu->btnRangeSet->click();
@@ -619,27 +636,32 @@ TEST(DesktopSession, EveryWindowOfTheSelectionProgramOpensWhollyOnTheScreen)
 }
 
 // Every window and dialog of the sheet program as a planner opens them,
-// wholly on the screen's work area: the sheet, its start dialog, the
-// selection window and the charts from it, the room dialog and its CEC/L
-// settings, the list window and its entry editor, the print options, the
-// CEC/L table, and the distribution with its range dialog and print choice.
+// wholly on the screen's work area: the sheet maximised, as planners keep
+// it, its start dialog and the list window chosen there, the selection window
+// and the charts from it, the room dialog and its CEC/L settings, the entry
+// editor, the print options, the CEC/L table, and the distribution with its
+// range dialog and print choice.
 TEST(DesktopSession, EveryWindowOfTheSheetProgramOpensWhollyOnTheScreen)
 {
     if (const std::string missing = missingFromTheDesktop(); !missing.empty())
         GTEST_SKIP() << missing;
     kvtest::WorkDir dir(true);
     kvtest::ScriptedDialogs dialogs;
-    TKalvistaApp app;
+    // Made as the program makes it: the other windows once the sheet has painted.
+    TKalvistaApp app(TKalvistaApp::Creation::AfterFirstPaint);
     TfmKalvista& sheet = app.mainWindow();
     kv::installDocumentIo(sheet);
     ModalAnswerer start;
     start.push([](QWidget* d) {
         expectOpenedWhole(d);
-        static_cast<TfmLuxStart*>(d)->btnClose()->click();
+        static_cast<TfmLuxStart*>(d)->btnInputList()->click();
     });
-    kv::placeOnScreen(&sheet);
-    sheet.show();
+    sheet.showMaximized();
     ASSERT_TRUE(kvtest::waitFor([&] { return start.answered() == 1 && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(kvtest::waitFor([&] { return fmLuxList->isVisible(); })) << describeOpenWindows();
+    expectOpenedWhole(fmLuxList);
+    screenshot(QStringLiteral("sheet-list"));
+    fmLuxList->hide();
     expectOpenedWhole(&sheet);
 
     // An office with two luminaire types of the sample catalogue, and a list of them.
@@ -667,11 +689,12 @@ TEST(DesktopSession, EveryWindowOfTheSheetProgramOpensWhollyOnTheScreen)
         sel->btnSearch->click();
         for (QPushButton* b : { sel->btnCd, sel->btnRitu, sel->btnLx })
             b->click();
-        for (QWidget* chart :
-            { static_cast<QWidget*>(fmCd), static_cast<QWidget*>(fmRitu), static_cast<QWidget*>(fmLxLine) }) {
+        const std::array<QWidget*, 3> charts { fmCd, fmRitu, fmLxLine };
+        for (QWidget* chart : charts)
             expectOpenedWhole(chart);
+        screenshot(QStringLiteral("sheet-selection-charts"));
+        for (QWidget* chart : charts)
             chart->hide();
-        }
         sel->reject();
     });
     sheet.grid()->setCurrentCell(SheetColumns::ColKigou, 5);
@@ -718,6 +741,7 @@ TEST(DesktopSession, EveryWindowOfTheSheetProgramOpensWhollyOnTheScreen)
     sheet.btnBunpuClick();
     ASSERT_TRUE(fmBunpu->isVisible()) << dialogs.messages.join(u'|').toStdString();
     expectOpenedWhole(fmBunpu);
+    screenshot(QStringLiteral("sheet-distribution"));
     ModalAnswerer range;
     answerWhole(range);
     fmBunpu->btnRangeSet->click();
@@ -728,31 +752,6 @@ TEST(DesktopSession, EveryWindowOfTheSheetProgramOpensWhollyOnTheScreen)
     EXPECT_EQ(printChoice.answered(), 1);
     fmBunpu->hide();
     sheet.setModified(false);
-}
-
-// The sheet maximised, as planners keep it, and the list window chosen in
-// the start dialog: both wholly on the screen's work area.
-TEST(DesktopSession, TheListWindowChosenAtTheStartOpensWhollyOnTheScreenOverTheMaximisedSheet)
-{
-    if (const std::string missing = missingFromTheDesktop(); !missing.empty())
-        GTEST_SKIP() << missing;
-    kvtest::WorkDir dir(true);
-    kvtest::ScriptedDialogs dialogs;
-    TKalvistaApp app(TKalvistaApp::Creation::AfterFirstPaint);
-    TfmKalvista& sheet = app.mainWindow();
-    kv::installDocumentIo(sheet);
-    ModalAnswerer start;
-    start.push([](QWidget* d) {
-        expectOpenedWhole(d);
-        static_cast<TfmLuxStart*>(d)->btnInputList()->click();
-    });
-    sheet.showMaximized();
-    ASSERT_TRUE(kvtest::waitFor([&] { return start.answered() == 1 && !QApplication::activeModalWidget(); }));
-    ASSERT_NE(fmLuxList, nullptr);
-    ASSERT_TRUE(kvtest::waitFor([&] { return fmLuxList->isVisible(); })) << describeOpenWindows();
-    expectOpenedWhole(fmLuxList);
-    expectOpenedWhole(&sheet);
-    fmLuxList->hide();
 }
 
 // The bundled stand-in server, the programs' servers while it lives.
