@@ -144,16 +144,21 @@ std::vector<QLineF> curveSegments(double fullScale, int layout, int symmetry)
 
 /**
  * A scale label: it stands on its circle, so on a white box; written smaller
- * where it would run into an angle label (same font) or over the frame's
+ * where it would run into an angle label (same font, kept apart by a gap) or over the frame's
  * top or bottom line, and moved right, clear of them, where a curve reaching
  * past its circle would run through it.
  */
 void drawScaleLabel(double x, double y, double height, int attachment, const QString& text, int layout,
     const std::vector<QLineF>& curves)
 {
+    // An angle label and a scale label read as two texts: a gap of a third of
+    // the angle label's height stays between them.
     std::vector<QRect> taken;
-    for (const AngleLabel& a : angleLabels(layout))
-        taken.push_back(ePaint->textBox(a.x, a.y, kAngleLabelHeight, a.attachment, a.text));
+    for (const AngleLabel& a : angleLabels(layout)) {
+        const QRect box = ePaint->textBox(a.x, a.y, kAngleLabelHeight, a.attachment, a.text);
+        const int gap = box.height() / 3;
+        taken.push_back(box.adjusted(-gap, 0, gap, 0));
+    }
     const int top = ePaint->toDeviceY(frameTop(layout));
     const int bottom = ePaint->toDeviceY(frameBottom(layout));
     const auto clearOfFrameAndAngles = [&](const QRect& box) {

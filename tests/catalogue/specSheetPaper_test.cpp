@@ -80,7 +80,38 @@ protected:
         const auto records = draw([&] { data.drawSpecSheet(p); });
         kvtest::PaperCheck check { kDpi, { cdBox, lxBox } };
         check.textsClearOfFigureLines = true;
-        return kvtest::paperFaults(records, check);
+        return kvtest::paperFaults(records, check) + scaleLabelsApartFromAngleLabels(records, cdBox);
+    }
+
+    /**
+     * The candela chart's scale labels (plain numbers) and angle labels
+     * ("30°") in @p figure read as two texts: a gap of at least 0.5 mm
+     * between their inks where they stand side by side.
+     */
+    static QStringList scaleLabelsApartFromAngleLabels(const std::vector<Record>& records, const QRect& figure)
+    {
+        const int gap = int(0.5 * kDpi / 25.4);
+        std::vector<const Record*> scale;
+        std::vector<const Record*> angles;
+        for (const Record& r : records) {
+            if (r.op != Op::Text || r.points.isEmpty() || !figure.contains(r.points.last()))
+                continue;
+            bool number = false;
+            r.text.toInt(&number);
+            if (number)
+                scale.push_back(&r);
+            else if (r.text.endsWith(QStringLiteral("°")))
+                angles.push_back(&r);
+        }
+        QStringList faults;
+        for (const Record* s : scale)
+            for (const Record* a : angles) {
+                const QRect si = kvtest::inkBox(*s, kDpi);
+                const QRect ai = kvtest::inkBox(*a, kDpi);
+                if (si.adjusted(-gap, 0, gap, 0).intersects(ai))
+                    faults << QStringLiteral("「%1」 runs into 「%2」").arg(s->text, a->text);
+            }
+        return faults;
     }
 
     kvtest::WorkDir dir { true };
