@@ -53,6 +53,20 @@ protected:
         return {};
     }
 
+    /** Runs @p look on every product of the sample catalogue with each of its lamps. */
+    void forEveryCatalogueProduct(const std::function<void(hinbanData&)>& look)
+    {
+        const QStringList& lines = data.hinbanLines();
+        ASSERT_GT(lines.size(), 1);
+        for (int row = 1; row < lines.size(); ++row) {
+            hinbanData p;
+            if (!data.setHinbanRow(row, p))
+                continue;
+            SCOPED_TRACE(p.hinban.toStdString() + " " + p.lampCode.toStdString());
+            look(p);
+        }
+    }
+
     std::vector<Record> draw(const std::function<void()>& figure)
     {
         canvas.clear();
@@ -139,16 +153,10 @@ TEST_F(SpecSheetPaper, SampleSheetsReadCleanly)
 // chart's scale labels among them run from tens to thousands of candela.
 TEST_F(SpecSheetPaper, EveryCatalogueProductsSheetReadsCleanly)
 {
-    const QStringList& lines = data.hinbanLines();
-    ASSERT_GT(lines.size(), 1);
-    for (int row = 1; row < lines.size(); ++row) {
-        hinbanData p;
-        if (!data.setHinbanRow(row, p))
-            continue;
-        SCOPED_TRACE(p.hinban.toStdString() + " " + p.lampCode.toStdString());
+    forEveryCatalogueProduct([&](hinbanData& p) {
         const QStringList faults = sheetFaults(p);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-    }
+    });
 }
 
 // The charts' pictures on the screen (the exported JPEG is the same picture)
@@ -166,13 +174,7 @@ TEST_F(SpecSheetPaper, EveryCatalogueProductsChartPicturesReadCleanly)
         check.textsClearOfFigureLines = true;
         return kvtest::paperFaults(records, check);
     };
-    const QStringList& lines = data.hinbanLines();
-    ASSERT_GT(lines.size(), 1);
-    for (int row = 1; row < lines.size(); ++row) {
-        hinbanData p;
-        if (!data.setHinbanRow(row, p))
-            continue;
-        SCOPED_TRACE(p.hinban.toStdString() + " " + p.lampCode.toStdString());
+    forEveryCatalogueProduct([&](hinbanData& p) {
         cd.setCdHinban(p);
         lx.setLxLineHinban(p);
         for (const int width : { 250, 400 }) {
@@ -184,7 +186,7 @@ TEST_F(SpecSheetPaper, EveryCatalogueProductsChartPicturesReadCleanly)
             faults = faultsOf([&] { lx.drawLxLineOn(screen); });
             EXPECT_TRUE(faults.isEmpty()) << "isolux diagram\n" << faults.join(u'\n').toStdString();
         }
-    }
+    });
 }
 
 // A product of an IES file: its own intensities and no colour temperature.

@@ -288,6 +288,23 @@ void answerWhole(ModalAnswerer& answerer)
     });
 }
 
+// The distribution window on show, then its range dialog and its print
+// choice opened from it: each wholly on the screen; the window then closed.
+void expectTheDistributionAndItsDialogsWhole(const QString& screenshotName)
+{
+    expectOpenedWhole(fmBunpu);
+    screenshot(screenshotName);
+    ModalAnswerer range;
+    answerWhole(range);
+    fmBunpu->btnRangeSet->click();
+    EXPECT_EQ(range.answered(), 1);
+    ModalAnswerer printChoice;
+    answerWhole(printChoice);
+    fmBunpu->btnPrint->click();
+    EXPECT_EQ(printChoice.answered(), 1);
+    fmBunpu->hide();
+}
+
 // The title bar of @p w: its frame above its client area.
 QRect titleBar(const QWidget* w)
 {
@@ -621,17 +638,7 @@ TEST(DesktopSession, EveryWindowOfTheSelectionProgramOpensWhollyOnTheScreen)
     expectOpenedWhole(fmLxCalc);
     w.btnBunpuOut->click();
     ASSERT_TRUE(fmBunpu->isVisible()) << dialogs.messages.join(u'|').toStdString();
-    expectOpenedWhole(fmBunpu);
-    screenshot(QStringLiteral("distribution"));
-    ModalAnswerer range;
-    answerWhole(range);
-    fmBunpu->btnRangeSet->click();
-    EXPECT_EQ(range.answered(), 1);
-    ModalAnswerer printChoice;
-    answerWhole(printChoice);
-    fmBunpu->btnPrint->click();
-    EXPECT_EQ(printChoice.answered(), 1);
-    fmBunpu->hide();
+    expectTheDistributionAndItsDialogsWhole(QStringLiteral("distribution"));
     fmLxCalc->hide();
 }
 
@@ -740,17 +747,7 @@ TEST(DesktopSession, EveryWindowOfTheSheetProgramOpensWhollyOnTheScreen)
     sheet.cmbBunpu()->setCurrentIndex(0);
     sheet.btnBunpuClick();
     ASSERT_TRUE(fmBunpu->isVisible()) << dialogs.messages.join(u'|').toStdString();
-    expectOpenedWhole(fmBunpu);
-    screenshot(QStringLiteral("sheet-distribution"));
-    ModalAnswerer range;
-    answerWhole(range);
-    fmBunpu->btnRangeSet->click();
-    EXPECT_EQ(range.answered(), 1);
-    ModalAnswerer printChoice;
-    answerWhole(printChoice);
-    fmBunpu->btnPrint->click();
-    EXPECT_EQ(printChoice.answered(), 1);
-    fmBunpu->hide();
+    expectTheDistributionAndItsDialogsWhole(QStringLiteral("sheet-distribution"));
     sheet.setModified(false);
 }
 
