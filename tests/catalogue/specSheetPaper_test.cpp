@@ -19,7 +19,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -94,7 +96,49 @@ protected:
         const auto records = draw([&] { data.drawSpecSheet(p); });
         kvtest::PaperCheck check { kDpi, { cdBox, lxBox } };
         check.textsClearOfFigureLines = true;
-        return kvtest::paperFaults(records, check) + scaleLabelsApartFromAngleLabels(records, cdBox);
+        return kvtest::paperFaults(records, check) + scaleLabelsApartFromAngleLabels(records, cdBox)
+            + levelsWithWhiteBefore(records, kDpi, lxBox);
+    }
+
+    /**
+     * The isolux diagram's levels (the five right-aligned texts on white
+     * boxes that share their anchor's x) have white before their digits, a fifth of their
+     * height at least, so that an isolux line ending at a level's box stops
+     * short of its digits. @p dpi is the canvas's resolution; @p figure,
+     * when given, the diagram's area on a page.
+     */
+    static QStringList levelsWithWhiteBefore(const std::vector<Record>& records, int dpi, const QRect& figure = {})
+    {
+        std::map<int, std::vector<size_t>> onWhite; // anchor x -> text records on a white box
+        for (size_t i = 1; i < records.size(); ++i)
+            if (records[i].op == Op::Text && records[i].attachment == 3 && records[i - 1].op == Op::Rectangle
+                && records[i].points.size() > 1 && (figure.isNull() || figure.contains(records[i].points[1])))
+                onWhite[records[i].points[1].x()].push_back(i);
+        QStringList faults;
+        for (const auto& [x, texts] : onWhite) {
+            if (texts.size() < 5)
+                continue;
+            for (const size_t i : texts) {
+                QRect white;
+                for (size_t j = i; j > 0 && records[j - 1].op == Op::Rectangle && j + 2 > i; --j)
+                    white = white.united(QRect(records[j - 1].points[0], records[j - 1].points[1]));
+                const QRect ink = kvtest::inkBox(records[i], dpi);
+                const int margin = std::max(2, ink.height() / 5);
+                if (!white.contains(ink.adjusted(-margin, 0, 0, 0)))
+                    faults << QStringLiteral(
+                        "level 「%1」 has no white before its digits (ink %2,%3 %4x%5, white %6,%7 %8x%9)")
+                                  .arg(records[i].text)
+                                  .arg(ink.x())
+                                  .arg(ink.y())
+                                  .arg(ink.width())
+                                  .arg(ink.height())
+                                  .arg(white.x())
+                                  .arg(white.y())
+                                  .arg(white.width())
+                                  .arg(white.height());
+            }
+        }
+        return faults;
     }
 
     /**
@@ -161,7 +205,7 @@ TEST_F(SpecSheetPaper, EveryCatalogueProductsSheetReadsCleanly)
 
 // The charts' pictures on the screen (the exported JPEG is the same picture)
 // read as cleanly as the prints, for every product of the sample catalogue
-// at the widths the selection window shows them.
+// at the widths the selection window shows them (250 and 350) and wider.
 TEST_F(SpecSheetPaper, EveryCatalogueProductsChartPicturesReadCleanly)
 {
     kv::RecordingCanvas screen { 96, kv::RecordingCanvas::TextMetrics::Font };
@@ -172,12 +216,12 @@ TEST_F(SpecSheetPaper, EveryCatalogueProductsChartPicturesReadCleanly)
         const std::vector<Record> records = screen.records();
         kvtest::PaperCheck check { 96, { graphicsBox(records) } };
         check.textsClearOfFigureLines = true;
-        return kvtest::paperFaults(records, check);
+        return kvtest::paperFaults(records, check) + levelsWithWhiteBefore(records, 96);
     };
     forEveryCatalogueProduct([&](hinbanData& p) {
         cd.setCdHinban(p);
         lx.setLxLineHinban(p);
-        for (const int width : { 250, 400 }) {
+        for (const int width : { 250, 350, 400 }) {
             SCOPED_TRACE(width);
             cd.setCdWidth(width);
             QStringList faults = faultsOf([&] { cd.drawCdOn(screen); });
