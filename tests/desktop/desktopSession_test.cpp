@@ -16,6 +16,8 @@
 #include "charts/fmRoom.h"
 #include "charts/fmSetCecL.h"
 #include "charts/fmSetLxScale.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/printer.h"
 #include "platform/gui/windows.h"
 #include "selector/solvaneApp.h"
 #include "sheet/documentCommands.h"
@@ -640,6 +642,24 @@ TEST(DesktopSession, EveryWindowOfTheSelectionProgramOpensWhollyOnTheScreen)
     ASSERT_TRUE(fmBunpu->isVisible()) << dialogs.messages.join(u'|').toStdString();
     expectTheDistributionAndItsDialogsWhole(QStringLiteral("distribution"));
     fmLxCalc->hide();
+
+    // Qt's own dialogs, as the programs open them (not the script's).
+    kv::setDialogSeam(nullptr);
+    const std::vector<std::function<void()>> qtDialogs {
+        [&] { kv::dialogs().openFileName(&w, QStringLiteral("IESファイル(*.ies)"), dir.path()); },
+        [&] {
+            kv::dialogs().saveFileName(
+                &w, QStringLiteral("JPEGファイル(*.jpg)"), dir.file(QStringLiteral("kvd10CD21.jpg")));
+        },
+        [&] { kv::dialogs().printDialog(&w, kv::printer()); },
+    };
+    for (const auto& open : qtDialogs) {
+        ModalAnswerer answer;
+        answerWhole(answer);
+        open();
+        EXPECT_EQ(answer.answered(), 1);
+    }
+    kv::setDialogSeam(&dialogs);
 }
 
 // Every window and dialog of the sheet program as a planner opens them,
