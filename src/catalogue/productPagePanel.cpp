@@ -12,6 +12,7 @@
 #include <QOpenGLWidget>
 #include <QPluginLoader>
 #include <QStackedLayout>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -99,6 +100,15 @@ TProductPagePanel::TProductPagePanel(QWidget* parent)
     label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label_->setStyleSheet(QStringLiteral("background: white; border: 1px solid gray;"));
     stack_->addWidget(label_);
+    loadTimer_ = new QTimer(this);
+    loadTimer_->setSingleShot(true);
+    loadTimer_->setInterval(TfmWeb::kTotalTimeoutMs);
+    connect(loadTimer_, &QTimer::timeout, this, &TProductPagePanel::pageTimedOut);
+}
+
+void TProductPagePanel::setPageTimeout(int ms)
+{
+    loadTimer_->setInterval(ms);
 }
 
 TProductPagePanel::~TProductPagePanel()
@@ -200,6 +210,9 @@ bool TProductPagePanel::startBrowser()
 
 void TProductPagePanel::pageLoadFinished(bool ok)
 {
+    if (loadTimedOut_)
+        return;
+    loadTimer_->stop();
     // A page that did not load (the server is gone) shows as its address,
     // never as the engine's own error page.
     if (ok && browser_)
@@ -207,6 +220,13 @@ void TProductPagePanel::pageLoadFinished(bool ok)
     else
         showLabel(true);
     emit pageLoaded(ok);
+}
+
+void TProductPagePanel::pageTimedOut()
+{
+    loadTimedOut_ = true;
+    showLabel(true);
+    emit pageLoaded(false);
 }
 
 void TProductPagePanel::pageCrashed()
@@ -229,6 +249,7 @@ void TProductPagePanel::showLabel(bool notShown)
 
 void TProductPagePanel::useFallback()
 {
+    loadTimer_->stop();
     browserFailed_ = true;
     if (browser_) {
         QWidget* view = std::exchange(browser_, nullptr)->widget();
@@ -246,6 +267,8 @@ void TProductPagePanel::navigate(const QUrl& url)
         // stays until a page has.
         if (showsFallback())
             showLabel(false);
+        loadTimedOut_ = false;
+        loadTimer_->start();
         browser_->load(url);
         return;
     }

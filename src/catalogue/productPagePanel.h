@@ -14,6 +14,7 @@
 #include <functional>
 
 class QLabel;
+class QTimer;
 class QStackedLayout;
 
 namespace kv {
@@ -93,6 +94,11 @@ public:
     void setBrowserAllowed(bool allowed) { browserAllowed_ = allowed; }
     /** Makes the browser with @p factory instead of the plug-in. */
     void setBrowserFactory(BrowserFactory factory) { factory_ = std::move(factory); }
+    /**
+     * How long a page may take to load before the panel says it could not
+     * be shown (milliseconds; the total time-out of the other requests).
+     */
+    void setPageTimeout(int ms);
     /** Takes the browser from @p plugin (not owned) instead of the programs' one. */
     void setBrowserPlugin(kv::BrowserPlugin* plugin) { plugin_ = plugin; }
     /** True while the pages go to the browser (it has been started and is alive). */
@@ -124,8 +130,12 @@ private:
     /** The plug-in set for this panel, else the programs' one. */
     kv::BrowserPlugin& browserPlugin() const { return plugin_ ? *plugin_ : kv::BrowserPlugin::ofThisProgram(); }
     void useFallback();
+    /** The page asked for did not load in time: kNotShown, and its late end is not waited for. */
+    void pageTimedOut();
 
     QStackedLayout* stack_ = nullptr;
+    QTimer* loadTimer_ = nullptr;
+    bool loadTimedOut_ = false;
     QLabel* label_ = nullptr;
     kv::ProductPageBrowser* browser_ = nullptr; ///< the view, a child of this panel
     BrowserFactory factory_;

@@ -71,8 +71,8 @@ void drawDataLines(const hinbanData& p)
             + QString::number(p.lampCount));
     // A lamp without a colour temperature (an IES file gives none) prints none, as the selection window shows it.
     QString lampEn = u'(' + p.lampNameEn + u')';
-    if (p.kelvin > 0)
-        lampEn += QStringLiteral("  ") + QString::number(p.kelvin) + u'K';
+    if (const QString kelvin = p.formatColourTemperatureText(); !kelvin.isEmpty())
+        lampEn += QStringLiteral("  ") + kelvin;
     dataLine(1.7, QString(), false, lampEn);
     dataLine(2.7, QStringLiteral("光源光束"), true, formatFloat(QStringLiteral("0 Lm"), p.calcLuminaireFlux()));
     dataLine(3.7, QStringLiteral("器具効率"), true, formatFloat(QStringLiteral("0.00"), p.kiguKouritu));

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <cmath>
@@ -190,6 +191,7 @@ void TfmBunpu::initGrid()
 void TfmBunpu::setGridColumn(int column, int width, const QString& caption)
 {
     captions_[size_t(column)] = caption;
+    columnWidths_[size_t(column)] = width;
     sg->setColumnWidth(column, width);
     // A "#" breaks the caption; such captions start at the top, others are centred.
     auto* item = new QTableWidgetItem(QString(caption).replace(u'#', u'\n'));
@@ -287,6 +289,21 @@ void TfmBunpu::showResults()
         setCell(7, last, raised(eBunpu->aveLx));
         setCell(8, last, twoPlaces(eBunpu->maxLx));
         setCell(9, last, twoPlaces(eBunpu->minLx));
+    }
+    fitColumnsToTheirTexts();
+}
+
+void TfmBunpu::fitColumnsToTheirTexts()
+{
+    // Numbers are shown whole: a column too narrow for its widest value grows for it.
+    const QFontMetrics metrics(sg->font());
+    const int margin = 2 * (sg->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, sg) + 1) + 2;
+    for (int c = 0; c < kColumns; ++c) {
+        int width = columnWidths_[size_t(c)];
+        for (int r = 1; r < sg->rowCount(); ++r)
+            if (const QTableWidgetItem* item = sg->item(r, c))
+                width = std::max(width, metrics.horizontalAdvance(item->text()) + margin);
+        sg->setColumnWidth(c, width);
     }
 }
 

@@ -123,6 +123,8 @@ private:
     void setGridColumn(int column, int width, const QString& caption);
     void setCell(int column, int row, const QString& text);
     void showResults();
+    /** Widens the columns whose texts are wider than the width they start from. */
+    void fitColumnsToTheirTexts();
     void layoutKigu(int k, int nx, int ny, int orientation);
     void addRoomKabe(const roomData& room);
     void addKigu(int kind, int typeIndex, double x, double y, double z, double flux, double width, double length,
@@ -147,6 +149,7 @@ private:
     eRect roomRect_;
     int selected_ = 0;
     std::array<QString, kColumns> captions_;
+    std::array<int, kColumns> columnWidths_ {}; ///< the widths the columns start from
 };
 
 /** The distribution window (nullptr before it is created). */

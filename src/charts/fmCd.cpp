@@ -144,16 +144,21 @@ std::vector<QLineF> curveSegments(double fullScale, int layout, int symmetry)
 
 /**
  * A scale label: it stands on its circle, so on a white box; written smaller
- * where it would run into an angle label (same font) or over the frame's
+ * where it would run into an angle label (same font, kept apart by a gap) or over the frame's
  * top or bottom line, and moved right, clear of them, where a curve reaching
  * past its circle would run through it.
  */
 void drawScaleLabel(double x, double y, double height, int attachment, const QString& text, int layout,
     const std::vector<QLineF>& curves)
 {
+    // An angle label and a scale label read as two texts: a gap of a third of
+    // the angle label's height stays between them.
     std::vector<QRect> taken;
-    for (const AngleLabel& a : angleLabels(layout))
-        taken.push_back(ePaint->textBox(a.x, a.y, kAngleLabelHeight, a.attachment, a.text));
+    for (const AngleLabel& a : angleLabels(layout)) {
+        const QRect box = ePaint->textBox(a.x, a.y, kAngleLabelHeight, a.attachment, a.text);
+        const int gap = box.height() / 3;
+        taken.push_back(box.adjusted(-gap, 0, gap, 0));
+    }
     const int top = ePaint->toDeviceY(frameTop(layout));
     const int bottom = ePaint->toDeviceY(frameBottom(layout));
     const auto clearOfFrameAndAngles = [&](const QRect& box) {
@@ -309,6 +314,16 @@ void TfmCd::drawCdBody()
     if (symmetry > 1)
         ePaint->drawSymbol(4.625, frameTop(cdLayout) + 0.2, 3.571, QStringLiteral("CD"));
     drawCdCurves();
+    // The labels stand where the curves may run: over them, on white boxes.
+    if (labelsOverCurves()) {
+        drawCdAngleLabels();
+        drawCdScaleLabels();
+    }
+}
+
+bool TfmCd::labelsOverCurves() const
+{
+    return ePaint->dxfMode == 0 && cdHinban;
 }
 
 void TfmCd::drawCdGrid()
@@ -367,9 +382,16 @@ void TfmCd::drawCdRadials()
         }
         lineAndMirror(p.x(), p.y(), e.x(), e.y(), mirror);
     }
+    if (!labelsOverCurves())
+        drawCdAngleLabels();
+}
+
+void TfmCd::drawCdAngleLabels()
+{
     ePaint->setFontName(kCentury);
+    ePaint->setPenColourIndex(8);
     for (const AngleLabel& a : angleLabels(cdLayout))
-        ePaint->drawTextAt(a.x, a.y, kAngleLabelHeight, a.attachment, a.text);
+        ePaint->drawTextOnWhiteAt(a.x, a.y, kAngleLabelHeight, a.attachment, a.text);
 }
 
 void TfmCd::drawCdScale()
@@ -425,10 +447,22 @@ void TfmCd::drawCdScale()
         break;
     }
     }
+    scaleLabelAt_ = { nAt, halfAt };
+    scaleLabelAttachment_ = nAttachment;
+    if (!labelsOverCurves())
+        drawCdScaleLabels();
+}
+
+void TfmCd::drawCdScaleLabels()
+{
+    if (cdLayout == 4)
+        return;
+    ePaint->setFontName(kCentury);
     ePaint->setPenColourIndex(7);
     const int n = fullScale();
     const std::vector<QLineF> curves = curveSegments(n, cdLayout, cdHinban ? cdHinban->getSymmetryType() : 1);
-    drawScaleLabel(nAt.x(), nAt.y(), 1.18, nAttachment, QString::number(n), cdLayout, curves);
+    const auto& [nAt, halfAt] = scaleLabelAt_;
+    drawScaleLabel(nAt.x(), nAt.y(), 1.18, scaleLabelAttachment_, QString::number(n), cdLayout, curves);
     drawScaleLabel(halfAt.x(), halfAt.y(), 1.18, 5, QString::number(n / 2), cdLayout, curves);
 }
 

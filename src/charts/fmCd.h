@@ -6,9 +6,11 @@
 
 #include "core/hinbanData.h"
 
+#include <QPointF>
 #include <QWidget>
 
 #include <span>
+#include <utility>
 
 class ChartPicture;
 class QAction;
@@ -88,10 +90,19 @@ private:
     void drawCdRing(int a, int b);
     void drawCdRadials();
     void drawCdScale();
+    /** The angle labels, on white boxes. */
+    void drawCdAngleLabels();
+    /** The labels of the scale circles, on white boxes. */
+    void drawCdScaleLabels();
+    /** True where the labels go over the curves (on a canvas; a DXF drawing keeps its order). */
+    bool labelsOverCurves() const;
     void drawCdTexts();
     void drawCdBeamAngle();
     void drawCdCurves();
     void drawCdCurve(std::span<const double> row, int side);
+
+    std::pair<QPointF, QPointF> scaleLabelAt_; ///< where the full and the half scale labels stand
+    int scaleLabelAttachment_ = 5; ///< the full scale label's attachment
 };
 
 /** The program's candela chart window (nullptr before it is created). */

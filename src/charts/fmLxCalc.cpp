@@ -721,7 +721,7 @@ void TfmLxCalc::drawLxCalcPage()
         // Long texts are written smaller to end inside their column.
         const double product = edges[1] - 23 - 1;
         p.drawTextAt(23, y + 4.5, kv::fitTextHeight(rec.hinban, 12, product), 4, rec.hinban);
-        const QString lamp = rec.formatLampText(QStringLiteral("ies1"));
+        const QString lamp = rec.formatLampText(QStringLiteral("print"));
         p.drawTextAt(23, y + 9, kv::fitTextHeight(lamp, 10.5, product), 4, lamp);
         p.drawTextAt(23, y + 13.5, 10.5, 4, kv::formatFloat(QStringLiteral("器具効率：0.00"), rec.kiguKouritu));
         // The factors of this window's room, whatever room the engine held last.

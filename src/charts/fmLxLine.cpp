@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -327,7 +328,8 @@ void TfmLxLine::drawLxHalfAngle()
     ePaint->setFontName(kGothic);
     ePaint->setPenColourIndex(7);
     const QString first = QString::number(lxHinban->halfAngles[1]) + kDegreeSign;
-    ePaint->drawTextAt(-12.2, y0, 1.86, 7, first);
+    // It stands at the grid's edge line, which a small picture's rounding brings onto it: on a white box.
+    ePaint->drawTextOnWhiteAt(-12.2, y0, 1.86, 7, first);
     if (lxHinban->getSymmetryType() == 2) {
         // Measured in the font the first text was written in; the second
         // starts where the first ends, so that its "x" stays clear of the "°".
@@ -379,9 +381,28 @@ void TfmLxLine::drawLxTexts()
     ePaint->drawTextAt(0, 0, 0.968, 8, QStringLiteral("lx"));
     for (int k = 0; k < 5; ++k) {
         const double v = direction < 0 ? level(4 - k) : level(k);
-        // The levels stand where the widest isolux lines run: on white boxes.
-        ePaint->drawTextOnWhiteAt(12.2, -(k * 0.93 * 1.2 + 0.3), 0.93, 3, kv::formatReal(v));
+        // The levels stand where the widest isolux lines run: on white boxes,
+        // with a margin of white before the digits where a line ends.
+        const QString text = kv::formatReal(v);
+        const double at = -(k * 0.93 * 1.2 + 0.3);
+        whitenBefore(ePaint->textBox(12.2, at, 0.93, 3, text));
+        ePaint->drawTextOnWhiteAt(12.2, at, 0.93, 3, text);
     }
+}
+
+void TfmLxLine::whitenBefore(const QRect& box)
+{
+    kv::PaintCanvas* canvas = ePaint->canvas;
+    if (!canvas || box.isEmpty() || ePaint->dxfMode != 0)
+        return;
+    kv::CanvasStyle& style = canvas->style();
+    const kv::CanvasStyle kept = style;
+    style.penColor = Qt::white;
+    style.brushColor = Qt::white;
+    style.brushStyle = Qt::SolidPattern;
+    const int margin = std::max(2, box.height() / 4);
+    canvas->rectangle(QPoint(box.left() - margin, box.top()), QPoint(box.left(), box.top() + box.height()));
+    style = kept;
 }
 
 void TfmLxLine::setTypeAndDraw(int type)

@@ -82,6 +82,8 @@ public:
     QAction* pmenB2 = nullptr;
 
 private:
+    /** Fills a margin of white left of the text box @p box (device pixels) on the canvas, where one is bound. */
+    static void whitenBefore(const QRect& box);
     int productType() const;
     void setTypeFields();
     void setTypeAndDraw(int type);

@@ -175,11 +175,21 @@ double hinbanData::getPowerWatts() const
     return watts[1] > 0 ? watts[1] : watts[0];
 }
 
+QString hinbanData::formatColourTemperatureText() const
+{
+    return kelvin > 0 ? QString::number(kelvin) + u'K' : QString();
+}
+
 QString hinbanData::formatLampText(const QString& style) const
 {
-    if (style == QLatin1String("ies1")) {
-        return lampNameEn + QStringLiteral(" (") + kv::formatFloat(QStringLiteral("0.##"), lumens)
-            + QStringLiteral(" lm ") + QString::number(kelvin) + QStringLiteral("K) x") + QString::number(lampCount);
+    if (style == QLatin1String("ies1") || style == QLatin1String("print")) {
+        QString light = kv::formatFloat(QStringLiteral("0.##"), lumens) + QStringLiteral(" lm");
+        // The IES file's lamp line keeps its fixed form; a print leaves out what is not known.
+        if (style == QLatin1String("ies1"))
+            light += u' ' + QString::number(kelvin) + u'K';
+        else if (const QString k = formatColourTemperatureText(); !k.isEmpty())
+            light += u' ' + k;
+        return lampNameEn + QStringLiteral(" (") + light + QStringLiteral(") x") + QString::number(lampCount);
     }
     if (style == QLatin1String("lx_A")) {
         if (lampCount > 1)

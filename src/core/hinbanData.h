@@ -150,8 +150,14 @@ public:
     /** Returns the power at 200 V when set, else at 100 V. */
     double getPowerWatts() const;
 
-    /** Returns the lamp text in style "ies1" or "lx_A"; "" for any other style. */
+    /**
+     * Returns the lamp text in style "ies1" (the IES file's lamp line), "print"
+     * (as "ies1" with an unknown colour temperature left out) or "lx_A"; ""
+     * for any other style.
+     */
     QString formatLampText(const QString& style) const;
+    /** Returns the colour temperature as prints show it ("5000K"), "" when it is not known (0 or below). */
+    QString formatColourTemperatureText() const;
     /** Returns the half-illuminance angles as the symmetry type shows them ("30°", "30x40°", "30(35)x40°"). */
     QString formatHalfAngleText() const;
     /** Returns the current (mA) at voltage index 0..2, or "---" when not set (or the index is out of range). */

@@ -9,6 +9,7 @@
 #include "support/logged_warnings.h"
 #include "support/loopback_server.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <optional>
@@ -241,6 +243,36 @@ TEST_F(SelectWebTest, AFailedPageLoadShowsTheAddress)
     EXPECT_FALSE(panel.showsFallback());
 }
 
+// A link the page refuses (to another host, kept to the maker's) changes
+// nothing: the page stays on show, not the panel's "could not be shown".
+TEST_F(SelectWebTest, ARefusedLinkLeavesThePageAsItWas)
+{
+    if (!TProductPagePanel::browserBuiltIn())
+        GTEST_SKIP() << "built without the browser";
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the browser library fails the address sanitizer's sized-delete check";
+#endif
+    ASSERT_TRUE(TProductPagePanel::browserSettingsForThisProcess().keepToHost);
+    TProductPagePanel panel;
+    panel.resize(145, 218);
+    panel.show();
+    QSignalSpy loaded(&panel, &TProductPagePanel::pageLoaded);
+    panel.navigate(web->productPageUrl(QStringLiteral("PD-300")));
+    ASSERT_TRUE(loaded.wait(60000)) << "the page did not load";
+    ASSERT_TRUE(loaded.last().first().toBool());
+    ASSERT_NE(panel.browser(), nullptr);
+    QWidget* view = panel.browser()->widget();
+    QSignalSpy ended(view, SIGNAL(loadFinished(bool)));
+    loaded.clear();
+    // The engine's own address property: a navigation of the page, not the panel's.
+    ASSERT_TRUE(view->setProperty("url", QUrl(QStringLiteral("http://other.example.test/page.html"))));
+    ASSERT_TRUE(ended.wait(60000)) << "the refused navigation did not end";
+    QApplication::processEvents();
+    EXPECT_FALSE(panel.showsFallback()) << panel.fallbackText().toStdString();
+    EXPECT_TRUE(loaded.isEmpty());
+    EXPECT_EQ(panel.pageTitle(), QStringLiteral("VESK 製品情報（スタンドイン）"));
+}
+
 // A browser view of the test's own in place of the engine.
 class FakeBrowser final : public QWidget, public kv::ProductPageBrowser {
 public:
@@ -306,6 +338,44 @@ TEST(ProductPagePanel, AFailedLoadShowsTheAddressUntilAPageLoads)
         ASSERT_FALSE(loaded.isEmpty());
         EXPECT_EQ(loaded.last().first().toBool(), step.ok);
     }
+}
+
+// A server that takes the connection and never answers: once the requests'
+// total time-out has passed the panel says the page could not be shown, with
+// its address, and a late end of that load changes nothing.
+TEST(ProductPagePanel, APageThatDoesNotLoadInTimeIsSaidNotToBeShown)
+{
+    TProductPagePanel panel;
+    FakeBrowser* fake = nullptr;
+    useFakeBrowser(panel, fake);
+    panel.setPageTimeout(50);
+    QSignalSpy loaded(&panel, &TProductPagePanel::pageLoaded);
+    const QUrl a(QStringLiteral("http://127.0.0.1:9/tool/fromC_search_02.jsp?hinban=A"));
+    panel.navigate(a);
+    ASSERT_NE(fake, nullptr);
+    EXPECT_EQ(panel.fallbackText(), a.toString());
+    ASSERT_TRUE(loaded.wait(10000)) << "the load never ended";
+    EXPECT_FALSE(loaded.last().first().toBool());
+    EXPECT_TRUE(panel.showsFallback());
+    EXPECT_EQ(panel.fallbackText(), notShown(a));
+    fake->events.pageLoadFinished(true);
+    EXPECT_TRUE(panel.showsFallback());
+    EXPECT_EQ(loaded.count(), 1);
+    // The next page is waited for again, and shown when it loads.
+    const QUrl b(QStringLiteral("http://127.0.0.1:9/tool/fromC_search_02.jsp?hinban=B"));
+    panel.navigate(b);
+    fake->events.pageLoadFinished(true);
+    EXPECT_FALSE(panel.showsFallback());
+    EXPECT_TRUE(loaded.last().first().toBool());
+}
+
+// Without a time-out set, a page has the requests' total time-out.
+TEST(ProductPagePanel, APageHasTheRequestsTotalTimeOut)
+{
+    TProductPagePanel panel;
+    const auto* timer = panel.findChild<QTimer*>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), TfmWeb::kTotalTimeoutMs);
 }
 
 TEST(ProductPagePanel, AViewThatCannotBeMadeLeavesTheAddress)

@@ -559,6 +559,39 @@ TEST_F(LxCalcPrintTest, CountModePrintsTheRequiredCountAndTheIlluminanceOfItsWho
     EXPECT_EQ(at(186, 121), QStringList { kv::formatFloat(QStringLiteral("0.# lx"), sum) });
 }
 
+// A lamp's colour temperature is printed where it is known and left out where
+// it is not (an IES file gives none), as on the spec sheet.
+TEST_F(LxCalcPrintTest, TheLampLineLeavesAnUnknownColourTemperatureOut)
+{
+    struct Case {
+        int kelvin;
+        double lumens;
+        int lamps;
+        const char* printed;
+    };
+    const Case cases[] = {
+        { 5000, 3520, 2, "LAMP (3520 lm 5000K) x2" },
+        { 0, 2000, 1, "LAMP (2000 lm) x1" },
+        { -1, 1234.5, 1, "LAMP (1234.5 lm) x1" },
+    };
+    for (int r = 1; r <= 3; ++r) {
+        const Case& c = cases[r - 1];
+        hinbanData p = product(QStringLiteral("P%1").arg(r));
+        p.lampNameEn = QStringLiteral("LAMP");
+        p.kelvin = c.kelvin;
+        p.lumens = c.lumens;
+        p.lampCount = c.lamps;
+        calc.setCurrentCell(1, r);
+        calc.putHinban(p);
+    }
+    calc.refreshLxCalc();
+    paint->setCanvas(&canvas);
+    calc.drawLxCalcPage();
+    for (const Case& c : cases)
+        EXPECT_NE(text(QString::fromUtf8(c.printed)), nullptr)
+            << c.printed << " among " << charttest::texts(canvas).join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(LxCalcPrintTest, PrintsOnePortraitPage)
 {
     kvtest::WorkDir out;

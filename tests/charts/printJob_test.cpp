@@ -320,4 +320,28 @@ TEST_F(PrintToFile, AnExceptionWhileDrawingGivesThePrinterItsOrientationBack)
     EXPECT_EQ(context.canvas, nullptr);
 }
 
+/** The first page's /MediaBox of @p pdf in points ("0 0 842 1191"). */
+QString mediaBox(const QByteArray& pdf)
+{
+    const auto m
+        = QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*([^\\]]*)\\]")).match(QString::fromLatin1(pdf));
+    return m.hasMatch() ? m.captured(1).simplified() : QString();
+}
+
+// The page layout of the program's printer (paper, margins) reaches a print
+// to a file as it reaches a printer, in the print's orientation: A3 chosen,
+// an A3 file written.
+TEST_F(PrintToFile, APrintToAFileTakesThePaperOfTheProgramsPrinterInThePrintsOrientation)
+{
+    QPrinter& printer = kv::printer();
+    const QPageLayout before = printer.pageLayout();
+    printer.setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A3), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
+    dialogs.printAnswers = { true };
+    const bool printed = kv::printPages(nullptr, QPageLayout::Landscape, [](const kv::NewPage&) {});
+    printer.setPageLayout(before);
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(mediaBox(kvtest::readBytes(path)), QStringLiteral("0 0 1191.000000 842.000000"));
+}
+
 } // namespace

@@ -5,23 +5,37 @@
 // window system, and a main window that must stay the window it was.
 #include "catalogue/productPagePanel.h"
 #include "catalogue/selectHinban.h"
+#include "catalogue/veskData.h"
 #include "charts/fmBunpu.h"
+#include "charts/fmBunpuPrint.h"
+#include "charts/fmCECL.h"
 #include "charts/fmCd.h"
 #include "charts/fmLxCalc.h"
 #include "charts/fmLxLine.h"
 #include "charts/fmRitu.h"
+#include "charts/fmRoom.h"
+#include "charts/fmSetCecL.h"
+#include "charts/fmSetLxScale.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/printer.h"
 #include "platform/gui/windows.h"
 #include "selector/solvaneApp.h"
 #include "sheet/documentCommands.h"
 #include "sheet/gui_support.h"
 #include "sheet/kalvistaApp.h"
 #include "sheet/kalvistaMain.h"
+#include "sheet/list/changeHinbanData.h"
+#include "sheet/list/luxList.h"
 #include "sheet/luxStart.h"
+#include "sheet/print/insatuForm.h"
+#include "sheet/sheetGrid.h"
+#include "sheet/sheetModel.h"
 #include "support/loopback_server.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,11 +44,13 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -203,6 +219,142 @@ QPoint bareSpot(const QWidget* w)
                 return { x, y };
         }
     return {};
+}
+
+// The frame the window manager drew around @p w, as the X server has it:
+// the client window's place (xwininfo) grown by the frame the window
+// manager reports (_NET_FRAME_EXTENTS); empty when it cannot be asked.
+QRect drawnFrame(const QWidget* w)
+{
+    const QString id = QString::number(w->internalWinId());
+    const QString out = runTool(QStringLiteral("xwininfo"), { QStringLiteral("-id"), id });
+    const auto value = [&out](const char* name) {
+        const QRegularExpression re(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name)));
+        const QRegularExpressionMatch m = re.match(out);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    const int width = value("Width");
+    const int height = value("Height");
+    const QRegularExpressionMatch extents
+        = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
+              .match(runTool(
+                  QStringLiteral("xprop"), { QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS") }));
+    if (width <= 0 || height <= 0 || !extents.hasMatch())
+        return {};
+    const QRect client(value("Absolute upper-left X"), value("Absolute upper-left Y"), width, height);
+    // left, right, top, bottom
+    return client.marginsAdded(QMargins(extents.captured(1).toInt(), extents.captured(3).toInt(),
+        extents.captured(2).toInt(), extents.captured(4).toInt()));
+}
+
+// Waits until the window manager has placed @p w, lists its frame as it
+// opened (the run's output shows every window of the programs at this
+// screen size) and expects it wholly on the screen's work area, frame and
+// title bar included, with no tolerance.
+void expectOpenedWhole(QWidget* w)
+{
+    ASSERT_NE(w, nullptr);
+    if (!waitUntilPlaced(w))
+        return;
+    const QRect avail = w->screen()->availableGeometry();
+    const QRect frame = drawnFrame(w);
+    std::printf("[ opened   ] %s, frame drawn at %s, on %s\n", describe(w).c_str(), describe(frame).c_str(),
+        describe(avail).c_str());
+    EXPECT_TRUE(avail.contains(w->frameGeometry()))
+        << describe(w) << " lies wholly on the screen's work area " << describe(avail);
+    EXPECT_TRUE(frame.isEmpty() || avail.contains(frame)) << describe(w) << ": the frame the window manager drew at "
+                                                          << describe(frame) << " lies wholly on " << describe(avail);
+}
+
+// With KV_SCREENSHOTS naming a folder, the whole screen as it is now into
+// NAME-WIDTHxHEIGHT.png there, for people to look at.
+void screenshot(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("KV_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    settle(300);
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    runTool(QStringLiteral("import"),
+        { QStringLiteral("-window"), QStringLiteral("root"),
+            QStringLiteral("%1/%2-%3x%4.png").arg(folder, name).arg(screen.width()).arg(screen.height()) });
+}
+
+// Answers the next modal dialog: expects it opened whole, then closes it as the close box does.
+void answerWhole(ModalAnswerer& answerer)
+{
+    answerer.push([](QWidget* d) {
+        expectOpenedWhole(d);
+        screenshot(d->objectName().isEmpty() ? QString::fromLatin1(d->metaObject()->className()) : d->objectName());
+        static_cast<QDialog*>(d)->reject();
+    });
+}
+
+// The distribution window on show, then its range dialog and its print
+// choice opened from it: each wholly on the screen; the window then closed.
+void expectTheDistributionAndItsDialogsWhole(const QString& screenshotName)
+{
+    expectOpenedWhole(fmBunpu);
+    screenshot(screenshotName);
+    ModalAnswerer range;
+    answerWhole(range);
+    fmBunpu->btnRangeSet->click();
+    EXPECT_EQ(range.answered(), 1);
+    ModalAnswerer printChoice;
+    answerWhole(printChoice);
+    fmBunpu->btnPrint->click();
+    EXPECT_EQ(printChoice.answered(), 1);
+    fmBunpu->hide();
+}
+
+// The title bar of @p w: its frame above its client area.
+QRect titleBar(const QWidget* w)
+{
+    const QRect f = w->frameGeometry();
+    return QRect(f.left(), f.top(), f.width(), w->geometry().top() - f.top());
+}
+
+// Whether the window @p later, opened after @p earlier and above it, leaves
+// enough of the title bar of @p earlier in sight to find and click it: 160
+// pixels of its width (or the whole of a narrower bar).
+bool leavesTitleBarInSight(const QWidget* later, const QWidget* earlier)
+{
+    const QRect bar = titleBar(earlier);
+    const QRect over = later->frameGeometry();
+    if (!over.intersects(bar))
+        return true;
+    const int left = std::max(0, over.left() - bar.left());
+    const int right = std::max(0, bar.right() - over.right());
+    return std::max(left, right) >= std::min(160, bar.width());
+}
+
+// The windows @p opened from one opener (in the order they opened, each
+// above the ones before) leave each other's title bars in sight; none of
+// them is wholly covered by another.
+void expectTitleBarsInSight(const std::vector<QWidget*>& opened)
+{
+    for (size_t i = 0; i < opened.size(); ++i)
+        for (size_t j = i + 1; j < opened.size(); ++j) {
+            EXPECT_TRUE(leavesTitleBarInSight(opened[j], opened[i]))
+                << describe(opened[j]) << " leaves the title bar of " << describe(opened[i]) << " in sight";
+            EXPECT_FALSE(opened[j]->frameGeometry().contains(opened[i]->frameGeometry()))
+                << describe(opened[j]) << " covers the whole of " << describe(opened[i]);
+        }
+}
+
+// The catalogue's record of @p hinban with its first lamp.
+hinbanData catalogueProduct(const QString& hinban)
+{
+    hinbanData p;
+    const QStringList& lines = fmVeskData->hinbanLines();
+    for (int row = 1; row < lines.size(); ++row)
+        if (lines[row].startsWith(hinban + u',')) {
+            EXPECT_TRUE(fmVeskData->setHinbanRow(row, p));
+            fmVeskData->setSpecData(p);
+            return p;
+        }
+    ADD_FAILURE() << "no catalogue row " << hinban.toStdString();
+    return p;
 }
 
 // What the desktop session lacks for the checks of stacking and clicks
@@ -439,6 +591,184 @@ TEST(DesktopSession, TheSelectionProgramsMainWindowAndItsOtherWindowsComeAboveEa
         << " brought the distribution above the main window; " << describe(afterDistribution);
     fmLxCalc->hide();
     fmBunpu->hide();
+}
+
+// Every window and dialog of the selection program as a planner opens them,
+// from the main window down, wholly on the screen's work area; the charts
+// opened from the main window keep clear of each other where the screen
+// has room for them, else leave each other's title bars in sight.
+TEST(DesktopSession, EveryWindowOfTheSelectionProgramOpensWhollyOnTheScreen)
+{
+    if (const std::string missing = missingFromTheDesktop(); !missing.empty())
+        GTEST_SKIP() << missing;
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    TSolvaneApp app;
+    TfmSelectHinban& w = app.mainWindow();
+    kv::placeOnScreen(&w);
+    w.show();
+    expectOpenedWhole(&w);
+    w.txtHinban->setText(QStringLiteral("KVD1010"));
+    w.btnSearch->click();
+    std::vector<QWidget*> charts;
+    for (QPushButton* b : { w.btnCd, w.btnRitu, w.btnLx }) {
+        // A real click, through the window system: it makes the main window the opener.
+        clickOnScreen(b->mapToGlobal(b->rect().center()));
+        QWidget* chart = b == w.btnCd ? static_cast<QWidget*>(fmCd)
+            : b == w.btnRitu          ? static_cast<QWidget*>(fmRitu)
+                                      : static_cast<QWidget*>(fmLxLine);
+        expectOpenedWhole(chart);
+        charts.push_back(chart);
+    }
+    screenshot(QStringLiteral("selection-charts"));
+    expectTitleBarsInSight(charts);
+    // A desktop screen has room for the isolux chart clear of the candela chart.
+    if (w.screen()->availableGeometry().width() >= 1600) {
+        EXPECT_FALSE(fmLxLine->frameGeometry().intersects(fmCd->frameGeometry()))
+            << describe(fmLxLine) << " keeps clear of " << describe(fmCd);
+    }
+    for (QWidget* chart : charts)
+        chart->hide();
+
+    ModalAnswerer roomDialog;
+    answerWhole(roomDialog);
+    w.btnRoomSet->click();
+    EXPECT_EQ(roomDialog.answered(), 1);
+
+    w.txtDaisuu->setText(QStringLiteral("20"));
+    w.btnTouroku->click();
+    expectOpenedWhole(fmLxCalc);
+    w.btnBunpuOut->click();
+    ASSERT_TRUE(fmBunpu->isVisible()) << dialogs.messages.join(u'|').toStdString();
+    expectTheDistributionAndItsDialogsWhole(QStringLiteral("distribution"));
+    fmLxCalc->hide();
+
+    // Qt's own dialogs, as the programs open them (not the script's).
+    kv::setDialogSeam(nullptr);
+    const std::vector<std::function<void()>> qtDialogs {
+        [&] { kv::dialogs().openFileName(&w, QStringLiteral("IESファイル(*.ies)"), dir.path()); },
+        [&] {
+            kv::dialogs().saveFileName(
+                &w, QStringLiteral("JPEGファイル(*.jpg)"), dir.file(QStringLiteral("kvd10CD21.jpg")));
+        },
+        [&] { kv::dialogs().printDialog(&w, kv::printer()); },
+    };
+    for (const auto& open : qtDialogs) {
+        ModalAnswerer answer;
+        answerWhole(answer);
+        open();
+        EXPECT_EQ(answer.answered(), 1);
+    }
+    kv::setDialogSeam(&dialogs);
+}
+
+// Every window and dialog of the sheet program as a planner opens them,
+// wholly on the screen's work area: the sheet maximised, as planners keep
+// it, its start dialog and the list window chosen there, the selection window
+// and the charts from it, the room dialog and its CEC/L settings, the entry
+// editor, the print options, the CEC/L table, and the distribution with its
+// range dialog and print choice.
+TEST(DesktopSession, EveryWindowOfTheSheetProgramOpensWhollyOnTheScreen)
+{
+    if (const std::string missing = missingFromTheDesktop(); !missing.empty())
+        GTEST_SKIP() << missing;
+    kvtest::WorkDir dir(true);
+    kvtest::ScriptedDialogs dialogs;
+    // Made as the program makes it: the other windows once the sheet has painted.
+    TKalvistaApp app(TKalvistaApp::Creation::AfterFirstPaint);
+    TfmKalvista& sheet = app.mainWindow();
+    kv::installDocumentIo(sheet);
+    ModalAnswerer start;
+    start.push([](QWidget* d) {
+        expectOpenedWhole(d);
+        static_cast<TfmLuxStart*>(d)->btnInputList()->click();
+    });
+    sheet.showMaximized();
+    ASSERT_TRUE(kvtest::waitFor([&] { return start.answered() == 1 && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(kvtest::waitFor([&] { return fmLuxList->isVisible(); })) << describeOpenWindows();
+    expectOpenedWhole(fmLuxList);
+    screenshot(QStringLiteral("sheet-list"));
+    fmLuxList->hide();
+    expectOpenedWhole(&sheet);
+
+    // An office with two luminaire types of the sample catalogue, and a list of them.
+    roomData office;
+    office.registered = 1;
+    office.roomName = QStringLiteral("事務室");
+    office.setSize(10, 8, 2.7);
+    office.setWorkPlaneHeight(0.8);
+    sheet.sheet()->record(1)->setRoom(office);
+    hinbanData base = catalogueProduct(QStringLiteral("KVL8002"));
+    hinbanData down = catalogueProduct(QStringLiteral("KVD1060R"));
+    base.kigou = QStringLiteral("A");
+    down.kigou = QStringLiteral("B");
+    sheet.sheet()->record(2)->setHinban(base);
+    sheet.sheet()->record(3)->setHinban(down);
+    sheet.refreshSheet();
+    fmLuxList->addHinban(base, 0);
+    fmLuxList->addHinban(down, 0);
+
+    ModalAnswerer selection;
+    selection.push([](QWidget* d) {
+        auto* sel = static_cast<TfmSelectHinban*>(d);
+        expectOpenedWhole(sel);
+        sel->txtHinban->setText(QStringLiteral("KVL8012"));
+        sel->btnSearch->click();
+        for (QPushButton* b : { sel->btnCd, sel->btnRitu, sel->btnLx })
+            b->click();
+        const std::array<QWidget*, 3> charts { fmCd, fmRitu, fmLxLine };
+        for (QWidget* chart : charts)
+            expectOpenedWhole(chart);
+        screenshot(QStringLiteral("sheet-selection-charts"));
+        for (QWidget* chart : charts)
+            chart->hide();
+        sel->reject();
+    });
+    sheet.grid()->setCurrentCell(SheetColumns::ColKigou, 5);
+    sheet.findChild<QPushButton*>(QStringLiteral("btnInputKigu"))->click();
+    EXPECT_EQ(selection.answered(), 1);
+
+    ModalAnswerer roomDialog;
+    roomDialog.push([](QWidget* d) {
+        expectOpenedWhole(d);
+        auto* room = static_cast<TfmRoom*>(d);
+        if (room->Button1->isVisible()) {
+            ModalAnswerer cecl;
+            answerWhole(cecl);
+            room->Button1->click();
+            EXPECT_EQ(cecl.answered(), 1);
+        }
+        static_cast<QDialog*>(room)->reject();
+    });
+    sheet.grid()->setCurrentCell(SheetColumns::ColKigou, 1);
+    sheet.findChild<QPushButton*>(QStringLiteral("btnInputRoom"))->click();
+    EXPECT_EQ(roomDialog.answered(), 1);
+
+    sheet.menuShowHinbanListClick();
+    expectOpenedWhole(fmLuxList);
+    ModalAnswerer editor;
+    answerWhole(editor);
+    fmLuxList->sg->setCurrentCell(0, 3);
+    fmLuxList->btnChange->click();
+    EXPECT_EQ(editor.answered(), 1);
+    fmLuxList->hide();
+
+    ModalAnswerer printOptions;
+    answerWhole(printOptions);
+    sheet.findChild<QPushButton*>(QStringLiteral("btnInsatu"))->click();
+    EXPECT_EQ(printOptions.answered(), 1);
+
+    sheet.showCeclList();
+    expectOpenedWhole(fmCECL);
+    fmCECL->hide();
+
+    sheet.cmbBunpuEnter();
+    ASSERT_GT(sheet.cmbBunpu()->count(), 0);
+    sheet.cmbBunpu()->setCurrentIndex(0);
+    sheet.btnBunpuClick();
+    ASSERT_TRUE(fmBunpu->isVisible()) << dialogs.messages.join(u'|').toStdString();
+    expectTheDistributionAndItsDialogsWhole(QStringLiteral("sheet-distribution"));
+    sheet.setModified(false);
 }
 
 // The bundled stand-in server, the programs' servers while it lives.

@@ -19,6 +19,9 @@
 #include "charts/fmSetCecL.h"
 #include "charts/fmSetLxScale.h"
 #include "platform/fonts/fonts.h"
+#include "platform/gui/dialogs.h"
+#include "platform/gui/printer.h"
+#include "sheet/gui_support.h"
 #include "selector/solvaneApp.h"
 #include "sheet/luxStart.h"
 #include "sheet/print/insatuForm.h"
@@ -28,6 +31,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -35,6 +39,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -42,6 +47,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QStyle>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -249,6 +256,78 @@ TEST_F(SelectionProgramScreens, RoomDialogCalculatorChartsAndDistribution)
     ASSERT_TRUE(fmBunpu->isVisible());
     expectFits(fmBunpu);
     fmBunpu->hide();
+}
+
+// 100,000 luminaires: the table's illuminances run to six digits before the
+// point, and every number is shown whole.
+TEST_F(SelectionProgramScreens, DistributionOfAHundredThousandLuminaires)
+{
+    choose(QStringLiteral("KVD1010"));
+    w.txtDaisuu->setText(QStringLiteral("100000"));
+    ASSERT_TRUE(w.btnBunpuOut->isEnabled());
+    QTest::mouseClick(w.btnBunpuOut, Qt::LeftButton);
+    ASSERT_TRUE(fmBunpu->isVisible()) << dialogs.messages.join(u'|').toStdString();
+    kvtest::LayoutRules rules;
+    rules.numbersWhole = true;
+    expectFits(fmBunpu, rules);
+    saveRendering(fmBunpu->grab().toImage(), QStringLiteral("distribution_100000.png"), dir);
+    fmBunpu->hide();
+}
+
+// Qt's own dialogs as the programs open them, in Japanese where Qt's
+// translation is installed: the open and save dialogs show their folder's
+// files with every column whole, the print dialog its texts.
+TEST_F(SelectionProgramScreens, OpenSaveAndPrintDialogs)
+{
+    // A folder with the kinds of files the dialogs list: a folder, a text file and a document.
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("図面"))));
+    ASSERT_TRUE(kvtest::writeBytes(dir.file(QStringLiteral("メモ.txt")), QByteArray(56, 'a')));
+    ASSERT_TRUE(kvtest::writeBytes(dir.file(QStringLiteral("事務所.kvsd")), QByteArray(2048, 'b')));
+    kv::setDialogSeam(nullptr); // the programs' own dialogs, not the script's
+    kvtest::ModalAnswerer answer;
+    QStringList seen;
+    for (int k = 0; k < 3; ++k)
+        answer.push([&seen](QWidget* d) {
+            // The folder's files are listed once the dialog has read the folder.
+            kvtest::waitFor([d] {
+                const auto* view = d->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+                return !view || (view->model() && view->model()->rowCount(view->rootIndex()) >= 3);
+            });
+            seen << d->metaObject()->className();
+            // Qt's own texts in Japanese, every column of the file list as wide as its texts.
+            if (const auto* view = d->findChild<QTreeView*>(QStringLiteral("treeView")); view && view->model()) {
+                const QModelIndex root = view->rootIndex();
+                // The margins a view keeps either side of a cell's text, as it elides it.
+                const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+                QStringList english;
+                QStringList cut;
+                for (int r = 0; r < view->model()->rowCount(root); ++r)
+                    for (int c = 0; c < view->model()->columnCount(root); ++c) {
+                        const QModelIndex index = view->model()->index(r, c, root);
+                        const QString text = index.data().toString();
+                        if (text == QStringLiteral("Folder"))
+                            english << text;
+                        const QRect cell = view->visualRect(index);
+                        const int needed = view->fontMetrics().horizontalAdvance(text) + margins
+                            + (c == 0 ? view->iconSize().width() + 4 : 0);
+                        if (!view->isColumnHidden(c) && cell.width() < needed)
+                            cut << QStringLiteral("'%1' needs %2 px, has %3").arg(text).arg(needed).arg(cell.width());
+                    }
+                if (QFile::exists(
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm"))) {
+                    EXPECT_TRUE(english.isEmpty()) << "Qt's own texts in English: " << english.join(u',').toStdString();
+                }
+                EXPECT_TRUE(cut.isEmpty())
+                    << d->windowTitle().toStdString() << ": " << cut.join(QStringLiteral("; ")).toStdString();
+            }
+            expectFits(d);
+            static_cast<QDialog*>(d)->reject();
+        });
+    kv::dialogs().openFileName(&w, QStringLiteral("全てのファイル(*)"), dir.path());
+    kv::dialogs().saveFileName(&w, QStringLiteral("全てのファイル(*)"), dir.file(QStringLiteral("事務所.kvsd")));
+    kv::dialogs().printDialog(&w, kv::printer());
+    kv::setDialogSeam(&dialogs);
+    EXPECT_EQ(answer.answered(), 3) << seen.join(u',').toStdString();
 }
 
 class SheetProgramScreens : public kvtest::SheetAppTest {

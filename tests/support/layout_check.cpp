@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -216,6 +217,9 @@ private:
             doc.setHtml(text);
             text = doc.toPlainText();
         }
+        // With a buddy the label draws its mnemonic "&" as an underline, not as a character.
+        if (l->buddy())
+            text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
         int inset = l->margin() * 2;
         if (l->indent() > 0)
             inset += l->indent();
@@ -402,7 +406,7 @@ private:
                 if (cell.isEmpty() || !sight.intersects(cell))
                     continue;
                 const QString text = index.data(Qt::DisplayRole).toString();
-                if (text.isEmpty() || isNumber(text))
+                if (text.isEmpty() || (isNumber(text) && !rules_.numbersWhole))
                     continue;
                 QFont font = v->font();
                 const QVariant f = index.data(Qt::FontRole);

@@ -23,12 +23,19 @@ struct LayoutRules {
     QChar headerLineBreak = u'\n';
     /** When not empty, every widget is drawn with a face of one of these families. */
     QStringList faces;
+    /**
+     * When true, cells holding a number fit their cell at their own font like
+     * any text (the column grows for them), instead of being left to the
+     * narrowing rule for numbers.
+     */
+    bool numbersWhole = false;
 };
 
 /**
  * What does not fit in @p window, one line per fault naming the widget
  * ("labX: 'ABC' needs 120 x 15 px, has 100 x 18"). Hidden widgets are not
- * looked at. Cells holding a number are left to the rules for numbers.
+ * looked at. Cells holding a number are left to the rules for numbers
+ * unless @p rules asks for them whole.
  */
 QStringList layoutFaults(const QWidget* window, const LayoutRules& rules = {});
 

@@ -22,12 +22,23 @@ public:
     {
     }
     void setHome(const QUrl& home) { home_ = home; }
+    /**
+     * True when the last navigation of the page itself was refused: the
+     * engine ends it as a load that failed, though the page on show stays.
+     */
+    bool lastNavigationRefused() const { return refused_; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
-        if (kv::browserMayNavigate(settings_, home_, url))
-            return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+        if (kv::browserMayNavigate(settings_, home_, url)) {
+            const bool accepted = QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+            if (isMainFrame)
+                refused_ = !accepted;
+            return accepted;
+        }
+        if (isMainFrame)
+            refused_ = true;
         if (type == NavigationTypeLinkClicked)
             events_.linkRefused(url);
         return false;
@@ -37,6 +48,7 @@ private:
     kv::BrowserSettings settings_;
     kv::ProductPageEvents& events_;
     QUrl home_;
+    bool refused_ = false;
 };
 
 class ProductPageView final : public QWebEngineView, public kv::ProductPageBrowser {
@@ -58,6 +70,9 @@ public:
         connect(this, &QWebEngineView::loadStarted, this, &ProductPageView::refuseDrops);
         connect(this, &QWebEngineView::loadFinished, this, [this, &events](bool ok) {
             refuseDrops();
+            // A refused link leaves the page as it was: nothing to report.
+            if (!ok && page_->lastNavigationRefused())
+                return;
             events.pageLoadFinished(ok);
         });
         connect(page_, &QWebEnginePage::renderProcessTerminated, this,

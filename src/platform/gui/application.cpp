@@ -47,16 +47,47 @@ TApplication::~TApplication()
     setUserNotice({});
 }
 
+namespace {
+
+// Texts of Qt's file dialogs that Qt's own Japanese translation leaves in
+// English (the kinds of the entries a folder lists).
+class QtTextsNotInItsTranslation final : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0 || !sourceText)
+            return {};
+        static const struct {
+            const char* english;
+            const char* japanese;
+        } texts[] = { { "Folder", "フォルダー" }, { "Drive", "ドライブ" }, { "Alias", "エイリアス" },
+            { "Shortcut", "ショートカット" }, { "Unknown", "不明" } };
+        for (const auto& t : texts)
+            if (qstrcmp(sourceText, t.english) == 0)
+                return QString::fromUtf8(t.japanese);
+        return {};
+    }
+};
+
+} // namespace
+
 void TApplication::loadQtTranslations()
 {
     // The programs speak Japanese whatever the desktop's language: Qt's own
-    // dialogs and buttons (file, print, colour, standard buttons) do too.
+    // dialogs and buttons (file, print, colour, standard buttons) do too,
+    // where Qt's translation is installed.
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     auto* translator = new QTranslator(this);
-    if (translator->load(QStringLiteral("qtbase_ja"), folder))
-        installTranslator(translator);
-    else
+    if (!translator->load(QStringLiteral("qtbase_ja"), folder)) {
         delete translator;
+        return;
+    }
+    installTranslator(translator);
+    installTranslator(new QtTextsNotInItsTranslation(this));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

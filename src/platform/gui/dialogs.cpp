@@ -9,10 +9,13 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -37,6 +40,29 @@ int closedAnswer(MsgButtons buttons)
     default:
         return mrCancel;
     }
+}
+
+// Opens Qt's file dialog @p dialog wide enough for what it lists: every
+// column of its file list as wide as its widest text (sizes, kinds and dates
+// in Japanese are longer than Qt's defaults allow), the name column taking
+// what is left, the whole on the screen.
+int execFileDialog(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = view->header();
+        for (int c = 1; c < header->count(); ++c)
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    const QFontMetrics metrics(dialog.font());
+    // Room for a name, a size, a kind and a date written out in full.
+    const int wanted = metrics.horizontalAdvance(QStringLiteral("M")) * 96;
+    QRect avail = dialog.screen() ? dialog.screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+    dialog.resize(std::min(std::max(dialog.width(), wanted), avail.width() - 40),
+        std::min(std::max(dialog.height(), metrics.height() * 30), avail.height() - 80));
+    return execFrom(&dialog, dialog.parentWidget());
 }
 
 // A dialog belongs to the window it was asked from, which is in front again when it closes.
@@ -98,7 +124,12 @@ public:
     {
         if (ending())
             return {};
-        return QFileDialog::getOpenFileName(ownerOf(parent), QString(), dir, filter);
+        QFileDialog dialog(ownerOf(parent), QString(), dir, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (execFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
     }
 
     QString saveFileName(QWidget* parent, const QString& filter, const QString& proposed) override
@@ -106,8 +137,15 @@ public:
         if (ending())
             return {};
         // The replace question comes from chooseSaveFile, once the final name is known.
-        return QFileDialog::getSaveFileName(
-            ownerOf(parent), QString(), proposed, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+        QFileDialog dialog(ownerOf(parent), QString(), proposed, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (!proposed.isEmpty() && !QFileInfo(proposed).isDir())
+            dialog.selectFile(proposed);
+        if (execFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
     }
 
     bool printDialog(QWidget* parent, QPrinter& printer) override

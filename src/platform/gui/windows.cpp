@@ -47,12 +47,15 @@ QMargins expectedFrame(const QWidget* window, const QWidget* opener)
     QMargins m = frameOf(window);
     if (!m.isNull())
         return m;
-    m = frameOf(opener ? opener->window() : nullptr);
+    // A maximised window has a frame of its own (no borders, a flat title bar).
+    const auto framedAsUsual
+        = [](const QWidget* w) { return w && !w->isMaximized() && !w->isFullScreen() ? frameOf(w) : QMargins(); };
+    m = framedAsUsual(opener ? opener->window() : nullptr);
     if (!m.isNull())
         return m;
     for (const QWidget* w : QApplication::topLevelWidgets()) {
         if (w != window && w->isVisible()) {
-            m = frameOf(w);
+            m = framedAsUsual(w);
             if (!m.isNull())
                 return m;
         }
@@ -75,6 +78,40 @@ std::vector<QRect> buttonsOf(const QWidget* opener)
     return rects;
 }
 
+// Marks the window a window was last opened from.
+const char* const kOpenedFromProperty = "kvOpenedFrom";
+
+// The frames of the windows on show that were opened from @p opener, @p window aside.
+std::vector<QRect> siblingsOf(const QWidget* window, const QWidget* opener)
+{
+    std::vector<QRect> frames;
+    if (!opener)
+        return frames;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != window && w != opener && w->isVisible()
+            && w->property(kOpenedFromProperty).value<QObject*>() == static_cast<const QObject*>(opener))
+            frames.push_back(w->geometry().marginsAdded(expectedFrame(w, opener)));
+    }
+    return frames;
+}
+
+// How much of a title bar stays in sight for it to be found and clicked:
+// this many pixels of its width, or the whole of a narrower one.
+constexpr int kTitleInSight = 160;
+
+// Whether a window placed at @p place hides the title bar of the window of
+// frame @p frame (its title bar @p titleHeight tall): less than
+// kTitleInSight of the bar stays in sight beside it.
+bool hidesTitleBar(const QRect& place, const QRect& frame, int titleHeight)
+{
+    const QRect bar(frame.left(), frame.top(), frame.width(), std::max(titleHeight, 1));
+    if (!place.intersects(bar))
+        return false;
+    const int left = std::max(0, place.left() - bar.left());
+    const int right = std::max(0, bar.right() - place.right());
+    return std::max(left, right) < std::min(kTitleInSight, bar.width());
+}
+
 // How far @p at lies from the rectangle @p r (0 inside it).
 int distance(QPoint at, const QRect& r)
 {
@@ -91,7 +128,8 @@ int distance(QPoint at, const QRect& r)
 // covers the fewest, and those farthest from the pointer (the planner has
 // just clicked there and goes on nearby). A dialog opens over the middle of
 // its opener; a window without an opener, in the middle of the screen.
-QRect firstPlace(const QSize& size, const QWidget* opener, const QRect& avail, bool beside)
+QRect firstPlace(const QSize& size, const QWidget* opener, const QRect& avail, bool beside,
+    const std::vector<QRect>& siblings, int titleHeight)
 {
     QRect r(QPoint(0, 0), size);
     if (!opener) {
@@ -110,9 +148,12 @@ QRect firstPlace(const QSize& size, const QWidget* opener, const QRect& avail, b
         { from.left(), from.bottom() + 1 },
         { from.left(), from.top() - size.height() },
     };
+    const auto clearOfSiblings = [&siblings](const QRect& place) {
+        return std::none_of(siblings.begin(), siblings.end(), [&](const QRect& s) { return s.intersects(place); });
+    };
     for (const QPoint& at : besides) {
         r.moveTopLeft(at);
-        if (avail.contains(r))
+        if (avail.contains(r) && clearOfSiblings(r))
             return r;
     }
     // Over the opener: the places worth trying are those that line up with
@@ -127,6 +168,13 @@ QRect firstPlace(const QSize& size, const QWidget* opener, const QRect& avail, b
         xs.insert(xs.end(), { b.left() - size.width(), b.right() + 1 });
         ys.insert(ys.end(), { b.top() - size.height(), b.bottom() + 1 });
     }
+    // Beside the windows already open from the opener, or below their title bars.
+    for (const QRect& w : siblings) {
+        xs.insert(xs.end(), { w.left() - size.width(), w.right() + 1, w.left(), w.right() + 1 - size.width() });
+        ys.insert(ys.end(),
+            { w.top() - size.height(), w.bottom() + 1, w.top(), w.bottom() + 1 - size.height(),
+                w.top() + titleHeight });
+    }
     const auto onScreen = [](std::vector<int>& at, int low, int high) {
         for (int& v : at)
             v = std::clamp(v, low, std::max(low, high));
@@ -135,9 +183,11 @@ QRect firstPlace(const QSize& size, const QWidget* opener, const QRect& avail, b
     };
     onScreen(xs, avail.left(), avail.right() + 1 - size.width());
     onScreen(ys, avail.top(), avail.bottom() + 1 - size.height());
-    // The fewest buttons covered, the nearest of them farthest from the
-    // pointer, then the least of the opener; among equals the place nearest
-    // the one right of the opener.
+    // The fewest title bars covered of the windows already open from the
+    // opener (each stays in sight, to be clicked to the front); then the
+    // fewest buttons covered, the nearest of them farthest from the pointer;
+    // then the least of those windows, then the least of the opener; among
+    // equals the place nearest the one right of the opener.
     const QPoint preferred = besides[0];
     const QPoint pointer = QCursor::pos();
     auto cost = [&](const QRect& place) {
@@ -149,9 +199,18 @@ QRect firstPlace(const QSize& size, const QWidget* opener, const QRect& avail, b
                 nearest = covered++ == 0 ? d : std::min(nearest, d);
             }
         }
-        const QRect over = place.intersected(from);
-        const qint64 area = over.isEmpty() ? 0 : qint64(over.width()) * over.height();
-        return std::tuple(covered, -nearest, area, (place.topLeft() - preferred).manhattanLength());
+        const auto areaOver = [&place](const QRect& r) {
+            const QRect over = place.intersected(r);
+            return over.isEmpty() ? qint64(0) : qint64(over.width()) * over.height();
+        };
+        int titles = 0;
+        qint64 siblingArea = 0;
+        for (const QRect& w : siblings) {
+            titles += hidesTitleBar(place, w, titleHeight) ? 1 : 0;
+            siblingArea += areaOver(w);
+        }
+        return std::tuple(
+            titles, covered, -nearest, siblingArea, areaOver(from), (place.topLeft() - preferred).manhattanLength());
     };
     QRect best(QPoint(xs.front(), ys.front()), size);
     auto bestCost = cost(best);
@@ -333,7 +392,7 @@ static void placeWindow(QWidget* window, QWidget* opener, bool beside)
         screen = from ? from->screen() : window->screen();
         if (!screen)
             screen = QGuiApplication::primaryScreen();
-        wanted = firstPlace(size, from, screen->availableGeometry(), beside);
+        wanted = firstPlace(size, from, screen->availableGeometry(), beside, siblingsOf(window, from), frame.top());
     } else {
         screen = QGuiApplication::screenAt(wanted.center());
         if (!screen)
@@ -353,6 +412,76 @@ static void placeWindow(QWidget* window, QWidget* opener, bool beside)
     if (QWindow* handle = window->windowHandle(); handle && frameOf(window).isNull())
         handle->setFramePosition(fitted.topLeft());
     window->setProperty(kPlacedProperty, true);
+    window->setProperty(kOpenedFromProperty, QVariant::fromValue(static_cast<QObject*>(from)));
+}
+
+// The name of the object that waits for a window's frame.
+const QString kPlaceWhenFramedName = QStringLiteral("kvPlaceWhenFramed");
+
+// Places a window again once the window manager has framed it, where the
+// frame is not the one it was placed with: a frame larger than assumed may
+// not push the window off the screen. Right after a window is shown its
+// frame is often not known yet; it comes with one of the events below.
+class PlaceWhenFramed final : public QObject {
+public:
+    PlaceWhenFramed(QWidget* window, QWidget* opener, QMargins assumed)
+        : QObject(window)
+        , window_(window)
+        , opener_(opener)
+        , assumed_(assumed)
+    {
+        window->installEventFilter(this);
+    }
+
+    // Looks at the frame now; true when it is known (and the window placed for it).
+    bool check()
+    {
+        if (done_)
+            return true;
+        const QMargins frame = frameOf(window_);
+        if (frame.isNull())
+            return false;
+        done_ = true;
+        window_->removeEventFilter(this);
+        deleteLater();
+        if (frame != assumed_ && window_->isVisible())
+            placeOnScreen(window_, opener_);
+        return true;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Expose:
+        case QEvent::WindowActivate:
+        case QEvent::ActivationChange:
+            if (watched == window_)
+                QMetaObject::invokeMethod(this, &PlaceWhenFramed::check, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QPointer<QWidget> opener_;
+    QMargins assumed_;
+    bool done_ = false;
+};
+
+// After @p window was shown with the frame @p assumed: placed again for its
+// frame now or once the window manager has framed it.
+void placeWhenFramed(QWidget* window, QWidget* opener, QMargins assumed)
+{
+    for (QObject* before : window->findChildren<QObject*>(kPlaceWhenFramedName, Qt::FindDirectChildrenOnly))
+        delete before;
+    auto* watch = new PlaceWhenFramed(window, opener, assumed);
+    watch->setObjectName(kPlaceWhenFramedName);
+    watch->check();
 }
 
 void showWindowFrom(QWidget* window, QWidget* opener)
@@ -374,11 +503,8 @@ void showWindowFrom(QWidget* window, QWidget* opener)
         window->showNormal();
     else
         window->show();
-    // The frame is known once the window is shown: a frame larger than the
-    // one assumed may not push the window off the screen.
-    const QMargins frame = frameOf(window);
-    if (!frame.isNull() && frame != assumed)
-        placeOnScreen(window, opener);
+    // A frame larger than the one assumed may not push the window off the screen.
+    placeWhenFramed(window, opener, assumed);
     window->raise();
     window->activateWindow();
 }
@@ -406,6 +532,7 @@ int execFrom(QDialog* dialog, QWidget* opener)
     // A dialog opens over the window it asks for.
     widenForTitle(dialog);
     placeWindow(dialog, owner ? owner : parent, false);
+    placeWhenFramed(dialog, owner ? owner : parent, expectedFrame(dialog, owner ? owner : parent));
     QPointer<QDialog> alive(dialog);
     const int result = dialog->exec();
     if (borrow && alive)
