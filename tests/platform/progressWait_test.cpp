@@ -42,6 +42,8 @@ const char* nameOf(kv::WorkThread thread)
 struct HeldWork {
     std::atomic<bool> released { false };
     std::atomic<bool> interrupted { false };
+    /** The work ended before it was released: interrupted, or told by its progress that the wait was cancelled. */
+    std::atomic<bool> stopped { false };
 
     bool wait(kv::WorkThread thread, QWidget* owner = nullptr)
     {
@@ -51,10 +53,13 @@ struct HeldWork {
                                         .owner = owner },
             [this](const kv::WaitProgress& progress) {
                 while (!released && !interrupted) {
-                    if (!progress(0, 1))
+                    if (!progress(0, 1)) {
+                        stopped = true;
                         return;
+                    }
                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 }
+                stopped = stopped || bool(interrupted);
             });
     }
 };
@@ -273,8 +278,9 @@ TEST(ProgressWait, AnExceptionOutOfTheWaitsLoopStopsTheWorkAndReachesTheCaller)
         ::testing::ExitedWithCode(0), "");
 }
 
-// The program asked to end while it waits: the work is interrupted, the wait
-// ends as cancelled and the program's loop ends as well.
+// The program asked to end while it waits: the work is stopped (interrupted,
+// or told by its progress, whichever reaches it first), the wait ends as
+// cancelled and the program's loop ends as well.
 TEST(ProgressWait, AnEndAskedForMeanwhileInterruptsTheWorkAndTheProgramEnds)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -292,8 +298,7 @@ TEST(ProgressWait, AnEndAskedForMeanwhileInterruptsTheWorkAndTheProgramEnds)
                 });
                 QTimer::singleShot(10000, &window, [] { std::_Exit(9); });
                 QApplication::exec();
-                const bool stopped = thread == kv::WorkThread::Window || work.interrupted;
-                std::_Exit(result == 0 && stopped && !work.released ? 0 : 1);
+                std::_Exit(result == 0 && work.stopped && !work.released ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "");
     }
