@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int messages = 0;
     const kv::MessageSink sink = [&](const QString&) { ++messages; };
     kv::LoadResult loaded = kv::readSheetFileLines(in.lines, in.catalogue, sink);
-    const auto written
-        = kvfuzz::checkAndWrite(loaded, kvfuzz::readable(in.lines, 1), in.lines.size(), in.catalogue, sink);
+    const auto written = kvfuzz::checkAndWrite(
+        loaded, kvfuzz::readable(in.lines, kv::SheetFileKind::Document), in.lines.size(), in.catalogue, sink);
     if (!written)
         return 0;
     // What was written reads again.

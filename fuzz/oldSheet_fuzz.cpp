@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kvfuzz::SheetInput in(data, size);
     const kv::MessageSink sink = [](const QString&) {};
     kv::LoadResult loaded = kv::importOldSheet(in.lines, in.catalogue, sink);
-    (void)kvfuzz::checkAndWrite(loaded, kvfuzz::readable(in.lines, 2), in.lines.size(), in.catalogue, sink);
+    (void)kvfuzz::checkAndWrite(
+        loaded, kvfuzz::readable(in.lines, kv::SheetFileKind::OldSheet), in.lines.size(), in.catalogue, sink);
     return 0;
 }

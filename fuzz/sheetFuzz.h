@@ -45,12 +45,12 @@ struct SheetInput {
 };
 
 /**
- * Whether a reader takes @p lines of kind @p kind (1 document, 2 old sheet):
- * its header, and rows the grid can show.
+ * Whether a reader takes @p lines of kind @p kind (a document or an old
+ * sheet): its header, and rows the grid can show.
  */
-inline bool readable(const QStringList& lines, int kind)
+inline bool readable(const QStringList& lines, kv::SheetFileKind kind)
 {
-    const bool header = kind == 1 ? kv::isSheetFileText(lines) : kv::isOldSheetText(lines);
+    const bool header = kind == kv::SheetFileKind::Document ? kv::isSheetFileText(lines) : kv::isOldSheetText(lines);
     return header && kv::sheetRowsRefusal(kv::LineSource(lines), kind).isEmpty();
 }
 
