@@ -259,6 +259,9 @@ bool KalvistaDocumentIo::saveSheetFile(TfmKalvista& window, const QString& path)
     SheetModelSource source(*window.sheet(), window.kenmei(), window.tantou(), window.dateText());
     const SaveResult r = kv::saveSheetFile(path, source, catalogue());
     if (!r.ok) {
+        // The old file put back is still the one this window knows.
+        if (r.restored.exists)
+            document_.remember(path, r.restored);
         messageBox(r.message, MsgButtons::Ok, &window);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "core/haikouTool.h"
 #include "support/print_qstring.h"
 #include "platform/core/codepage.h"
+#include "platform/core/fileSave.h"
 #include "sheet/document/csvExport.h"
 #include "sheet/documentFakes.h"
 #include "sheet/documentCommands.h"
@@ -30,10 +31,13 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 #include <utility>
 
 #include <fcntl.h>
@@ -560,6 +564,52 @@ TEST_F(DocumentWindowTest, ADocumentChangedBehindTheWindowIsReplacedOnlyAfterYes
         } else {
             EXPECT_EQ(documentLine(plan, 1), QStringLiteral("この窓の変更"));
         }
+    }
+}
+
+// A save that fails late puts the old file back, which moves its change
+// time: the file is still the one the window read, so saving again asks
+// nothing, whichever way the file was being saved.
+TEST_F(DocumentWindowTest, AFailedSaveThatPutTheOldFileBackLeavesItTheWindowsFile)
+{
+    struct Case {
+        const char* name;
+        kv::SaveStep step;
+        bool linked; ///< a second link makes the save write in place
+    };
+    const Case cases[] = {
+        { "replaced in one step, folder not synced", kv::SaveStep::FolderSync, false },
+        { "saved in place, content not written", kv::SaveStep::Rename, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString plan = goldenCopy();
+        const QString link = plan + QStringLiteral(".link");
+        QFile::remove(link);
+        if (c.linked) {
+            ASSERT_EQ(::link(QFile::encodeName(plan).constData(), QFile::encodeName(link).constData()), 0);
+        }
+        dialogs.paths = { plan };
+        window.openWithDialog();
+        const QByteArray before = kvtest::readBytes(plan);
+        window.setKenmei(QStringLiteral("この窓の変更"));
+        dialogs.messages.clear();
+        kv::failSaveStepForTesting(c.step, EIO);
+        window.Save1Click();
+        kv::failSaveStepForTesting(kv::SaveStep::Create, 0);
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages.first().startsWith(QStringLiteral("ファイルに保存できませんでした")))
+            << dialogs.messages.first().toStdString();
+        EXPECT_EQ(kvtest::readBytes(plan), before);
+        EXPECT_TRUE(window.isModified());
+        // The next save goes through without the changed-on-disk question.
+        dialogs.messages.clear();
+        dialogs.answers = { kv::mrNo };
+        window.Save1Click();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+        EXPECT_FALSE(window.isModified());
+        EXPECT_EQ(documentLine(plan, 1), QStringLiteral("この窓の変更"));
+        QFile::remove(link);
     }
 }
 

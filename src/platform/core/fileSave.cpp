@@ -588,8 +588,13 @@ bool PendingFile::commit()
     if (present && !(replacing_ && sameFile(now, checked_) && birthOf(AT_FDCWD, target.constData()) == checkedBirth_))
         return failWith(kReplaced);
     const auto swapBack = [&] {
-        return injectedError(SaveStep::Restore) == 0
-            && ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0;
+        if (injectedError(SaveStep::Restore) != 0
+            || ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0)
+            return false;
+        struct stat back { };
+        if (::lstat(target.constData(), &back) == 0)
+            restored_ = stampOf(back);
+        return true;
     };
     bool exchanged = false;
     if (present) {
@@ -694,6 +699,8 @@ bool PendingFile::commitInPlace()
         } else {
             ::futimens(targetFd, times);
             dropBackup();
+            if (::fstat(targetFd, &now) == 0)
+                restored_ = stampOf(now);
         }
         close();
         return failWith(error);

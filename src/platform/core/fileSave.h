@@ -119,6 +119,12 @@ public:
     const QString& temporaryPath() const { return temporary_; }
     /** The file as the commit left it in place. */
     const FileStamp& written() const { return written_; }
+    /**
+     * The old file as it stands again after a failed commit put it back
+     * (putting it back moves its change time); `exists` is false where
+     * nothing was put back.
+     */
+    const FileStamp& restored() const { return restored_; }
 
     /** Appends @p bytes; false (with the message set) when they could not all be written. */
     bool write(const QByteArray& bytes);
@@ -148,6 +154,7 @@ private:
     QString message_;
     QString kept_; ///< where the old version stays after a failure that could not put it back
     FileStamp written_;
+    FileStamp restored_;
     struct stat checked_ { }; ///< the target as it was checked, when it existed
     qint64 checkedBirth_ = -1; ///< its creation time, where the file system keeps one
     bool replacing_ = false;

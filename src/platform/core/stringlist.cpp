@@ -336,6 +336,7 @@ SaveResult saveBytes(const QString& path, const QByteArray& bytes, qint64 maxByt
     PendingFile file(path);
     if (!file.write(bytes) || !file.commit()) {
         result.message = file.message();
+        result.restored = file.restored();
         return result;
     }
     result.ok = true;

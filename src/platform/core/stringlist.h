@@ -224,6 +224,8 @@ struct SaveResult {
     QString lost;
     /** The file as written, for a window that remembers the file it last wrote. */
     FileStamp written;
+    /** After a failed save, the old file as it stands again, put back (see PendingFile::restored). */
+    FileStamp restored;
 };
 
 /** No size limit for a save. */

@@ -473,6 +473,9 @@ bool TfmLuxList::saveListFile()
         return false;
     const kv::SaveResult r = kv::saveListFile(listPath_, entries_, *cat);
     if (!r.ok) {
+        // The old file put back is still the one this window knows.
+        if (r.restored.exists)
+            listFile_.remember(listPath_, r.restored);
         kv::messageBox(r.message, kv::MsgButtons::Ok, this);
         return false;
     }
