@@ -37,6 +37,15 @@ bool isRoomColumn(int c)
     return def && def->edit == SheetColumns::RoomInput;
 }
 
+// The room a value typed into a room row goes into: one not registered yet
+// starts from the room defaults without a size.
+roomData asTyped(roomData room)
+{
+    if (room.registered != 1)
+        room.resetWithoutSize();
+    return room;
+}
+
 } // namespace
 
 // ---- Input ---------------------------------------------------------------
@@ -62,14 +71,10 @@ QString SheetModel::editRefusal(int c, int r, const QString& text) const
     // A lower ceiling or a higher working plane must leave room for the
     // luminaires that hang in the block; one that hung too low already stays.
     const bool started = isEditing(c, r) && size_t(r) < editStart_.records.size();
-    roomData before = started ? *editStart_.records[size_t(r)].getRoom() : *rec->getRoom();
-    if (before.registered != 1)
-        before.resetWithoutSize();
-    roomData after = *rec->getRoom();
-    if (after.registered != 1)
-        after.resetWithoutSize();
+    const roomData before = asTyped(started ? *editStart_.records[size_t(r)].getRoom() : *rec->getRoom());
+    roomData after = asTyped(*rec->getRoom());
     (c == ColHeight ? after.height : after.workPlane) = kv::parseRealDef(typed, 0);
-    for (int k = r; k < recordCount() && (k == r || !rows_[size_t(k)]->hasRoom()); ++k) {
+    for (int k = r, end = blockEnd(r); k < end; ++k) {
         if (!rows_[size_t(k)]->hasKigu())
             continue;
         const double h2 = hangDownOf(half(cell(ColHangDown, k)));
@@ -177,7 +182,7 @@ void SheetModel::showHeldResults(int c, int r)
         setCell(ColArea, r, kDash);
     if (area || heights)
         setCell(ColRoomIndex, r, kDash);
-    for (int k = r; k < recordCount() && (k == r || !rows_[size_t(k)]->hasRoom()); ++k) {
+    for (int k = r, end = blockEnd(r); k < end; ++k) {
         if (!rows_[size_t(k)]->hasKigu())
             continue;
         for (const int col : { ColRitu, ColLampTotal, ColDaisuu, ColLux })

@@ -36,6 +36,15 @@ struct Entry {
     const char* floorRefl = "10";
 };
 
+// Shows @p d over @p room, active as the planner opens it; its box named @p name (nullptr when none).
+QWidget* showWithBox(TfmRoom& d, roomData& room, const char* name)
+{
+    d.loadRoomDialog(&room);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    return d.findChild<QWidget*>(QString::fromUtf8(name));
+}
+
 void enter(TfmRoom& d, const Entry& e)
 {
     d.txtFloor->setText(QString::fromUtf8(e.floor));
@@ -167,10 +176,7 @@ TEST(RoomDialog, EachNumberBoxIsJudgedWhenItsEditIsFinished)
         room.registered = 1;
         room.reflectancePreset = 0;
         const roomData before = room;
-        d.loadRoomDialog(&room);
-        d.show();
-        QApplication::setActiveWindow(&d);
-        auto* box = d.findChild<QWidget*>(QString::fromUtf8(x.box));
+        QWidget* box = showWithBox(d, room, x.box);
         ASSERT_NE(box, nullptr);
         const QString kept = kvtest::boxText(box);
         kvtest::typeOver(box, QString::fromUtf8(x.typed));
@@ -412,10 +418,7 @@ TEST(RoomDialog, ButtonsThatDiscardTheInputCancelAtOnceThoseThatUseItJudgeItFirs
         TfmRoom d(nullptr, x.variant);
         roomData room;
         const roomData before = room;
-        d.loadRoomDialog(&room);
-        d.show();
-        QApplication::setActiveWindow(&d);
-        auto* box = d.findChild<QWidget*>(QString::fromUtf8(x.box));
+        QWidget* box = showWithBox(d, room, x.box);
         ASSERT_NE(box, nullptr);
         const QString kept = kvtest::boxText(box);
         // The planner types an impossible value; the focus stays in the box.
@@ -464,10 +467,7 @@ TEST(RoomDialog, TheListOfAReflectanceBoxKeepsItsEditGoing)
     kvtest::ScriptedDialogs dialogs;
     TfmRoom d(nullptr, TfmRoom::Variant::Selection);
     roomData room;
-    d.loadRoomDialog(&room);
-    d.show();
-    QApplication::setActiveWindow(&d);
-    auto* box = d.findChild<QComboBox*>(QStringLiteral("cmbTen"));
+    auto* box = qobject_cast<QComboBox*>(showWithBox(d, room, "cmbTen"));
     ASSERT_NE(box, nullptr);
     const QString kept = box->currentText();
     kvtest::typeOver(box, QStringLiteral("-10"));

@@ -2,6 +2,8 @@
 // Every wait of the programs: what the planner's input does meanwhile, the
 // windows that open during it, and what ends it besides the work itself.
 #include "platform/gui/progressWait.h"
+#include "support/box_typing.h"
+#include "platform/gui/inputBox.h"
 
 #include "support/scripted_dialogs.h"
 #include "support/shown_window.h"
@@ -197,8 +199,11 @@ TEST(ProgressWait, InputToTheWindowsMeanwhileIsDroppedNotActedOnAfterwards)
 // and the wait ends as soon as its work does.
 TEST(ProgressWait, ABoxThatOpensMeanwhileIsAnsweredAndTheWaitEndsWithItsWork)
 {
+    // The box comes from an error of a handler, before or over the
+    // progress, or from the refusal of a box whose edit the progress ends
+    // as it takes the focus (-1).
     for (const kv::WorkThread thread : kThreads) {
-        for (const int opensAt : { 100, 900 }) {
+        for (const int opensAt : { 100, 900, -1 }) {
             SCOPED_TRACE(std::string(nameOf(thread)) + ", the box opens at " + std::to_string(opensAt) + " ms");
             PlannersWindow p;
             HeldWork work;
@@ -206,7 +211,14 @@ TEST(ProgressWait, ABoxThatOpensMeanwhileIsAnsweredAndTheWaitEndsWithItsWork)
             bool answered = false;
             bool stuck = false;
             Clock::time_point workEnded {};
-            QTimer::singleShot(opensAt, &p.window, [] { throw std::runtime_error("途中のエラー"); });
+            if (opensAt >= 0) {
+                QTimer::singleShot(opensAt, &p.window, [] { throw std::runtime_error("途中のエラー"); });
+            } else {
+                p.first->setText(QStringLiteral("12"));
+                new kv::FinishedEdit(
+                    p.first, [](const QString& t) { return t == u"12" ? QString() : QStringLiteral("途中のエラー"); });
+                kvtest::typeOver(p.first, QStringLiteral("x"));
+            }
             QTimer poll;
             QObject::connect(&poll, &QTimer::timeout, &p.window, [&] {
                 QMessageBox* box = kvtest::shownWindow<QMessageBox>();
@@ -242,6 +254,9 @@ TEST(ProgressWait, ABoxThatOpensMeanwhileIsAnsweredAndTheWaitEndsWithItsWork)
                 EXPECT_LT(waitEnded - workEnded, std::chrono::seconds(2));
             }
             EXPECT_EQ(kvtest::shownProgress(), nullptr);
+            if (opensAt < 0) {
+                EXPECT_EQ(p.first->text(), QStringLiteral("12"));
+            }
         }
     }
 }
