@@ -24,6 +24,7 @@
 #include <QStyleOptionButton>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 TfmRoom* fmRoom = nullptr;
@@ -428,9 +429,15 @@ void TfmRoom::refuse(const QString& text, QWidget* box)
 
 bool TfmRoom::comboReflectances(int& ceiling, int& wall, int& floorPercent) const
 {
-    // Typed as they are (no full-width conversion); the confirmation checks the range.
-    return kv::tryParseInt(cmbTen->currentText(), ceiling) && kv::tryParseInt(cmbKabe->currentText(), wall)
-        && kv::tryParseInt(cmbYuka->currentText(), floorPercent);
+    // Read as the boxes' rule reads them; the confirmation checks the range.
+    const auto read = [](const QComboBox* box, int& value) {
+        const std::optional<double> v = kv::typedNumber(box->currentText(), kv::NumberReading::Whole);
+        if (!v || !kv::isAllowedInput(kv::InputKind::Reflectance, *v))
+            return false;
+        value = int(*v);
+        return true;
+    };
+    return read(cmbTen, ceiling) && read(cmbKabe, wall) && read(cmbYuka, floorPercent);
 }
 
 int TfmRoom::comboEnvironment() const
@@ -471,7 +478,7 @@ void TfmRoom::watchNumberBoxes()
         return;
     }
     // The selection program's combo boxes take any whole reflectance the rule
-    // allows, typed as it is (no full-width conversion).
+    // allows.
     for (QComboBox* combo : { cmbTen, cmbKabe, cmbYuka }) {
         new kv::FinishedEdit(
             combo, [](const QString& text) { return kv::roomDialogRefusal(kv::InputKind::Reflectance, text); });

@@ -47,7 +47,7 @@ void connectRoomBoxes(const RoomBoxes& boxes, roomData& room, bool heightsInOrde
     for (const auto& s : sizes) {
         const InputKind kind = s.kind;
         auto rule = [&room, heightsInOrder, kind](const QString& text) {
-            const double v = parseRealDef(text, 0);
+            const double v = typedNumber(text, NumberReading::Real).value_or(0);
             QString message = typedRefusal(kind, text);
             // The other height as the room holds it: only one box is edited at a time.
             const bool outOfOrder = (kind == InputKind::Height && !(v > room.workPlane))
@@ -58,7 +58,9 @@ void connectRoomBoxes(const RoomBoxes& boxes, roomData& room, bool heightsInOrde
         };
         follow(
             s.box, &QLineEdit::textChanged, std::move(rule),
-            [&room, field = s.field](const QString& text) { room.*field = parseRealDef(text, 0); }, handlers);
+            [&room, field = s.field](
+                const QString& text) { room.*field = typedNumber(text, NumberReading::Real).value_or(0); },
+            handlers);
     }
     const struct {
         QComboBox* box;
@@ -71,7 +73,8 @@ void connectRoomBoxes(const RoomBoxes& boxes, roomData& room, bool heightsInOrde
         follow(
             r.box, &QComboBox::currentTextChanged,
             [](const QString& text) { return typedRefusal(InputKind::Reflectance, text); },
-            [&room, field = r.field, fallback](const QString& text) { room.*field = parseIntDef(text, fallback); },
+            [&room, field = r.field, fallback](
+                const QString& text) { room.*field = int(typedNumber(text, NumberReading::Whole).value_or(fallback)); },
             handlers);
     }
 }

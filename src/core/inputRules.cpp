@@ -2,6 +2,7 @@
 // Input ranges and their messages; counts that can be shown.
 #include "core/inputRules.h"
 
+#include "core/tau2012.h"
 #include "platform/core/numbers.h"
 
 #include <cmath>
@@ -19,9 +20,19 @@ bool isAllowedInput(InputKind kind, double value)
         return value <= 100;
     case InputKind::TargetLux:
     case InputKind::Count:
-        // Targets and counts are kept as whole numbers of 32 bits: a larger
-        // one would be shown, after the next redraw, as the integer limit.
+    case InputKind::Price:
+    case InputKind::LampCount:
+    case InputKind::SizeMm:
+        // Kept as whole numbers of 32 bits: a larger one would be shown,
+        // after the next redraw, as the integer limit.
         return value <= std::numeric_limits<std::int32_t>::max();
+    case InputKind::Flux:
+    case InputKind::Watt:
+        return value > 0;
+    case InputKind::MaintenanceFactor:
+    case InputKind::UtilisationFactor:
+        // A factor, never a percentage: "80" would multiply the result by 80.
+        return value > 0 && value <= 1;
     default:
         return true;
     }
@@ -44,6 +55,20 @@ QString refusedInputMessage(InputKind kind)
         return QStringLiteral("照度を正しく入力してください");
     case InputKind::Count:
         return QStringLiteral("台数を正しく入力してください");
+    case InputKind::Flux:
+        return QStringLiteral("全光束を正しく入力してください");
+    case InputKind::Watt:
+        return QStringLiteral("消費電力を正しく入力してください");
+    case InputKind::MaintenanceFactor:
+        return QStringLiteral("保守率は0より大きく1以下の値を入力してください");
+    case InputKind::UtilisationFactor:
+        return QStringLiteral("照明率は0より大きく1以下の値を入力してください");
+    case InputKind::Price:
+        return QStringLiteral("定価を正しく入力してください");
+    case InputKind::LampCount:
+        return QStringLiteral("ランプ数を正しく入力してください");
+    case InputKind::SizeMm:
+        return QStringLiteral("器具寸法を正しく入力してください");
     }
     return {};
 }
@@ -55,7 +80,16 @@ QString inputRefusal(InputKind kind, double value)
 
 NumberReading usualReading(InputKind kind)
 {
-    return kind == InputKind::Count || kind == InputKind::Reflectance ? NumberReading::Whole : NumberReading::Real;
+    switch (kind) {
+    case InputKind::Count:
+    case InputKind::Reflectance:
+    case InputKind::Price:
+    case InputKind::LampCount:
+    case InputKind::SizeMm:
+        return NumberReading::Whole;
+    default:
+        return NumberReading::Real;
+    }
 }
 
 QString wholeNumberMessage()
@@ -63,32 +97,78 @@ QString wholeNumberMessage()
     return QStringLiteral("整数で入力してください");
 }
 
+namespace {
+
+// True when @p text, read as the real @p value, is written as a whole number
+// ("12", not "12.0" or "1e1"): one written otherwise would be shown but not
+// used as written.
+bool isWrittenWhole(const QString& text, double value)
+{
+    return std::floor(value) == value && !text.contains(u'.') && !text.contains(u'e', Qt::CaseInsensitive);
+}
+
+} // namespace
+
+std::optional<double> typedNumber(const QString& text, NumberReading reading)
+{
+    const QString half = TfmTau2012::toHalfWidthDigits(text);
+    if (half.isEmpty())
+        return std::nullopt;
+    if (reading == NumberReading::Whole) {
+        int whole = 0;
+        if (tryParseInt(half, whole))
+            return whole;
+    }
+    double value = 0;
+    if (!tryParseReal(half, value))
+        return std::nullopt;
+    // A whole number beyond the integer range stays a number, for the range
+    // to refuse.
+    if (reading == NumberReading::Whole && !isWrittenWhole(half, value))
+        return std::nullopt;
+    return value;
+}
+
 QString typedRefusal(InputKind kind, const QString& text, NumberReading reading)
 {
     if (text.isEmpty())
         return {};
-    double value = 0;
-    if (reading == NumberReading::Whole) {
-        int whole = 0;
-        if (tryParseInt(text, whole)) {
-            value = whole;
-        } else if (!tryParseReal(text, value)) {
-            return refusedInputMessage(kind);
-        } else if (std::floor(value) != value || text.contains(u'.') || text.contains(u'e', Qt::CaseInsensitive)) {
-            // A number that is not written whole would be shown but not used.
-            return wholeNumberMessage();
-        }
-    } else if (!tryParseReal(text, value)) {
-        return refusedInputMessage(kind);
+    const std::optional<double> value = typedNumber(text, reading);
+    if (!value) {
+        double real = 0;
+        return reading == NumberReading::Whole && tryParseReal(TfmTau2012::toHalfWidthDigits(text), real)
+            ? wholeNumberMessage()
+            : refusedInputMessage(kind);
     }
-    if (kind == InputKind::Height && isAllowedInput(kind, value) && value > 100)
+    if (kind == InputKind::Height && isAllowedInput(kind, *value) && *value > 100)
         return QStringLiteral("値はメートルで入力してください");
-    return inputRefusal(kind, value);
+    return inputRefusal(kind, *value);
 }
 
 QString typedRefusal(InputKind kind, const QString& text)
 {
     return typedRefusal(kind, text, usualReading(kind));
+}
+
+NumberRule numberRule(InputKind kind)
+{
+    return { kind, usualReading(kind), false, {} };
+}
+
+std::optional<double> ruledNumber(const NumberRule& rule, const QString& text)
+{
+    if (!rule.noneText.isEmpty() && text == rule.noneText)
+        return std::nullopt;
+    return typedNumber(text, rule.reading);
+}
+
+QString typedRefusal(const NumberRule& rule, const QString& text)
+{
+    if (!rule.noneText.isEmpty() && text == rule.noneText)
+        return {};
+    if (text.isEmpty())
+        return rule.needed ? refusedInputMessage(rule.kind) : QString();
+    return typedRefusal(rule.kind, text, rule.reading);
 }
 
 QString roomDialogRefusal(InputKind kind, const QString& text)
@@ -99,7 +179,7 @@ QString roomDialogRefusal(InputKind kind, const QString& text)
     const bool size = kind == InputKind::Width || kind == InputKind::Depth || kind == InputKind::Height;
     if (text.isEmpty() && (size || kind == InputKind::WorkPlane || kind == InputKind::Reflectance))
         return refusedInputMessage(kind);
-    if (size && !(parseRealDef(text, 0) > 0))
+    if (size && !(typedNumber(text, usualReading(kind)).value_or(0) > 0))
         return refusedInputMessage(kind);
     return {};
 }

@@ -124,7 +124,7 @@ TEST(SelectionRoomDialog, RefusalsAndAcceptances)
         { "letter in the floor reflectance", with([](Entry& e) { e.floorRefl = "a"; }), refl },
         { "empty ceiling reflectance", with([](Entry& e) { e.ceiling = ""; }), refl },
         { "reflectance not whole", with([](Entry& e) { e.wall = "50.5"; }), QStringLiteral("整数で入力してください") },
-        { "full-width reflectance", with([](Entry& e) { e.wall = "５０"; }), refl },
+        { "full-width reflectance", with([](Entry& e) { e.wall = "３５"; }), {}, 70, 35 },
         { "reflectance refused before the shape", with([](Entry& e) { e.ceiling = "x", e.width = ""; }), refl },
         { "comma in floor", with([](Entry& e) { e.floor = "1,2F"; }), "階数登録にはカンマ(,)を使用しないでください" },
         { "comma in name", with([](Entry& e) { e.name = "A,B"; }), "部屋名登録にはカンマ(,)を使用しないでください" },

@@ -60,6 +60,8 @@ protected:
 
 // The property that marks a button discarding its window's input.
 constexpr char kDiscardsInput[] = "kvDiscardsInput";
+// The property that marks a box of text, not of a number.
+constexpr char kFreeText[] = "kvFreeText";
 
 // True while a list or menu of @p box is open: its popup moves the focus
 // into itself, only the first step with a reason of its own.
@@ -82,6 +84,16 @@ void markDiscardsInput(QWidget* button)
 bool discardsInput(const QWidget* widget)
 {
     return widget && widget->property(kDiscardsInput).toBool();
+}
+
+void markFreeText(QWidget* box)
+{
+    box->setProperty(kFreeText, true);
+}
+
+bool isFreeText(const QWidget* box)
+{
+    return box && box->property(kFreeText).toBool();
 }
 
 bool isOutOfSight(const QWidget* box)

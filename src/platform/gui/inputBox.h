@@ -86,6 +86,16 @@ void markDiscardsInput(QWidget* button);
 /** True when @p widget was marked by markDiscardsInput. */
 bool discardsInput(const QWidget* widget);
 
+/**
+ * Marks @p box (a line edit or an editable combo box) as one whose text is no
+ * number: a name, a symbol, a note, a date, a search text. Every other box a
+ * planner types into holds a number and has a watcher with its rule.
+ */
+void markFreeText(QWidget* box);
+
+/** True when @p box was marked by markFreeText. */
+bool isFreeText(const QWidget* box);
+
 /** The watcher of @p box; nullptr when it has none. */
 FinishedEdit* finishedEditOf(const QWidget* box);
 
