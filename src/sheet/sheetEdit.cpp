@@ -64,8 +64,8 @@ QString SheetModel::editRefusal(int c, int r, const QString& text) const
     // A size of the room must leave room for the luminaires that hang in its
     // block (those below an empty row typed into join it); one that hung too
     // low already stays.
-    const bool started = isEditing(c, r) && size_t(r) < editStart_.records.size();
-    const roomData before = asTyped(started ? *editStart_.records[size_t(r)].getRoom() : *rec->getRoom());
+    const bool started = isEditing(c, r) && editStart_.record;
+    const roomData before = asTyped(started ? *editStart_.record->getRoom() : *rec->getRoom());
     roomData after = asTyped(*rec->getRoom());
     const double v = kv::parseRealDef(typed, 0);
     switch (c) {
@@ -99,6 +99,7 @@ void SheetModel::beginEditText(int c, int r)
     // The edit follows its cell when rows come or go above it.
     if (r >= 1 && r < gridRowCount())
         editStart_.cell = index(r - 1, c);
+    editStart_.row = r;
     if (r >= 0 && r < gridRowCount())
         editStart_.rowCells = cells_[size_t(r)];
     if (const luxData* rec = record(r))
@@ -127,18 +128,19 @@ bool SheetModel::editUnderWay() const
 void SheetModel::restoreEditStart(const EditStart& start)
 {
     beginBatch();
-    if (!start.cells.empty()) {
+    const bool unmoved = start.cell.isValid() && start.cell.row() + 1 == start.row;
+    if (!start.cells.empty() && unmoved && start.cells.size() == cells_.size()
+        && start.records.size() == rows_.size()) {
         // The sheet as it was when the edit began: the cells, and the records
         // the values typed on the way went into.
-        if (start.cells.size() == cells_.size() && start.records.size() == rows_.size()) {
-            for (int row = 0; row < gridRowCount(); ++row)
-                for (int col = 0; col < ColumnCount; ++col)
-                    setCell(col, row, start.cells[size_t(row)].at(col));
-            for (size_t i = 0; i < rows_.size(); ++i)
-                *rows_[i] = start.records[i];
-        }
+        for (int row = 0; row < gridRowCount(); ++row)
+            for (int col = 0; col < ColumnCount; ++col)
+                setCell(col, row, start.cells[size_t(row)].at(col));
+        for (size_t i = 0; i < rows_.size(); ++i)
+            *rows_[i] = start.records[i];
     } else if (start.cell.isValid()) {
-        // A text column reaches its own row only: its cells and its record.
+        // A text column reaches its own row only: its cells and its record;
+        // so does an edit whose row moved since it began.
         const int row = start.cell.row() + 1;
         for (int col = 0; col < ColumnCount; ++col)
             setCell(col, row, start.rowCells.at(col));

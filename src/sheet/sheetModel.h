@@ -298,6 +298,8 @@ private:
      */
     struct EditStart {
         QPersistentModelIndex cell;
+        int row = -1; ///< the cell's grid row when the edit began
+
         CellRow rowCells;
         std::unique_ptr<luxData> record;
         std::vector<CellRow> cells;

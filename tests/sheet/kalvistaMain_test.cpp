@@ -1183,6 +1183,48 @@ bool enterThroughWindow(TfmKalvista& w)
     return kvtest::waitFor([&] { return w.grid()->inplaceEditor() == nullptr; }, 2000);
 }
 
+TEST_F(MainWindowTest, AnEditorThatLivesThroughARowChangeTypesIntoItsOwnCell)
+{
+    // Rows inserted above the cell being typed, by a path that leaves the
+    // editor open (two of them): the rest of the typing follows the cell.
+    fillBlock();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int rowAfter;
+    } cases[] = {
+        { "a row inserted above", [&] { w.insertRows(2, 1); }, 3 },
+        { "two rows inserted above", [&] { w.insertRows(1, 2); }, 4 },
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.what);
+        sheet.newSheet();
+        fillBlock();
+        grid.setFocus();
+        grid.setCurrentCell(C::ColTargetLux, 2);
+        kvtest::typeThroughWindow(w.windowHandle(), QStringLiteral("8"));
+        SheetEditor* e = grid.inplaceEditor();
+        ASSERT_NE(e, nullptr);
+        x.change();
+        ASSERT_EQ(grid.inplaceEditor(), e);
+        kvtest::typeText(e, QStringLiteral("00"));
+        EXPECT_EQ(sheet.cell(C::ColTargetLux, x.rowAfter), "800");
+        EXPECT_EQ(sheet.record(x.rowAfter)->getHinban()->hinban, "DL-200");
+        EXPECT_EQ(sheet.record(x.rowAfter)->getHinban()->targetLux, 800);
+        for (int r = 1; r <= 5; ++r) {
+            if (r != x.rowAfter && !sheet.record(r)->hasKigu()) {
+                EXPECT_EQ(sheet.cell(C::ColTargetLux, r), "") << r;
+            }
+        }
+        ASSERT_TRUE(enterThroughWindow(w));
+        EXPECT_EQ(sheet.cell(C::ColTargetLux, x.rowAfter), "800");
+        EXPECT_EQ(sheet.record(x.rowAfter)->getHinban()->targetLux, 800);
+    }
+}
+
 TEST_F(MainWindowTest, AHangDownIsJudgedAsSoonAsTheRoomHasItsHeights)
 {
     // A luminaire in row 2 under a room typed into row 1 with its height alone.
