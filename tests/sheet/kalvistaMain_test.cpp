@@ -40,6 +40,7 @@
 #include "sheet/sheetGrid.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
+#include "support/window_input.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -1151,7 +1152,7 @@ TEST_F(MainWindowTest, EditorSurvivesTheHangDownMessage)
     };
     fillBlock();
     // A hang-down height no luminaire can have, as a document may hold it:
-    // the recalculation says so while a value of its block is typed.
+    // the recalculation finds it while a value of its block is typed.
     sheet.setCell(C::ColHangDown, 2, QStringLiteral("-.5"));
     w.show();
     w.activateWindow();
@@ -1162,14 +1163,194 @@ TEST_F(MainWindowTest, EditorSurvivesTheHangDownMessage)
     QApplication::processEvents();
     SheetEditor* e = grid.inplaceEditor();
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(boxes.shown, 1);
-    EXPECT_EQ(boxes.messages, QStringList { SheetModel::hangDownMessage() });
+    // No box while the value is typed: the editor keeps every key.
+    EXPECT_EQ(boxes.shown, 0);
     EXPECT_EQ(e->text(), "6");
-    // The same entry is not told again, and the editor keeps every key.
     kvtest::typeText(e, QStringLiteral("00"));
     EXPECT_EQ(grid.inplaceEditor(), e);
     EXPECT_EQ(e->text(), "600");
-    EXPECT_EQ(boxes.shown, 1);
+    EXPECT_EQ(boxes.shown, 0);
+    // The edit ends: the value stays, and the block's fault is told once.
+    kvtest::pressKey(e, Qt::Key_Tab);
+    EXPECT_EQ(boxes.messages, QStringList { SheetModel::hangDownMessage() });
+    EXPECT_EQ(sheet.cell(C::ColTargetLux, 2), "600");
+}
+
+// Enter through the window; true once the edit it ends is closed (the editor takes the key first).
+bool enterThroughWindow(TfmKalvista& w)
+{
+    QTest::keyClick(w.windowHandle(), Qt::Key_Return);
+    return kvtest::waitFor([&] { return w.grid()->inplaceEditor() == nullptr; }, 2000);
+}
+
+TEST_F(MainWindowTest, AnEditorThatLivesThroughARowChangeTypesIntoItsOwnCell)
+{
+    // Rows inserted above the cell being typed, by a path that leaves the
+    // editor open (two of them): the rest of the typing follows the cell.
+    fillBlock();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int rowAfter;
+    } cases[] = {
+        { "a row inserted above", [&] { w.insertRows(2, 1); }, 3 },
+        { "two rows inserted above", [&] { w.insertRows(1, 2); }, 4 },
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.what);
+        sheet.newSheet();
+        fillBlock();
+        grid.setFocus();
+        grid.setCurrentCell(C::ColTargetLux, 2);
+        kvtest::typeThroughWindow(w.windowHandle(), QStringLiteral("8"));
+        SheetEditor* e = grid.inplaceEditor();
+        ASSERT_NE(e, nullptr);
+        x.change();
+        ASSERT_EQ(grid.inplaceEditor(), e);
+        kvtest::typeText(e, QStringLiteral("00"));
+        EXPECT_EQ(sheet.cell(C::ColTargetLux, x.rowAfter), "800");
+        EXPECT_EQ(sheet.record(x.rowAfter)->getHinban()->hinban, "DL-200");
+        EXPECT_EQ(sheet.record(x.rowAfter)->getHinban()->targetLux, 800);
+        for (int r = 1; r <= 5; ++r) {
+            if (r != x.rowAfter && !sheet.record(r)->hasKigu()) {
+                EXPECT_EQ(sheet.cell(C::ColTargetLux, r), "") << r;
+            }
+        }
+        ASSERT_TRUE(enterThroughWindow(w));
+        EXPECT_EQ(sheet.cell(C::ColTargetLux, x.rowAfter), "800");
+        EXPECT_EQ(sheet.record(x.rowAfter)->getHinban()->targetLux, 800);
+    }
+}
+
+TEST_F(MainWindowTest, AHangDownIsJudgedAsSoonAsTheRoomHasItsHeights)
+{
+    // A luminaire in row 2 under a room typed into row 1 with its height alone.
+    sheet.record(2)->setHinban(product(QStringLiteral("DL-200")));
+    sheet.refreshSheet();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    grid.setFocus();
+    grid.setCurrentCell(C::ColHeight, 1);
+    kvtest::typeThroughWindow(w.windowHandle(), QStringLiteral("3"));
+    ASSERT_TRUE(enterThroughWindow(w));
+    ASSERT_EQ(sheet.getRowKind(1), SheetModel::RowRoom);
+    ASSERT_DOUBLE_EQ(sheet.record(1)->getRoom()->height, 3);
+    ASSERT_DOUBLE_EQ(sheet.record(1)->getRoom()->width, 0);
+    ASSERT_TRUE(dialogs.messages.isEmpty());
+
+    // 5 m below a 3 m ceiling: told once when the edit ends, and the cell is empty again.
+    grid.setCurrentCell(C::ColHangDown, 2);
+    kvtest::typeThroughWindow(w.windowHandle(), QStringLiteral("5"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    ASSERT_TRUE(enterThroughWindow(w));
+    EXPECT_EQ(dialogs.messages, QStringList { SheetModel::hangDownMessage() });
+    EXPECT_EQ(sheet.cell(C::ColHangDown, 2), "");
+    EXPECT_DOUBLE_EQ(sheet.record(2)->getHinban()->hangDown, 0);
+
+    // A document may still hold such a luminaire: the room's width and depth
+    // typed then make the room usable, and nothing is said while a key of
+    // theirs is typed; the recalculation's finding is told when the edit ends.
+    sheet.setCell(C::ColHangDown, 2, QStringLiteral("5"));
+    dialogs.messages.clear();
+    grid.setCurrentCell(C::ColWidth, 1);
+    kvtest::typeThroughWindow(w.windowHandle(), QStringLiteral("4"));
+    ASSERT_TRUE(enterThroughWindow(w));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    grid.setCurrentCell(C::ColDepth, 1);
+    kvtest::typeThroughWindow(w.windowHandle(), QStringLiteral("12"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    ASSERT_NE(grid.inplaceEditor(), nullptr);
+    EXPECT_EQ(grid.inplaceEditor()->text(), "12");
+    EXPECT_EQ(sheet.cell(C::ColDepth, 1), "12");
+    ASSERT_TRUE(enterThroughWindow(w));
+    EXPECT_EQ(dialogs.messages, QStringList { SheetModel::hangDownMessage() });
+    EXPECT_DOUBLE_EQ(sheet.record(1)->getRoom()->depth, 12);
+}
+
+TEST_F(MainWindowTest, ARoomSizeThatLeavesALuminaireNoRoomIsRefusedWhenItsEditEnds)
+{
+    // Row 1: a room 10 x 10 m, 3 m high, working plane 0.8 m; row 2: a luminaire hanging 1.5 m.
+    // Row 4: a room with its heights alone (3 m, working plane 0); row 5: a luminaire hanging 2.5 m.
+    // Row 7: a room as row 1; row 8 empty; row 9: a luminaire hanging 2.5 m.
+    const auto setUp = [&] {
+        sheet.newSheet();
+        fillBlock();
+        roomData heightsOnly;
+        heightsOnly.registered = 1;
+        heightsOnly.setSize(0, 0, 3);
+        sheet.record(4)->setRoom(heightsOnly);
+        sheet.record(5)->setHinban(product(QStringLiteral("DL-500")));
+        sheet.record(7)->setRoom(office());
+        sheet.record(9)->setHinban(product(QStringLiteral("DL-900")));
+        sheet.record(2)->getHinban()->hangDown = 1.5;
+        sheet.record(5)->getHinban()->hangDown = 2.5;
+        sheet.record(9)->getHinban()->hangDown = 2.5;
+        sheet.refreshSheet();
+    };
+    const struct {
+        int col;
+        int row;
+        const char* typed;
+        bool refused;
+    } cases[] = {
+        { C::ColHeight, 1, "2.2", true }, // 2.2 - 0.8 < 1.5
+        { C::ColHeight, 1, "2.3", false },
+        { C::ColWorkPlane, 1, "1.6", true },
+        { C::ColWorkPlane, 1, "1.5", false },
+        // Width and depth leave the heights as they are.
+        { C::ColWidth, 1, "4", false },
+        { C::ColDepth, 1, "4", false },
+        // A room without width and depth is judged by its heights.
+        { C::ColHeight, 4, "2", true },
+        { C::ColWorkPlane, 4, "0.6", true },
+        { C::ColWidth, 4, "4", false },
+        // A room typed into an empty row takes the luminaires below it.
+        { C::ColHeight, 8, "2", true },
+        { C::ColHeight, 8, "2.5", false },
+        { C::ColWidth, 8, "4", false },
+    };
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (const auto& x : cases) {
+        SCOPED_TRACE("column " + std::to_string(x.col) + " row " + std::to_string(x.row) + " typed " + x.typed);
+        setUp();
+        dialogs.messages.clear();
+        QStringList before;
+        for (int r = 1; r <= 10; ++r)
+            for (int col = 0; col < C::ColumnCount; ++col)
+                before << sheet.cell(col, r);
+        const roomData room = *sheet.record(x.row)->getRoom();
+        const QString typed = QString::fromUtf8(x.typed);
+        grid.setFocus();
+        grid.setCurrentCell(x.col, x.row);
+        kvtest::typeThroughWindow(w.windowHandle(), typed);
+        // Every key reached the cell, and nothing was said while typing.
+        ASSERT_NE(grid.inplaceEditor(), nullptr);
+        EXPECT_EQ(grid.inplaceEditor()->text(), typed);
+        EXPECT_EQ(sheet.cell(x.col, x.row), typed);
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        ASSERT_TRUE(enterThroughWindow(w));
+        if (x.refused) {
+            EXPECT_EQ(dialogs.messages, QStringList { SheetModel::hangDownMessage() });
+            QStringList after;
+            for (int r = 1; r <= 10; ++r)
+                for (int col = 0; col < C::ColumnCount; ++col)
+                    after << sheet.cell(col, r);
+            EXPECT_EQ(after, before);
+            const roomData& now = *sheet.record(x.row)->getRoom();
+            EXPECT_EQ(now.registered, room.registered);
+            EXPECT_DOUBLE_EQ(now.height, room.height);
+            EXPECT_DOUBLE_EQ(now.workPlane, room.workPlane);
+        } else {
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+            EXPECT_EQ(sheet.cell(x.col, x.row), typed);
+        }
+    }
 }
 
 // ---- Mouse rows ---------------------------------------------------------------
