@@ -1249,11 +1249,13 @@ TEST_F(MainWindowTest, ProductBoxShowsAndChangesTheCurrentRowOnly)
     EXPECT_FALSE(w.hinbanBox()->isVisible());
 }
 
-// A flux or maintenance factor out of its range, typed into the product box
-// as a planner types it: one message when the edit ends (Enter, or the click
-// on "変更" that takes the focus), the old text back, and nothing changed in
-// the row's product or the sheet.
-TEST_F(MainWindowTest, ProductBoxRefusesAFluxOrFactorOutOfRangeAndKeepsTheOldValue)
+// A flux or maintenance factor typed into the product box as a planner types
+// it is judged when the edit ends (Enter, or the click on "変更" that takes
+// the focus): one out of its range gets one message, the old text back and
+// changes nothing in the row's product or the sheet; one the rule takes, full
+// width digits included, is what "変更" puts into the product, and what the
+// box then shows.
+TEST_F(MainWindowTest, ProductBoxJudgesATypedFluxOrFactorWhenItsEditEnds)
 {
     const QString factor = QStringLiteral("保守率は0より大きく1以下の値を入力してください");
     const QString flux = QStringLiteral("全光束を正しく入力してください");
@@ -1262,17 +1264,26 @@ TEST_F(MainWindowTest, ProductBoxRefusesAFluxOrFactorOutOfRangeAndKeepsTheOldVal
         const char* box;
         const char* typed;
         End end;
-        QString message;
+        QString message; // empty: taken
+        double lumens;
+        double factor;
+        const char* shown;
     } cases[] = {
-        { "txtHosyuritu", "5200", End::ClickChange, factor },
-        { "txtHosyuritu", "80", End::ClickChange, factor },
-        { "txtHosyuritu", "80", End::Enter, factor },
-        { "txtHosyuritu", "0", End::ClickChange, factor },
-        { "txtHosyuritu", "abc", End::ClickChange, factor },
-        { "txtLumens", "-100", End::ClickChange, flux },
-        { "txtLumens", "-100", End::Enter, flux },
-        { "txtLumens", "0", End::ClickChange, flux },
-        { "txtLumens", "", End::ClickChange, flux },
+        { "txtHosyuritu", "5200", End::ClickChange, factor, 3000, 0.7, "0.7" },
+        { "txtHosyuritu", "80", End::ClickChange, factor, 3000, 0.7, "0.7" },
+        { "txtHosyuritu", "80", End::Enter, factor, 3000, 0.7, "0.7" },
+        { "txtHosyuritu", "0", End::ClickChange, factor, 3000, 0.7, "0.7" },
+        { "txtHosyuritu", "abc", End::ClickChange, factor, 3000, 0.7, "0.7" },
+        { "txtLumens", "-100", End::ClickChange, flux, 3000, 0.7, "3000" },
+        { "txtLumens", "-100", End::Enter, flux, 3000, 0.7, "3000" },
+        { "txtLumens", "0", End::ClickChange, flux, 3000, 0.7, "3000" },
+        { "txtLumens", "", End::ClickChange, flux, 3000, 0.7, "3000" },
+        { "txtHosyuritu", "0.6", End::ClickChange, {}, 3000, 0.6, "0.6" },
+        { "txtHosyuritu", "１", End::ClickChange, {}, 3000, 1, "1" },
+        { "txtHosyuritu", "規定値", End::ClickChange, {}, 3000, -1, "規定値" },
+        { "txtHosyuritu", "", End::ClickChange, {}, 3000, -1, "規定値" },
+        { "txtLumens", "５００", End::ClickChange, {}, 500, 0.7, "500" },
+        { "txtLumens", "2500.5", End::ClickChange, {}, 2500.5, 0.7, "2500.5" },
     };
     w.show();
     QApplication::setActiveWindow(&w);
@@ -1287,13 +1298,14 @@ TEST_F(MainWindowTest, ProductBoxRefusesAFluxOrFactorOutOfRangeAndKeepsTheOldVal
         w.selectCell(C::ColKigou, 2);
         auto* box = w.findChild<QLineEdit*>(QString::fromUtf8(c.box));
         ASSERT_NE(box, nullptr);
-        const QString kept = box->text();
-        ASSERT_EQ(kept, box == w.txtLumens() ? "3000" : "0.7");
+        ASSERT_EQ(box->text(), box == w.txtLumens() ? "3000" : "0.7");
         const QString lux = sheet.cell(C::ColLux, 2);
         ASSERT_FALSE(lux.isEmpty());
         dialogs.messages.clear();
 
-        kvtest::typeOver(box, QString::fromUtf8(c.typed));
+        box->setFocus();
+        box->selectAll();
+        kvtest::typeText(box, QString::fromUtf8(c.typed));
         if (!*c.typed)
             QTest::keyClick(box, Qt::Key_Backspace);
         EXPECT_EQ(box->text(), QString::fromUtf8(c.typed));
@@ -1305,64 +1317,18 @@ TEST_F(MainWindowTest, ProductBoxRefusesAFluxOrFactorOutOfRangeAndKeepsTheOldVal
         // A click the refusal took does not press the button later.
         QApplication::processEvents();
 
-        EXPECT_EQ(dialogs.messages, QStringList { c.message });
-        EXPECT_EQ(box->text(), kept);
-        const hinbanData& q = *sheet.record(2)->getHinban();
-        EXPECT_DOUBLE_EQ(q.lumens, 3000);
-        EXPECT_DOUBLE_EQ(q.ownHosyuritu, 0.7);
-        EXPECT_EQ(sheet.cell(C::ColHosyuritu, 2), "0.7");
-        EXPECT_EQ(sheet.cell(C::ColLumens, 2), "3000");
-        EXPECT_EQ(sheet.cell(C::ColLux, 2), lux);
-    }
-}
-
-// A flux or factor the rule takes, full-width digits included, is what "変更"
-// puts into the row's product, and what the box then shows.
-TEST_F(MainWindowTest, ProductBoxTakesAGoodFluxOrFactorAsTheBoxShowsIt)
-{
-    const struct {
-        const char* box;
-        const char* typed;
-        double lumens;
-        double factor;
-        const char* shown;
-    } cases[] = {
-        { "txtHosyuritu", "0.7", 3000, 0.7, "0.7" },
-        { "txtHosyuritu", "１", 3000, 1, "1" },
-        { "txtHosyuritu", "規定値", 3000, -1, "規定値" },
-        { "txtHosyuritu", "", 3000, -1, "規定値" },
-        { "txtLumens", "５００", 500, 0.5, "500" },
-        { "txtLumens", "2500.5", 2500.5, 0.5, "2500.5" },
-    };
-    w.show();
-    QApplication::setActiveWindow(&w);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.box) + " typed " + c.typed);
-        sheet.newSheet();
-        fillBlock();
-        hinbanData p = product(QStringLiteral("DL-200"));
-        p.ownHosyuritu = 0.5;
-        sheet.record(2)->setHinban(p);
-        sheet.refreshSheet();
-        w.selectCell(C::ColKigou, 2);
-        auto* box = w.findChild<QLineEdit*>(QString::fromUtf8(c.box));
-        ASSERT_NE(box, nullptr);
-        dialogs.messages.clear();
-
-        box->setFocus();
-        box->selectAll();
-        kvtest::typeText(box, QString::fromUtf8(c.typed));
-        if (!*c.typed)
-            QTest::keyClick(box, Qt::Key_Backspace);
-        kvtest::clickThroughWindow(w.button(QStringLiteral("変更")));
-        QApplication::processEvents();
-
-        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
         const hinbanData& q = *sheet.record(2)->getHinban();
         EXPECT_DOUBLE_EQ(q.lumens, c.lumens);
         EXPECT_DOUBLE_EQ(q.ownHosyuritu, c.factor);
         EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(sheet.cell(C::ColLumens, 2), kv::formatFloat(kv::columnMask(C::ColLumens), c.lumens));
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(dialogs.messages, QStringList { c.message });
+            EXPECT_EQ(sheet.cell(C::ColHosyuritu, 2), "0.7");
+            EXPECT_EQ(sheet.cell(C::ColLux, 2), lux);
+        } else {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+        }
     }
 }
 
