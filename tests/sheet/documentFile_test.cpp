@@ -1084,6 +1084,60 @@ TEST(RecordFields, LongBlankRunSplitsInOneGo)
         << "the split did not finish, or gave other fields";
 }
 
+// The last data row of the grid is the limit of both readers alike: a
+// document or an old sheet whose last row is that row opens with the row in
+// its place; one row more is refused.
+TEST(DocumentRows, TheLastDataRowIsTheLimitOfDocumentsAndOldSheetsAlike)
+{
+    const QStringList documentHead { QStringLiteral("VESK kalvistaFile Ver 3.0"), QStringLiteral("件名"), QString(),
+        QStringLiteral("2026/12/13") };
+    const QStringList oldHead { QStringLiteral("VESK-Lightig"), QStringLiteral("件名"), QString(),
+        QStringLiteral("2026/12/13"), QString(), QString() };
+    const QString documentRoom = QStringLiteral("0,1F,最後の部屋,10,8,2.7,0.8,70,50,10,1,55,0,3000,1,7,1,1,3,,1");
+    const QString oldRoom = QStringLiteral("1,1F,最後の部屋,,,,,,10,8,80,2.7,0.8,,,,2,50,30,10,,,,,,,,,-1,,,,");
+    const QString refusal = QStringLiteral("行が多すぎるため開けません（9,999行までです）");
+    struct Case {
+        const char* name;
+        int lastRow; ///< the row of the room, the file's last
+        bool opens;
+    };
+    const Case cases[] = {
+        { "a.kvsd", kv::kMaxSheetRows - 1, true },
+        { "b.kvsd", kv::kMaxSheetRows, true },
+        { "c.kvsd", kv::kMaxSheetRows + 1, false },
+        { "a.csv", kv::kMaxSheetRows - 1, true },
+        { "b.csv", kv::kMaxSheetRows, true },
+        { "c.csv", kv::kMaxSheetRows + 1, false },
+    };
+    kvtest::WorkDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.lastRow));
+        const bool document = QString::fromLatin1(c.name).endsWith(u".kvsd");
+        QStringList lines = document ? documentHead : oldHead;
+        lines += QStringList(c.lastRow - 1, QStringLiteral("-1"));
+        lines << (document ? documentRoom : oldRoom);
+        if (document)
+            lines << QStringLiteral("---END LIST---");
+        const QString path = dir.file(QString::fromLatin1(c.name));
+        ASSERT_TRUE(kvtest::writeBytes(path, crlf(lines)));
+        FakeCatalogue cat = FakeCatalogue::standard();
+        Recorder rec;
+        const kv::OpenResult opened = kv::openSheetFile(path, cat, rec.sink());
+        if (!c.opens) {
+            EXPECT_FALSE(opened.ok);
+            EXPECT_EQ(rec.messages, QStringList { refusal });
+            continue;
+        }
+        ASSERT_TRUE(opened.ok) << rec.messages.join(u'|').toStdString();
+        EXPECT_FALSE(rec.messages.contains(refusal));
+        ASSERT_GT(opened.document.rowCount(), c.lastRow);
+        EXPECT_LE(opened.document.rowCount(), kv::kMaxGridRows);
+        const luxData& last = opened.document.rows[static_cast<size_t>(c.lastRow)];
+        EXPECT_EQ(last.getRoom()->roomName, QStringLiteral("最後の部屋"));
+        EXPECT_EQ(last.getRoom()->registered, 1);
+    }
+}
+
 TEST(DocumentRows, RowsPastTheGridsLastAreRefusedBeforeAnythingIsRegistered)
 {
     // The grid numbers its rows up to 9,999. A file whose rows reach
@@ -1121,9 +1175,9 @@ TEST(DocumentRows, RowsPastTheGridsLastAreRefusedBeforeAnythingIsRegistered)
             kv::kMaxGridRows },
         { "150 rooms with their luminaires", "g.kvsd", documentHead + repeated({ room, kigu }, 150) + iesBlock, 301 },
         { "a few rows", "h.kvsd", documentHead + repeated({ room, kigu }, 5) + iesBlock, kv::kDefaultGridRows },
-        { "old sheet to the last row", "e.csv", oldHead + QStringList(kv::kMaxSheetRows - 1, QStringLiteral("-1")),
-            kv::kMaxSheetRows + 1 },
-        { "old sheet one row more", "f.csv", oldHead + QStringList(kv::kMaxSheetRows, QStringLiteral("-1")), 0 },
+        { "old sheet to the last row", "e.csv", oldHead + QStringList(kv::kMaxSheetRows, QStringLiteral("-1")),
+            kv::kMaxGridRows },
+        { "old sheet one row more", "f.csv", oldHead + QStringList(kv::kMaxSheetRows + 1, QStringLiteral("-1")), 0 },
     };
     kvtest::WorkDir dir;
     for (const Case& c : cases) {

@@ -629,14 +629,14 @@ bool isSheetFileText(const LineSource& source)
 
 QString sheetRowsRefusal(const LineSource& source, SheetFileKind kind)
 {
-    // The data rows a document's lines reach, or an old sheet's (its grid has
-    // a row per line less four, the header row among them).
+    // The data rows a document's lines reach, or an old sheet's: its six
+    // header lines come first, and the line at index i is row i - 5.
     qsizetype rows = 0;
     if (kind == SheetFileKind::Document) {
         rows = documentShape(source).rows;
     } else {
         source.forEach([&rows](qsizetype i, QStringView) {
-            rows = std::max<qsizetype>(i - 4, 0);
+            rows = std::max<qsizetype>(i - kOldSheetRowOffset, 0);
             return rows <= kMaxSheetRows;
         });
     }
