@@ -93,6 +93,9 @@ TfmBunpu::TfmBunpu(QWidget* parent)
     sg->setSelectionBehavior(QAbstractItemView::SelectRows);
     sg->setSelectionMode(QAbstractItemView::SingleSelection);
     sg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The columns are fitted to the grid's width: a scroll bar below the
+    // rows would cover the whole-room row of a short table.
+    sg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     const int bx = 751;
     auto button = [this, bx](const char* caption, int y) {
@@ -163,6 +166,7 @@ void TfmBunpu::FormResize()
     if (!sg)
         return;
     sg->resize(std::max(0, width() - 2 * sg->x()), std::max(0, height() - sg->y() - 30));
+    fitColumnsToTheirTexts();
 }
 
 // ---- Table ------------------------------------------------------------------
@@ -211,6 +215,9 @@ void TfmBunpu::setCell(int column, int row, const QString& text)
         sg->setItem(row, column, item);
     }
     item->setText(text);
+    // A text column may be narrowed for the numbers: its texts are whole in their tooltips.
+    if (column < kFirstNumberColumn)
+        item->setToolTip(kv::plainToolTip(text));
 }
 
 QString TfmBunpu::cell(int column, int row) const
@@ -255,8 +262,8 @@ void TfmBunpu::showResults()
     for (int r = 1; r < rows; ++r)
         sg->setRowHeight(r, defaultHeight);
     sg->setRowHeight(n + 1, 2);
-    // A short table gets a grid just tall enough for its rows.
-    const int wanted = (defaultHeight + 2) * (rows - 2) + 32;
+    // A short table gets a grid just tall enough for its rows, its frame included.
+    const int wanted = std::max((defaultHeight + 2) * (rows - 2) + 32, rowsHeight() + 2 * sg->frameWidth());
     if (wanted < 130) {
         sg->setFixedHeight(wanted);
     } else {
@@ -293,18 +300,80 @@ void TfmBunpu::showResults()
     fitColumnsToTheirTexts();
 }
 
+int TfmBunpu::rowsHeight() const
+{
+    int height = 0;
+    for (int r = 0; r < sg->rowCount(); ++r)
+        height += sg->rowHeight(r);
+    return height;
+}
+
 void TfmBunpu::fitColumnsToTheirTexts()
 {
-    // Numbers are shown whole: a column too narrow for its widest value grows for it.
+    // Every text of the table, the whole-room row's and the captions among
+    // them, shows whole inside the grid: a column grows to its widest text.
+    // When the columns are then wider than the grid, they give up what they
+    // have beyond their texts, the text columns first; when the numbers need
+    // still more, the text columns give way down to their captions (their
+    // texts are elided, whole in their tooltips), and last the numbers are
+    // narrowed by the cells' delegate. The grid never scrolls sideways.
+    if (!sg)
+        return;
     const QFontMetrics metrics(sg->font());
     const int margin = 2 * (sg->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, sg) + 1) + 2;
+    const auto textWidth = [&metrics, margin](const QString& text) {
+        int width = 0;
+        for (const QString& line : text.split(u'\n'))
+            width = std::max(width, metrics.horizontalAdvance(line));
+        return width + margin;
+    };
+    std::array<int, kColumns> widths {};
+    std::array<int, kColumns> needs {};
+    std::array<int, kColumns> floors {}; ///< the captions' widths
     for (int c = 0; c < kColumns; ++c) {
-        int width = columnWidths_[size_t(c)];
+        const QTableWidgetItem* caption = sg->item(0, c);
+        floors[size_t(c)] = caption ? textWidth(caption->text()) : 0;
+        int need = floors[size_t(c)];
         for (int r = 1; r < sg->rowCount(); ++r)
             if (const QTableWidgetItem* item = sg->item(r, c))
-                width = std::max(width, metrics.horizontalAdvance(item->text()) + margin);
-        sg->setColumnWidth(c, width);
+                need = std::max(need, textWidth(item->text()));
+        needs[size_t(c)] = need;
+        widths[size_t(c)] = std::max(columnWidths_[size_t(c)], need);
     }
+    // The width inside the frame, less the vertical scroll bar of a table taller than its grid.
+    int room = sg->width() - 2 * sg->frameWidth();
+    if (rowsHeight() > sg->height() - 2 * sg->frameWidth())
+        room -= sg->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sg);
+    int excess = -room;
+    for (const int w : widths)
+        excess += w;
+    const auto giveUp = [&widths, &excess](int c, int floor) {
+        const int taken = std::clamp(widths[size_t(c)] - floor, 0, std::max(excess, 0));
+        widths[size_t(c)] -= taken;
+        excess -= taken;
+    };
+    // What each column has beyond its texts, the text columns first.
+    for (const int c : { 2, 1, 0 })
+        giveUp(c, needs[size_t(c)]);
+    for (int c = kColumns - 1; c >= kFirstNumberColumn; --c)
+        giveUp(c, needs[size_t(c)]);
+    // The text columns down to their captions, the lamp name first.
+    for (const int c : { 2, 1, 0 })
+        giveUp(c, floors[size_t(c)]);
+    // The widest numbers narrowed, a pixel at a time.
+    while (excess > 0) {
+        int widest = -1;
+        for (int c = kFirstNumberColumn; c < kColumns; ++c)
+            if (widths[size_t(c)] > floors[size_t(c)]
+                && (widest < 0
+                    || widths[size_t(c)] - floors[size_t(c)] > widths[size_t(widest)] - floors[size_t(widest)]))
+                widest = c;
+        if (widest < 0)
+            break;
+        giveUp(widest, widths[size_t(widest)] - 1);
+    }
+    for (int c = 0; c < kColumns; ++c)
+        sg->setColumnWidth(c, widths[size_t(c)]);
 }
 
 void TfmBunpu::selectRow(int k)

@@ -31,6 +31,8 @@ class TfmBunpu : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kColumns = 12;
+    /** Columns from this one on hold numbers; those before it texts (symbol, product number, lamp). */
+    static constexpr int kFirstNumberColumn = 3;
     /** Column boundaries of the printed table (mm from its left edge). */
     static constexpr std::array<double, 13> kPrintColumns { 0, 15, 45, 90, 114, 132, 150, 165, 184, 203, 222, 246,
         270 };
@@ -123,8 +125,13 @@ private:
     void setGridColumn(int column, int width, const QString& caption);
     void setCell(int column, int row, const QString& text);
     void showResults();
-    /** Widens the columns whose texts are wider than the width they start from. */
+    /**
+     * Widens the columns whose texts are wider than the width they start
+     * from, within the grid's width (see the definition for what gives way).
+     */
     void fitColumnsToTheirTexts();
+    /** The heights of all rows of the table, added up. */
+    int rowsHeight() const;
     void layoutKigu(int k, int nx, int ny, int orientation);
     void addRoomKabe(const roomData& room);
     void addKigu(int kind, int typeIndex, double x, double y, double z, double flux, double width, double length,

@@ -13,6 +13,7 @@
 #include "core/ies_text.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/printer.h"
+#include "support/layout_check.h"
 #include "support/scripted_dialogs.h"
 #include "support/shown_window.h"
 #include "support/test_names.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -121,6 +123,32 @@ TEST_F(BunpuWindowTest, LaysOutTheTypeOnItsGridAndShowsTheResults)
     EXPECT_EQ(window.imgBunpu->image().pixelColor(20, 15), QColor(255, 214, 255));
     EXPECT_EQ(engineBunpu.pictureCanvas(), nullptr);
     EXPECT_EQ(paint->canvas, nullptr);
+}
+
+// The whole-room row adds up the types' averages: with two types of seven
+// digits each, its average of eight is the widest number of its column,
+// and the column grows for it as for the types' rows, within the grid.
+TEST_F(BunpuWindowTest, TheWholeRoomRowsNumbersShowWholeInTheTable)
+{
+    hinbanData& a = addType(widePanel(), 12, QStringLiteral("A"));
+    hinbanData& b = addType(widePanel(), 12, QStringLiteral("B"));
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    ASSERT_GT(a.bunpuAverage, 0);
+    // The average follows the flux: each type's scaled to 7,500,000 lx.
+    const double scale = 7.5e6 / a.bunpuAverage;
+    for (hinbanData* t : { &a, &b })
+        t->lumens *= scale;
+    ASSERT_TRUE(window.recalc());
+    ASSERT_EQ(window.rowCount(), 5);
+    ASSERT_EQ(window.cell(7, 1).size(), 7) << window.cell(7, 1).toStdString();
+    ASSERT_EQ(window.cell(7, 2).size(), 7) << window.cell(7, 2).toStdString();
+    ASSERT_EQ(window.cell(1, 4), QStringLiteral("部屋全体"));
+    ASSERT_EQ(window.cell(7, 4).size(), 8) << window.cell(7, 4).toStdString();
+    window.show();
+    kvtest::LayoutRules rules;
+    rules.numbersWhole = true;
+    const QStringList faults = kvtest::layoutFaults(window.sg, rules);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 TEST_F(BunpuWindowTest, MaintenanceColumnShowsTheEnginesFactor)

@@ -60,6 +60,26 @@ QLabel* label(QWidget& w, const char* text, QRect box)
     return l;
 }
 
+/**
+ * A table of three rows of 20 px whose view shows 30 px: the first row
+ * whole, the second cut by the view's bottom, the third out of sight.
+ */
+QTableWidget* rowsCutAtTheBottom(QWidget& w)
+{
+    auto* t = new QTableWidget(3, 1, &w);
+    t->setObjectName(QStringLiteral("sg"));
+    t->horizontalHeader()->hide();
+    t->verticalHeader()->hide();
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setColumnWidth(0, 200);
+    for (int r = 0; r < 3; ++r) {
+        t->setRowHeight(r, 20);
+        t->setItem(r, 0, new QTableWidgetItem(r == 1 ? QStringLiteral("部屋全体") : QStringLiteral("A")));
+    }
+    t->setGeometry(10, 10, 200 + 2 * t->frameWidth(), 30 + 2 * t->frameWidth());
+    return t;
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, LayoutCheck,
     ::testing::Values(
         CheckCase { "Fitting", [](QWidget& w) { label(w, "照度計算", QRect(10, 10, 100, 18)); }, nullptr },
@@ -143,6 +163,19 @@ INSTANTIATE_TEST_SUITE_P(Faults, LayoutCheck,
                 t->setGeometry(10, 10, 200, 100);
             },
             nullptr },
+        CheckCase { "CellCutByTheViewsBottom", [](QWidget& w) { rowsCutAtTheBottom(w); }, "'部屋全体' at 0,20" },
+        CheckCase { "NumberCutByTheViewsEdgeWithoutAScrollBar",
+            [](QWidget& w) {
+                auto* t = new QTableWidget(1, 2, &w);
+                t->horizontalHeader()->hide();
+                t->verticalHeader()->hide();
+                t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                for (int c = 0; c < 2; ++c)
+                    t->setColumnWidth(c, 120);
+                t->setItem(0, 1, new QTableWidgetItem(QStringLiteral("0.43")));
+                t->setGeometry(10, 10, 200, 100);
+            },
+            "'0.43' at 120,0" },
         CheckCase { "GridScrollingSideways",
             [](QWidget& w) {
                 auto* t = new QTableWidget(1, 3, &w);
@@ -179,5 +212,22 @@ INSTANTIATE_TEST_SUITE_P(Faults, LayoutCheck,
             },
             nullptr }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A view that scrolls down may cut the row at its bottom edge; the rules
+// name it, and only it.
+TEST(LayoutCheckRules, AViewThatScrollsDownMayCutItsLastRowInSight)
+{
+    QWidget window;
+    window.resize(300, 200);
+    rowsCutAtTheBottom(window);
+    window.show();
+    QApplication::processEvents();
+    kvtest::LayoutRules rules;
+    rules.scrollDown << QStringLiteral("sg");
+    EXPECT_TRUE(kvtest::layoutFaults(&window, rules).isEmpty())
+        << kvtest::layoutFaults(&window, rules).join(u'\n').toStdString();
+    rules.scrollDown = QStringList { QStringLiteral("other") };
+    EXPECT_EQ(kvtest::layoutFaults(&window, rules).size(), 1);
+}
 
 } // namespace

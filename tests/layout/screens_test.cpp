@@ -8,6 +8,7 @@
 #include "catalogue/selectHinban.h"
 #include "catalogue/veskData.h"
 #include "catalogue/msg.h"
+#include "charts/bunpu.h"
 #include "charts/fmBunpu.h"
 #include "charts/fmBunpuPrint.h"
 #include "charts/fmCECL.h"
@@ -26,6 +27,7 @@
 #include "sheet/luxStart.h"
 #include "sheet/print/insatuForm.h"
 #include "sheet/sheetApp_fixture.h"
+#include "support/box_typing.h"
 #include "support/layout_check.h"
 #include "support/print_qstring.h"
 #include "support/scripted_dialogs.h"
@@ -274,6 +276,57 @@ TEST_F(SelectionProgramScreens, DistributionOfAHundredThousandLuminaires)
     fmBunpu->hide();
 }
 
+// The brightest product of the sample catalogue at the largest count the
+// window takes in its 台数 boxes, in the room the selection window starts
+// with (10 x 10 x 3 m): the widest numbers the table shows. Every cell of
+// the table, the whole-room row among them, shows its number whole inside
+// the window.
+TEST_F(SelectionProgramScreens, DistributionOfTheBrightestProductAtTheLargestCount)
+{
+    // The brightest: the most lumens one luminaire gives, over every product row.
+    const QStringList& lines = fmVeskData->hinbanLines();
+    hinbanData brightest;
+    double most = 0;
+    for (int row = 1; row < lines.size(); ++row) {
+        hinbanData p;
+        if (fmVeskData->setHinbanRow(row, p) && p.lampCount * p.lumens > most) {
+            most = p.lampCount * p.lumens;
+            brightest = p;
+        }
+    }
+    ASSERT_GT(most, 0);
+    choose(brightest.hinban);
+    int lamp = -1;
+    for (int i = 0; i < w.lbLamp->count() && lamp < 0; ++i) {
+        w.lbLamp->setCurrentRow(i);
+        if (w.getHinbanData()->lampCode == brightest.lampCode)
+            lamp = i;
+    }
+    ASSERT_GE(lamp, 0) << brightest.hinban.toStdString() << " " << brightest.lampCode.toStdString();
+    w.txtDaisuu->setText(QStringLiteral("1"));
+    QTest::mouseClick(w.btnBunpuOut, Qt::LeftButton);
+    ASSERT_TRUE(fmBunpu->isVisible()) << dialogs.messages.join(u'|').toStdString();
+
+    // The largest count: columns and rows that make the most luminaires of a type.
+    const int across = 400;
+    const int along = static_cast<int>(TeBunpu::kMaxLuminairesPerType / across);
+    kvtest::typeOver(fmBunpu->txtDaisuuX, QString::number(across));
+    kvtest::typeOver(fmBunpu->txtDaisuuY, QString::number(along));
+    QTest::mouseClick(fmBunpu->btnHenkou, Qt::LeftButton);
+    QTest::mouseClick(fmBunpu->btnCalc, Qt::LeftButton);
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    ASSERT_EQ(fmBunpu->rowCount(), 4);
+    EXPECT_EQ(fmBunpu->cell(6, 1), QString::number(TeBunpu::kMaxLuminairesPerType));
+    EXPECT_FALSE(fmBunpu->cell(11, 1).isEmpty()) << "G2 is computed";
+    EXPECT_EQ(fmBunpu->cell(1, 3), QStringLiteral("部屋全体"));
+    EXPECT_FALSE(fmBunpu->cell(8, 3).isEmpty()) << "the room's maximum is computed";
+    kvtest::LayoutRules rules;
+    rules.numbersWhole = true;
+    expectFits(fmBunpu, rules);
+    saveRendering(fmBunpu->grab().toImage(), QStringLiteral("distribution_brightest.png"), dir);
+    fmBunpu->hide();
+}
+
 // Qt's own dialogs as the programs open them, in Japanese where Qt's
 // translation is installed: the open and save dialogs show their folder's
 // files with every column whole, the print dialog its texts.
@@ -359,9 +412,10 @@ protected:
 
 TEST_F(SheetProgramScreens, MainWindowStartDialogAndPrintOptions)
 {
-    // The sheet is wider than its window and scrolls; its captions break at "/".
+    // The sheet is wider and longer than its window and scrolls; its captions break at "/".
     kvtest::LayoutRules sheetRules;
     sheetRules.scrollSideways << QStringLiteral("sg");
+    sheetRules.scrollDown << QStringLiteral("sg");
     sheetRules.headerLineBreak = u'/';
     expectFits(&w, sheetRules);
     // A luminaire row chosen: its product box and the note beside the list-price total.
@@ -404,7 +458,9 @@ TEST_F(SheetProgramScreens, ListWindowAndEntryEditor)
     }
     list.showList();
     list.show();
-    expectFits(&list);
+    kvtest::LayoutRules listRules;
+    listRules.scrollDown << QStringLiteral("sg");
+    expectFits(&list, listRules);
     // The entry editor as 詳細変更 opens it, titled with the entry's product number.
     kvtest::ModalAnswerer editor;
     editor.push([](QWidget* d) {

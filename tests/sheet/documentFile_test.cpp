@@ -755,8 +755,74 @@ TEST(DocumentFile, ADocumentCutInsideItsLastIesBlockSaysSoAndItsRowsHaveNoDistri
         ASSERT_FALSE(rec.messages.isEmpty());
         EXPECT_EQ(rec.messages.first(),
             block + QStringLiteral(" ies読みこみエラー（") + QString::fromUtf8(c.reason) + QStringLiteral("）"));
-        EXPECT_TRUE(rec.messages.contains(block + QStringLiteral(" ies読みこみエラー")))
-            << rec.messages.join(u'|').toStdString();
+        // One message for the fault: the row that names the block is not told of it again.
+        EXPECT_EQ(rec.messages.filter(block).size(), 1) << rec.messages.join(u'|').toStdString();
+    }
+}
+
+// Each kind of fault of an IES block is told once, naming the block: the
+// two rows that name it are not told of it again. Their flux, 1200 lm where
+// the block's text says 1000, shows as changed only when that text was read:
+// without it there is nothing it could have been changed from.
+TEST(DocumentFile, EachIesBlockFaultIsToldOnceAndLeavesTheRowsFluxAsItsOwn)
+{
+    const QString marker = QStringLiteral("---IES---");
+    const QString name = QStringLiteral("lamp-x");
+    const QStringList text = QStringList { QStringLiteral("TILT=NONE") } + kvtest::iesNumbers();
+    const QStringList rows { QStringLiteral("1,P1,,,lamp-x,20,0,2,300,,1,1,A,L,1200,1,1,100,,n,-1,-1,1"),
+        QStringLiteral("1,P2,,,lamp-x,20,0,2,300,,1,1,B,L,1200,1,1,100,,n,-1,-1,1") };
+    const QString refused = name + QStringLiteral(" ies読みこみエラー（");
+    const QString missing = name + QStringLiteral(" ies読みこみエラー");
+    struct Case {
+        const char* what;
+        QStringList tail; ///< the lines after the end marker
+        int cut; ///< bytes left off the end of the file
+        QString told; ///< the one message that names the block (a beginning ending in "（"), empty for none
+    };
+    const Case cases[] = {
+        { "a whole block", QStringList { marker, name } + text, 0, QString() },
+        { "its last line cut", QStringList { marker, name } + text, 3,
+            refused + QStringLiteral("最後の行が途中で切れています）") },
+        { "its last line end cut", QStringList { marker, name } + text, 2,
+            refused + QStringLiteral("最後の行が途中で切れています）") },
+        { "its last line missing", QStringList { marker, name } + text.mid(0, text.size() - 1), 0, refused },
+        { "text that is no IES text", { marker, name, QStringLiteral("garbage") }, 0, refused },
+        { "a TILT line without numbers", { marker, name, QStringLiteral("TILT=NONE") }, 0, refused },
+        { "longer than an IES file",
+            QStringList { marker, name, QStringLiteral("[MORE]") + QString(kv::kIesReadLimit, u'y') } + text, 0,
+            refused },
+        { "a block without text", QStringList { marker, name, marker, QStringLiteral("other") } + text, 0, missing },
+        { "its name as the last line", { marker, name }, 0, missing },
+        { "no block of its name", QStringList { marker, QStringLiteral("other") } + text, 0, missing },
+        { "a marker without a name before it", QStringList { marker }, 0, missing },
+        { "no block at all", {}, 0, missing },
+    };
+    kvtest::WorkDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.file(QStringLiteral("ies.kvsd"));
+        const QByteArray bytes = crlf(header() + rows + QStringList { QStringLiteral("---END LIST---") } + c.tail);
+        ASSERT_TRUE(kvtest::writeBytes(path, bytes.left(bytes.size() - c.cut)));
+        FakeCatalogue cat;
+        Recorder rec;
+        const kv::OpenResult opened = kv::openSheetFile(path, cat, rec.sink());
+        ASSERT_TRUE(opened.ok) << rec.messages.join(u'|').toStdString();
+        const QStringList told = rec.messages.filter(name);
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+        } else {
+            ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+            if (c.told.endsWith(u'（'))
+                EXPECT_TRUE(told[0].startsWith(c.told)) << told[0].toStdString();
+            else
+                EXPECT_EQ(told[0], c.told);
+        }
+        for (const int r : { 1, 2 }) {
+            const hinbanData& p = *opened.document.rows[static_cast<size_t>(r)].getHinban();
+            ASSERT_EQ(p.iesName, name) << r;
+            EXPECT_EQ(p.iesLines.isEmpty(), !c.told.isEmpty()) << r;
+            EXPECT_EQ(p.isFluxChanged(), c.told.isEmpty()) << r;
+        }
     }
 }
 
@@ -1084,6 +1150,60 @@ TEST(RecordFields, LongBlankRunSplitsInOneGo)
         << "the split did not finish, or gave other fields";
 }
 
+// The last data row of the grid is the limit of both readers alike: a
+// document or an old sheet whose last row is that row opens with the row in
+// its place; one row more is refused.
+TEST(DocumentRows, TheLastDataRowIsTheLimitOfDocumentsAndOldSheetsAlike)
+{
+    const QStringList documentHead { QStringLiteral("VESK kalvistaFile Ver 3.0"), QStringLiteral("件名"), QString(),
+        QStringLiteral("2026/12/13") };
+    const QStringList oldHead { QStringLiteral("VESK-Lightig"), QStringLiteral("件名"), QString(),
+        QStringLiteral("2026/12/13"), QString(), QString() };
+    const QString documentRoom = QStringLiteral("0,1F,最後の部屋,10,8,2.7,0.8,70,50,10,1,55,0,3000,1,7,1,1,3,,1");
+    const QString oldRoom = QStringLiteral("1,1F,最後の部屋,,,,,,10,8,80,2.7,0.8,,,,2,50,30,10,,,,,,,,,-1,,,,");
+    const QString refusal = QStringLiteral("行が多すぎるため開けません（9,999行までです）");
+    struct Case {
+        const char* name;
+        int lastRow; ///< the row of the room, the file's last
+        bool opens;
+    };
+    const Case cases[] = {
+        { "a.kvsd", kv::kMaxSheetRows - 1, true },
+        { "b.kvsd", kv::kMaxSheetRows, true },
+        { "c.kvsd", kv::kMaxSheetRows + 1, false },
+        { "a.csv", kv::kMaxSheetRows - 1, true },
+        { "b.csv", kv::kMaxSheetRows, true },
+        { "c.csv", kv::kMaxSheetRows + 1, false },
+    };
+    kvtest::WorkDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.lastRow));
+        const bool document = QString::fromLatin1(c.name).endsWith(u".kvsd");
+        QStringList lines = document ? documentHead : oldHead;
+        lines += QStringList(c.lastRow - 1, QStringLiteral("-1"));
+        lines << (document ? documentRoom : oldRoom);
+        if (document)
+            lines << QStringLiteral("---END LIST---");
+        const QString path = dir.file(QString::fromLatin1(c.name));
+        ASSERT_TRUE(kvtest::writeBytes(path, crlf(lines)));
+        FakeCatalogue cat = FakeCatalogue::standard();
+        Recorder rec;
+        const kv::OpenResult opened = kv::openSheetFile(path, cat, rec.sink());
+        if (!c.opens) {
+            EXPECT_FALSE(opened.ok);
+            EXPECT_EQ(rec.messages, QStringList { refusal });
+            continue;
+        }
+        ASSERT_TRUE(opened.ok) << rec.messages.join(u'|').toStdString();
+        EXPECT_FALSE(rec.messages.contains(refusal));
+        ASSERT_GT(opened.document.rowCount(), c.lastRow);
+        EXPECT_LE(opened.document.rowCount(), kv::kMaxGridRows);
+        const luxData& last = opened.document.rows[static_cast<size_t>(c.lastRow)];
+        EXPECT_EQ(last.getRoom()->roomName, QStringLiteral("最後の部屋"));
+        EXPECT_EQ(last.getRoom()->registered, 1);
+    }
+}
+
 TEST(DocumentRows, RowsPastTheGridsLastAreRefusedBeforeAnythingIsRegistered)
 {
     // The grid numbers its rows up to 9,999. A file whose rows reach
@@ -1121,9 +1241,9 @@ TEST(DocumentRows, RowsPastTheGridsLastAreRefusedBeforeAnythingIsRegistered)
             kv::kMaxGridRows },
         { "150 rooms with their luminaires", "g.kvsd", documentHead + repeated({ room, kigu }, 150) + iesBlock, 301 },
         { "a few rows", "h.kvsd", documentHead + repeated({ room, kigu }, 5) + iesBlock, kv::kDefaultGridRows },
-        { "old sheet to the last row", "e.csv", oldHead + QStringList(kv::kMaxSheetRows - 1, QStringLiteral("-1")),
-            kv::kMaxSheetRows + 1 },
-        { "old sheet one row more", "f.csv", oldHead + QStringList(kv::kMaxSheetRows, QStringLiteral("-1")), 0 },
+        { "old sheet to the last row", "e.csv", oldHead + QStringList(kv::kMaxSheetRows, QStringLiteral("-1")),
+            kv::kMaxGridRows },
+        { "old sheet one row more", "f.csv", oldHead + QStringList(kv::kMaxSheetRows + 1, QStringLiteral("-1")), 0 },
     };
     kvtest::WorkDir dir;
     for (const Case& c : cases) {

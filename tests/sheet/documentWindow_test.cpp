@@ -10,6 +10,8 @@
 #include "sheet/documentFakes.h"
 #include "sheet/documentCommands.h"
 #include "sheet/kalvistaMain.h"
+#include "sheet/sheetGrid.h"
+#include "support/cell_ink.h"
 #include "support/scripted_dialogs.h"
 #include "support/shown_window.h"
 #include "support/testdata.h"
@@ -933,6 +935,75 @@ TEST_F(DocumentWithCatalogue, AnIesTextWithALampCountThatIsNoIntegerKeepsItsProd
         << window.sheet()->cell(SheetModel::ColRitu, 1).toStdString();
     EXPECT_GT(kv::parseRealDef(window.sheet()->cell(SheetModel::ColLux, 1), 0), 0)
         << window.sheet()->cell(SheetModel::ColLux, 1).toStdString();
+}
+
+/** Pixels of @p image whose red stands well above their green and blue: red ink. */
+int redPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() - std::max(c.green(), c.blue()) > 80 ? 1 : 0;
+        }
+    return n;
+}
+
+/** Pixels of @p image darker than mid-grey: black ink. */
+int darkPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return n;
+}
+
+// A document whose last IES block was cut short, opened in the window: one
+// message names the block, and the row that names it draws its flux as the
+// planner left it (black ink), not as changed; a row whose flux differs from
+// its whole block's is drawn red.
+TEST_F(DocumentWithCatalogue, ACutIesBlockIsToldOnceAndItsRowsFluxIsNotDrawnAsChanged)
+{
+    const QStringList ies { QStringLiteral("IESNA:LM-63-2002"), QStringLiteral("TILT=NONE"),
+        QStringLiteral("1 3000 1 3 1 1 1 0.1 0.1 0"), QStringLiteral("1 1 30"), QStringLiteral("0 45 90"),
+        QStringLiteral("0"), QStringLiteral("300 200 50") };
+    const QStringList lines = QStringList { QStringLiteral("VESK kalvistaFile Ver 3.0"), QStringLiteral("見本"),
+        QString(), QStringLiteral("2026/12/01"),
+        QStringLiteral("10,1F,事務室,10,8,2.7,0.8,70,50,10,1,55,0,3000,1,7,1,1,3,,1"),
+        QStringLiteral("11,IESX1,,,whole ies,30,0,1.85,300,,1,1,A,IES ランプ,3500,1,1,8000,,"
+                       "輸入器具,-1,-1,1"),
+        QStringLiteral("1,IESX2,,,cut ies,30,0,1.85,300,,1,1,B,IES ランプ,3000,1,1,8000,,"
+                       "輸入器具,-1,-1,1"),
+        QStringLiteral("---END LIST---"), QStringLiteral("---IES---"), QStringLiteral("whole ies") }
+        + ies + QStringList { QStringLiteral("---IES---"), QStringLiteral("cut ies") } + ies;
+    // The file ends inside the last number of the cut block: "50" and its line end lose three bytes.
+    const QByteArray whole = kv::encodeCp932(kv::joinLinesCrLf(lines));
+    const QString path = dir.file(QStringLiteral("cut.kvsd"));
+    ASSERT_TRUE(kvtest::writeBytes(path, whole.left(whole.size() - 3)));
+    dialogs.paths = { path };
+    window.openWithDialog();
+    ASSERT_EQ(window.documentPath(), path) << dialogs.messages.join(u'|').toStdString();
+    const QStringList told = dialogs.messages.filter(QStringLiteral("cut ies"));
+    ASSERT_EQ(told.size(), 1) << dialogs.messages.join(u'|').toStdString();
+    EXPECT_EQ(told[0], QStringLiteral("cut ies ies読みこみエラー（最後の行が途中で切れています）"));
+    EXPECT_TRUE(dialogs.messages.filter(QStringLiteral("whole ies")).isEmpty());
+    ASSERT_EQ(window.sheet()->record(1)->getHinban()->iesName, QStringLiteral("whole ies"));
+    ASSERT_EQ(window.sheet()->record(2)->getHinban()->iesName, QStringLiteral("cut ies"));
+
+    window.show();
+    SheetGrid& grid = *window.grid();
+    grid.setCurrentCell(SheetColumns::ColHinban, 10); // neither row is selected
+    const auto drawnFlux = [&grid](int row) {
+        const QModelIndex index = grid.model()->index(row - 1, SheetColumns::ColLumens);
+        EXPECT_FALSE(grid.visualRect(index).isEmpty()) << row;
+        return kvtest::delegateCell(grid, index);
+    };
+    const QImage changed = drawnFlux(1);
+    EXPECT_GT(redPixels(changed), 0) << "3500 lm where its block says 3000";
+    const QImage cut = drawnFlux(2);
+    EXPECT_EQ(redPixels(cut), 0);
+    EXPECT_GT(darkPixels(cut), 0) << "the flux is drawn in black";
 }
 
 TEST_F(DocumentWindowTest, ALoadOfManyProductMessagesShowsAHandfulOfBoxesInOrder)

@@ -189,9 +189,8 @@ TEST(ListFile, AListCutInsideItsLastIesBlockSaysSoAndRegistersNothingOfIt)
         }
         EXPECT_TRUE(fresh.registry.empty());
         EXPECT_TRUE(r.entries[1].iesLines.isEmpty());
-        EXPECT_EQ(messages,
-            (QStringList { QStringLiteral("my.ies ies読みこみエラー（最後の行が途中で切れています）"),
-                QStringLiteral("my.ies ies読みこみエラー") }));
+        // One message for the fault: the entry that names the block is not told of it again.
+        EXPECT_EQ(messages, QStringList { QStringLiteral("my.ies ies読みこみエラー（最後の行が途中で切れています）") });
     }
 }
 

@@ -391,7 +391,11 @@ private:
         fits(g, text, QSize(width, 0), QSize(g->width(), 0));
     }
 
-    /** The texts of the cells in sight, each in its cell less the focus frame's margins. */
+    /**
+     * The texts of the cells in sight, each in its cell less the focus frame's
+     * margins. A cell with a text that lies partly outside the view is cut,
+     * unless the rules let the view scroll that way.
+     */
     void checkCells(const QTableView* v)
     {
         const QAbstractItemModel* model = v->model();
@@ -399,6 +403,8 @@ private:
             return;
         const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
         const QRect sight = v->viewport()->rect();
+        const bool sideways = rules_.scrollSideways.contains(v->objectName());
+        const bool down = rules_.scrollDown.contains(v->objectName());
         for (int r = 0; r < model->rowCount(); ++r) {
             for (int c = 0; c < model->columnCount(); ++c) {
                 const QModelIndex index = model->index(r, c);
@@ -406,7 +412,25 @@ private:
                 if (cell.isEmpty() || !sight.intersects(cell))
                     continue;
                 const QString text = index.data(Qt::DisplayRole).toString();
-                if (text.isEmpty() || (isNumber(text) && !rules_.numbersWhole))
+                if (text.isEmpty())
+                    continue;
+                const bool outSideways = cell.left() < sight.left() || cell.right() > sight.right();
+                const bool outDown = cell.top() < sight.top() || cell.bottom() > sight.bottom();
+                if ((outSideways && !sideways) || (outDown && !down)) {
+                    fault(v,
+                        QStringLiteral("cell %1,%2 '%3' at %4,%5 %6 x %7 lies partly outside its view of %8 x %9")
+                            .arg(c)
+                            .arg(r)
+                            .arg(text)
+                            .arg(cell.x())
+                            .arg(cell.y())
+                            .arg(cell.width())
+                            .arg(cell.height())
+                            .arg(sight.width())
+                            .arg(sight.height()));
+                    continue;
+                }
+                if (isNumber(text) && !rules_.numbersWhole)
                     continue;
                 QFont font = v->font();
                 const QVariant f = index.data(Qt::FontRole);

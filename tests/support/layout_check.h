@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A look over a whole window: it fits its screen and its title bar shows its
 // title whole, every text of its visible labels, buttons, check boxes, combo
-// boxes, tabs and header sections fits its box in the font the widget draws
-// with, and no child lies outside the window.
+// boxes, tabs, header sections and table cells fits its box in the font the
+// widget draws with, no cell lies partly outside its view, and no child lies
+// outside the window.
 #pragma once
 
 #include <QChar>
@@ -19,6 +20,12 @@ struct LayoutRules {
     QStringList skip;
     /** Object names of views that may scroll sideways (a sheet wider than its window). */
     QStringList scrollSideways;
+    /**
+     * Object names of views that may scroll down (more rows than the window
+     * shows): the row their bottom edge cuts is not a fault. In any other
+     * view a cell with a text that lies partly outside it is cut.
+     */
+    QStringList scrollDown;
     /** The character that breaks header captions into lines, besides a line feed. */
     QChar headerLineBreak = u'\n';
     /** When not empty, every widget is drawn with a face of one of these families. */

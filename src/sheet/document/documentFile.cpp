@@ -319,7 +319,8 @@ bool parseRoomRecord(roomData& room, const QStringList& f)
     return true;
 }
 
-bool parseHinbanRecord(hinbanData& p, const QStringList& f, DocumentCatalogue& catalogue, const MessageSink& message)
+bool parseHinbanRecord(
+    hinbanData& p, const QStringList& f, DocumentCatalogue& catalogue, const MessageSink& message, IesNamesTold* told)
 {
     p.resetProduct();
     if (f.size() < kMinHinbanRecordFields)
@@ -360,12 +361,19 @@ bool parseHinbanRecord(hinbanData& p, const QStringList& f, DocumentCatalogue& c
 
     if (p.name.isEmpty())
         updateSpecData(catalogue, p);
+    bool compared = p.dbIndex >= 0; // the flux has a catalogue's or an IES text's to be compared with
     if (!p.iesName.isEmpty()) {
         p.sourcePage = 1;
         p.dbIndex = -1;
-        if (!catalogue.setIesData(p))
+        compared = catalogue.setIesData(p);
+        if (!compared && (!told || !told->contains(p.iesName.toCaseFolded()))) {
             say(message, p.iesName + QStringLiteral(" ies読みこみエラー"));
+            if (told)
+                told->insert(p.iesName.toCaseFolded());
+        }
     }
+    if (!compared)
+        p.catalogueLumens = p.lumens;
     if (p.ownRitu > 0) {
         p.sourcePage = 4;
         p.catalogueLumens = p.lumens;
@@ -422,8 +430,8 @@ bool isEndMarker(QStringView line)
  * reading when it returns false.
  */
 template <typename Step>
-bool readIesBlocksAfter(
-    const LineSource& source, qsizetype k, DocumentCatalogue& catalogue, const MessageSink& message, Step&& step)
+bool readIesBlocksAfter(const LineSource& source, qsizetype k, DocumentCatalogue& catalogue, const MessageSink& message,
+    IesNamesTold* told, Step&& step)
 {
     const QStringView iesMarker(kIesBlockMarker);
     QString name;
@@ -444,8 +452,11 @@ bool readIesBlocksAfter(
             else
                 catalogue.addIesText(name, block, refusal);
         }
-        if (!refusal.isEmpty())
+        if (!refusal.isEmpty()) {
             say(message, name + QStringLiteral(" ies読みこみエラー（") + refusal + u'）');
+            if (told)
+                told->insert(name.toCaseFolded());
+        }
         block.clear();
         blockLines = 0;
     };
@@ -545,10 +556,10 @@ bool ProgressSteps::operator()(qint64 done)
     return progress_(std::min<qint64>(done, total_), total_);
 }
 
-void readIesBlocks(
-    const LineSource& source, qsizetype endMarker, DocumentCatalogue& catalogue, const MessageSink& message)
+void readIesBlocks(const LineSource& source, qsizetype endMarker, DocumentCatalogue& catalogue,
+    const MessageSink& message, IesNamesTold* told)
 {
-    readIesBlocksAfter(source, endMarker, catalogue, message, [](qsizetype) { return true; });
+    readIesBlocksAfter(source, endMarker, catalogue, message, told, [](qsizetype) { return true; });
 }
 
 // --- The sheet ----------------------------------------------------------------------------------------------------
@@ -629,14 +640,14 @@ bool isSheetFileText(const LineSource& source)
 
 QString sheetRowsRefusal(const LineSource& source, SheetFileKind kind)
 {
-    // The data rows a document's lines reach, or an old sheet's (its grid has
-    // a row per line less four, the header row among them).
+    // The data rows a document's lines reach, or an old sheet's: its six
+    // header lines come first, and the line at index i is row i - 5.
     qsizetype rows = 0;
     if (kind == SheetFileKind::Document) {
         rows = documentShape(source).rows;
     } else {
         source.forEach([&rows](qsizetype i, QStringView) {
-            rows = std::max<qsizetype>(i - 4, 0);
+            rows = std::max<qsizetype>(i - kOldSheetRowOffset, 0);
             return rows <= kMaxSheetRows;
         });
     }
@@ -671,7 +682,8 @@ LoadResult readSheetFile(const LineSource& source, DocumentCatalogue& catalogue,
     doc.resize(static_cast<int>(std::clamp<qsizetype>(k - 3, kDefaultGridRows, kMaxGridRows)));
 
     ProgressSteps step(progress, shape.lines);
-    if (shape.endMarker >= 0 && !readIesBlocksAfter(source, k, catalogue, message, step)) {
+    IesNamesTold told;
+    if (shape.endMarker >= 0 && !readIesBlocksAfter(source, k, catalogue, message, &told, step)) {
         result.cancelled = true;
         return result;
     }
@@ -700,7 +712,7 @@ LoadResult readSheetFile(const LineSource& source, DocumentCatalogue& catalogue,
                 target.setRoom(room);
         } else if (type == 1 || type == 11) {
             hinbanData product;
-            if (parseHinbanRecord(product, fields, catalogue, message))
+            if (parseHinbanRecord(product, fields, catalogue, message, &told))
                 target.setHinban(product);
         }
         return true;

@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -212,13 +213,24 @@ bool parseRoomRecord(roomData& room, const QStringList& fields);
 inline constexpr qsizetype kMinHinbanRecordFields = 17;
 
 /**
+ * The IES names (case-folded) the planner has been told of while one file
+ * is read: its block refused, or no block registered under it. Each fault
+ * is told once: a row that names such a name is not told of it again.
+ */
+using IesNamesTold = QSet<QString>;
+
+/**
  * Fills a product from the fields of a luminaire record line: reset, keys,
  * catalogue lookup, the file's values, spec data when no name was stored,
  * the registered IES text for an IES product. Returns false, leaving the
  * product reset, when the line has fewer than kMinHinbanRecordFields fields.
+ * An IES name without its text is told of once per name in @p told (every
+ * time without it). A product whose catalogue row or IES text is not there
+ * has no flux to compare the file's with: its flux counts as its own, not
+ * as changed.
  */
-bool parseHinbanRecord(
-    hinbanData& product, const QStringList& fields, DocumentCatalogue& catalogue, const MessageSink& message);
+bool parseHinbanRecord(hinbanData& product, const QStringList& fields, DocumentCatalogue& catalogue,
+    const MessageSink& message, IesNamesTold* told = nullptr);
 
 /**
  * Appends "---IES---", the name and the text of every registered entry the
@@ -230,10 +242,10 @@ void writeIesBlocks(QStringList& lines, const DocumentCatalogue& catalogue, cons
  * Registers the IES blocks after the end marker, the line at index
  * @p endMarker. A block that does not read completely is not registered
  * (the rows that name it have no photometry); @p message is told its name
- * and why.
+ * and why, and the name goes into @p told.
  */
-void readIesBlocks(
-    const LineSource& source, qsizetype endMarker, DocumentCatalogue& catalogue, const MessageSink& message);
+void readIesBlocks(const LineSource& source, qsizetype endMarker, DocumentCatalogue& catalogue,
+    const MessageSink& message, IesNamesTold* told = nullptr);
 
 // --- The sheet ----------------------------------------------------------------------------------------------------
 

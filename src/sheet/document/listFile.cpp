@@ -66,13 +66,14 @@ ListLoadResult readListFile(const LineSource& source, DocumentCatalogue& catalog
     });
     if (refused)
         return {};
+    IesNamesTold told;
     if (!endedEarly)
-        readIesBlocks(source, k, catalogue, message);
+        readIesBlocks(source, k, catalogue, message, &told);
     ListLoadResult result;
     result.ok = true;
     for (const QStringList& fields : records) {
         hinbanData entry;
-        parseHinbanRecord(entry, fields, catalogue, message);
+        parseHinbanRecord(entry, fields, catalogue, message, &told);
         entry.listKeep = 1;
         result.entries.push_back(std::move(entry));
     }

@@ -69,8 +69,10 @@ LoadResult importOldSheet(const LineSource& source, DocumentCatalogue& catalogue
         ++lineCount;
         return true;
     });
+    // A row per line less four, the header row among them, and never more
+    // than a sheet has: the rows end at its last data row.
     if (lineCount - 4 > kDefaultGridRows)
-        doc.resize(static_cast<int>(lineCount - 4));
+        doc.resize(static_cast<int>(std::min<qsizetype>(lineCount - 4, kMaxGridRows)));
 
     ProgressSteps step(progress, lineCount);
     bool going = true;
@@ -81,7 +83,7 @@ LoadResult importOldSheet(const LineSource& source, DocumentCatalogue& catalogue
             going = false;
             return false;
         }
-        const int row = static_cast<int>(i - 5);
+        const int row = static_cast<int>(i - kOldSheetRowOffset);
         if (row >= doc.rowCount())
             return false;
         const QStringList f = splitCommaText(line, lastKiguField);

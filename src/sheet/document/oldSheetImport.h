@@ -13,6 +13,12 @@ namespace kv {
 /** The text line 1 of an old sheet holds. */
 inline constexpr char16_t kOldSheetMarker[] = u"VESK-Lightig";
 
+/**
+ * The rows of an old sheet start after its six header lines: the line at
+ * index i (from 0) is grid row i - kOldSheetRowOffset.
+ */
+inline constexpr qsizetype kOldSheetRowOffset = 5;
+
 /** True when line 1 holds the old sheet's marker (case-sensitive). */
 bool isOldSheetText(const QStringList& lines);
 bool isOldSheetText(const LineSource& source);
