@@ -176,13 +176,8 @@ void TfmSelectHinban::watchPageBoxes()
     // takes its confirmation only when all are given. An empty power is none
     // given; a price may show the word for none and grouping commas.
     using kv::InputKind;
-    const auto needed = [](InputKind kind) {
-        kv::NumberRule rule = kv::numberRule(kind);
-        rule.needed = true;
-        return rule;
-    };
-    kv::NumberRule price = kv::numberRule(InputKind::Price);
-    price.noneText = QStringLiteral("---");
+    const auto needed = kv::neededRule;
+    const kv::NumberRule price = kv::priceRule();
     const kv::NumberRule watt = kv::numberRule(InputKind::Watt);
     const kv::NumberRule size = kv::numberRule(InputKind::SizeMm);
     numberBoxes_ = {

@@ -155,6 +155,27 @@ NumberRule numberRule(InputKind kind)
     return { kind, usualReading(kind), false, {} };
 }
 
+NumberRule neededRule(InputKind kind)
+{
+    NumberRule rule = numberRule(kind);
+    rule.needed = true;
+    return rule;
+}
+
+NumberRule priceRule()
+{
+    NumberRule rule = numberRule(InputKind::Price);
+    rule.noneText = QStringLiteral("---");
+    return rule;
+}
+
+NumberRule ownFactorRule()
+{
+    NumberRule rule = numberRule(InputKind::MaintenanceFactor);
+    rule.noneText = QStringLiteral("規定値");
+    return rule;
+}
+
 std::optional<double> ruledNumber(const NumberRule& rule, const QString& text)
 {
     if (!rule.noneText.isEmpty() && text == rule.noneText)

@@ -74,6 +74,12 @@ struct NumberRule {
 
 /** The rule of a box of @p kind read as its usual reading, an empty text allowed. */
 NumberRule numberRule(InputKind kind);
+/** numberRule with an empty text refused. */
+NumberRule neededRule(InputKind kind);
+/** A product's list price: a whole number of 0 or more; empty or "---" is no price. */
+NumberRule priceRule();
+/** A product's own maintenance factor: above 0 and at most 1; empty or "規定値" is the table's own. */
+NumberRule ownFactorRule();
 
 /**
  * The value a box under @p rule holds as the program uses it; nullopt for an

@@ -24,17 +24,17 @@ QString filledText(const QLineEdit* box)
 
 NumberRule lumensRule()
 {
-    return { InputKind::Flux, NumberReading::Real, true, {} };
+    return neededRule(InputKind::Flux);
 }
 
 NumberRule hosyurituRule()
 {
-    return { InputKind::MaintenanceFactor, NumberReading::Real, false, QStringLiteral("規定値") };
+    return ownFactorRule();
 }
 
 NumberRule teikaRule()
 {
-    return { InputKind::Price, NumberReading::Whole, false, QStringLiteral("---") };
+    return priceRule();
 }
 
 QString lumensText(double lumens)
