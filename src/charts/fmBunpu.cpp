@@ -59,7 +59,7 @@ bool tooManyInGrid(const hinbanData* t, int x, int y)
 }
 
 /** How a box of the count editor reads the luminaires across or along: a whole number is needed. */
-const kv::NumberRule kAxisCount { kv::InputKind::Count, kv::NumberReading::Whole, true, {} };
+const kv::NumberRule kAxisCount = kv::neededRule(kv::InputKind::Count);
 
 /**
  * The message that refuses @p text typed as the luminaires across or along;
@@ -68,7 +68,7 @@ const kv::NumberRule kAxisCount { kv::InputKind::Count, kv::NumberReading::Whole
  */
 QString axisCountRefusal(const QString& text)
 {
-    const QString message = kv::typedRefusal(kAxisCount, text);
+    QString message = kv::typedRefusal(kAxisCount, text);
     if (!message.isEmpty())
         return message;
     return kv::ruledNumber(kAxisCount, text).value_or(0) < 1 ? kBadCount : QString();

@@ -25,7 +25,7 @@ const QString kNotALevel = QStringLiteral("照度値には数字を入力して�
 /** The message that refuses @p text typed as a level; "" when it may stay. */
 QString levelRefusal(const QString& text)
 {
-    const QString message = kv::typedRefusal(kLevel, text);
+    QString message = kv::typedRefusal(kLevel, text);
     if (message.isEmpty() || message == kv::wholeNumberMessage())
         return message;
     return kNotALevel;
