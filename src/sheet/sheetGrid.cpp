@@ -6,6 +6,7 @@
 #include "core/paint/tePaint.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/numberFit.h"
+#include "platform/gui/tableKeys.h"
 #include "sheet/sheetModel.h"
 
 #include <QApplication>
@@ -266,6 +267,8 @@ SheetGrid::SheetGrid(SheetModel* model, QWidget* parent)
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
         | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     setTabKeyNavigation(true);
+    // A refused edit keeps the focus in the grid: it leaves on its own keys.
+    kv::leavesTableItself(this);
     setShowGrid(true);
     setWordWrap(false);
     setMouseTracking(false);
@@ -411,8 +414,8 @@ bool SheetGrid::handleKey(QKeyEvent* event)
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         // Ctrl+Tab leaves the grid as it leaves every table; Tab moves between its cells.
-        if (event->modifiers() & Qt::ControlModifier) {
-            leaveGrid(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        if (bool next = true; kv::isTableLeavingKey(*event, next)) {
+            leaveGrid(next);
             return true;
         }
         if (event->key() == Qt::Key_Backtab || (event->modifiers() & (Qt::AltModifier | Qt::ShiftModifier)))
@@ -454,10 +457,8 @@ void SheetGrid::leaveGrid(bool next)
         = connect(sheet_, &SheetModel::editRefused, this, [&refused] { refused = true; });
     setFocus(Qt::OtherFocusReason);
     disconnect(watch);
-    // The widget's own step through the window's focus chain, past the
-    // table's, which would only move between the cells.
     if (!refused)
-        QWidget::focusNextPrevChild(next); // NOLINT(bugprone-parent-virtual-call)
+        kv::focusPastTable(this, next);
 }
 
 void SheetGrid::keyPressEvent(QKeyEvent* event)

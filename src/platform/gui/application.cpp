@@ -3,6 +3,7 @@
 
 #include "platform/gui/dialogs.h"
 #include "platform/gui/exitAtFirstPaint.h"
+#include "platform/gui/tableKeys.h"
 #include "platform/fonts/fonts.h"
 
 #include "platform/core/cpuState.h"
@@ -26,6 +27,8 @@ TApplication::TApplication(int& argc, char** argv)
     // The windows are laid out for Tahoma 8 pt: every widget takes its stand-in.
     setFont(windowFont());
     loadQtTranslations();
+    // Ctrl+Tab and Ctrl+Shift+Tab leave every table for the window's other controls.
+    leaveTablesWithCtrlTab(this);
     exitAtFirstPaintWhenAsked(*this);
 }
 

@@ -2,7 +2,8 @@
 // The application object both programs share: it shows an exception that
 // escapes an event handler and goes on, it queues a request to end the
 // program made while the windows are still being created, it gives every
-// window the programs' font, and it makes Qt's own dialogs speak Japanese.
+// window the programs' font, it lets Ctrl+Tab leave every table, and it
+// makes Qt's own dialogs speak Japanese.
 // It sets what Qt must know before it starts.
 #pragma once
 
