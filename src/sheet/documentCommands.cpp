@@ -54,7 +54,7 @@ QString SheetModelSource::cellText(int column, int row) const
 
 void applySheetDocument(SheetModel& model, const SheetDocument& document)
 {
-    model.beginBatch();
+    const SheetModel::Batch batch(model);
     model.newSheet();
     model.setGridRowCount(std::max(document.rowCount(), kDefaultGridRows));
     model.syncRowList();
@@ -62,7 +62,6 @@ void applySheetDocument(SheetModel& model, const SheetDocument& document)
     for (int r = 1; r < document.rowCount(); ++r)
         model.setRecord(r, document.rows[static_cast<size_t>(r)]);
     model.numberRows();
-    model.endBatch();
 }
 
 void VeskDocumentCatalogue::findHinbanRow(hinbanData& product)

@@ -65,6 +65,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -1428,6 +1429,26 @@ TEST_F(MainWindowTest, ProductBoxShowsAndChangesTheCurrentRowOnly)
     // Hidden while a row without a luminaire is selected.
     w.selectCell(C::ColKigou, 10);
     EXPECT_FALSE(w.hinbanBox()->isVisible());
+}
+
+TEST_F(MainWindowTest, AProductBoxFillThatThrowsLeavesTheBoxFollowingItsRow)
+{
+    fillBlock();
+    w.selectCell(C::ColKigou, 2);
+    ASSERT_EQ(w.hinbanBox()->title(), "[2] DL-200");
+    // The defaults are shown through the engine; without it the program fails loudly.
+    TeHaikou* const engine = eHaikou;
+    ASSERT_NE(engine, nullptr);
+    eHaikou = nullptr;
+    EXPECT_THROW(w.btnSetKiteiClick(), std::logic_error);
+    eHaikou = engine;
+    // The box still follows its row when the row's product changes.
+    hinbanData p = *sheet.record(2)->getHinban();
+    p.lumens = 2500;
+    sheet.record(2)->setHinban(p);
+    sheet.showKiguCells(2);
+    EXPECT_EQ(sheet.cell(C::ColLumens, 2), "2500");
+    EXPECT_EQ(w.txtLumens()->text(), "2500");
 }
 
 // A flux or maintenance factor typed into the product box as a planner types
