@@ -694,8 +694,10 @@ void TfmKalvista::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     raise();
     activateWindow();
-    // The whole path: a document in a deep folder opens like any other.
-    openDroppedFile(urls.first().toLocalFile());
+    // The drag source has its answer first: the save question and the load
+    // run from the event loop, once the drop has ended. The whole path: a
+    // document in a deep folder opens like any other.
+    QTimer::singleShot(0, this, [this, path = urls.first().toLocalFile()] { openDroppedFile(path); });
 }
 
 void TfmKalvista::showCeclList()

@@ -754,6 +754,8 @@ TEST_F(DocumentWindowTest, DropOfSeveralFilesOpensTheFirst)
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     // Straight to the window's event handler: offscreen there is no drag in progress to deliver it.
     static_cast<QObject&>(window).event(&drop);
+    // The open runs from the event loop once the drop is answered.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.documentPath() == plan; })) << "the dropped document never opened";
     EXPECT_EQ(window.documentPath(), plan);
     EXPECT_EQ(window.kenmei(), QStringLiteral("テスト物件 A棟"));
 }
@@ -772,6 +774,8 @@ TEST_F(DocumentWindowTest, DroppedDocumentInAFolderDeeperThan260CharactersOpens)
     mime.setUrls({ QUrl::fromLocalFile(plan) });
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     static_cast<QObject&>(window).event(&drop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.documentPath() == plan || !dialogs.messages.isEmpty(); }))
+        << "the dropped document never opened";
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
     EXPECT_EQ(window.documentPath(), plan);
     EXPECT_EQ(window.kenmei(), QStringLiteral("テスト物件 A棟"));

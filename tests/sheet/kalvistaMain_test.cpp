@@ -868,14 +868,23 @@ TEST_F(MainWindowTest, DroppedFileOpensAfterTheSaveQuestion)
     QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     dialogs.answers = { kv::mrNo };
     QApplication::sendEvent(&w, &drop);
+    // The drag source is answered before anything is asked or read.
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(io.opened.isEmpty());
+    // The open runs from the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&io] { return !io.opened.isEmpty(); })) << "the dropped file was never opened";
     EXPECT_EQ(dialogs.messages, QStringList { "veskKalvista.kvsdへの変更を保存しますか？" });
     EXPECT_EQ(io.opened, QStringList { dir.file("one.kvsd") });
     EXPECT_EQ(w.windowTitle(), "VESK kalvista Ver.6.11  [veskKalvista.kvsd]");
     // Cancel keeps the sheet.
     w.setModified(true);
+    dialogs.messages.clear();
     dialogs.answers = { kv::mrCancel };
     QApplication::sendEvent(&w, &enter);
     QApplication::sendEvent(&w, &drop);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs.messages.isEmpty(); })) << "the save question never came";
     EXPECT_EQ(io.opened.size(), 1);
     w.setDocumentIo(nullptr);
 }
