@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace selecthinban;
@@ -37,7 +38,9 @@ void TfmSelectHinban::dropEvent(QDropEvent* event)
     if (!event->mimeData()->hasUrls())
         return;
     event->acceptProposedAction();
-    dropIesFile(event->mimeData()->urls());
+    // The drag source has its answer first: the file is read, and a refusal
+    // said, from the event loop once the drop has ended.
+    QTimer::singleShot(0, this, [this, urls = event->mimeData()->urls()] { dropIesFile(urls); });
 }
 
 void TfmSelectHinban::dropIesFile(const QList<QUrl>& urls)

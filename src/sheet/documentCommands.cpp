@@ -16,10 +16,12 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace kv {
 
@@ -54,7 +56,7 @@ QString SheetModelSource::cellText(int column, int row) const
 
 void applySheetDocument(SheetModel& model, const SheetDocument& document)
 {
-    model.beginBatch();
+    const SheetModel::Batch batch(model);
     model.newSheet();
     model.setGridRowCount(std::max(document.rowCount(), kDefaultGridRows));
     model.syncRowList();
@@ -62,7 +64,6 @@ void applySheetDocument(SheetModel& model, const SheetDocument& document)
     for (int r = 1; r < document.rowCount(); ++r)
         model.setRecord(r, document.rows[static_cast<size_t>(r)]);
     model.numberRows();
-    model.endBatch();
 }
 
 void VeskDocumentCatalogue::findHinbanRow(hinbanData& product)
@@ -173,6 +174,13 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
     // readable document sets the IES registry of the one before aside, and
     // only a document that was read through drops it.
     bool aside = false;
+    // However the load ends short of the new document, a throw included, the
+    // shown document gets its registry back.
+    const auto putBack = [&cat, &aside] {
+        if (std::exchange(aside, false))
+            cat.restoreIesAside();
+    };
+    const auto putBackOnThrow = qScopeGuard(putBack);
     // The stamp is taken before the read: a change while reading shows as a change.
     const FileStamp read = fileStamp(path);
     OpenResult opened;
@@ -207,8 +215,7 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
                 opened.cancelled = true;
         });
     if (!opened.ok || opened.cancelled) {
-        if (aside)
-            cat.restoreIesAside();
+        putBack();
         if (!opened.cancelled)
             tell();
         return false;
@@ -217,11 +224,12 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
     // The registry, the selection window's IES history and the list belong to
     // the document before. The history is emptied with the registry it
     // empties too, so the registry just read stays aside meanwhile.
+    aside = false;
     cat.dropIesAside();
     if (fmSelectHinban) {
         cat.setIesAside();
+        const auto restore = qScopeGuard([&cat] { cat.restoreIesAside(); });
         fmSelectHinban->clearIesRireki();
-        cat.restoreIesAside();
     }
     if (fmLuxList)
         fmLuxList->clearList();

@@ -32,6 +32,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 TfmKalvista* fmKalvista = nullptr;
@@ -220,10 +221,11 @@ void TfmKalvista::buildComponents()
     btnOneRow->setObjectName(QStringLiteral("btnOneRow"));
     btnOneRow->setVisible(false);
     connect(btnOneRow, &QPushButton::clicked, this, [this] {
-        sheet_->beginBatch();
-        for (int r = 1; r < sheet_->gridRowCount(); ++r)
-            sheet_->clearRow(r);
-        sheet_->endBatch();
+        {
+            const SheetModel::Batch batch(*sheet_);
+            for (int r = 1; r < sheet_->gridRowCount(); ++r)
+                sheet_->clearRow(r);
+        }
         refreshSheet();
     });
     labDaisuu_ = label(client, QString(), 1010, 40, 60);
@@ -512,9 +514,8 @@ void TfmKalvista::btnSetKiteiClick()
     kv::hinbanbox::fill(txtLumens_, kv::hinbanbox::lumensText(p.catalogueLumens));
     kv::hinbanbox::fill(txtHosyuritu_, kv::hinbanbox::hosyurituText(-1));
     // The box shows the catalogue values until 変更 takes them.
-    fillingHinbanBox_ = true;
+    const QScopedValueRollback filling(fillingHinbanBox_, true);
     sheet_->showKiguCells(sg_->currentRow());
-    fillingHinbanBox_ = false;
 }
 
 void TfmKalvista::menuOutTeikaClick()
@@ -693,8 +694,10 @@ void TfmKalvista::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     raise();
     activateWindow();
-    // The whole path: a document in a deep folder opens like any other.
-    openDroppedFile(urls.first().toLocalFile());
+    // The drag source has its answer first: the save question and the load
+    // run from the event loop, once the drop has ended. The whole path: a
+    // document in a deep folder opens like any other.
+    QTimer::singleShot(0, this, [this, path = urls.first().toLocalFile()] { openDroppedFile(path); });
 }
 
 void TfmKalvista::showCeclList()

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QTimer>
 
@@ -238,9 +239,10 @@ void TfmKalvista::btnInputKiguClick()
         return;
     }
     // The button holds the focus: leaving the symbol column here applies nothing.
-    kigouHeld_ = true;
-    sg_->setCurrentCell(C::ColHinban, r);
-    kigouHeld_ = false;
+    {
+        const QScopedValueRollback held(kigouHeld_, true);
+        sg_->setCurrentCell(C::ColHinban, r);
+    }
     luxData* rec = sheet_->record(r);
     if (!rec)
         return;
@@ -271,9 +273,8 @@ void TfmKalvista::btnInputKiguClick()
     rec = sheet_->record(r);
     if (!sel->chosenKigou().isEmpty()) {
         sheet_->setCell(C::ColKigou, r, sel->chosenKigou());
-        kigouForced_ = true;
+        const QScopedValueRollback forced(kigouForced_, true);
         setKigouFromCell(r, sel->chosenKigou());
-        kigouForced_ = false;
         return;
     }
     const QString old = sheet_->cell(C::ColKigou, r);

@@ -176,13 +176,14 @@ void TfmKalvista::deleteRows(int a, int b)
     if (hi < lo)
         return;
     const int rows = sheet_->gridRowCount();
-    sheet_->beginBatch();
-    sheet_->removeGridRows(lo, hi - lo + 1);
-    // Empty rows come in at the end: the grid keeps its row count.
-    sheet_->setGridRowCount(rows);
-    sheet_->syncRowList();
-    refreshSheet();
-    sheet_->endBatch();
+    {
+        const SheetModel::Batch batch(*sheet_);
+        sheet_->removeGridRows(lo, hi - lo + 1);
+        // Empty rows come in at the end: the grid keeps its row count.
+        sheet_->setGridRowCount(rows);
+        sheet_->syncRowList();
+        refreshSheet();
+    }
     currentRecord_ = sheet_->record(std::max(currentRow(), 1));
 }
 

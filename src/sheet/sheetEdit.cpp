@@ -127,7 +127,7 @@ bool SheetModel::editUnderWay() const
 
 void SheetModel::restoreEditStart(const EditStart& start)
 {
-    beginBatch();
+    const Batch batch(*this);
     const bool unmoved = start.cell.isValid() && start.cell.row() + 1 == start.row;
     if (!start.cells.empty() && unmoved && start.cells.size() == cells_.size()
         && start.records.size() == rows_.size()) {
@@ -147,7 +147,6 @@ void SheetModel::restoreEditStart(const EditStart& start)
         if (start.record && row < recordCount())
             *rows_[size_t(row)] = *start.record;
     }
-    endBatch();
 }
 
 void SheetModel::finishEditText(int c, int r)
@@ -236,13 +235,12 @@ void SheetModel::setEditText(int c, int r, const QString& text)
     // records keep their values and the results show "---" until the edit
     // is finished (finishEditText).
     if (!editRefusal(c, r, text).isEmpty()) {
-        beginBatch();
+        const Batch batch(*this);
         setCell(c, r, text);
         showHeldResults(c, r);
-        endBatch();
         return;
     }
-    beginBatch();
+    const Batch batch(*this);
     setCell(c, r, text);
     if (rec->hasKigu() && (c == ColTargetLux || c == ColHangDown || c == ColDaisuuOverride))
         recalcRoom(r);
@@ -298,14 +296,13 @@ void SheetModel::setEditText(int c, int r, const QString& text)
     }
     if ((c == ColTargetLux || c == ColDaisuuOverride) && priceInNotes_ == 1)
         showTeikaTotal();
-    endBatch();
 }
 
 void SheetModel::deleteCell(int c, int r)
 {
     if (r < 1 || r >= gridRowCount() || c <= 0)
         return;
-    beginBatch();
+    const Batch batch(*this);
     // The cell is emptied the way typing empties it, so the room and the notes
     // follow what the sheet shows instead of coming back at the next refresh.
     if (record(r)) {
@@ -318,7 +315,6 @@ void SheetModel::deleteCell(int c, int r)
         recalcRoom(r);
     if ((c == ColTargetLux || c == ColDaisuuOverride) && priceInNotes_ == 1)
         showTeikaTotal();
-    endBatch();
 }
 
 std::pair<int, int> SheetModel::tabTarget(int col, int row) const

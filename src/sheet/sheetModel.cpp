@@ -11,6 +11,7 @@
 #include "platform/gui/dialogs.h"
 
 #include <QElapsedTimer>
+#include <QScopedValueRollback>
 
 #include <cmath>
 #include <optional>
@@ -150,6 +151,8 @@ void SheetModel::setGridRowCount(int count)
     if (count == old)
         return;
     if (count > old) {
+        // What can fail is done before the grid hears of the rows.
+        cells_.reserve(size_t(count));
         beginInsertRows({}, old - 1, count - 2);
         cells_.resize(count);
         endInsertRows();
@@ -195,15 +198,21 @@ void SheetModel::insertGridRows(int row, int count)
     if (count <= 0)
         return;
     row = std::clamp(row, 1, gridRowCount());
-    beginInsertRows({}, row - 1, row - 1 + count - 1);
-    cells_.insert(cells_.begin() + row, count, {});
-    if (row <= recordCount()) {
-        std::vector<std::unique_ptr<luxData>> fresh;
+    // What can fail is done before the grid hears of the rows: between the
+    // two notifications nothing allocates.
+    const bool records = row <= recordCount();
+    std::vector<std::unique_ptr<luxData>> fresh;
+    if (records) {
         fresh.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i)
             fresh.push_back(std::make_unique<luxData>());
-        rows_.insert(rows_.begin() + row, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+        rows_.reserve(rows_.size() + size_t(count));
     }
+    cells_.reserve(cells_.size() + size_t(count));
+    beginInsertRows({}, row - 1, row - 1 + count - 1);
+    cells_.insert(cells_.begin() + row, count, {});
+    if (records)
+        rows_.insert(rows_.begin() + row, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
     endInsertRows();
 }
 
@@ -299,10 +308,9 @@ void SheetModel::syncRowList()
 
 void SheetModel::numberRows()
 {
-    beginBatch();
+    const Batch batch(*this);
     for (int r = 1; r < gridRowCount(); ++r)
         setCell(ColNumber, r, QString::number(r));
-    endBatch();
 }
 
 int SheetModel::getRowKind(int row) const
@@ -340,16 +348,21 @@ QHash<QString, int> SheetModel::symbolCounts() const
 
 void SheetModel::newSheet()
 {
+    // The new sheet is made before the grid hears of the reset, so that
+    // nothing between the two notifications can fail.
+    std::vector<std::unique_ptr<luxData>> rows;
+    rows.reserve(kNewRowCount);
+    for (int r = 0; r < kNewRowCount; ++r)
+        rows.push_back(std::make_unique<luxData>());
+    std::vector<CellRow> cells(kNewRowCount);
+    for (int r = 1; r < kNewRowCount; ++r)
+        cells[size_t(r)].ref(ColNumber) = QString::number(r);
     beginResetModel();
-    rows_.clear();
-    rows_.push_back(std::make_unique<luxData>());
-    cells_.assign(kNewRowCount, {});
-    syncRowList();
+    rows_.swap(rows);
+    cells_.swap(cells);
     priceInNotes_ = 0;
     teikaLabel_.clear();
     forgetEdits();
-    for (int r = 1; r < gridRowCount(); ++r)
-        cells_[r].ref(ColNumber) = QString::number(r);
     endResetModel();
     emit teikaLabelChanged(teikaLabel_);
 }
@@ -381,7 +394,7 @@ void SheetModel::refreshSheet()
 
 bool SheetModel::refreshSheet(const std::function<bool(qint64 done, qint64 total)>& progress)
 {
-    beginBatch();
+    const Batch batch(*this);
     const int records = recordCount();
     if (records <= kNewRowCount - 1) {
         setGridRowCount(kNewRowCount);
@@ -398,10 +411,8 @@ bool SheetModel::refreshSheet(const std::function<bool(qint64 done, qint64 total
     for (int r = 1; r < used; ++r) {
         if (progress && r % 64 == 0 && clock.elapsed() >= 20) {
             clock.restart();
-            if (!progress(r, used)) {
-                endBatch();
+            if (!progress(r, used))
                 return false;
-            }
         }
         clearRow(r);
         setCell(ColNumber, r, QString::number(r));
@@ -413,7 +424,6 @@ bool SheetModel::refreshSheet(const std::function<bool(qint64 done, qint64 total
     recalcRoom(used - 1);
     if (priceInNotes_ == 1)
         showTeikaTotal();
-    endBatch();
     return true;
 }
 
@@ -568,12 +578,12 @@ void SheetModel::showMessage(const QString& text)
     // A message raised while the previous one is still up is not stacked.
     if (inMessage_)
         return;
-    inMessage_ = true;
+    // However the message ends, the next one is shown again.
+    const QScopedValueRollback shown(inMessage_, true);
     if (message_)
         message_(text);
     else
         kv::messageBox(text);
-    inMessage_ = false;
 }
 
 TeHaikou& SheetModel::engine()
@@ -698,21 +708,22 @@ void SheetModel::recalcRoom(int a)
         emit ceclEnabled(false);
         return;
     }
-    beginBatch();
     const int end = blockEnd(b);
     const roomData& room = *rows_[size_t(b)]->getRoom();
     if (!isUsableRoom(room)) {
-        showUnusableRoom(b, end);
-        endBatch();
+        {
+            const Batch batch(*this);
+            showUnusableRoom(b, end);
+        }
         emit ceclEnabled(false);
         return;
     }
+    const Batch batch(*this);
     // A row that cannot be computed stops the block: the rows below keep their cells.
     for (int r = b; r < end; ++r) {
         if (rows_[size_t(r)]->hasKigu() && !recalcKiguRow(r, b, room))
             break;
     }
-    endBatch();
 }
 
 int SheetModel::makeBunpuList(int a, eList& layout, const std::function<void(hinbanData&)>& giveIesLines)
@@ -753,19 +764,20 @@ int SheetModel::makeBunpuList(int a, eList& layout, const std::function<void(hin
 void SheetModel::showTeikaTotal()
 {
     priceInNotes_ = 1;
-    beginBatch();
-    const int used = countUsedRows();
-    double sum = 0;
-    for (int r = 1; r < used; ++r) {
-        if (!rows_[r]->hasKigu())
-            continue;
-        const double value = double(rows_[r]->getTeika()) * getEffectiveDaisuu(r);
-        setCell(ColNotes, r, kv::formatFloat(QStringLiteral("\\#,##0"), value));
-        sum += value;
+    {
+        const Batch batch(*this);
+        const int used = countUsedRows();
+        double sum = 0;
+        for (int r = 1; r < used; ++r) {
+            if (!rows_[r]->hasKigu())
+                continue;
+            const double value = double(rows_[r]->getTeika()) * getEffectiveDaisuu(r);
+            setCell(ColNotes, r, kv::formatFloat(QStringLiteral("\\#,##0"), value));
+            sum += value;
+        }
+        teikaLabel_ = QStringLiteral("定価見積合計：\\") + kv::formatFloat(QStringLiteral("#,###"), sum)
+            + QStringLiteral("  (※本体価格のみ）");
     }
-    teikaLabel_ = QStringLiteral("定価見積合計：\\") + kv::formatFloat(QStringLiteral("#,###"), sum)
-        + QStringLiteral("  (※本体価格のみ）");
-    endBatch();
     emit teikaLabelChanged(teikaLabel_);
 }
 
@@ -773,11 +785,12 @@ void SheetModel::showNotesColumn()
 {
     priceInNotes_ = 0;
     teikaLabel_.clear();
-    beginBatch();
-    const int used = countUsedRows();
-    for (int r = 1; r < used; ++r)
-        setCell(ColNotes, r, rows_[r]->getHinbanNote());
-    endBatch();
+    {
+        const Batch batch(*this);
+        const int used = countUsedRows();
+        for (int r = 1; r < used; ++r)
+            setCell(ColNotes, r, rows_[r]->getHinbanNote());
+    }
     emit teikaLabelChanged(teikaLabel_);
 }
 

@@ -198,9 +198,25 @@ public:
     void setMessageHandler(std::function<void(const QString&)> handler) { message_ = std::move(handler); }
     const std::function<void(const QString&)>& messageHandler() const { return message_; }
 
-    /** Defers the item-model signals until the matching endBatch (nested calls allowed). */
-    void beginBatch();
-    void endBatch();
+    /**
+     * Holds the item-model signals back while it lives (nested ones allowed):
+     * the cells changed meanwhile are reported at once when the outermost one
+     * ends, however it ends, an exception included.
+     */
+    class Batch {
+    public:
+        explicit Batch(SheetModel& model)
+            : model_(model)
+        {
+            model_.beginBatch();
+        }
+        ~Batch() { model_.endBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        SheetModel& model_;
+    };
 
     // ---- QAbstractTableModel -------------------------------------------
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -224,6 +240,10 @@ signals:
     void teikaLabelChanged(const QString& text);
 
 private:
+    // Only a Batch pairs these: a hand-made pair left open by an exception
+    // would keep the grid from hearing of any change after it.
+    void beginBatch();
+    void endBatch();
     void showMessage(const QString& text);
     /** Whether the edit under way is the one of (col, row). */
     bool isEditing(int col, int row) const;

@@ -137,11 +137,23 @@ TEST_F(PagesTest, DropsCountOnlyOnTheIesPage)
     EXPECT_EQ(window->pageRecord(1).iesName, QString());
     EXPECT_FALSE(window->acceptDrops());
 
-    // On the IES page a drop from the desktop imports the file.
+    // On the IES page a drop from the desktop imports the file, from the
+    // event loop once the drag source has its answer.
     toPage(1);
     EXPECT_TRUE(drop());
+    EXPECT_EQ(window->pageRecord(1).iesName, QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->pageRecord(1).iesName.isEmpty(); }))
+        << "the dropped file was never read";
     EXPECT_EQ(window->pageRecord(1).iesName, QStringLiteral("lamp_a"));
     EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // A file that is no IES file is refused the same way: after the drop.
+    writeFile(dir.file(QStringLiteral("notes.txt")), { QStringLiteral("x") });
+    mime.setUrls(urls({ QStringLiteral("notes.txt") }));
+    EXPECT_TRUE(drop());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); })) << "the refusal never came";
+    EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("IESファイルではありません") });
 }
 
 TEST_F(PagesTest, AFileDroppedOnAnyControlReachesTheWindow)

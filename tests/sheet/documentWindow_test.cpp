@@ -38,6 +38,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include <unistd.h>
 #include <utility>
@@ -153,6 +154,29 @@ TEST_F(DocumentWindowTest, DamagedFileLeavesTheOpenDocumentAsItWas)
     EXPECT_TRUE(window.sheet()->record(1)->hasRoom());
     EXPECT_EQ(window.sheet()->cell(2, 1), QStringLiteral("今の部屋"));
     EXPECT_EQ(cat.registry.size(), 1u);
+}
+
+TEST_F(DocumentWindowTest, ALoadThatThrowsLeavesTheShownDocumentItsIesRegistry)
+{
+    typeRoom();
+    cat.registry.emplace_back(QStringLiteral("kept"), QStringList { QStringLiteral("TILT=NONE") });
+    const QString before = window.documentPath();
+    const QString plan = goldenCopy();
+    // The document is read, then its rooms cannot be recalculated: a fault of the program.
+    ASSERT_EQ(eHaikou, &engine);
+    eHaikou = nullptr;
+    dialogs.paths = { plan };
+    EXPECT_THROW(window.openWithDialog(), std::logic_error);
+    eHaikou = &engine;
+    EXPECT_EQ(window.documentPath(), before);
+    EXPECT_EQ(window.kenmei(), QStringLiteral("今の物件"));
+    ASSERT_EQ(cat.registry.size(), 1u);
+    EXPECT_EQ(cat.registry[0].first, QStringLiteral("kept"));
+    // With the engine the same document opens, with its own registry.
+    dialogs.paths = { plan };
+    window.openWithDialog();
+    EXPECT_EQ(window.documentPath(), plan);
+    EXPECT_EQ(window.kenmei(), QStringLiteral("テスト物件 A棟"));
 }
 
 // The test catalogue, taking a millisecond for each product it looks up: a
@@ -730,6 +754,8 @@ TEST_F(DocumentWindowTest, DropOfSeveralFilesOpensTheFirst)
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     // Straight to the window's event handler: offscreen there is no drag in progress to deliver it.
     static_cast<QObject&>(window).event(&drop);
+    // The open runs from the event loop once the drop is answered.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.documentPath() == plan; })) << "the dropped document never opened";
     EXPECT_EQ(window.documentPath(), plan);
     EXPECT_EQ(window.kenmei(), QStringLiteral("テスト物件 A棟"));
 }
@@ -748,6 +774,8 @@ TEST_F(DocumentWindowTest, DroppedDocumentInAFolderDeeperThan260CharactersOpens)
     mime.setUrls({ QUrl::fromLocalFile(plan) });
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     static_cast<QObject&>(window).event(&drop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.documentPath() == plan || !dialogs.messages.isEmpty(); }))
+        << "the dropped document never opened";
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
     EXPECT_EQ(window.documentPath(), plan);
     EXPECT_EQ(window.kenmei(), QStringLiteral("テスト物件 A棟"));

@@ -65,6 +65,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -867,14 +868,23 @@ TEST_F(MainWindowTest, DroppedFileOpensAfterTheSaveQuestion)
     QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     dialogs.answers = { kv::mrNo };
     QApplication::sendEvent(&w, &drop);
+    // The drag source is answered before anything is asked or read.
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(io.opened.isEmpty());
+    // The open runs from the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&io] { return !io.opened.isEmpty(); })) << "the dropped file was never opened";
     EXPECT_EQ(dialogs.messages, QStringList { "veskKalvista.kvsdへの変更を保存しますか？" });
     EXPECT_EQ(io.opened, QStringList { dir.file("one.kvsd") });
     EXPECT_EQ(w.windowTitle(), "VESK kalvista Ver.6.11  [veskKalvista.kvsd]");
     // Cancel keeps the sheet.
     w.setModified(true);
+    dialogs.messages.clear();
     dialogs.answers = { kv::mrCancel };
     QApplication::sendEvent(&w, &enter);
     QApplication::sendEvent(&w, &drop);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs.messages.isEmpty(); })) << "the save question never came";
     EXPECT_EQ(io.opened.size(), 1);
     w.setDocumentIo(nullptr);
 }
@@ -1428,6 +1438,26 @@ TEST_F(MainWindowTest, ProductBoxShowsAndChangesTheCurrentRowOnly)
     // Hidden while a row without a luminaire is selected.
     w.selectCell(C::ColKigou, 10);
     EXPECT_FALSE(w.hinbanBox()->isVisible());
+}
+
+TEST_F(MainWindowTest, AProductBoxFillThatThrowsLeavesTheBoxFollowingItsRow)
+{
+    fillBlock();
+    w.selectCell(C::ColKigou, 2);
+    ASSERT_EQ(w.hinbanBox()->title(), "[2] DL-200");
+    // The defaults are shown through the engine; without it the program fails loudly.
+    TeHaikou* const engine = eHaikou;
+    ASSERT_NE(engine, nullptr);
+    eHaikou = nullptr;
+    EXPECT_THROW(w.btnSetKiteiClick(), std::logic_error);
+    eHaikou = engine;
+    // The box still follows its row when the row's product changes.
+    hinbanData p = *sheet.record(2)->getHinban();
+    p.lumens = 2500;
+    sheet.record(2)->setHinban(p);
+    sheet.showKiguCells(2);
+    EXPECT_EQ(sheet.cell(C::ColLumens, 2), "2500");
+    EXPECT_EQ(w.txtLumens()->text(), "2500");
 }
 
 // A flux or maintenance factor typed into the product box as a planner types

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
 namespace {
 
 using C = SheetModel::Column;
@@ -49,13 +53,48 @@ TEST_F(SheetTest, ASheetWithoutTheEngineFailsLoudlyInEveryBuild)
 {
     putRoomAndKigu(1, office(), ownUProduct(), 500);
     ASSERT_EQ(eHaikou, &engine);
-    eHaikou = nullptr;
-    // Both ways into the engine: the recalculation and the luminaire cells.
-    EXPECT_THROW(sheet.recalcRoom(1), std::logic_error);
-    EXPECT_THROW(sheet.showKiguCells(1), std::logic_error);
-    eHaikou = &engine;
-    sheet.recalcRoom(1);
+    int heard = 0;
+    QObject::connect(&sheet, &QAbstractItemModel::dataChanged, [&heard] { ++heard; });
+    // Every way into the engine, most of them from inside the sheet's update batch.
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        { "recalculation", [this] { sheet.recalcRoom(1); } },
+        { "luminaire cells", [this] { sheet.showKiguCells(1); } },
+        { "redraw", [this] { sheet.refreshSheet(); } },
+        { "typed target", [this] { sheet.setEditText(C::ColTargetLux, 1, QStringLiteral("750")); } },
+        { "deleted target", [this] { sheet.deleteCell(C::ColTargetLux, 1); } },
+    };
+    for (const auto& [name, way] : ways) {
+        SCOPED_TRACE(name);
+        eHaikou = nullptr;
+        EXPECT_THROW(way(), std::logic_error);
+        eHaikou = &engine;
+        // The sheet goes on: the grid still hears of a changed cell.
+        heard = 0;
+        sheet.setCell(C::ColFloor, 5, QString::fromUtf8(name));
+        EXPECT_EQ(heard, 1);
+    }
+    sheet.setEditText(C::ColTargetLux, 1, QStringLiteral("500"));
+    sheet.finishEditText(C::ColTargetLux, 1);
     EXPECT_EQ(cell(C::ColDaisuu, 1), "17");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(SheetTest, AMessageThatEndsInAnExceptionLeavesTheNextOneToBeShown)
+{
+    putRoomAndKigu(1, office(), ownUProduct(), 500);
+    sheet.refreshSheet();
+    int shown = 0;
+    sheet.setMessageHandler([&shown](const QString&) {
+        ++shown;
+        throw std::runtime_error("the message box failed");
+    });
+    // A hang-down height no luminaire can have, said when its edit ends.
+    for (int i = 0; i < 2; ++i) {
+        sheet.setEditText(C::ColHangDown, 1, QStringLiteral("abc"));
+        EXPECT_THROW(sheet.finishEditText(C::ColHangDown, 1), std::runtime_error);
+        EXPECT_FALSE(sheet.showingMessage());
+    }
+    EXPECT_EQ(shown, 2);
 }
 
 TEST_F(SheetTest, ItemModelReportsChangedCellsAndRows)
