@@ -170,8 +170,10 @@ QWidget* dialogOwner(QWidget* owner)
     return o && o->window()->isVisible() ? o : nullptr;
 }
 
-// The progress dialog of a wait: it opens once the work has lasted
-// kProgressDelayMs, and not over a window that opened meanwhile.
+// The progress dialog of a wait. It is made only when the wait shows it,
+// once the work has lasted kProgressDelayMs and no window that opened
+// meanwhile is on the screen: a dialog made earlier would show itself after
+// a few seconds of its own, whatever the wait decides.
 void setUpDialog(QProgressDialog& dialog, const Wait& wait)
 {
     dialog.setWindowTitle(wait.title);
@@ -207,12 +209,8 @@ bool waitWithProgress(const Wait& wait, const std::function<void(const WaitProgr
     };
 
     InputHold hold(cancel);
-    // The dialog belongs to its owner too: should the owner go meanwhile, it goes with it.
-    QPointer<QProgressDialog> dialog = new QProgressDialog(dialogOwner(wait.owner));
+    QPointer<QProgressDialog> dialog;
     const auto closeDialog = qScopeGuard([&dialog] { delete dialog.data(); });
-    setUpDialog(*dialog, wait);
-    hold.setDialog(dialog);
-    QObject::connect(dialog, &QProgressDialog::canceled, dialog, cancel);
     const auto showValue = [&] {
         const qint64 t = total;
         if (dialog && wait.steps > 0 && t > 0)
@@ -225,6 +223,11 @@ bool waitWithProgress(const Wait& wait, const std::function<void(const WaitProgr
             showTimer.start(kPumpMs * 4);
             return;
         }
+        // The dialog belongs to its owner too: should the owner go meanwhile, it goes with it.
+        dialog = new QProgressDialog(dialogOwner(wait.owner));
+        setUpDialog(*dialog, wait);
+        hold.setDialog(dialog);
+        QObject::connect(dialog, &QProgressDialog::canceled, dialog, cancel);
         showValue();
         if (dialog)
             dialog->show();
