@@ -14,19 +14,23 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -281,6 +285,67 @@ TEST(ProgressWait, ABoxThatOpensMeanwhileIsAnsweredAndTheWaitEndsWithItsWork)
                 EXPECT_EQ(p.first->text(), QStringLiteral("12"));
             }
         }
+    }
+}
+
+// A plain window the test makes where it wants it, noting the clicks and
+// closes it takes.
+class PlacedWindow final : public QWindow {
+public:
+    PlacedWindow() { resize(200, 100); }
+    int presses = 0;
+    int closes = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ++presses;
+        event->accept();
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++closes;
+        return QWindow::event(event);
+    }
+};
+
+// A window open when the wait began is destroyed meanwhile, and the window
+// that opens next is made at the very place it was: that one is a window
+// that opened during the wait, which takes a click and closes as usual.
+TEST(ProgressWait, AWindowMadeWhereAHeldOneWasTakesItsInput)
+{
+    for (const kv::WorkThread thread : kThreads) {
+        SCOPED_TRACE(nameOf(thread));
+        PlannersWindow p;
+        alignas(PlacedWindow) std::byte place[sizeof(PlacedWindow)];
+        PlacedWindow* window = new (place) PlacedWindow;
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        HeldWork work;
+        bool opened = false;
+        int presses = -1;
+        int closes = -1;
+        bool closed = false;
+        QTimer::singleShot(100, &p.window, [&] {
+            window->~PlacedWindow();
+            window = new (place) PlacedWindow;
+            opened = true;
+            window->show();
+            QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(50, 50));
+            presses = window->presses;
+            closed = window->close();
+            closes = window->closes;
+            work.released = true;
+        });
+        QTimer::singleShot(10000, &p.window, [&] { work.released = true; });
+        const bool done = work.wait(thread, &p.window);
+        window->~PlacedWindow();
+        ASSERT_TRUE(opened) << "the window did not open";
+        EXPECT_TRUE(done);
+        EXPECT_EQ(presses, 1) << "the window took no click";
+        EXPECT_EQ(closes, 1);
+        EXPECT_TRUE(closed) << "the window refused to close";
     }
 }
 

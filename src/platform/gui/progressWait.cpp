@@ -18,8 +18,8 @@
 #include <atomic>
 #include <exception>
 #include <limits>
-#include <set>
 #include <thread>
+#include <vector>
 
 namespace kv {
 namespace {
@@ -47,7 +47,7 @@ public:
     {
         for (QWindow* window : QGuiApplication::topLevelWindows()) {
             if (window->isVisible())
-                held_.insert(window);
+                held_.emplace_back(window);
         }
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
@@ -64,7 +64,7 @@ public:
         return std::any_of(widgets.begin(), widgets.end(), [this](const QWidget* w) {
             const Qt::WindowType type = w->windowType();
             return w->isVisible() && w != dialog_ && (type == Qt::Window || type == Qt::Dialog)
-                && !held_.contains(w->windowHandle());
+                && !holds(w->windowHandle());
         });
     }
 
@@ -145,10 +145,14 @@ private:
         return qobject_cast<const QWindow*>(receiver);
     }
 
-    bool isHeld(const QObject* receiver) const
+    bool isHeld(const QObject* receiver) const { return holds(windowOf(receiver)); }
+
+    /** Whether @p window was open when the wait began: one created since at the address of a gone one is not. */
+    bool holds(const QWindow* window) const
     {
-        const QWindow* window = windowOf(receiver);
-        return window && held_.contains(window);
+        return window && std::any_of(held_.begin(), held_.end(), [window](const QPointer<QWindow>& held) {
+            return held.data() == window;
+        });
     }
 
     bool inDialog(const QObject* receiver) const
@@ -158,7 +162,8 @@ private:
     }
 
     std::function<void()> cancel_;
-    std::set<const QWindow*> held_;
+    // A held window that is destroyed meanwhile is forgotten as it goes.
+    std::vector<QPointer<QWindow>> held_;
     QPointer<QWidget> dialog_;
     bool ending_ = false;
 };
