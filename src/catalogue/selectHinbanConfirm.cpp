@@ -543,8 +543,12 @@ void TfmSelectHinban::btnIesClick()
     TfmVeskData* cat = catalogue();
     TfmWeb* web = cat ? cat->web() : fmWeb;
     QStringList lines;
+    const bool downloaded = web && web->downloadIes(c.haikouCode, lines);
+    // A download the planner cancelled ends there: nothing failed.
+    if (!downloaded && web && web->lastRequestCancelled())
+        return;
     // Only a text that reads as IES with a lamp flux above 0 goes on.
-    if (!web || !web->downloadIes(c.haikouCode, lines) || !isIesWithLampFlux(lines)) {
+    if (!downloaded || !isIesWithLampFlux(lines)) {
         kv::messageBox(kIesFailed, kv::MsgButtons::Ok, this);
         return;
     }

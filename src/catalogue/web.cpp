@@ -340,6 +340,7 @@ int TfmWeb::httpGetLines(const QUrl& url, QStringList& lines, qsizetype limit)
 int TfmWeb::requestLines(const QUrl& url, QStringList& lines, qsizetype limit, const QString& what)
 {
     waitForVersionFetch();
+    cancelled_ = false;
     // One request at a time: while it is waited for, nothing the planner
     // does reaches the windows, and nothing else may start another under it.
     if (requesting_ || !requestable(url))
@@ -350,7 +351,8 @@ int TfmWeb::requestLines(const QUrl& url, QStringList& lines, qsizetype limit, c
     const auto done = qScopeGuard([this] { requesting_ = false; });
     const bool waited = kv::waitWithProgress({ .text = what, .interrupt = [&] { transfer.interrupt(); } },
         [&](const kv::WaitProgress&) { answered = transfer.run(); });
-    // Cancelled, it failed as any request without an answer does.
+    // Cancelled, it brings no answer, as a failed request does; the caller tells the two apart.
+    cancelled_ = !waited;
     if (!waited || !answered)
         return 0;
     lines = linesOf(transfer.body());
@@ -394,6 +396,7 @@ void TfmWeb::showProductPage(WebBrowserPanel& browser, const QString& hinban)
 
 int TfmWeb::downloadIes(const QString& name, QStringList& lines)
 {
+    cancelled_ = false;
     if (!isOnline())
         return 0;
     QStringList answer;

@@ -34,7 +34,8 @@ public:
  * request is a GET with a connect and a total time-out; only a 2xx answer
  * counts. A request made later, while the planner works, runs off the window
  * thread: the windows stay painted, and after half a second a progress
- * dialog offers Cancel, which makes the request fail as any failed one does.
+ * dialog offers Cancel. A cancelled request returns no answer, as a failed
+ * one does; lastRequestCancelled() tells the two apart.
  */
 class TfmWeb : public QObject {
     Q_OBJECT
@@ -76,6 +77,12 @@ public:
      * soon as it is known to be too long.
      */
     int httpGetLines(const QUrl& url, QStringList& lines, qsizetype limit = kAnswerLimit);
+    /**
+     * Whether the planner cancelled the wait of the last request (Cancel,
+     * Escape, the close box, or the program ending): nothing more is said of
+     * it, unlike a failure.
+     */
+    bool lastRequestCancelled() const { return cancelled_; }
     /** 1 when the program's version line differs and the planner opened the download page, else 0. */
     int checkProgramUpdate(const QString& title);
     /** 1 when the data version differs from version line 2 and the planner opened the download page, else 0. */
@@ -130,6 +137,7 @@ private:
     std::array<QString, 4> versionLines_;
     ShellOpener* opener_ = nullptr;
     bool requesting_ = false; ///< a request is being waited for
+    bool cancelled_ = false; ///< the planner cancelled the wait of the last request
     mutable std::thread fetch_; ///< the version fetch of the creation, until it is waited for
 };
 

@@ -14,19 +14,23 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -196,23 +200,38 @@ TEST(ProgressWait, InputToTheWindowsMeanwhileIsDroppedNotActedOnAfterwards)
 
 // An error in an event handler opens a message box while the planner waits,
 // before the progress shows or over it: the box takes a click and closes,
-// and the wait ends as soon as its work does.
+// and the wait ends as soon as its work does. The progress never opens over
+// the box, however long the planner leaves it open.
 TEST(ProgressWait, ABoxThatOpensMeanwhileIsAnsweredAndTheWaitEndsWithItsWork)
 {
     // The box comes from an error of a handler, before or over the
     // progress, or from the refusal of a box whose edit the progress ends
     // as it takes the focus (-1).
+    struct Case {
+        int opensAt; ///< ms after the wait began; -1: as the progress takes the focus
+        int openFor; ///< ms the planner leaves the box open before clicking it
+    };
+    const Case cases[] = {
+        { 100, 0 },
+        { 900, 0 },
+        { -1, 0 },
+        { 100, 5000 },
+    };
     for (const kv::WorkThread thread : kThreads) {
-        for (const int opensAt : { 100, 900, -1 }) {
-            SCOPED_TRACE(std::string(nameOf(thread)) + ", the box opens at " + std::to_string(opensAt) + " ms");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(nameOf(thread)) + ", the box opens at " + std::to_string(c.opensAt)
+                + " ms, is open for " + std::to_string(c.openFor) + " ms");
             PlannersWindow p;
             HeldWork work;
             QString text;
             bool answered = false;
             bool stuck = false;
+            bool progressBeforeBox = false;
+            bool progressOverBox = false;
+            Clock::time_point boxSeen {};
             Clock::time_point workEnded {};
-            if (opensAt >= 0) {
-                QTimer::singleShot(opensAt, &p.window, [] { throw std::runtime_error("途中のエラー"); });
+            if (c.opensAt >= 0) {
+                QTimer::singleShot(c.opensAt, &p.window, [] { throw std::runtime_error("途中のエラー"); });
             } else {
                 p.first->setText(QStringLiteral("12"));
                 new kv::FinishedEdit(
@@ -223,6 +242,13 @@ TEST(ProgressWait, ABoxThatOpensMeanwhileIsAnsweredAndTheWaitEndsWithItsWork)
             QObject::connect(&poll, &QTimer::timeout, &p.window, [&] {
                 QMessageBox* box = kvtest::shownWindow<QMessageBox>();
                 if (!box || answered)
+                    return;
+                if (boxSeen == Clock::time_point {}) {
+                    boxSeen = Clock::now();
+                    progressBeforeBox = kvtest::shownProgress() != nullptr;
+                }
+                progressOverBox = progressOverBox || (!progressBeforeBox && kvtest::shownProgress());
+                if (Clock::now() - boxSeen < std::chrono::milliseconds(c.openFor))
                     return;
                 answered = true;
                 text = box->text();
@@ -235,7 +261,7 @@ TEST(ProgressWait, ABoxThatOpensMeanwhileIsAnsweredAndTheWaitEndsWithItsWork)
                 });
             });
             poll.start(20);
-            QTimer::singleShot(8000, &p.window, [&] {
+            QTimer::singleShot(c.openFor + 8000, &p.window, [&] {
                 // The box never took the click: it goes so that the test ends.
                 stuck = true;
                 if (QMessageBox* box = kvtest::shownWindow<QMessageBox>())
@@ -247,6 +273,7 @@ TEST(ProgressWait, ABoxThatOpensMeanwhileIsAnsweredAndTheWaitEndsWithItsWork)
             poll.stop();
             EXPECT_TRUE(answered) << "no box came";
             EXPECT_FALSE(stuck) << "the box took no click";
+            EXPECT_FALSE(progressOverBox) << "the progress opened over the box";
             EXPECT_EQ(text, QStringLiteral("途中のエラー"));
             EXPECT_TRUE(done);
             EXPECT_FALSE(work.interrupted);
@@ -254,10 +281,71 @@ TEST(ProgressWait, ABoxThatOpensMeanwhileIsAnsweredAndTheWaitEndsWithItsWork)
                 EXPECT_LT(waitEnded - workEnded, std::chrono::seconds(2));
             }
             EXPECT_EQ(kvtest::shownProgress(), nullptr);
-            if (opensAt < 0) {
+            if (c.opensAt < 0) {
                 EXPECT_EQ(p.first->text(), QStringLiteral("12"));
             }
         }
+    }
+}
+
+// A plain window the test makes where it wants it, noting the clicks and
+// closes it takes.
+class PlacedWindow final : public QWindow {
+public:
+    PlacedWindow() { resize(200, 100); }
+    int presses = 0;
+    int closes = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ++presses;
+        event->accept();
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++closes;
+        return QWindow::event(event);
+    }
+};
+
+// A window open when the wait began is destroyed meanwhile, and the window
+// that opens next is made at the very place it was: that one is a window
+// that opened during the wait, which takes a click and closes as usual.
+TEST(ProgressWait, AWindowMadeWhereAHeldOneWasTakesItsInput)
+{
+    for (const kv::WorkThread thread : kThreads) {
+        SCOPED_TRACE(nameOf(thread));
+        PlannersWindow p;
+        alignas(PlacedWindow) std::byte place[sizeof(PlacedWindow)];
+        PlacedWindow* window = new (place) PlacedWindow;
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        HeldWork work;
+        bool opened = false;
+        int presses = -1;
+        int closes = -1;
+        bool closed = false;
+        QTimer::singleShot(100, &p.window, [&] {
+            window->~PlacedWindow();
+            window = new (place) PlacedWindow;
+            opened = true;
+            window->show();
+            QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(50, 50));
+            presses = window->presses;
+            closed = window->close();
+            closes = window->closes;
+            work.released = true;
+        });
+        QTimer::singleShot(10000, &p.window, [&] { work.released = true; });
+        const bool done = work.wait(thread, &p.window);
+        window->~PlacedWindow();
+        ASSERT_TRUE(opened) << "the window did not open";
+        EXPECT_TRUE(done);
+        EXPECT_EQ(presses, 1) << "the window took no click";
+        EXPECT_EQ(closes, 1);
+        EXPECT_TRUE(closed) << "the window refused to close";
     }
 }
 

@@ -335,8 +335,8 @@ private:
 
 // A server that takes the connection and never answers: IES出力 waits with
 // the window painted, its progress comes after about half a second, and
-// Cancel (or Escape) ends it in the usual failure message. What the planner
-// does meanwhile starts nothing, then or afterwards.
+// Cancel, Escape or the close box ends it without a word: nothing failed.
+// What the planner does meanwhile starts nothing, then or afterwards.
 TEST(SelectionProgram, ASilentServerWaitsWithTheWindowPaintedUntilCancelled)
 {
     struct Case {
@@ -352,6 +352,11 @@ TEST(SelectionProgram, ASilentServerWaitsWithTheWindowPaintedUntilCancelled)
                 QTest::mouseClick(button, Qt::LeftButton);
             } },
         { "Escape", [](QProgressDialog& progress) { QTest::keyClick(&progress, Qt::Key_Escape); } },
+        { "the close box",
+            [](QProgressDialog& progress) {
+                ASSERT_NE(progress.windowHandle(), nullptr);
+                progress.windowHandle()->close();
+            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -404,7 +409,8 @@ TEST(SelectionProgram, ASilentServerWaitsWithTheWindowPaintedUntilCancelled)
         EXPECT_TRUE(w.isVisible());
         EXPECT_FALSE(seen.stillWaiting) << "the cancelled request went on";
         EXPECT_EQ(shownProgress(), nullptr);
-        EXPECT_EQ(program.dialogs.messages, QStringList { kIesFailed });
+        EXPECT_EQ(program.dialogs.messages, QStringList {});
+        EXPECT_TRUE(program.dialogs.fileRequests.isEmpty());
         EXPECT_EQ(program.server.targets().count(QString::fromLatin1(program.ies)), 1)
             << "the second click made a second request";
         // The keys typed meanwhile are dropped: they do nothing afterwards either.
@@ -417,8 +423,7 @@ TEST(SelectionProgram, ASilentServerWaitsWithTheWindowPaintedUntilCancelled)
 
 // IES出力 pressed with Space against a server that never answers, and Space
 // typed again at once, before the progress shows: once Escape has cancelled
-// the wait and the failure box is answered, nothing more happens; only one
-// download started.
+// the wait, nothing more happens; only one download started.
 TEST(SelectionProgram, SpaceTypedDuringTheWaitPressesNothingAfterwards)
 {
     OnlineWithAProduct program;
@@ -438,9 +443,40 @@ TEST(SelectionProgram, SpaceTypedDuringTheWaitPressesNothingAfterwards)
     QCoreApplication::processEvents();
     poll.stop();
     EXPECT_EQ(progresses, 1);
-    EXPECT_EQ(program.dialogs.messages, QStringList { kIesFailed });
+    EXPECT_EQ(program.dialogs.messages, QStringList {});
     EXPECT_EQ(program.server.targets().count(QString::fromLatin1(program.ies)), 1)
         << "the Space typed meanwhile started a second download";
+}
+
+// A download that fails is said to have failed, whether the server answers
+// at once or after the progress showed; nothing is offered for saving.
+TEST(SelectionProgram, AFailedDownloadEndsInTheFailureMessage)
+{
+    struct Case {
+        const char* what;
+        int delayMs;
+    };
+    const Case cases[] = { { "404 at once", 0 }, { "404 after the progress showed", 1500 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnlineWithAProduct program;
+        TfmSelectHinban& w = program.window();
+        program.server.route(program.ies, { 404, QByteArrayLiteral("not found"), {}, false });
+        if (c.delayMs > 0)
+            program.server.delay(program.ies, c.delayMs);
+        bool shown = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &w, [&] { shown = shown || shownProgress(); });
+        poll.start(50);
+        w.btnIes->click();
+        poll.stop();
+        if (c.delayMs > 0) {
+            EXPECT_TRUE(shown) << "no progress came";
+        }
+        EXPECT_EQ(program.dialogs.messages, QStringList { kIesFailed });
+        EXPECT_TRUE(program.dialogs.fileRequests.isEmpty());
+        EXPECT_EQ(program.server.targets().count(QString::fromLatin1(program.ies)), 1);
+    }
 }
 
 // An answer that takes longer than half a second: its progress shows, then

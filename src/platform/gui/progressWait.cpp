@@ -18,8 +18,8 @@
 #include <atomic>
 #include <exception>
 #include <limits>
-#include <set>
 #include <thread>
+#include <vector>
 
 namespace kv {
 namespace {
@@ -47,7 +47,7 @@ public:
     {
         for (QWindow* window : QGuiApplication::topLevelWindows()) {
             if (window->isVisible())
-                held_.insert(window);
+                held_.emplace_back(window);
         }
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
@@ -64,7 +64,7 @@ public:
         return std::any_of(widgets.begin(), widgets.end(), [this](const QWidget* w) {
             const Qt::WindowType type = w->windowType();
             return w->isVisible() && w != dialog_ && (type == Qt::Window || type == Qt::Dialog)
-                && !held_.contains(w->windowHandle());
+                && !holds(w->windowHandle());
         });
     }
 
@@ -145,10 +145,14 @@ private:
         return qobject_cast<const QWindow*>(receiver);
     }
 
-    bool isHeld(const QObject* receiver) const
+    bool isHeld(const QObject* receiver) const { return holds(windowOf(receiver)); }
+
+    /** Whether @p window was open when the wait began: one created since at the address of a gone one is not. */
+    bool holds(const QWindow* window) const
     {
-        const QWindow* window = windowOf(receiver);
-        return window && held_.contains(window);
+        return window && std::any_of(held_.begin(), held_.end(), [window](const QPointer<QWindow>& held) {
+            return held.data() == window;
+        });
     }
 
     bool inDialog(const QObject* receiver) const
@@ -158,7 +162,8 @@ private:
     }
 
     std::function<void()> cancel_;
-    std::set<const QWindow*> held_;
+    // A held window that is destroyed meanwhile is forgotten as it goes.
+    std::vector<QPointer<QWindow>> held_;
     QPointer<QWidget> dialog_;
     bool ending_ = false;
 };
@@ -170,8 +175,10 @@ QWidget* dialogOwner(QWidget* owner)
     return o && o->window()->isVisible() ? o : nullptr;
 }
 
-// The progress dialog of a wait: it opens once the work has lasted
-// kProgressDelayMs, and not over a window that opened meanwhile.
+// The progress dialog of a wait. It is made only when the wait shows it,
+// once the work has lasted kProgressDelayMs and no window that opened
+// meanwhile is on the screen: a dialog made earlier would show itself after
+// a few seconds of its own, whatever the wait decides.
 void setUpDialog(QProgressDialog& dialog, const Wait& wait)
 {
     dialog.setWindowTitle(wait.title);
@@ -207,12 +214,8 @@ bool waitWithProgress(const Wait& wait, const std::function<void(const WaitProgr
     };
 
     InputHold hold(cancel);
-    // The dialog belongs to its owner too: should the owner go meanwhile, it goes with it.
-    QPointer<QProgressDialog> dialog = new QProgressDialog(dialogOwner(wait.owner));
+    QPointer<QProgressDialog> dialog;
     const auto closeDialog = qScopeGuard([&dialog] { delete dialog.data(); });
-    setUpDialog(*dialog, wait);
-    hold.setDialog(dialog);
-    QObject::connect(dialog, &QProgressDialog::canceled, dialog, cancel);
     const auto showValue = [&] {
         const qint64 t = total;
         if (dialog && wait.steps > 0 && t > 0)
@@ -225,6 +228,11 @@ bool waitWithProgress(const Wait& wait, const std::function<void(const WaitProgr
             showTimer.start(kPumpMs * 4);
             return;
         }
+        // The dialog belongs to its owner too: should the owner go meanwhile, it goes with it.
+        dialog = new QProgressDialog(dialogOwner(wait.owner));
+        setUpDialog(*dialog, wait);
+        hold.setDialog(dialog);
+        QObject::connect(dialog, &QProgressDialog::canceled, dialog, cancel);
         showValue();
         if (dialog)
             dialog->show();
