@@ -20,6 +20,7 @@
 #include "support/test_names.h"
 #include "support/window_input.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -37,10 +38,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <set>
+#include <string>
+#include <utility>
 
 using namespace charttest;
 
@@ -1063,6 +1067,64 @@ TEST_F(BunpuWindowTest, KeysTypedDuringTheCalculationAreDroppedAndItsWaitCancels
         EXPECT_TRUE(engineBunpu.wasCancelled());
         EXPECT_EQ(engineBunpu.nx(), 0);
         EXPECT_TRUE(dialogs.messages.isEmpty());
+    }
+}
+
+// A click on 再計算, or Space on it, given while a result is being put on
+// the screen (posted as the table is filled, taken at the next look at the
+// events) is dropped: it does not calculate again once the result shows.
+TEST_F(BunpuWindowTest, InputGivenWhileTheResultIsShownIsDropped)
+{
+    struct Input {
+        const char* what;
+        std::function<void(TfmBunpu&)> give;
+    };
+    const Input inputs[] = {
+        { "click on 再計算", [](TfmBunpu& w) { kvtest::clickThroughWindow(w.btnCalc); } },
+        { "Space on 再計算", [](TfmBunpu& w) { QTest::keyClick(w.windowHandle(), Qt::Key_Space); } },
+    };
+    struct Calculation {
+        const char* what;
+        std::function<void()> start;
+    };
+    const Calculation calculations[] = {
+        { "分布", [this] { window.setBunpuData(&layout); } },
+        { "再計算", [this] { kvtest::clickThroughWindow(window.btnCalc); } },
+    };
+    addType(widePanel(), 12);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    std::atomic<int> calculated { 0 };
+    // Row 0 is computed once a calculation.
+    engineBunpu.setRowProbe([&calculated](int row) {
+        if (row == 0)
+            ++calculated;
+    });
+    for (const Calculation& calculation : calculations) {
+        for (const Input& input : inputs) {
+            SCOPED_TRACE(std::string(calculation.what) + ", " + input.what);
+            window.btnCalc->setFocus();
+            calculated = 0;
+            bool posted = false;
+            bool given = false;
+            const QMetaObject::Connection hook
+                = QObject::connect(window.sg->model(), &QAbstractItemModel::rowsInserted, &window, [&] {
+                      if (std::exchange(posted, true))
+                          return;
+                      QTimer::singleShot(0, &window, [&] {
+                          given = true;
+                          input.give(window);
+                      });
+                  });
+            calculation.start();
+            QCoreApplication::processEvents();
+            QObject::disconnect(hook);
+            EXPECT_TRUE(given) << "the input was not given";
+            EXPECT_EQ(calculated, 1) << "the input given while the result showed calculated again";
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+        }
     }
 }
 
