@@ -30,7 +30,10 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 TfmBunpu* fmBunpu = nullptr;
 
@@ -590,8 +593,13 @@ bool TfmBunpu::setBunpuData(eList* layout)
     };
     bindPicture();
     eBunpu->drawRoomPlan();
-    if (calculate([&show] { show(true); }) == Calculation::Shown)
+    const Calculation calculation = calculate([&show] { show(true); });
+    if (calculation == Calculation::Shown)
         return true;
+    // The window holds this layout now: nothing of the one before is left
+    // to draw or print.
+    if (calculation == Calculation::Cancelled)
+        eBunpu->dropResults();
     show(false);
     return false;
 }
@@ -611,7 +619,11 @@ bool TfmBunpu::recalc()
         kv::messageBox(kBadRoom, kv::MsgButtons::Ok, this);
         return false;
     }
-    list_->clearKigu();
+    // What the window shows stays until the new result replaces it: a
+    // cancelled calculation leaves the picture, the layout drawn on it and
+    // the table as they were before the click.
+    const QImage shownPicture = imgBunpu->image();
+    std::vector<std::unique_ptr<eKigu>> shownKigu = std::exchange(list_->getKiguList(), {});
     const auto& types = list_->getHinbanList();
     for (size_t k = 0; k < types.size(); ++k) {
         const hinbanData& t = *types[k];
@@ -627,7 +639,12 @@ bool TfmBunpu::recalc()
         finishPicture();
         showResults();
     });
-    if (calculation != Calculation::Shown) {
+    if (calculation == Calculation::Cancelled) {
+        eBunpu->endDrawing();
+        list_->getKiguList() = std::move(shownKigu);
+        imgBunpu->image() = shownPicture;
+        imgBunpu->update();
+    } else if (calculation == Calculation::Failed) {
         finishPicture();
         showResults();
         clearResultCells();

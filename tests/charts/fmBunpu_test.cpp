@@ -1070,6 +1070,93 @@ TEST_F(BunpuWindowTest, KeysTypedDuringTheCalculationAreDroppedAndItsWaitCancels
     }
 }
 
+// The planner recalculates a long layout and cancels with Escape: the window
+// is as it was before the click, its picture to the pixel, its table, the
+// layout a planner file or a redraw takes, and the engine's results.
+TEST_F(BunpuWindowTest, ACancelledRecalculationLeavesTheWindowAsItWas)
+{
+    addType(widePanel(), 12);
+    addType(narrowDownlight(), 4, QStringLiteral("B"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    // 300 x 300 of the second type take seconds to compute.
+    window.selectRow(1);
+    window.txtDaisuuX->setText(QStringLiteral("300"));
+    window.txtDaisuuY->setText(QStringLiteral("300"));
+    window.btnHenkou->click();
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    const auto table = [this] {
+        QStringList cells;
+        for (int r = 0; r < window.rowCount(); ++r)
+            for (int c = 0; c < TfmBunpu::kColumns; ++c)
+                cells << window.cell(c, r);
+        return cells;
+    };
+    const QImage picture = window.imgBunpu->image().copy();
+    const QStringList cells = table();
+    const QStringList planner = window.plannerLines();
+    const int nx = engineBunpu.nx();
+    const double average = engineBunpu.aveLx;
+    ASSERT_EQ(window.cell(6, 2), QStringLiteral("90000"));
+    ASSERT_TRUE(window.cell(7, 2).isEmpty()) << "the count changed clears the row's results";
+    ASSERT_FALSE(window.cell(7, 1).isEmpty());
+
+    int progresses = 0;
+    QTimer watch;
+    kvtest::onEachProgress(watch, [&](QProgressDialog& progress) {
+        ++progresses;
+        QTest::keyClick(progress.windowHandle(), Qt::Key_Escape);
+    });
+    kvtest::clickThroughWindow(window.btnCalc);
+    watch.stop();
+    ASSERT_EQ(progresses, 1) << "no progress came up";
+    EXPECT_TRUE(engineBunpu.wasCancelled());
+    EXPECT_TRUE(window.imgBunpu->image() == picture) << "the picture changed";
+    EXPECT_EQ(table(), cells);
+    EXPECT_EQ(window.plannerLines(), planner);
+    EXPECT_EQ(engineBunpu.nx(), nx);
+    EXPECT_EQ(engineBunpu.aveLx, average);
+    EXPECT_EQ(engineBunpu.pictureCanvas(), nullptr);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+
+    // A redraw with the levels unchanged draws the same picture again.
+    QTimer::singleShot(0, &range, [this] { range.btnSet->click(); });
+    window.btnRangeSet->click();
+    EXPECT_TRUE(window.imgBunpu->image() == picture) << "a redraw after the cancel changed the picture";
+}
+
+// The window shows another layout whose distribution the planner cancels:
+// nothing of the layout before is left to show, redraw or print.
+TEST_F(BunpuWindowTest, ACancelledDistributionOfAnotherLayoutLeavesNothingOfTheOneBefore)
+{
+    addType(widePanel(), 12);
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    ASSERT_GT(engineBunpu.nx(), 0);
+    eList other;
+    other.setRoom(*layout.getRoom());
+    hinbanData& t = keepType(widePanel(), 90'000, QStringLiteral("A"));
+    t.hangDown = 0.2;
+    other.addHinban(&t);
+    int progresses = 0;
+    QTimer watch;
+    kvtest::onEachProgress(watch, [&](QProgressDialog& progress) {
+        ++progresses;
+        QTest::keyClick(progress.windowHandle(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(window.setBunpuData(&other));
+    watch.stop();
+    ASSERT_EQ(progresses, 1) << "no progress came up";
+    EXPECT_TRUE(engineBunpu.wasCancelled());
+    EXPECT_EQ(engineBunpu.nx(), 0);
+    EXPECT_EQ(engineBunpu.aveLx, 0);
+    for (int c = 7; c <= 11; ++c) {
+        EXPECT_TRUE(window.cell(c, 1).isEmpty()) << c;
+        EXPECT_TRUE(window.cell(c, 3).isEmpty()) << c;
+    }
+}
+
 // A click on 再計算, or Space on it, given while a result is being put on
 // the screen (posted as the table is filled, taken at the next look at the
 // events) is dropped: it does not calculate again once the result shows.
