@@ -148,6 +148,7 @@ void TeBunpu::freeGrids()
     stepValues_.clear();
     stepValues_.shrink_to_fit();
     stepRows_ = 0;
+    before_ = {};
 }
 
 double TeBunpu::grid(int i, int j) const
@@ -227,14 +228,22 @@ bool TeBunpu::calcBunpu(const Progress& progress)
         dropResults();
         return false;
     }
+    // The results shown stay until the new ones are complete, which are
+    // computed in the memory of the calculation before them.
+    swapResults(before_);
+    bool done = false;
     try {
-        return calcPlane(progress);
+        done = calcPlane(progress);
     } catch (...) {
         // Whichever thread failed (memory running out), nothing half
         // computed is left to draw, and no type's results have changed.
         dropResults();
         throw;
     }
+    // Cancelled, or without a plane to compute: what was shown stays.
+    if (!done)
+        swapResults(before_);
+    return done;
 }
 
 void TeBunpu::dropResults()
@@ -243,6 +252,20 @@ void TeBunpu::dropResults()
     nx_ = 0;
     ny_ = 0;
     aveLx = 0;
+}
+
+void TeBunpu::swapResults(Results& other)
+{
+    std::swap(grid_, other.grid);
+    std::swap(typeGrid_, other.typeGrid);
+    std::swap(stepValues_, other.stepValues);
+    std::swap(stepRows_, other.stepRows);
+    std::swap(nx_, other.nx);
+    std::swap(ny_, other.ny);
+    std::swap(unitsPerPixel_, other.unitsPerPixel);
+    std::swap(aveLx, other.aveLx);
+    std::swap(maxLx, other.maxLx);
+    std::swap(minLx, other.minLx);
 }
 
 bool TeBunpu::calcPlane(const Progress& progress)
@@ -265,7 +288,6 @@ bool TeBunpu::calcPlane(const Progress& progress)
         const bool done = computeRows(*plane, sources, light.maintenance,
             [&](int64_t rows) { return !progress || progress(rowsBefore + rows, totalRows); });
         if (!done) {
-            dropResults();
             cancelled_ = true;
             return false;
         }

@@ -95,8 +95,9 @@ public:
      * without positive width and depth is not computed: false, and the grids
      * of the room before are released. A type of more than
      * kMaxPlacedPerType luminaires is left out. When @p progress stops
-     * the calculation, the result is false, the grids are released and no
-     * type's results change (wasCancelled then tells). An exception in any
+     * the calculation, the result is false and the results of the
+     * calculation before (grids, figures, levels) and every type's results
+     * stay as they were (wasCancelled then tells). An exception in any
      * of the calculation's threads (memory running out) stops the others;
      * the grids are released, no type's results change, and the exception
      * reaches the caller in this thread.
@@ -104,6 +105,8 @@ public:
     bool calcBunpu(const Progress& progress = {});
     /** Whether the last calcBunpu was stopped by its progress. */
     bool wasCancelled() const { return cancelled_; }
+    /** Releases the grids and the overall average: nothing is left to draw. */
+    void dropResults();
     /** Called with a row's index by the thread about to compute it. */
     using RowProbe = std::function<void(int row)>;
     /**
@@ -176,6 +179,19 @@ private:
     struct TypeLight;
     struct TypeResult;
     struct RowScratch;
+    /** What a calculation leaves to draw and to show. */
+    struct Results {
+        std::vector<double> grid;
+        std::vector<double> typeGrid;
+        std::vector<double> stepValues;
+        int stepRows = 0;
+        int nx = 0;
+        int ny = 0;
+        double unitsPerPixel = 0;
+        double aveLx = 0;
+        double maxLx = 0;
+        double minLx = 0;
+    };
 
     // The parts of calcBunpu, in the order it runs them.
     /** The grids and the types' results of a room with area; false when the calculation was cancelled. */
@@ -199,8 +215,8 @@ private:
     TypeResult typeResult(hinbanData& t, const TypeLight& light);
     /** The overall maximum and minimum and the computed values kept for redrawing. */
     void keepStepValues(const Plane& plane);
-    /** Releases the grids and the overall average: nothing is left to draw. */
-    void dropResults();
+    /** Exchanges the grids and figures of a calculation with @p other. */
+    void swapResults(Results& other);
 
     void allocGrids();
     void freeGrids();
@@ -221,6 +237,9 @@ private:
     // although the fill leaves zeros beyond the walls in the grid.
     std::vector<double> stepValues_;
     int stepRows_ = 0;
+    // The results shown while a calculation runs, so that a cancel leaves
+    // them; after it, the memory the next calculation computes in.
+    Results before_;
     bool interReflection_ = false;
     bool cancelled_ = false;
     RowProbe rowProbe_;

@@ -19,6 +19,7 @@
 #include "platform/gui/windows.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -29,7 +30,10 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 TfmBunpu* fmBunpu = nullptr;
 
@@ -569,22 +573,35 @@ bool TfmBunpu::setBunpuData(eList* layout)
     if (refused)
         kv::messageBox(kTooMany, kv::MsgButtons::Ok, this);
 
-    bool done = true;
-    if (eBunpu) {
-        bindPicture();
-        eBunpu->drawRoomPlan();
-        done = calculate();
-        if (done)
+    if (!eBunpu) {
+        showResults();
+        selectRow(0);
+        return true;
+    }
+    // The plan and its dimensions show in any case, the distribution and
+    // the results once computed.
+    const auto show = [this](bool computed) {
+        if (computed)
             eBunpu->drawBunpu();
         eBunpu->drawRoomPlan();
         eBunpu->drawRoomDimensions();
         finishPicture();
-    }
-    showResults();
-    if (!done)
-        clearResultCells();
-    selectRow(0);
-    return done;
+        showResults();
+        if (!computed)
+            clearResultCells();
+        selectRow(0);
+    };
+    bindPicture();
+    eBunpu->drawRoomPlan();
+    const Calculation calculation = calculate([&show] { show(true); });
+    if (calculation == Calculation::Shown)
+        return true;
+    // The window holds this layout now: nothing of the one before is left
+    // to draw or print.
+    if (calculation == Calculation::Cancelled)
+        eBunpu->dropResults();
+    show(false);
+    return false;
 }
 
 bool TfmBunpu::showBunpu(eList* layout, QWidget* opener)
@@ -602,7 +619,11 @@ bool TfmBunpu::recalc()
         kv::messageBox(kBadRoom, kv::MsgButtons::Ok, this);
         return false;
     }
-    list_->clearKigu();
+    // What the window shows stays until the new result replaces it: a
+    // cancelled calculation leaves the picture, the layout drawn on it and
+    // the table as they were before the click.
+    const QImage shownPicture = imgBunpu->image();
+    std::vector<std::unique_ptr<eKigu>> shownKigu = std::exchange(list_->getKiguList(), {});
     const auto& types = list_->getHinbanList();
     for (size_t k = 0; k < types.size(); ++k) {
         const hinbanData& t = *types[k];
@@ -612,19 +633,26 @@ bool TfmBunpu::recalc()
     // have used the drawing context since the last drawing.
     bindPicture();
     eBunpu->drawRoomPlan();
-    const bool done = calculate();
-    if (done) {
+    const Calculation calculation = calculate([this] {
         eBunpu->redrawBunpu();
         eBunpu->drawRoomPlan();
-    }
-    finishPicture();
-    showResults();
-    if (!done)
+        finishPicture();
+        showResults();
+    });
+    if (calculation == Calculation::Cancelled) {
+        eBunpu->endDrawing();
+        list_->getKiguList() = std::move(shownKigu);
+        imgBunpu->image() = shownPicture;
+        imgBunpu->update();
+    } else if (calculation == Calculation::Failed) {
+        finishPicture();
+        showResults();
         clearResultCells();
-    return done;
+    }
+    return calculation == Calculation::Shown;
 }
 
-bool TfmBunpu::calculate()
+TfmBunpu::Calculation TfmBunpu::calculate(const std::function<void()>& show)
 {
     // The calculation runs on the window thread: the picture and the types
     // it fills belong to the window.
@@ -632,25 +660,34 @@ bool TfmBunpu::calculate()
     // leaves the layout and the types' results as they were and says so.
     QString failure;
     try {
-        bool done = false;
+        bool shown = false;
         kv::waitWithProgress({ .text = QStringLiteral("照度分布を計算しています..."),
                                  .title = QStringLiteral("照度分布"),
                                  .steps = kProgressSteps,
                                  .thread = kv::WorkThread::Window,
                                  .owner = this },
-            [&done](const kv::WaitProgress& progress) {
-                done = eBunpu->calcBunpu([&progress](int64_t rows, int64_t total) {
+            [&shown, &show](const kv::WaitProgress& progress) {
+                const bool done = eBunpu->calcBunpu([&progress](int64_t rows, int64_t total) {
                     return total > 0 ? progress(rows, total) : progress(1, 1);
                 });
+                if (!done && eBunpu->wasCancelled())
+                    return;
+                // To the planner the calculation lasts until its result
+                // shows: it is drawn inside the wait, and what was typed
+                // or clicked meanwhile is taken before the wait ends, which
+                // drops it.
+                show();
+                shown = true;
+                QCoreApplication::processEvents();
             });
-        return done || !eBunpu->wasCancelled();
+        return shown ? Calculation::Shown : Calculation::Cancelled;
     } catch (const std::bad_alloc&) {
         failure = kCalcFailed + QStringLiteral("\r\nメモリが不足しています");
     } catch (...) {
         failure = kCalcFailed;
     }
     kv::messageBox(failure, kv::MsgButtons::Ok, this);
-    return false;
+    return Calculation::Failed;
 }
 
 void TfmBunpu::clearResultCells()

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class ChartPicture;
 class QCheckBox;
@@ -142,11 +143,19 @@ private:
     /** Ends the drawing on the picture and shows it. */
     void finishPicture();
     bool roomHasArea() const;
+    /** How a calculation ended. */
+    enum class Calculation {
+        Shown, ///< it ran (or had nothing to compute) and @p show showed its result
+        Cancelled, ///< the planner cancelled it: nothing was shown
+        Failed, ///< it failed (and said so): nothing was shown
+    };
     /**
      * Runs the engine's calculation with a progress dialog that comes up
-     * when it lasts and can cancel it; false when it was cancelled.
+     * when it lasts and can cancel it, then, unless it was cancelled or
+     * failed, @p show in the same wait: until the result shows, what the
+     * planner types or clicks is dropped.
      */
-    bool calculate();
+    Calculation calculate(const std::function<void()>& show);
     /** Empties the result columns of every row (after a cancelled calculation). */
     void clearResultCells();
     static constexpr int kProgressSteps = 1000;

@@ -14,6 +14,7 @@
 #include "platform/gui/windows.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -190,6 +191,50 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
     std::optional<bool> cecl;
     connect(&staged, &SheetModel::recalculated, &staged, [&recalculated] { recalculated = true; });
     connect(&staged, &SheetModel::ceclEnabled, &staged, [&cecl](bool on) { cecl = on; });
+
+    // Puts the document read into the window, in place of the one before.
+    const auto take = [&] {
+        // The registry, the selection window's IES history and the list
+        // belong to the document before. The history is emptied with the
+        // registry it empties too, so the registry just read stays aside
+        // meanwhile.
+        aside = false;
+        cat.dropIesAside();
+        if (fmSelectHinban) {
+            cat.setIesAside();
+            const auto restore = qScopeGuard([&cat] { cat.restoreIesAside(); });
+            fmSelectHinban->clearIesRireki();
+        }
+        if (fmLuxList)
+            fmLuxList->clearList();
+        window.newSheet();
+        window.sheet()->takeSheet(staged);
+        window.setKenmei(opened.document.kenmei);
+        window.setTantou(opened.document.tantou);
+        window.setDateText(opened.document.date);
+        window.setDocumentPath(opened.documentPath);
+        if (opened.documentPath == path)
+            document_.remember(path, read);
+        else
+            document_.remember(opened.documentPath);
+        window.showFileTitle();
+        window.setModified(false);
+        // The recalculation of the loaded rooms marks the document modified,
+        // and the hidden CEC/L button follows its last room.
+        if (cecl)
+            emit window.sheet()->ceclEnabled(*cecl);
+        if (recalculated)
+            emit window.sheet()->recalculated();
+        window.enableDocMenus(true);
+        window.rebuildListFromSheet();
+        if (fmSelectHinban)
+            fmSelectHinban->setIesRireki();
+        window.grid()->viewport()->update();
+    };
+    // To the planner the load lasts until the new document shows: it is
+    // put into the window inside the wait, and what was typed or clicked
+    // meanwhile is taken before the wait ends, which drops it.
+    bool taken = false;
     kv::waitWithProgress({ .text = QString::fromUtf16(kOpeningMessage),
                              .title = QStringLiteral("開く"),
                              .steps = kLoadSteps,
@@ -208,54 +253,25 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
                     aside = true;
                 },
                 part(0, kLoadSteps / 2));
-            if (!opened.ok)
+            if (!opened.ok || opened.cancelled)
                 return;
             applySheetDocument(staged, opened.document);
-            if (!staged.refreshSheet(part(kLoadSteps / 2, kLoadSteps)))
+            if (!staged.refreshSheet(part(kLoadSteps / 2, kLoadSteps))) {
                 opened.cancelled = true;
+                return;
+            }
+            // From here on the new document replaces the shown one: a
+            // cancel comes too late.
+            take();
+            taken = true;
+            QCoreApplication::processEvents();
         });
-    if (!opened.ok || opened.cancelled) {
+    if (!taken) {
         putBack();
         if (!opened.cancelled)
             tell();
         return false;
     }
-
-    // The registry, the selection window's IES history and the list belong to
-    // the document before. The history is emptied with the registry it
-    // empties too, so the registry just read stays aside meanwhile.
-    aside = false;
-    cat.dropIesAside();
-    if (fmSelectHinban) {
-        cat.setIesAside();
-        const auto restore = qScopeGuard([&cat] { cat.restoreIesAside(); });
-        fmSelectHinban->clearIesRireki();
-    }
-    if (fmLuxList)
-        fmLuxList->clearList();
-    window.newSheet();
-    window.sheet()->takeSheet(staged);
-    window.setKenmei(opened.document.kenmei);
-    window.setTantou(opened.document.tantou);
-    window.setDateText(opened.document.date);
-    window.setDocumentPath(opened.documentPath);
-    if (opened.documentPath == path)
-        document_.remember(path, read);
-    else
-        document_.remember(opened.documentPath);
-    window.showFileTitle();
-    window.setModified(false);
-    // The recalculation of the loaded rooms marks the document modified, and
-    // the hidden CEC/L button follows its last room.
-    if (cecl)
-        emit window.sheet()->ceclEnabled(*cecl);
-    if (recalculated)
-        emit window.sheet()->recalculated();
-    window.enableDocMenus(true);
-    window.rebuildListFromSheet();
-    if (fmSelectHinban)
-        fmSelectHinban->setIesRireki();
-    window.grid()->viewport()->update();
     tell();
     return true;
 }

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace charttest;
 
@@ -570,20 +572,38 @@ TEST_F(BunpuTest, ProgressCountsEveryRowAndCancelLeavesTheResultsAsTheyWere)
         EXPECT_EQ(calls[n], std::make_pair(int64_t(n + 1), int64_t(2 * rowsPerType))) << n;
     const double maxA = a.bunpuMaximum;
     ASSERT_GT(maxA, 0);
+    const int nx = bunpu.nx();
+    const int ny = bunpu.ny();
+    std::vector<double> cells;
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j)
+            cells.push_back(bunpu.grid(i, j));
+    const std::array<double, 3> figures { bunpu.aveLx, bunpu.maxLx, bunpu.minLx };
+    const auto levels = bunpu.levels;
+    ASSERT_GT(bunpu.maxLx, 0);
 
     // Stopped while the second type is computed: nothing of the first
-    // type's new results is kept and no grid is left to draw.
+    // type's new results is kept, and the grids, figures and levels are
+    // those of the calculation before.
     a.bunpuMaximum = -5;
     b.bunpuMinimum = -6;
     a.gridCount = { 1, 1 };
+    unitsPerPixel(25);
     int asked = 0;
     EXPECT_FALSE(bunpu.calcBunpu([&asked, rowsPerType](int64_t, int64_t) { return ++asked < rowsPerType + 3; }));
     EXPECT_TRUE(bunpu.wasCancelled());
     EXPECT_EQ(asked, rowsPerType + 3);
     EXPECT_EQ(a.bunpuMaximum, -5);
     EXPECT_EQ(b.bunpuMinimum, -6);
-    EXPECT_EQ(bunpu.nx(), 0);
-    EXPECT_EQ(bunpu.grid(0, 0), 0);
+    ASSERT_EQ(bunpu.nx(), nx);
+    ASSERT_EQ(bunpu.ny(), ny);
+    EXPECT_DOUBLE_EQ(bunpu.unitsPerPixel(), 20);
+    EXPECT_EQ((std::array<double, 3> { bunpu.aveLx, bunpu.maxLx, bunpu.minLx }), figures);
+    EXPECT_EQ(bunpu.levels, levels);
+    size_t n = 0;
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j, ++n)
+            ASSERT_EQ(bunpu.grid(i, j), cells[n]) << i << "," << j;
 }
 
 // Memory running out in a worker thread stops the calculation: the failure

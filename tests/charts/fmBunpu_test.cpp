@@ -20,6 +20,7 @@
 #include "support/test_names.h"
 #include "support/window_input.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -37,10 +38,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <set>
+#include <string>
+#include <utility>
 
 using namespace charttest;
 
@@ -1063,6 +1067,151 @@ TEST_F(BunpuWindowTest, KeysTypedDuringTheCalculationAreDroppedAndItsWaitCancels
         EXPECT_TRUE(engineBunpu.wasCancelled());
         EXPECT_EQ(engineBunpu.nx(), 0);
         EXPECT_TRUE(dialogs.messages.isEmpty());
+    }
+}
+
+// The planner recalculates a long layout and cancels with Escape: the window
+// is as it was before the click, its picture to the pixel, its table, the
+// layout a planner file or a redraw takes, and the engine's results.
+TEST_F(BunpuWindowTest, ACancelledRecalculationLeavesTheWindowAsItWas)
+{
+    addType(widePanel(), 12);
+    addType(narrowDownlight(), 4, QStringLiteral("B"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    // 300 x 300 of the second type take seconds to compute.
+    window.selectRow(1);
+    window.txtDaisuuX->setText(QStringLiteral("300"));
+    window.txtDaisuuY->setText(QStringLiteral("300"));
+    window.btnHenkou->click();
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    const auto table = [this] {
+        QStringList cells;
+        for (int r = 0; r < window.rowCount(); ++r)
+            for (int c = 0; c < TfmBunpu::kColumns; ++c)
+                cells << window.cell(c, r);
+        return cells;
+    };
+    const QImage picture = window.imgBunpu->image().copy();
+    const QStringList cells = table();
+    const QStringList planner = window.plannerLines();
+    const int nx = engineBunpu.nx();
+    const double average = engineBunpu.aveLx;
+    ASSERT_EQ(window.cell(6, 2), QStringLiteral("90000"));
+    ASSERT_TRUE(window.cell(7, 2).isEmpty()) << "the count changed clears the row's results";
+    ASSERT_FALSE(window.cell(7, 1).isEmpty());
+
+    int progresses = 0;
+    QTimer watch;
+    kvtest::onEachProgress(watch, [&](QProgressDialog& progress) {
+        ++progresses;
+        QTest::keyClick(progress.windowHandle(), Qt::Key_Escape);
+    });
+    kvtest::clickThroughWindow(window.btnCalc);
+    watch.stop();
+    ASSERT_EQ(progresses, 1) << "no progress came up";
+    EXPECT_TRUE(engineBunpu.wasCancelled());
+    EXPECT_TRUE(window.imgBunpu->image() == picture) << "the picture changed";
+    EXPECT_EQ(table(), cells);
+    EXPECT_EQ(window.plannerLines(), planner);
+    EXPECT_EQ(engineBunpu.nx(), nx);
+    EXPECT_EQ(engineBunpu.aveLx, average);
+    EXPECT_EQ(engineBunpu.pictureCanvas(), nullptr);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+
+    // A redraw with the levels unchanged draws the same picture again.
+    QTimer::singleShot(0, &range, [this] { range.btnSet->click(); });
+    window.btnRangeSet->click();
+    EXPECT_TRUE(window.imgBunpu->image() == picture) << "a redraw after the cancel changed the picture";
+}
+
+// The window shows another layout whose distribution the planner cancels:
+// nothing of the layout before is left to show, redraw or print.
+TEST_F(BunpuWindowTest, ACancelledDistributionOfAnotherLayoutLeavesNothingOfTheOneBefore)
+{
+    addType(widePanel(), 12);
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    ASSERT_GT(engineBunpu.nx(), 0);
+    eList other;
+    other.setRoom(*layout.getRoom());
+    hinbanData& t = keepType(widePanel(), 90'000, QStringLiteral("A"));
+    t.hangDown = 0.2;
+    other.addHinban(&t);
+    int progresses = 0;
+    QTimer watch;
+    kvtest::onEachProgress(watch, [&](QProgressDialog& progress) {
+        ++progresses;
+        QTest::keyClick(progress.windowHandle(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(window.setBunpuData(&other));
+    watch.stop();
+    ASSERT_EQ(progresses, 1) << "no progress came up";
+    EXPECT_TRUE(engineBunpu.wasCancelled());
+    EXPECT_EQ(engineBunpu.nx(), 0);
+    EXPECT_EQ(engineBunpu.aveLx, 0);
+    for (int c = 7; c <= 11; ++c) {
+        EXPECT_TRUE(window.cell(c, 1).isEmpty()) << c;
+        EXPECT_TRUE(window.cell(c, 3).isEmpty()) << c;
+    }
+}
+
+// A click on 再計算, or Space on it, given while a result is being put on
+// the screen (posted as the table is filled, taken at the next look at the
+// events) is dropped: it does not calculate again once the result shows.
+TEST_F(BunpuWindowTest, InputGivenWhileTheResultIsShownIsDropped)
+{
+    struct Input {
+        const char* what;
+        std::function<void(TfmBunpu&)> give;
+    };
+    const Input inputs[] = {
+        { "click on 再計算", [](TfmBunpu& w) { kvtest::clickThroughWindow(w.btnCalc); } },
+        { "Space on 再計算", [](TfmBunpu& w) { QTest::keyClick(w.windowHandle(), Qt::Key_Space); } },
+    };
+    struct Calculation {
+        const char* what;
+        std::function<void()> start;
+    };
+    const Calculation calculations[] = {
+        { "分布", [this] { window.setBunpuData(&layout); } },
+        { "再計算", [this] { kvtest::clickThroughWindow(window.btnCalc); } },
+    };
+    addType(widePanel(), 12);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    std::atomic<int> calculated { 0 };
+    // Row 0 is computed once a calculation.
+    engineBunpu.setRowProbe([&calculated](int row) {
+        if (row == 0)
+            ++calculated;
+    });
+    for (const Calculation& calculation : calculations) {
+        for (const Input& input : inputs) {
+            SCOPED_TRACE(std::string(calculation.what) + ", " + input.what);
+            window.btnCalc->setFocus();
+            calculated = 0;
+            bool posted = false;
+            bool given = false;
+            const QMetaObject::Connection hook
+                = QObject::connect(window.sg->model(), &QAbstractItemModel::rowsInserted, &window, [&] {
+                      if (std::exchange(posted, true))
+                          return;
+                      QTimer::singleShot(0, &window, [&] {
+                          given = true;
+                          input.give(window);
+                      });
+                  });
+            calculation.start();
+            QCoreApplication::processEvents();
+            QObject::disconnect(hook);
+            EXPECT_TRUE(given) << "the input was not given";
+            EXPECT_EQ(calculated, 1) << "the input given while the result showed calculated again";
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+        }
     }
 }
 

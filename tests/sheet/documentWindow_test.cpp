@@ -10,11 +10,13 @@
 #include "sheet/documentFakes.h"
 #include "sheet/documentCommands.h"
 #include "sheet/kalvistaMain.h"
+#include "sheet/print/insatuForm.h"
 #include "sheet/sheetGrid.h"
 #include "support/cell_ink.h"
 #include "support/scripted_dialogs.h"
 #include "support/shown_window.h"
 #include "support/testdata.h"
+#include "support/window_input.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +193,7 @@ public:
     {
         if (atFirstLookup)
             std::exchange(atFirstLookup, {})();
-        QThread::msleep(1);
+        QThread::msleep(lookupMs);
         inner_.findHinbanRow(p);
     }
     bool setSpecData(hinbanData& p) override { return inner_.setSpecData(p); }
@@ -199,20 +201,30 @@ public:
     bool addIesData(const QString& name, const QStringList& lines) override { return inner_.addIesData(name, lines); }
     std::vector<std::pair<QString, QStringList>> iesEntries() const override { return inner_.iesEntries(); }
     void clearIesData() override { inner_.clearIesData(); }
+    void dropIesAside() override
+    {
+        if (atTaking)
+            std::exchange(atTaking, {})();
+        DocumentCatalogue::dropIesAside();
+    }
 
     /** What happens at the first lookup, while the load runs. */
     std::function<void()> atFirstLookup;
+    /** What happens as the window takes the document read, before it shows it. */
+    std::function<void()> atTaking;
+    /** How long each lookup takes (ms). */
+    unsigned long lookupMs = 1;
 
 private:
     FakeCatalogue& inner_;
 };
 
-/** A document of 3,000 luminaire rows and an IES block of its own: its load lasts seconds. */
-QString writeLongDocument(const QString& doc)
+/** A document of @p rows luminaire rows and an IES block of its own: its load lasts seconds. */
+QString writeLongDocument(const QString& doc, int rows = 3000)
 {
     QStringList lines { QStringLiteral("VESK kalvistaFile Ver 3.0"), QStringLiteral("長い物件"), QString(),
         QStringLiteral("2026/12/13") };
-    for (int r = 0; r < 3000; ++r)
+    for (int r = 0; r < rows; ++r)
         lines << QStringLiteral("1,XL123,L1,DLN10,,40,0,1.9,500,,1,1,A,LED,4000,0.9,1,0,,,-1,-1,1");
     lines << QStringLiteral("---END LIST---") << QStringLiteral("---IES---") << QStringLiteral("new")
           << QStringLiteral("TILT=NONE");
@@ -316,6 +328,73 @@ TEST_F(DocumentWindowTest, KeysTypedDuringALoadActNeitherThenNorAfterwards)
             << "the document was saved: " << dialogs.fileRequests.join(u'|').toStdString();
         EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
         EXPECT_EQ(window.documentPath(), path);
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+}
+
+// Alt+F, or a click on 印刷, given while the window puts a long document
+// read in place of the one before (posted as it takes the document, taken
+// at the next look at the events): to the planner the load lasts until the
+// new document shows, so neither the file menu nor the print options open,
+// then or afterwards.
+TEST_F(DocumentWindowTest, InputGivenWhileTheDocumentIsPutInTheWindowActsNeitherThenNorAfterwards)
+{
+    struct Case {
+        const char* input;
+        std::function<void(TfmKalvista&)> give;
+    };
+    const Case cases[] = {
+        { "Alt+F",
+            [](TfmKalvista& w) {
+                // The planner types into the window in front; this platform
+                // gives it the activation back after a progress only when asked.
+                QApplication::setActiveWindow(&w);
+                QTest::keyClick(w.windowHandle(), Qt::Key_F, Qt::AltModifier);
+            } },
+        { "印刷",
+            [](TfmKalvista& w) {
+                auto* print = w.findChild<QPushButton*>(QStringLiteral("btnInsatu"));
+                ASSERT_NE(print, nullptr);
+                kvtest::clickThroughWindow(print);
+            } },
+    };
+    TfmInsatu insatu { &window };
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // As long a document as the one the planner loaded.
+    const QString doc = writeLongDocument(dir.file(QStringLiteral("long.kvsd")), 9000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        window.newSheet();
+        SlowCatalogue quick(cat);
+        quick.lookupMs = 0;
+        kv::KalvistaDocumentIo* io = kv::installDocumentIo(window, &quick);
+        bool given = false;
+        quick.atTaking = [&] {
+            QTimer::singleShot(0, &window, [&] {
+                given = true;
+                c.give(window);
+            });
+        };
+        // The print options, should they open, are counted and closed again.
+        int printOptions = 0;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, &insatu, [&] {
+            if (insatu.isVisible()) {
+                ++printOptions;
+                insatu.btnCancel->click();
+            }
+        });
+        closer.start(5);
+        ASSERT_TRUE(io->openSheetFile(window, doc));
+        QCoreApplication::processEvents();
+        closer.stop();
+        EXPECT_TRUE(given) << "the input was not given";
+        EXPECT_EQ(window.documentPath(), doc);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the file menu opened";
+        EXPECT_EQ(printOptions, 0) << "the print options opened";
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
     }
