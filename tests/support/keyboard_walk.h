@@ -63,7 +63,8 @@ inline std::vector<QWidget*> keyboardControls(QWidget* window)
     for (QWidget* w : window->findChildren<QWidget*>()) {
         const bool kind = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w)
             || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QTextEdit*>(w)
-            || qobject_cast<QPlainTextEdit*>(w) || (qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QHeaderView*>(w));
+            || qobject_cast<QPlainTextEdit*>(w)
+            || (qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QHeaderView*>(w));
         // A tab bar's scroll arrows are the bar's own; the bar itself is stepped with Ctrl+Tab.
         if (!kind || w->window() != window || !w->isVisibleTo(window) || !w->isEnabled()
             || qobject_cast<QTabBar*>(w->parentWidget()) || controlOf(w, window) != w)
@@ -214,8 +215,9 @@ inline void expectEveryControlReached(const std::vector<QWidget*>& windows)
         for (const PageWalk& page : walkEveryPage(window)) {
             std::printf("%s: %zu controls reached\n", qPrintable(page.name), page.walk.reached.size());
             EXPECT_TRUE(page.walk.fault.isEmpty()) << page.name.toStdString() << ": " << page.walk.fault.toStdString();
-            EXPECT_TRUE(page.walk.missed.isEmpty()) << page.name.toStdString() << ": not reached with the keyboard: "
-                                                    << page.walk.missed.join(QStringLiteral(", ")).toStdString();
+            EXPECT_TRUE(page.walk.missed.isEmpty())
+                << page.name.toStdString()
+                << ": not reached with the keyboard: " << page.walk.missed.join(QStringLiteral(", ")).toStdString();
         }
 }
 
