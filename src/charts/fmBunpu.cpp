@@ -19,7 +19,6 @@
 #include "platform/gui/windows.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -673,12 +672,10 @@ TfmBunpu::Calculation TfmBunpu::calculate(const std::function<void()>& show)
                 if (!done && eBunpu->wasCancelled())
                     return;
                 // To the planner the calculation lasts until its result
-                // shows: it is drawn inside the wait, and what was typed
-                // or clicked meanwhile is taken before the wait ends, which
-                // drops it.
+                // shows: it is drawn inside the wait, which drops what was
+                // typed or clicked meanwhile.
                 show();
                 shown = true;
-                QCoreApplication::processEvents();
             });
         return shown ? Calculation::Shown : Calculation::Cancelled;
     } catch (const std::bad_alloc&) {

@@ -14,7 +14,6 @@
 #include "platform/gui/windows.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -232,8 +231,8 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
         window.grid()->viewport()->update();
     };
     // To the planner the load lasts until the new document shows: it is
-    // put into the window inside the wait, and what was typed or clicked
-    // meanwhile is taken before the wait ends, which drops it.
+    // put into the window inside the wait, which drops what was typed or
+    // clicked meanwhile.
     bool taken = false;
     kv::waitWithProgress({ .text = QString::fromUtf16(kOpeningMessage),
                              .title = QStringLiteral("開く"),
@@ -264,7 +263,6 @@ bool KalvistaDocumentIo::openSheetFile(TfmKalvista& window, const QString& path)
             // cancel comes too late.
             take();
             taken = true;
-            QCoreApplication::processEvents();
         });
     if (!taken) {
         putBack();

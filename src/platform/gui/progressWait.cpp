@@ -192,6 +192,15 @@ void setUpDialog(QProgressDialog& dialog, const Wait& wait)
     dialog.setMinimumDuration(std::numeric_limits<int>::max());
 }
 
+// Takes the input still queued for the windows while the wait holds them: to
+// the planner the wait lasts until its result shows, and what was typed or
+// clicked up to then is dropped, never acted on once the wait has ended. A
+// cancel that comes with it comes too late to count.
+void dropQueuedInput()
+{
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 bool waitWithProgress(const Wait& wait, const std::function<void(const WaitProgress&)>& work)
@@ -254,7 +263,9 @@ bool waitWithProgress(const Wait& wait, const std::function<void(const WaitProgr
             }
             return !cancelled;
         });
-        return !cancelled;
+        const bool completed = !cancelled;
+        dropQueuedInput();
+        return completed;
     }
 
     QTimer progressTimer;
@@ -293,7 +304,9 @@ bool waitWithProgress(const Wait& wait, const std::function<void(const WaitProgr
     stop();
     if (failure)
         std::rethrow_exception(failure);
-    return !cancelled;
+    const bool completed = !cancelled;
+    dropQueuedInput();
+    return completed;
 }
 
 } // namespace kv

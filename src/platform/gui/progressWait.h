@@ -53,7 +53,9 @@ struct Wait {
  * during the wait is open). Until the work ends, the windows that were open
  * when the wait began take no input: what is typed or clicked in them is
  * dropped, never acted on later, no shortcut acts and none of them closes
- * unless the program ends (which ends the wait too). A window that opens
+ * unless the program ends (which ends the wait too); what is still queued
+ * for them when the work ends is taken before the wait lets them go, so a
+ * result the work shows itself ends the wait. A window that opens
  * during the wait (a message, a question) takes its input as usual.
  * Cancel, Escape or closing the dialog cancels: the progress the work tells
  * returns false from then on, and work on its own thread is interrupted and
