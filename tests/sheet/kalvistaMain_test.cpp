@@ -1647,7 +1647,7 @@ TEST_F(MainWindowTest, EachNumberCellIsJudgedWhenItsEditIsFinished)
         int row;
         const char* typed;
         QString message; // empty: taken
-        std::function<double()> value; // the record's field, read as the Part reads the text when taken
+        std::function<double()> value; // the record's field, as the sheet reads the typed text when it takes it
         double taken;
     } cases[] = {
         { C::ColCeiling, 1, "150", refl, [&] { return sheet.record(1)->getRoom()->ceilingReflectance; }, 0 },
