@@ -3,6 +3,7 @@
 // gives a figure every setting's default from one call: what a figure draws
 // then does not depend on what was drawn before it.
 #include "core/paint/tePaint.h"
+#include "support/recorded_figure.h"
 
 #include <QStringList>
 
@@ -56,33 +57,6 @@ void drawOnTheContextsSettings(TePaint& paint)
     paint.drawTextAt(0, -8, 7, 5, QStringLiteral("照度"));
 }
 
-/** Every field of every record, one line each. */
-QStringList recorded(const kv::RecordingCanvas& canvas)
-{
-    QStringList out;
-    for (const kv::RecordingCanvas::Record& r : canvas.records()) {
-        QString s = QStringLiteral("%1 '%2' %3x%4 a%5 %6 %7pt i%8 pen %9/%10/%11 brush %12/%13 %14")
-                        .arg(int(r.op))
-                        .arg(r.text)
-                        .arg(r.extent.width())
-                        .arg(r.extent.height())
-                        .arg(r.attachment)
-                        .arg(r.fontName)
-                        .arg(r.fontSize)
-                        .arg(r.italic)
-                        .arg(r.penColor.name())
-                        .arg(r.penWidth)
-                        .arg(int(r.penStyle))
-                        .arg(r.brushColor.name())
-                        .arg(int(r.brushStyle))
-                        .arg(r.colour.name());
-        for (const QPoint& p : r.points)
-            s += QStringLiteral(" %1,%2").arg(p.x()).arg(p.y());
-        out << s;
-    }
-    return out;
-}
-
 /** What the figure records after @p start on a context left as @p before left it. */
 QStringList drawnAfter(
     const std::function<void(TePaint&, kv::RecordingCanvas&)>& before, const std::function<void(TePaint&)>& start)
@@ -94,7 +68,7 @@ QStringList drawnAfter(
     start(paint);
     drawOnTheContextsSettings(paint);
     paint.setCanvas(nullptr);
-    return recorded(canvas) + *paint.dxfLines;
+    return kvtest::recordedLines(canvas) + *paint.dxfLines;
 }
 
 } // namespace
