@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Each chart and print sets every drawing-context setting it relies on:
 // whatever an earlier figure left behind, it draws the same texts and lines.
+#include "charts/bunpu_fixture.h"
 #include "charts/chart_fixture.h"
+#include "charts/chartPicture.h"
+#include "charts/fmBunpu.h"
 #include "charts/fmCECL.h"
 #include "charts/fmCd.h"
 #include "charts/fmLxCalc.h"
@@ -58,7 +61,7 @@ void leaveStrangeSettings()
     ePaint->setLineType(1);
 }
 
-class ChartState : public ChartTest {
+class ChartState : public BunpuWindowTestBase {
 protected:
     hinbanData product = widePanel();
     TfmCd cd;
@@ -79,6 +82,16 @@ protected:
         lx.setLxLineHinban(product);
         lx.setLxLineWidth(350);
         ritu.setRituHinban(product);
+        roomData room;
+        room.setSize(10, 8, 3);
+        room.workPlane = 0.8;
+        room.roomName = QStringLiteral("会議室");
+        layout.setRoom(room);
+        hinbanData& type = keepType(widePanel(), 12, QStringLiteral("A"));
+        layout.addHinban(&type);
+        window.projectName = QStringLiteral("本社ビル");
+        window.personName = QStringLiteral("山田");
+        window.dateText = QStringLiteral("2026/12/12");
     }
 };
 
@@ -125,7 +138,21 @@ TEST_F(ChartState, ScreenAndPrintDrawingsInheritNothing)
                 cecl.drawCecLPages({});
             },
             600 },
+        { "distribution print with the picture",
+            [this](kv::RecordingCanvas& c) {
+                ePaint->setCanvas(&c);
+                window.drawBunpuPage(0);
+            },
+            600 },
+        { "distribution print with the isolux lines",
+            [this](kv::RecordingCanvas& c) {
+                ePaint->setCanvas(&c);
+                window.drawBunpuPage(1);
+            },
+            600 },
     };
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    ASSERT_TRUE(window.recalc());
     for (const Figure& f : figures) {
         SCOPED_TRACE(f.name);
         kv::RecordingCanvas first(f.dpi);
@@ -146,6 +173,36 @@ TEST_F(ChartState, ScreenAndPrintDrawingsInheritNothing)
         leaveStrangeSettings();
         f.draw(page);
         EXPECT_EQ(signature(page), expected);
+        ePaint->setCanvas(nullptr);
+    }
+}
+
+// The distribution picture, drawn again after any chart or print, is the picture drawn first.
+TEST_F(ChartState, TheDistributionPictureInheritsNothing)
+{
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    ASSERT_TRUE(window.recalc());
+    const QImage first = window.imgBunpu->image().copy();
+    ASSERT_FALSE(first.isNull());
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+    } before[] = {
+        { "candela chart", [this] { cd.drawCd(); } },
+        { "isolux diagram", [this] { lx.drawLxLine(); } },
+        { "utilisation-factor table", [this] { ritu.drawRitu(); } },
+        { "lumen-method calculator print", [this] { calc.drawLxCalcPage(); } },
+        { "CEC/L table print", [this] { cecl.drawCecLPages({}); } },
+        { "distribution print", [this] { window.drawBunpuPage(1); } },
+        { "strange settings", [] { leaveStrangeSettings(); } },
+    };
+    for (const auto& b : before) {
+        SCOPED_TRACE(std::string("after ") + b.name);
+        kv::RecordingCanvas page(600);
+        ePaint->setCanvas(&page);
+        b.draw();
+        ASSERT_TRUE(window.recalc());
+        EXPECT_EQ(window.imgBunpu->image(), first);
         ePaint->setCanvas(nullptr);
     }
 }

@@ -439,7 +439,7 @@ TEST_F(SheetOnTheDesktop, AChartFromTheSelectionWindowIsOnTopOfTheMaximisedSheet
         // A real click, through the X server and the window manager.
         requestsBefore = dialogs.fileRequests.size();
         clickOnScreen(fmCd->btnImg->mapToGlobal(fmCd->btnImg->rect().center()));
-        settle(500);
+        kvtest::waitFor([&] { return dialogs.fileRequests.size() > requestsBefore; }, 10000);
         requestsAfter = dialogs.fileRequests.size();
         // Back to the selection window: the window manager raises it; its chart
         // stays above the sheet.

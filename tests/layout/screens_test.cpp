@@ -46,6 +46,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -381,6 +382,43 @@ TEST_F(SelectionProgramScreens, OpenSaveAndPrintDialogs)
     kv::dialogs().printDialog(&w, kv::printer());
     kv::setDialogSeam(&dialogs);
     EXPECT_EQ(answer.answered(), 3) << seen.join(u',').toStdString();
+}
+
+// A planner whose login name is long (32 characters) and whose home folder
+// is fresh (no state of Qt's dialogs kept yet): the side bar of the open
+// dialog lists the home folder by that name, whole, without a scroll bar.
+TEST_F(SelectionProgramScreens, FileDialogSideBarShowsALongHomeFolderNameWhole)
+{
+    const QString login = QStringLiteral("yamamoto_kazuhiro_sekkei_bu_0032");
+    ASSERT_EQ(login.size(), 32);
+    const QString home = dir.file(login);
+    ASSERT_TRUE(QDir().mkpath(home));
+    const QByteArray oldHome = qgetenv("HOME");
+    struct Restore {
+        QByteArray home;
+        ~Restore() { qputenv("HOME", home); }
+    } restore { oldHome };
+    qputenv("HOME", QFile::encodeName(home));
+    {
+        // What the dialogs kept of earlier tests' folders stands for another planner's.
+        QSettings kept(QSettings::UserScope, QStringLiteral("QtProject"));
+        kept.remove(QStringLiteral("FileDialog"));
+    }
+    kv::setDialogSeam(nullptr); // the programs' own dialogs, not the script's
+    kvtest::ModalAnswerer answer;
+    QStringList places;
+    answer.push([&places](QWidget* d) {
+        if (const auto* sidebar = d->findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+            sidebar && sidebar->model())
+            for (int r = 0; r < sidebar->model()->rowCount(); ++r)
+                places << sidebar->model()->index(r, 0).data().toString();
+        expectFits(d);
+        static_cast<QDialog*>(d)->reject();
+    });
+    kv::dialogs().openFileName(&w, QStringLiteral("全てのファイル(*)"), home);
+    kv::setDialogSeam(&dialogs);
+    ASSERT_EQ(answer.answered(), 1);
+    EXPECT_TRUE(places.contains(login)) << "side bar: " << places.join(u',').toStdString();
 }
 
 class SheetProgramScreens : public kvtest::SheetAppTest {

@@ -304,11 +304,10 @@ TEST(WindowOwner, AWindowOpenedFromAModalDialogTakesClicksWhileItRuns)
                     kv::showWindowFrom(&chart, kv::openerWindow());
                 else
                     chart.show();
-                QTest::qWait(20);
-                ASSERT_NE(chart.windowHandle(), nullptr) << "the window did not open";
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart, 20000)) << "the window did not open";
                 // Through the window system's queue, where a blocked window loses it.
                 QTest::mouseClick(chart.windowHandle(), Qt::LeftButton, {}, QPoint(30, 20));
-                QTest::qWait(20);
+                QApplication::processEvents(); // the click is delivered at once; this runs what it queued
             },
             [&] { dialog.exec(); });
         EXPECT_EQ(clicks, owned ? 1 : 0) << (owned ? "owned" : "unowned");

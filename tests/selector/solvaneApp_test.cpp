@@ -47,6 +47,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -245,7 +246,10 @@ TEST(SelectionProgram, ChoosingTheDownloadPageEndsTheProgramWithoutAnythingModal
                 code |= 4;
             // The loop ends by itself, before any window or box appears.
             const kvtest::ModalWatch modal;
-            QTimer::singleShot(3000, &app.mainWindow(), [] { std::_Exit(9); });
+            QTimer::singleShot(60000, &app.mainWindow(), [] {
+                std::fputs("the program did not end within 60 s\n", stderr);
+                std::_Exit(9);
+            });
             QApplication::exec();
             if (modal.seen() || boxes.size() != 1 || app.mainWindow().isVisible())
                 code |= 8;

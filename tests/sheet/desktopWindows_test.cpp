@@ -41,7 +41,7 @@ void clickThroughWindow(QPushButton* button)
 {
     QWidget* top = button->window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
-    QTest::qWait(20);
+    QApplication::processEvents(); // the click is delivered at once; this runs what it queued
 }
 
 class DesktopWindowsTest : public SheetAppTest {
@@ -88,8 +88,8 @@ TEST_F(DesktopWindowsTest, ChartsOpenedFromTheSelectionWindowAreItsOwnAndTakeCli
                 if (b->text() == QString::fromUtf8(c.caption))
                     b->click();
             }
-            QTest::qWait(20);
             QWidget* chart = c.window();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(chart, 20000)) << c.caption << ": never shown";
             visible = chart->isVisible();
             owner = kv::windowOwner(chart);
             onScreen = wholyOnScreen(chart);

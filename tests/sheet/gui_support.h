@@ -8,11 +8,15 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 namespace kvtest {
 
@@ -59,43 +63,116 @@ inline bool waitFor(const std::function<bool()>& done, int ms = 3000)
 }
 
 /**
- * Answers the next modal dialogs of the program: each time a modal window is
- * up, the next handler of the queue is run on it (it should close it).
- * Checks every few milliseconds while alive.
+ * Answers the next modal dialogs of the program: each time a modal dialog
+ * comes up, the next handler of the queue is run on it (it should close it).
+ * Each dialog is answered once while it shows, however long its handler takes
+ * (a handler may run the event loop while it waits for the dialog); a dialog
+ * shown again later is a new question. When several answerers live, the
+ * newest one with a handler left answers. A dialog no living answerer has a
+ * handler for fails the test at once, named by its title, and is closed so
+ * that the test goes on. Checks every few milliseconds while alive.
  */
 class ModalAnswerer {
 public:
     using Handler = std::function<void(QWidget*)>;
     ModalAnswerer()
     {
+        living().push_back(this);
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
         timer_.start();
     }
+    ~ModalAnswerer() { std::erase(living(), this); }
+    ModalAnswerer(const ModalAnswerer&) = delete;
+    ModalAnswerer& operator=(const ModalAnswerer&) = delete;
+
     void push(Handler h) { handlers_.push_back(std::move(h)); }
     /** Number of modal windows answered. */
     int answered() const { return answered_; }
-    /** The modal windows seen, in order (only valid while they live). */
+    /** The titles of the modal windows answered, in order. */
     std::vector<QString> titles;
+    /** The titles of the modal windows that came up with no handler left. */
+    std::vector<QString> unanswered;
 
 private:
+    /** Marks a dialog as answered until it hides or is deleted. */
+    class AnsweredMark : public QObject {
+    public:
+        explicit AnsweredMark(QWidget* dialog)
+            : QObject(dialog)
+        {
+            setObjectName(name());
+            dialog->installEventFilter(this);
+        }
+        static QString name() { return QStringLiteral("kvtest_answered"); }
+        static bool on(const QWidget* dialog)
+        {
+            return dialog->findChild<AnsweredMark*>(name(), Qt::FindDirectChildrenOnly) != nullptr;
+        }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide && watched == parent()) {
+                watched->removeEventFilter(this);
+                setParent(nullptr);
+                deleteLater();
+            }
+            return false;
+        }
+    };
+
+    static std::vector<ModalAnswerer*>& living()
+    {
+        static std::vector<ModalAnswerer*> all;
+        return all;
+    }
+
     void poll()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == last_ || handlers_.empty())
+        if (!modal || AnsweredMark::on(modal))
             return;
-        last_ = modal;
+        ModalAnswerer* by = nullptr;
+        for (auto it = living().rbegin(); it != living().rend() && !by; ++it)
+            if (!(*it)->handlers_.empty())
+                by = *it;
+        if (by) {
+            by->answer(modal);
+            return;
+        }
+        // Told once, by the newest answerer.
+        if (living().empty() || living().back() != this)
+            return;
+        new AnsweredMark(modal);
+        unanswered.push_back(modal->windowTitle());
+        ADD_FAILURE() << "a dialog came up with no answer left: 「" << modal->windowTitle().toStdString() << "」 ("
+                      << modal->metaObject()->className() << ")";
+        QPointer<QWidget> w(modal);
+        QTimer::singleShot(0, modal, [w] {
+            if (auto* dialog = qobject_cast<QDialog*>(w.data()))
+                dialog->reject();
+            else if (w)
+                w->close();
+        });
+    }
+
+    void answer(QWidget* modal)
+    {
+        new AnsweredMark(modal);
         titles.push_back(modal->windowTitle());
         Handler h = std::move(handlers_.front());
         handlers_.erase(handlers_.begin());
         ++answered_;
-        QWidget* w = modal;
-        QTimer::singleShot(0, w, [h, w] { h(w); });
-        QTimer::singleShot(30, &timer_, [this] { last_ = nullptr; });
+        QPointer<QWidget> w(modal);
+        QTimer::singleShot(0, modal, [h = std::move(h), w] {
+            if (w)
+                h(w);
+        });
     }
+
     QTimer timer_;
     std::vector<Handler> handlers_;
-    QWidget* last_ = nullptr;
     int answered_ = 0;
 };
 

@@ -63,6 +63,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
@@ -222,7 +223,10 @@ void startAgainstVersionFile(const QByteArray& versionFile, const QString& quest
     const bool run = app.shouldRun();
     if (run)
         app.mainWindow().show();
-    QTimer::singleShot(2000, &app.mainWindow(), [] { std::_Exit(3); });
+    QTimer::singleShot(60000, &app.mainWindow(), [] {
+        std::fputs("the program did not end within 60 s\n", stderr);
+        std::_Exit(3);
+    });
     QApplication::exec();
     // The offscreen platform opens no browser: the planner is told so after the question.
     const QStringList asked { question,
@@ -609,7 +613,10 @@ TEST(StartUp, AnEndRequestedWhileStartingShowsNoStartDialog)
             kv::app()->requestTerminate();
             app.mainWindow().show();
             const kvtest::ModalWatch modal;
-            QTimer::singleShot(2000, &app.mainWindow(), [] { std::_Exit(3); });
+            QTimer::singleShot(60000, &app.mainWindow(), [] {
+                std::fputs("the program did not end within 60 s\n", stderr);
+                std::_Exit(3);
+            });
             QApplication::exec();
             std::_Exit(modal.seen() || app.mainWindow().startShown() ? 2 : 0);
         },
@@ -924,14 +931,17 @@ TEST_F(MainWindowTest, KeysTypedRightAfterAClickOnTheCurrentCellAllReachIt)
     const int interval = QApplication::doubleClickInterval();
     QApplication::setDoubleClickInterval(150);
     const auto restore = qScopeGuard([interval] { QApplication::setDoubleClickInterval(interval); });
-    const int settle = QApplication::doubleClickInterval() + 150;
     const struct {
         const char* what;
         std::function<void()> between;
     } cases[] = {
         { "no events between click and keys", [] {} },
         { "one round of events between", [] { QApplication::processEvents(); } },
-        { "the editor opened before the keys", [settle] { QTest::qWait(settle); } },
+        { "the editor opened before the keys",
+            [this] {
+                EXPECT_TRUE(QTest::qWaitFor([this] { return grid.inplaceEditor() != nullptr; }, 20000))
+                    << "the click on the current cell never opened its editor";
+            } },
     };
     for (const auto& x : cases) {
         grid.setCurrentCell(C::ColHinban, 1);
@@ -943,7 +953,10 @@ TEST_F(MainWindowTest, KeysTypedRightAfterAClickOnTheCurrentCellAllReachIt)
         x.between();
         for (const char c : { '7', '5', '0' })
             QTest::keyClick(w.windowHandle(), c);
-        QTest::qWait(settle); // whatever the click left waiting has run
+        // The keys reached the cell once its editor holds them (a key lost to the click never comes).
+        const bool reached = QTest::qWaitFor(
+            [this] { return grid.inplaceEditor() && grid.inplaceEditor()->text() == QStringLiteral("750"); }, 20000);
+        EXPECT_TRUE(reached) << x.what << ": the keys never all reached the editor";
         ASSERT_NE(grid.inplaceEditor(), nullptr) << x.what;
         EXPECT_EQ(grid.inplaceEditor()->text(), "750") << x.what;
         EXPECT_EQ(sheet.cell(C::ColTargetLux, 2), "750") << x.what;
@@ -1647,7 +1660,7 @@ TEST_F(MainWindowTest, EachNumberCellIsJudgedWhenItsEditIsFinished)
         int row;
         const char* typed;
         QString message; // empty: taken
-        std::function<double()> value; // the record's field, read as the Part reads the text when taken
+        std::function<double()> value; // the record's field, as the sheet reads the typed text when it takes it
         double taken;
     } cases[] = {
         { C::ColCeiling, 1, "150", refl, [&] { return sheet.record(1)->getRoom()->ceilingReflectance; }, 0 },

@@ -699,7 +699,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, EntryEditorParse,
         EditorInput { "PriceNotWhole", "3200", "0.8", "1.5", "整数で入力してください", 2500, 0.7, 10000 }),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The numbers typed into the entry editor as a planner: one message
+// Out-of-range numbers typed into the entry editor as a planner: one message
 // when the edit ends (Enter, or the click on 登録), the old text back, the
 // editor still open; the entry and the sheet's rows keep their values.
 TEST_F(LuxListTest, TheEditorRefusesAFluxFactorOrPriceOutOfRangeAndKeepsTheOldValue)

@@ -76,6 +76,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
     }
     byDefault("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Qt's dialogs keep their state (side bar, history, column widths) in the
+    // user's settings: the tests neither read the machine's nor write there.
+    QTemporaryDir settingsDir;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settingsDir.path()));
     // The maker's servers: a closed port on this machine, so that no test
     // waits for a name lookup of the real hosts.
     byDefault("VESK_DATA_SERVER", "http://127.0.0.1:9");

@@ -6,6 +6,7 @@
 #include "platform/gui/application.h"
 #include "platform/gui/windows.h"
 
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QStyle>
 #include <QTreeView>
 
 #include <algorithm>
@@ -42,6 +44,24 @@ int closedAnswer(MsgButtons buttons)
     }
 }
 
+// The places beside the file list (the root and the home folder, named
+// after the login name) shown whole, a scroll bar's width spare.
+void widenSidebar(QFileDialog& dialog)
+{
+    auto* sidebar = dialog.findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+    if (!sidebar || !sidebar->model())
+        return;
+    const QFontMetrics metrics(sidebar->font());
+    int widest = 0;
+    for (int r = 0; r < sidebar->model()->rowCount(); ++r)
+        widest = std::max(widest, metrics.horizontalAdvance(sidebar->model()->index(r, 0).data().toString()));
+    const int margin = sidebar->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, sidebar) + 1;
+    const int frame = 2 * sidebar->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, sidebar);
+    const int bar = sidebar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sidebar);
+    const int icon = sidebar->iconSize().isValid() ? sidebar->iconSize().width() : metrics.height();
+    sidebar->setMinimumWidth(std::max(sidebar->minimumWidth(), widest + icon + 4 * margin + frame + bar));
+}
+
 // Opens Qt's file dialog @p dialog wide enough for what it lists: every
 // column of its file list as wide as its widest text (sizes, kinds and dates
 // in Japanese are longer than Qt's defaults allow), the name column taking
@@ -62,6 +82,7 @@ int execFileDialog(QFileDialog& dialog)
     QRect avail = dialog.screen() ? dialog.screen()->availableGeometry() : QRect(0, 0, 1366, 768);
     dialog.resize(std::min(std::max(dialog.width(), wanted), avail.width() - 40),
         std::min(std::max(dialog.height(), metrics.height() * 30), avail.height() - 80));
+    widenSidebar(dialog);
     return execFrom(&dialog, dialog.parentWidget());
 }
 

@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A drawing context lets go of a canvas that is destroyed before it, and
-// gives a figure every setting's default from one call.
+// gives a figure every setting's default from one call: what a figure draws
+// then does not depend on what was drawn before it.
 #include "core/paint/tePaint.h"
+#include "support/recorded_figure.h"
+
+#include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 TEST(PaintBinding, CanvasOutlivedByAnotherContextUnbindsFromIt)
 {
@@ -39,36 +45,66 @@ void setEverythingElse(TePaint& paint, kv::RecordingCanvas& canvas)
     canvas.style().italic = true;
 }
 
-/** The settings startFigure gives back. */
-void expectFigureDefaults(const TePaint& paint, const kv::RecordingCanvas& canvas)
+/** A figure that sets nothing itself: it draws with whatever the context holds. */
+void drawOnTheContextsSettings(TePaint& paint)
 {
-    EXPECT_EQ(paint.textScale, 1.0);
-    EXPECT_EQ(paint.textOffset, 1.0);
-    EXPECT_FALSE(paint.fixedFontSize);
-    EXPECT_EQ(paint.aciColour, 7);
-    EXPECT_EQ(paint.lineWeight, 1);
-    EXPECT_EQ(paint.fontName, QStringLiteral("ＭＳ Ｐゴシック"));
-    const kv::CanvasStyle& style = canvas.style();
-    EXPECT_EQ(style.penColor, QColor(Qt::black));
-    EXPECT_EQ(style.penWidth, 1);
-    EXPECT_EQ(style.penStyle, Qt::SolidLine);
-    EXPECT_EQ(style.brushColor, QColor(Qt::white));
-    EXPECT_EQ(style.brushStyle, Qt::NoBrush);
-    EXPECT_EQ(style.fontName, QStringLiteral("ＭＳ Ｐゴシック"));
-    EXPECT_FALSE(style.italic);
+    paint.drawLine(-5, -5, 5, 5);
+    paint.drawRectangle(-4, -3, 4, 3);
+    paint.fillRect(6, 6, 8, 8);
+    paint.drawFilledCircle(-6, 6, 1.5);
+    paint.drawEllipse(-8, -8, -6, -7);
+    paint.drawTextAt(0, 8, 7, 1, QStringLiteral("Lux"));
+    paint.drawTextAt(0, -8, 7, 5, QStringLiteral("照度"));
+}
+
+/** What the figure records after @p start on a context left as @p before left it. */
+QStringList drawnAfter(
+    const std::function<void(TePaint&, kv::RecordingCanvas&)>& before, const std::function<void(TePaint&)>& start)
+{
+    TePaint paint;
+    kv::RecordingCanvas canvas(600); // a printer's, where line weights show
+    before(paint, canvas);
+    paint.dxfLines = QStringList(); // what DXF output writes, kept in memory
+    start(paint);
+    drawOnTheContextsSettings(paint);
+    paint.setCanvas(nullptr);
+    return kvtest::recordedLines(canvas) + *paint.dxfLines;
 }
 
 } // namespace
 
+// A figure drawn after startFigure records the same whatever the context
+// held before (every setting changed) as on a fresh context with the same
+// mapping; the mapping itself (canvas, scale, origin, DXF output) is kept.
 TEST(PaintFigure, StartFigureGivesEveryDrawingSettingItsDefaultAndKeepsTheMapping)
 {
+    const auto startFigure = [](TePaint& paint) { paint.startFigure(); };
+    for (const int dxf : { 0, 1 }) {
+        SCOPED_TRACE(dxf ? "DXF output" : "canvas only");
+        const QStringList fresh = drawnAfter(
+            [dxf](TePaint& paint, kv::RecordingCanvas& canvas) {
+                paint.setCanvas(&canvas);
+                paint.setScale(3, 3);
+                paint.setOrigin(5, 6, 0, 0);
+                paint.setDxfOutput(dxf);
+            },
+            startFigure);
+        ASSERT_FALSE(fresh.isEmpty());
+        EXPECT_EQ(drawnAfter(
+                      [dxf](TePaint& paint, kv::RecordingCanvas& canvas) {
+                          setEverythingElse(paint, canvas);
+                          paint.setDxfOutput(dxf);
+                      },
+                      startFigure),
+            fresh);
+    }
+
     TePaint paint;
     kv::RecordingCanvas canvas;
     setEverythingElse(paint, canvas);
     const double originX = paint.originX;
     const double originY = paint.originY;
     paint.startFigure();
-    expectFigureDefaults(paint, canvas);
     EXPECT_EQ(paint.canvas, &canvas);
     EXPECT_EQ(paint.scaleX, 3);
     EXPECT_EQ(paint.originX, originX);
@@ -78,11 +114,16 @@ TEST(PaintFigure, StartFigureGivesEveryDrawingSettingItsDefaultAndKeepsTheMappin
 
 TEST(PaintFigure, StartPageAlsoMapsMillimetresFromTheTopLeftWithoutDxf)
 {
+    const auto startPage = [](TePaint& paint) { paint.startPage(); };
+    const QStringList fresh
+        = drawnAfter([](TePaint& paint, kv::RecordingCanvas& canvas) { paint.setCanvas(&canvas); }, startPage);
+    ASSERT_FALSE(fresh.isEmpty());
+    EXPECT_EQ(drawnAfter(setEverythingElse, startPage), fresh);
+
     TePaint paint;
     kv::RecordingCanvas canvas;
     setEverythingElse(paint, canvas);
     paint.startPage();
-    expectFigureDefaults(paint, canvas);
     EXPECT_EQ(paint.dxfMode, 0);
     EXPECT_EQ(paint.originX, 0);
     EXPECT_EQ(paint.originY, 0);
