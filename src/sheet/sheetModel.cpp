@@ -545,7 +545,7 @@ bool SheetModel::isCellEditable(int col, int row) const
     case RowRoomKigu:
     case RowRoom:
         if (cls == Computed)
-            return col == ColRitu && record(row)->getHinban()->ownRitu >= 0;
+            return col == ColRitu && record(row)->getHinban()->hasOwnUtilisationFactor();
         return true;
     case RowKigu:
         return cls == KiguInput;
