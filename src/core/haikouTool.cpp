@@ -419,7 +419,8 @@ void TeHaikou::setLuminaireRotation(double a, double b, double c)
 
 namespace {
 
-// Whole degrees from radians, the way TfmTau2012::radToDeg computes them.
+// Degrees from radians as radians x 180 / pi, in that order (qRadiansToDegrees
+// multiplies by 180 / pi, which can differ in the last bit).
 constexpr double kPiDeg = 3.141592653589793;
 
 inline double degreesOf(double radians)
