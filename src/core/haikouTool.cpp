@@ -212,7 +212,7 @@ void TeHaikou::takeTableFields(const hinbanData& product, haikou::IesTextFields&
     fields.halfAngles[1] = calcHalfIlluminanceAngle(0);
     fields.halfAngles[2] = calcHalfIlluminanceAngle(90);
     fields.halfAngles[3] = calcHalfIlluminanceAngle(180);
-    // The stored average counts C0 twice and leaves C90 out.
+    // The stored average weighs C0 three times and C180 once, and leaves C90 out.
     fields.halfAngles[0] = (fields.halfAngles[1] + fields.halfAngles[3] + 2 * fields.halfAngles[1]) / 4;
     fields.symmetryClass = calcSymmetryClass();
 }
