@@ -14,7 +14,7 @@ TEST(PaintBinding, CanvasOutlivedByAnotherContextUnbindsFromIt)
         kv::RecordingCanvas canvas;
         other.setCanvas(&canvas);
     }
-    EXPECT_EQ(other.canvas, nullptr);
+    EXPECT_EQ(other.canvas(), nullptr);
     other.drawLine(0, 0, 1, 1); // nothing bound: no effect
 }
 
@@ -29,7 +29,7 @@ void setEverythingElse(TePaint& paint, kv::RecordingCanvas& canvas)
     paint.setDxfOutput(1);
     paint.setTextScale(4.2);
     paint.setTextOffset(-1.0);
-    paint.fixedFontSize = true;
+    paint.setFixedFontSize(true);
     paint.setPenColourIndex(21);
     paint.setBrushColourIndex(254);
     paint.setFilled(1);
@@ -42,12 +42,12 @@ void setEverythingElse(TePaint& paint, kv::RecordingCanvas& canvas)
 /** The settings startFigure gives back. */
 void expectFigureDefaults(const TePaint& paint, const kv::RecordingCanvas& canvas)
 {
-    EXPECT_EQ(paint.textScale, 1.0);
-    EXPECT_EQ(paint.textOffset, 1.0);
-    EXPECT_FALSE(paint.fixedFontSize);
-    EXPECT_EQ(paint.aciColour, 7);
-    EXPECT_EQ(paint.lineWeight, 1);
-    EXPECT_EQ(paint.fontName, QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(paint.textScale(), 1.0);
+    EXPECT_EQ(paint.textOffset(), 1.0);
+    EXPECT_FALSE(paint.fixedFontSize());
+    EXPECT_EQ(paint.aciColour(), 7);
+    EXPECT_EQ(paint.lineWeight(), 1);
+    EXPECT_EQ(paint.fontName(), QStringLiteral("ＭＳ Ｐゴシック"));
     const kv::CanvasStyle& style = canvas.style();
     EXPECT_EQ(style.penColor, QColor(Qt::black));
     EXPECT_EQ(style.penWidth, 1);
@@ -65,15 +65,15 @@ TEST(PaintFigure, StartFigureGivesEveryDrawingSettingItsDefaultAndKeepsTheMappin
     TePaint paint;
     kv::RecordingCanvas canvas;
     setEverythingElse(paint, canvas);
-    const double originX = paint.originX;
-    const double originY = paint.originY;
+    const double originX = paint.originX();
+    const double originY = paint.originY();
     paint.startFigure();
     expectFigureDefaults(paint, canvas);
-    EXPECT_EQ(paint.canvas, &canvas);
-    EXPECT_EQ(paint.scaleX, 3);
-    EXPECT_EQ(paint.originX, originX);
-    EXPECT_EQ(paint.originY, originY);
-    EXPECT_EQ(paint.dxfMode, 1);
+    EXPECT_EQ(paint.canvas(), &canvas);
+    EXPECT_EQ(paint.scaleX(), 3);
+    EXPECT_EQ(paint.originX(), originX);
+    EXPECT_EQ(paint.originY(), originY);
+    EXPECT_EQ(paint.dxfMode(), 1);
 }
 
 TEST(PaintFigure, StartPageAlsoMapsMillimetresFromTheTopLeftWithoutDxf)
@@ -83,9 +83,9 @@ TEST(PaintFigure, StartPageAlsoMapsMillimetresFromTheTopLeftWithoutDxf)
     setEverythingElse(paint, canvas);
     paint.startPage();
     expectFigureDefaults(paint, canvas);
-    EXPECT_EQ(paint.dxfMode, 0);
-    EXPECT_EQ(paint.originX, 0);
-    EXPECT_EQ(paint.originY, 0);
+    EXPECT_EQ(paint.dxfMode(), 0);
+    EXPECT_EQ(paint.originX(), 0);
+    EXPECT_EQ(paint.originY(), 0);
     EXPECT_NEAR(paint.toDeviceX(100) - paint.toDeviceX(0), 100 * canvas.pixelsPerInch() / 25.4, 1);
     EXPECT_GT(paint.toDeviceY(10), paint.toDeviceY(0)) << "y grows down the page";
 }
