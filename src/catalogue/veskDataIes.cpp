@@ -29,7 +29,7 @@ bool TfmVeskData::loadIesFile(const QString& path, hinbanData& product)
         return false;
     }
     product.iesLines = scratchIes_->lines;
-    copyIesData(product, *scratchIes_, 0);
+    copyIesData(product, *scratchIes_, haikou::IesNames::FromText);
 
     const QString base = TfmTau2012::getBaseName(path);
     if (indexOfIes(base) >= 0) {
@@ -53,9 +53,9 @@ bool TfmVeskData::loadIesFile(const QString& path, hinbanData& product)
     return true;
 }
 
-void TfmVeskData::copyIesData(hinbanData& product, const iesData& ies, int mode)
+void TfmVeskData::copyIesData(hinbanData& product, const iesData& ies, haikou::IesNames names)
 {
-    if (mode == 0) {
+    if (names == haikou::IesNames::FromText) {
         product.hinban = ies.hinban;
         product.iesName = ies.baseName;
         product.lampNameJp = ies.lampCat;
@@ -67,7 +67,7 @@ void TfmVeskData::copyIesData(hinbanData& product, const iesData& ies, int mode)
         product.lampName = product.lampNameJp;
     }
     haikou::IesTextFields fields = haikou::IesTextFields::of(product);
-    if (mode == 0)
+    if (names == haikou::IesNames::FromText)
         fields.setIesCharts();
     fields.catalogueLumens = ies.lumens;
     fields.halfAngles = ies.halfAngles;
@@ -86,7 +86,7 @@ void TfmVeskData::selectIes(const QString& name, hinbanData& product)
         kv::messageBox(QStringLiteral("err"));
         return;
     }
-    copyIesData(product, iesEntry(i), 0);
+    copyIesData(product, iesEntry(i), haikou::IesNames::FromText);
 }
 
 bool TfmVeskData::getIesLines(hinbanData& product)
@@ -103,7 +103,7 @@ bool TfmVeskData::setIesData(hinbanData& product)
     const int i = indexOfIes(product.iesName);
     if (i < 0)
         return false;
-    copyIesData(product, iesEntry(i), 1);
+    copyIesData(product, iesEntry(i), haikou::IesNames::Kept);
     return true;
 }
 

@@ -166,7 +166,7 @@ int TeHaikou::parseIesText(hinbanData& product, IesNames names)
     // without lamp flux is per 1000 lm already; any other text without lamp
     // flux (absolute photometry) is scaled by the flux of its own table.
     const haikou::IesBlock& block = text.block;
-    const bool perThousand = parsingPerThousand_ && !(block.lamps * block.lumens > 0);
+    const bool perThousand = parsingPerThousand_ && !block.hasLampFlux();
     const haikou::IesValues rule = perThousand ? haikou::IesValues::AsGiven : haikou::roundedValueRule(block);
     std::vector<IntensityRow> measured;
     double flux = 0;

@@ -61,11 +61,7 @@ public:
      */
     int loadDistribution(hinbanData& product);
 
-    /** Where the product number, lamp names and lamps of a parsed product come from. */
-    enum class IesNames {
-        FromText, ///< the text's keywords and numbers
-        Kept, ///< the product's own
-    };
+    using IesNames = haikou::IesNames;
 
     /**
      * Parses the IES lines of @p product into the table and the product's

@@ -41,17 +41,17 @@ void readIesText(const QStringList& lines, IesText& text)
 
 IesValues exactValueRule(const IesBlock& block)
 {
-    const double lampFlux = block.lamps * block.lumens;
-    if (!(lampFlux > 0))
+    if (!block.hasLampFlux())
         return IesValues::Absolute;
+    const double lampFlux = block.lampFlux();
     return block.multiplier == 1 && lampFlux * block.multiplier == 1000 ? IesValues::AsGiven : IesValues::PerLampFlux;
 }
 
 IesValues roundedValueRule(const IesBlock& block)
 {
-    const double lampFlux = block.lamps * block.lumens;
-    if (!(lampFlux > 0))
+    if (!block.hasLampFlux())
         return IesValues::Absolute;
+    const double lampFlux = block.lampFlux();
     return block.multiplier == 1 && std::floor(lampFlux * block.multiplier + 0.5) == 1000 ? IesValues::AsGiven
                                                                                           : IesValues::PerLampFlux;
 }
@@ -111,7 +111,7 @@ bool readIntensityTable(const IesText& text, IesValues rule, SpreadOverDegrees s
     std::span<IntensityRow, kPlanes> table, std::vector<IntensityRow>& measured, double& tableFlux)
 {
     const IesBlock& block = text.block;
-    const double lampFlux = block.lamps * block.lumens;
+    const double lampFlux = block.lampFlux();
     qsizetype t = block.firstValue;
     measured.assign(block.hAngles.size(), IntensityRow {});
     std::vector<double> values(block.vAngles.size());

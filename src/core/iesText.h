@@ -18,6 +18,12 @@
 
 namespace haikou {
 
+/** Where the product number, lamp names and lamps of a product given an IES text come from. */
+enum class IesNames {
+    FromText, ///< the text's keywords and numbers
+    Kept, ///< the product's own
+};
+
 /** An IES text read up to its intensities. */
 struct IesText {
     /** Index of the TILT line (isTiltLine); -1 when there is none. */
