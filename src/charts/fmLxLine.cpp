@@ -129,8 +129,6 @@ void TfmLxLine::setLxLineHinban(hinbanData& product)
 void TfmLxLine::setLxLineWidth(int width)
 {
     lxScale = width * kWidthToScale;
-    if (ePaint)
-        ePaint->setFixedFontSize(false);
     lxType = productType();
     drawLxLine();
 }
