@@ -55,26 +55,27 @@ bool TfmVeskData::loadIesFile(const QString& path, hinbanData& product)
 
 void TfmVeskData::copyIesData(hinbanData& product, const iesData& ies, haikou::IesNames names)
 {
-    if (names == haikou::IesNames::FromText) {
-        product.hinban = ies.hinban;
-        product.iesName = ies.baseName;
-        product.lampNameJp = ies.lampCat;
-        product.lampNameEn = ies.lamp;
-        product.lumens = ies.lumens;
-        product.lampCount = ies.lampCount;
-        product.inputWatts = ies.inputWatts;
-        product.lampFactor = 1.0;
-        product.lampName = product.lampNameJp;
-    }
     haikou::IesTextFields fields = haikou::IesTextFields::of(product);
-    if (names == haikou::IesNames::FromText)
+    if (names == haikou::IesNames::FromText) {
+        fields.hinban = ies.hinban;
+        fields.lampNameJp = ies.lampCat;
+        fields.lampNameEn = ies.lamp;
+        fields.lumens = ies.lumens;
+        fields.lampCount = ies.lampCount;
+        fields.inputWatts = ies.inputWatts;
+        fields.lampFactor = 1.0;
         fields.setIesCharts();
+    }
     fields.catalogueLumens = ies.lumens;
     fields.halfAngles = ies.halfAngles;
     for (size_t i = 0; i < 3; ++i)
         fields.size[i] = kv::truncToInt(ies.size[i] * 1000);
     fields.symmetryClass = ies.getSymmetryClass();
-    fields.applyTo(product);
+    fields.applyTo(product, names);
+    if (names == haikou::IesNames::FromText) {
+        product.iesName = ies.baseName;
+        product.lampName = product.lampNameJp;
+    }
     product.kiguKouritu = ies.kiguKouritu;
     product.zonalFlux = ies.zonalFlux;
 }

@@ -153,6 +153,13 @@ bool readIntensityTable(const IesText& text, IesValues rule, SpreadOverDegrees s
 IesTextFields IesTextFields::of(const hinbanData& product)
 {
     IesTextFields f;
+    f.hinban = product.hinban;
+    f.lampNameJp = product.lampNameJp;
+    f.lampNameEn = product.lampNameEn;
+    f.lampCount = product.lampCount;
+    f.lumens = product.lumens;
+    f.inputWatts = product.inputWatts;
+    f.lampFactor = product.lampFactor;
     f.size = product.size;
     f.catalogueLumens = product.catalogueLumens;
     f.kiguType = product.kiguType;
@@ -164,8 +171,17 @@ IesTextFields IesTextFields::of(const hinbanData& product)
     return f;
 }
 
-void IesTextFields::applyTo(hinbanData& product) const
+void IesTextFields::applyTo(hinbanData& product, IesNames names) const
 {
+    if (names == IesNames::FromText) {
+        product.hinban = hinban;
+        product.lampNameJp = lampNameJp;
+        product.lampNameEn = lampNameEn;
+        product.lampCount = lampCount;
+        product.lumens = lumens;
+        product.inputWatts = inputWatts;
+        product.lampFactor = lampFactor;
+    }
     product.size = size;
     product.catalogueLumens = catalogueLumens;
     product.kiguType = kiguType;
