@@ -63,7 +63,7 @@ void BM_PolarChartOnPicture(benchmark::State& state)
     paint.setCanvas(&canvas);
     paint.setScale(18.9, 18.9);
     paint.setOrigin(0, 0, 9.25, 20);
-    paint.fixedFontSize = false;
+    paint.setFixedFontSize(false);
     for (auto _ : state) {
         picture.fill(Qt::white);
         drawPolarChart(paint);
@@ -81,7 +81,7 @@ void BM_PolarChartAsDxfEntities(benchmark::State& state)
     for (auto _ : state) {
         paint.beginDxf("none");
         drawPolarChart(paint);
-        benchmark::DoNotOptimize(paint.dxfLines->size());
+        benchmark::DoNotOptimize(paint.dxfLines()->size());
     }
     paint.setDxfOutput(0);
 }

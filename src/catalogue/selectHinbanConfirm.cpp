@@ -52,18 +52,7 @@ const QString kIesFailed = QStringLiteral("ネットの接続されていない�
 bool isIesWithLampFlux(const QStringList& lines)
 {
     iesData check;
-    if (check.parseIesLines(lines) != 1)
-        return false;
-    qsizetype tilt = 0;
-    while (tilt < lines.size() && !haikou::isTiltLine(lines[tilt]))
-        ++tilt;
-    // The head as the photometric reader takes it: after any tilt data of TILT=INCLUDE.
-    haikou::IesTokens tokens;
-    haikou::IesBlock block;
-    if (!haikou::readIesHead(lines, tilt, tokens, block).isEmpty())
-        return false;
-    double lamps = 0;
-    return kv::tryParseReal(tokens.at(block.index(1)), lamps) && lamps * block.lumens > 0;
+    return check.parseIesLines(lines) == 1 && check.hasLampFlux;
 }
 
 } // namespace

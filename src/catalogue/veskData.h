@@ -17,6 +17,9 @@
 #include <vector>
 
 class iesData;
+namespace haikou {
+enum class IesNames;
+}
 class QLabel;
 class QPainter;
 class QTreeWidget;
@@ -188,9 +191,13 @@ public:
      * "[n]" suffix that is free in the registry, in iesName and hinban.
      */
     bool loadIesFile(const QString& path, hinbanData& product);
-    /** Copies the IES fields into @p product: mode 0 everything, 1 the photometry only. */
-    static void copyIesData(hinbanData& product, const iesData& ies, int mode);
-    /** Copies the registered entry @p name into @p product (mode 0); "err" when not registered. */
+    /**
+     * Copies what the read IES text @p ies gives into @p product: with
+     * @p names FromText everything, its product number, lamp names, lamps and
+     * charts included; Kept the photometry only.
+     */
+    static void copyIesData(hinbanData& product, const iesData& ies, haikou::IesNames names);
+    /** Copies the registered entry @p name into @p product (names from the text); "err" when not registered. */
     void selectIes(const QString& name, hinbanData& product);
     /** The registered lines of the product's iesName into its iesLines; false when not registered. */
     bool getIesLines(hinbanData& product);

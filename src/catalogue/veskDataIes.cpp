@@ -29,7 +29,7 @@ bool TfmVeskData::loadIesFile(const QString& path, hinbanData& product)
         return false;
     }
     product.iesLines = scratchIes_->lines;
-    copyIesData(product, *scratchIes_, 0);
+    copyIesData(product, *scratchIes_, haikou::IesNames::FromText);
 
     const QString base = TfmTau2012::getBaseName(path);
     if (indexOfIes(base) >= 0) {
@@ -53,28 +53,29 @@ bool TfmVeskData::loadIesFile(const QString& path, hinbanData& product)
     return true;
 }
 
-void TfmVeskData::copyIesData(hinbanData& product, const iesData& ies, int mode)
+void TfmVeskData::copyIesData(hinbanData& product, const iesData& ies, haikou::IesNames names)
 {
-    if (mode == 0) {
-        product.hinban = ies.hinban;
-        product.iesName = ies.baseName;
-        product.lampNameJp = ies.lampCat;
-        product.lampNameEn = ies.lamp;
-        product.lumens = ies.lumens;
-        product.lampCount = ies.lampCount;
-        product.inputWatts = ies.inputWatts;
-        product.lampFactor = 1.0;
-        product.lampName = product.lampNameJp;
-    }
     haikou::IesTextFields fields = haikou::IesTextFields::of(product);
-    if (mode == 0)
+    if (names == haikou::IesNames::FromText) {
+        fields.hinban = ies.hinban;
+        fields.lampNameJp = ies.lampCat;
+        fields.lampNameEn = ies.lamp;
+        fields.lumens = ies.lumens;
+        fields.lampCount = ies.lampCount;
+        fields.inputWatts = ies.inputWatts;
+        fields.lampFactor = 1.0;
         fields.setIesCharts();
+    }
     fields.catalogueLumens = ies.lumens;
     fields.halfAngles = ies.halfAngles;
     for (size_t i = 0; i < 3; ++i)
         fields.size[i] = kv::truncToInt(ies.size[i] * 1000);
     fields.symmetryClass = ies.getSymmetryClass();
-    fields.applyTo(product);
+    fields.applyTo(product, names);
+    if (names == haikou::IesNames::FromText) {
+        product.iesName = ies.baseName;
+        product.lampName = product.lampNameJp;
+    }
     product.kiguKouritu = ies.kiguKouritu;
     product.zonalFlux = ies.zonalFlux;
 }
@@ -86,7 +87,7 @@ void TfmVeskData::selectIes(const QString& name, hinbanData& product)
         kv::messageBox(QStringLiteral("err"));
         return;
     }
-    copyIesData(product, iesEntry(i), 0);
+    copyIesData(product, iesEntry(i), haikou::IesNames::FromText);
 }
 
 bool TfmVeskData::getIesLines(hinbanData& product)
@@ -103,7 +104,7 @@ bool TfmVeskData::setIesData(hinbanData& product)
     const int i = indexOfIes(product.iesName);
     if (i < 0)
         return false;
-    copyIesData(product, iesEntry(i), 1);
+    copyIesData(product, iesEntry(i), haikou::IesNames::Kept);
     return true;
 }
 

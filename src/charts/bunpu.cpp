@@ -321,7 +321,6 @@ std::optional<TeBunpu::Plane> TeBunpu::planeOfPoints()
 
     aveLx = 0;
     unitsPerPixel_ = u;
-    ePaint->fixedFontSize = true;
     // The grids are cleared in the memory of the last calculation rather than
     // released and taken anew, which would touch every page afresh.
     nx_ = int(cellsX);

@@ -41,7 +41,7 @@ void TeBunpu::drawBunpu()
     // On the picture the pixels are collected in a layer laid over it in
     // one go; the colours and positions are those drawPixel would set.
     QImage layer;
-    if (canvas_ && ePaint->canvas == canvas_.get() && ePaint->dxfMode == 0 && picture_) {
+    if (canvas_ && ePaint->canvas() == canvas_.get() && ePaint->dxfMode() == 0 && picture_) {
         layer = QImage(picture_->size(), QImage::Format_ARGB32_Premultiplied);
         layer.fill(Qt::transparent);
     }
@@ -84,16 +84,16 @@ void TeBunpu::drawBunpu()
         }
     }
     if (!layer.isNull())
-        ePaint->canvas->image(QPoint(0, 0), QPoint(layerWidth, layerHeight), layer);
+        ePaint->canvas()->image(QPoint(0, 0), QPoint(layerWidth, layerHeight), layer);
     drawBunpuLegend();
     drawIsolux();
 }
 
 void TeBunpu::drawBunpuLegend()
 {
-    if (!ePaint || !ePaint->canvas)
+    if (!ePaint || !ePaint->canvas())
         return;
-    kv::PaintCanvas& canvas = *ePaint->canvas;
+    kv::PaintCanvas& canvas = *ePaint->canvas();
     kv::CanvasStyle& style = canvas.style();
     for (int i = 0; i < 6; ++i) {
         style.brushStyle = Qt::SolidPattern;
@@ -367,7 +367,7 @@ void TeBunpu::redrawBunpu()
         clearBunpuImage();
     }
     if (ePaint)
-        ePaint->fixedFontSize = true;
+        ePaint->setFixedFontSize(true);
     drawBunpu();
     drawRoomPlan();
     drawRoomDimensions();

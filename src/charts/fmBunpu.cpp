@@ -502,7 +502,7 @@ void TfmBunpu::bindPicture()
     eBunpu->fitBunpuToRect(imgBunpu->image().rect(), 0.1);
     if (ePaint) {
         ePaint->startFigure();
-        ePaint->fixedFontSize = true;
+        ePaint->setFixedFontSize(true);
         ePaint->setPenColour(Qt::black);
     }
 }

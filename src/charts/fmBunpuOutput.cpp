@@ -57,8 +57,8 @@ QStringList TfmBunpu::plannerLines()
 
     const double ceiling = (room_->height - room_->workPlane) * 1000;
     out << kv::formatFloat(QStringLiteral("0"), ceiling);
-    out << kv::formatFloat(QStringLiteral("0.#####"), 1 / ePaint->scaleX);
-    out << QString::number(kv::truncToInt(4 / ePaint->scaleX));
+    out << kv::formatFloat(QStringLiteral("0.#####"), 1 / ePaint->scaleX());
+    out << QString::number(kv::truncToInt(4 / ePaint->scaleX()));
     out << projectName;
 
     const auto& types = list_->getHinbanList();
@@ -152,7 +152,7 @@ void TfmBunpu::drawBunpuPage(int mode)
         return;
     ePaint->startPage();
     // Text heights on this page are font sizes in points.
-    ePaint->fixedFontSize = true;
+    ePaint->setFixedFontSize(true);
     eBunpu->setBunpuList(list_);
 
     const double y0 = 188 - 3 - 5.0 * sg->rowCount();

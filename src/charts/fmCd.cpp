@@ -323,7 +323,7 @@ void TfmCd::drawCdBody()
 
 bool TfmCd::labelsOverCurves() const
 {
-    return ePaint->dxfMode == 0 && cdHinban;
+    return ePaint->dxfMode() == 0 && cdHinban;
 }
 
 void TfmCd::drawCdGrid()
@@ -492,7 +492,7 @@ void TfmCd::drawCdTexts()
     const bool caption = (cdHinban->getSymmetryType() < 3 || cdHinban->listKeep != 0) && !cdBeamAngleText().isEmpty();
     QRect captionBox;
     if (caption) {
-        const QString lampFont = ePaint->fontName;
+        const QString lampFont = ePaint->fontName();
         ePaint->setFontName(kCentury); // the caption's font
         captionBox = ePaint->textBox(beamCaptionX(), yt + kBeamCaptionAbove, kBeamCaptionHeight, 7, kBeamCaption);
         ePaint->setFontName(lampFont);

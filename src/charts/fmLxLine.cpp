@@ -129,8 +129,6 @@ void TfmLxLine::setLxLineHinban(hinbanData& product)
 void TfmLxLine::setLxLineWidth(int width)
 {
     lxScale = width * kWidthToScale;
-    if (ePaint)
-        ePaint->fixedFontSize = false;
     lxType = productType();
     drawLxLine();
 }
@@ -360,7 +358,8 @@ void TfmLxLine::drawLxTexts()
     // ends at the grid's right edge, the second before the flux label.
     const QString fluxLabel = QStringLiteral("光源光束");
     ePaint->setFontName(kCentury);
-    const double labelWidth = ePaint->scaleX > 0 ? ePaint->textExtentAt(fluxLabel, 0.9).width() / ePaint->scaleX : 0;
+    const double labelWidth
+        = ePaint->scaleX() > 0 ? ePaint->textExtentAt(fluxLabel, 0.9).width() / ePaint->scaleX() : 0;
     ePaint->setFontName(kGothic);
     ePaint->drawTextAt(-16.3, 6.5, kv::fitTextHeight(p.lampNameJp, 1.48, 12.6 + 16.3), 1, p.lampNameJp);
     const QString lamp = p.formatLampText(QStringLiteral("lx_A"));
@@ -392,8 +391,8 @@ void TfmLxLine::drawLxTexts()
 
 void TfmLxLine::whitenBefore(const QRect& box)
 {
-    kv::PaintCanvas* canvas = ePaint->canvas;
-    if (!canvas || box.isEmpty() || ePaint->dxfMode != 0)
+    kv::PaintCanvas* canvas = ePaint->canvas();
+    if (!canvas || box.isEmpty() || ePaint->dxfMode() != 0)
         return;
     kv::CanvasStyle& style = canvas->style();
     const kv::CanvasStyle kept = style;

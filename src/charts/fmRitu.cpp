@@ -94,7 +94,7 @@ void TfmRitu::drawRituAt(double x, double y, double width)
 
 void TfmRitu::cell(double x, double y, double height, const QString& text)
 {
-    kv::PaintCanvas* canvas = ePaint->canvas;
+    kv::PaintCanvas* canvas = ePaint->canvas();
     if (!canvas)
         return;
     // Every text has its white box, kept inside its cell (a column of 35 and

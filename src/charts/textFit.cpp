@@ -10,13 +10,13 @@ namespace kv {
 
 double fitTextHeight(const QString& text, double height, double width)
 {
-    if (!ePaint || !ePaint->canvas || !(ePaint->scaleX > 0))
+    if (!ePaint || !ePaint->canvas() || !(ePaint->scaleX() > 0))
         return height;
     // World height of one point: the drawing context truncates height times this to a font size.
-    const double perPoint = ePaint->fixedFontSize ? 1.0 : ePaint->fontScale * ePaint->textScale;
+    const double perPoint = ePaint->fixedFontSize() ? 1.0 : ePaint->fontScale() * ePaint->textScale();
     if (!(perPoint > 0))
         return height;
-    const double limit = width * ePaint->scaleX;
+    const double limit = width * ePaint->scaleX();
     double h = height;
     int size = int(std::trunc(h * perPoint));
     while (size > 1 && ePaint->textExtentAt(text, h).width() > limit) {

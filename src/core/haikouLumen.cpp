@@ -193,7 +193,7 @@ double TeHaikou::calcUtilisationFactor(const hinbanData& product)
     // A room without height above the calculation plane has no room index.
     if (!(K_ > 0))
         return 0;
-    if (product.ownRitu >= 0)
+    if (product.hasOwnUtilisationFactor())
         return product.ownRitu;
     // Without zonal data the upward fraction is undefined.
     if (!(product.zonalFlux[5] > 0))

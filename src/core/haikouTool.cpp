@@ -109,7 +109,7 @@ int TeHaikou::parseIesTextOnce(hinbanData& product)
         averageBeamAngle_ = t.averageBeamAngle;
         iesRefusal_.clear();
         completeNamesOfIes(product);
-        t.fields.applyTo(product);
+        t.fields.applyTo(product, IesNames::Kept);
         if (it != parsedTexts_.begin())
             std::rotate(parsedTexts_.begin(), it, it + 1);
         return 1;
@@ -140,24 +140,25 @@ void TeHaikou::clearIntensityTable()
 
 int TeHaikou::parseIesText(hinbanData& product, IesNames names)
 {
-    // The fields the text alone decides go through one record, which the
-    // product takes however the parse ends (a refused text leaves what was
-    // read before the refusal, as a repeated load of it does).
+    // What the text gives goes through one record, which the product takes
+    // however the parse ends (a refused text leaves what was read before the
+    // refusal, as a repeated load of it does); the names and lamps only when
+    // they come from the text.
     haikou::IesTextFields read = haikou::IesTextFields::of(product);
-    const auto give = qScopeGuard([&read, &product] { read.applyTo(product); });
+    const auto give = qScopeGuard([&read, &product, names] {
+        read.applyTo(product, names);
+        completeNamesOfIes(product);
+    });
     clearIntensityTable();
     averageBeamAngle_ = 0;
 
     haikou::IesText text;
     haikou::readIesText(product.getIesLines(), text);
-    if (names == IesNames::FromText) {
-        product.hinban = text.lumCat.value_or(QString());
-        product.lampNameJp = text.lampCat.value_or(QString());
-        product.lampNameEn = text.lamp.value_or(QString());
-    }
-    completeNamesOfIes(product);
+    read.hinban = text.lumCat.value_or(QString());
+    read.lampNameJp = text.lampCat.value_or(QString());
+    read.lampNameEn = text.lamp.value_or(QString());
     if (text.headRead)
-        takeIesHead(product, text.block, names, read);
+        takeIesHead(text.block, read);
     iesRefusal_ = text.refusal;
     if (!iesRefusal_.isEmpty())
         return 0;
@@ -166,7 +167,7 @@ int TeHaikou::parseIesText(hinbanData& product, IesNames names)
     // without lamp flux is per 1000 lm already; any other text without lamp
     // flux (absolute photometry) is scaled by the flux of its own table.
     const haikou::IesBlock& block = text.block;
-    const bool perThousand = parsingPerThousand_ && !(block.lamps * block.lumens > 0);
+    const bool perThousand = parsingPerThousand_ && !block.hasLampFlux();
     const haikou::IesValues rule = perThousand ? haikou::IesValues::AsGiven : haikou::roundedValueRule(block);
     std::vector<IntensityRow> measured;
     double flux = 0;
@@ -174,8 +175,7 @@ int TeHaikou::parseIesText(hinbanData& product, IesNames names)
     if (rule == haikou::IesValues::Absolute) {
         const double perLamp = flux > 0 ? flux / block.lamps : 0;
         read.catalogueLumens = perLamp;
-        if (names == IesNames::FromText)
-            product.lumens = perLamp;
+        read.lumens = perLamp;
     }
     if (!finite) {
         clearIntensityTable();
@@ -184,24 +184,20 @@ int TeHaikou::parseIesText(hinbanData& product, IesNames names)
     }
     for (const IntensityRow& row : measured)
         averageBeamAngle_ += haikou::beamAngle(row) / block.nH;
-    if (names == IesNames::FromText)
-        product.lampFactor = 1.0;
+    read.lampFactor = 1.0;
     takeTableFields(product, read);
     return 1;
 }
 
-void TeHaikou::takeIesHead(
-    hinbanData& product, const haikou::IesBlock& block, IesNames names, haikou::IesTextFields& fields)
+void TeHaikou::takeIesHead(const haikou::IesBlock& block, haikou::IesTextFields& fields)
 {
     for (int i = 0; i < 3; ++i) {
         const int32_t mm = kv::truncToInt(block.sizes[i] * 1000);
         fields.size[i] = mm == 0 ? 100 : mm;
     }
-    if (names == IesNames::FromText) {
-        product.inputWatts = block.inputWatts;
-        product.lumens = block.lumens;
-        product.lampCount = block.lamps;
-    }
+    fields.inputWatts = block.inputWatts;
+    fields.lumens = block.lumens;
+    fields.lampCount = block.lamps;
     fields.catalogueLumens = block.lumens;
 }
 
@@ -212,7 +208,7 @@ void TeHaikou::takeTableFields(const hinbanData& product, haikou::IesTextFields&
     fields.halfAngles[1] = calcHalfIlluminanceAngle(0);
     fields.halfAngles[2] = calcHalfIlluminanceAngle(90);
     fields.halfAngles[3] = calcHalfIlluminanceAngle(180);
-    // The stored average counts C0 twice and leaves C90 out.
+    // The stored average weighs C0 three times and C180 once, and leaves C90 out.
     fields.halfAngles[0] = (fields.halfAngles[1] + fields.halfAngles[3] + 2 * fields.halfAngles[1]) / 4;
     fields.symmetryClass = calcSymmetryClass();
 }
@@ -419,7 +415,8 @@ void TeHaikou::setLuminaireRotation(double a, double b, double c)
 
 namespace {
 
-// Whole degrees from radians, the way TfmTau2012::radToDeg computes them.
+// Degrees from radians as radians x 180 / pi, in that order (qRadiansToDegrees
+// multiplies by 180 / pi, which can differ in the last bit).
 constexpr double kPiDeg = 3.141592653589793;
 
 inline double degreesOf(double radians)

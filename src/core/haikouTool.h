@@ -61,11 +61,7 @@ public:
      */
     int loadDistribution(hinbanData& product);
 
-    /** Where the product number, lamp names and lamps of a parsed product come from. */
-    enum class IesNames {
-        FromText, ///< the text's keywords and numbers
-        Kept, ///< the product's own
-    };
+    using IesNames = haikou::IesNames;
 
     /**
      * Parses the IES lines of @p product into the table and the product's
@@ -235,18 +231,18 @@ private:
      * last few loads taken from what that parse gave.
      */
     int parseIesTextOnce(hinbanData& product);
-    /** The numbers of the head of a read text into @p product (names from the text) and @p fields. */
-    static void takeIesHead(
-        hinbanData& product, const haikou::IesBlock& block, IesNames names, haikou::IesTextFields& fields);
+    /** The numbers of the head of a read text into @p fields. */
+    static void takeIesHead(const haikou::IesBlock& block, haikou::IesTextFields& fields);
     /** The fields the filled table decides: charts, distribution name, half angles and symmetry. */
     void takeTableFields(const hinbanData& product, haikou::IesTextFields& fields) const;
 
     // Distribution loading.
     kv::LineList distributionLines_;
     /**
-     * An IES text read by a load: the table and the product fields the text
-     * alone sets (a parse writes them through haikou::IesTextFields and
-     * nothing else, and a repeated load applies what the first one gave).
+     * An IES text read by a load: the table and what the parse gave through
+     * haikou::IesTextFields (a load keeps the product's names, so a repeated
+     * load applies the fields the text alone decides, as the first one gave
+     * them).
      */
     struct ParsedText {
         QString iesName;

@@ -109,7 +109,7 @@ int32_t hinbanData::compareProduct(const hinbanData* other) const
         return 7;
     if (teika != other->teika)
         return 8;
-    if (ownRitu != other->ownRitu && ownRitu >= 0)
+    if (ownRitu != other->ownRitu && hasOwnUtilisationFactor())
         return 9;
     return -1;
 }
@@ -127,7 +127,7 @@ bool hinbanData::isFluxChanged() const
 
 bool hinbanData::hasPhotometry() const
 {
-    return !(iesName.isEmpty() && ownRitu < 0 && dbIndex < 0);
+    return !(iesName.isEmpty() && !hasOwnUtilisationFactor() && dbIndex < 0);
 }
 
 bool hinbanData::hasUpwardLight() const

@@ -29,6 +29,7 @@ void iesData::resetData()
     lamp.clear();
     lampCount = 1;
     lumens = 0;
+    hasLampFlux = false;
     inputWatts = 0;
     size.fill(0);
     zonalFlux.fill(0);
@@ -134,7 +135,8 @@ void iesData::takeBlock(const haikou::IesBlock& block, double tableFlux)
 {
     lampCount = block.lamps;
     lumens = block.lumens;
-    if (haikou::exactValueRule(block) == haikou::IesValues::Absolute)
+    hasLampFlux = block.hasLampFlux();
+    if (!hasLampFlux)
         lumens = tableFlux > 0 ? tableFlux / lampCount : 0;
     inputWatts = block.inputWatts;
     for (int i = 0; i < 3; ++i)

@@ -34,6 +34,7 @@ public:
     QString lamp; ///< [LAMP]
     int32_t lampCount = 1; ///< number of lamps
     double lumens = 0; ///< lumens per lamp
+    bool hasLampFlux = false; ///< the head gives lamps x lumens above 0; else lumens are the table's own
     double inputWatts = 0; ///< input power (W)
     std::array<double, 3> size {}; ///< luminous width, length, height (m); 0 read becomes 0.1
     std::array<double, 9> zonalFlux {}; ///< [1..4] downward moments, [5] total, [6] down, [7] up per 1000 lm

@@ -41,17 +41,17 @@ void readIesText(const QStringList& lines, IesText& text)
 
 IesValues exactValueRule(const IesBlock& block)
 {
-    const double lampFlux = block.lamps * block.lumens;
-    if (!(lampFlux > 0))
+    if (!block.hasLampFlux())
         return IesValues::Absolute;
+    const double lampFlux = block.lampFlux();
     return block.multiplier == 1 && lampFlux * block.multiplier == 1000 ? IesValues::AsGiven : IesValues::PerLampFlux;
 }
 
 IesValues roundedValueRule(const IesBlock& block)
 {
-    const double lampFlux = block.lamps * block.lumens;
-    if (!(lampFlux > 0))
+    if (!block.hasLampFlux())
         return IesValues::Absolute;
+    const double lampFlux = block.lampFlux();
     return block.multiplier == 1 && std::floor(lampFlux * block.multiplier + 0.5) == 1000 ? IesValues::AsGiven
                                                                                           : IesValues::PerLampFlux;
 }
@@ -111,7 +111,7 @@ bool readIntensityTable(const IesText& text, IesValues rule, SpreadOverDegrees s
     std::span<IntensityRow, kPlanes> table, std::vector<IntensityRow>& measured, double& tableFlux)
 {
     const IesBlock& block = text.block;
-    const double lampFlux = block.lamps * block.lumens;
+    const double lampFlux = block.lampFlux();
     qsizetype t = block.firstValue;
     measured.assign(block.hAngles.size(), IntensityRow {});
     std::vector<double> values(block.vAngles.size());
@@ -153,6 +153,13 @@ bool readIntensityTable(const IesText& text, IesValues rule, SpreadOverDegrees s
 IesTextFields IesTextFields::of(const hinbanData& product)
 {
     IesTextFields f;
+    f.hinban = product.hinban;
+    f.lampNameJp = product.lampNameJp;
+    f.lampNameEn = product.lampNameEn;
+    f.lampCount = product.lampCount;
+    f.lumens = product.lumens;
+    f.inputWatts = product.inputWatts;
+    f.lampFactor = product.lampFactor;
     f.size = product.size;
     f.catalogueLumens = product.catalogueLumens;
     f.kiguType = product.kiguType;
@@ -164,8 +171,17 @@ IesTextFields IesTextFields::of(const hinbanData& product)
     return f;
 }
 
-void IesTextFields::applyTo(hinbanData& product) const
+void IesTextFields::applyTo(hinbanData& product, IesNames names) const
 {
+    if (names == IesNames::FromText) {
+        product.hinban = hinban;
+        product.lampNameJp = lampNameJp;
+        product.lampNameEn = lampNameEn;
+        product.lampCount = lampCount;
+        product.lumens = lumens;
+        product.inputWatts = inputWatts;
+        product.lampFactor = lampFactor;
+    }
     product.size = size;
     product.catalogueLumens = catalogueLumens;
     product.kiguType = kiguType;

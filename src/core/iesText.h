@@ -18,6 +18,12 @@
 
 namespace haikou {
 
+/** Where the product number, lamp names and lamps of a product given an IES text come from. */
+enum class IesNames {
+    FromText, ///< the text's keywords and numbers
+    Kept, ///< the product's own
+};
+
 /** An IES text read up to its intensities. */
 struct IesText {
     /** Index of the TILT line (isTiltLine); -1 when there is none. */
@@ -87,11 +93,23 @@ bool readIntensityTable(const IesText& text, IesValues rule, SpreadOverDegrees s
     std::span<IntensityRow, kPlanes> table, std::vector<IntensityRow>& measured, double& tableFlux);
 
 /**
- * The product fields an IES text decides beside the names and lamps: the
- * one list of them, which the engine's parse, its parsed texts and the
- * catalogue's IES registry all copy through.
+ * What an IES text gives a product: the one list of it, which the engine's
+ * parse, its parsed texts and the catalogue's IES registry all fill in and
+ * copy through. The names and lamps are the product's own unless its names
+ * come from the text (IesNames::FromText); the other fields the text alone
+ * decides.
  */
 struct IesTextFields {
+    // Given only with IesNames::FromText
+    QString hinban;
+    QString lampNameJp;
+    QString lampNameEn;
+    int32_t lampCount = 1;
+    double lumens = 0;
+    double inputWatts = 0;
+    double lampFactor = 1.0;
+
+    // Given by every text
     std::array<int32_t, 3> size {}; ///< luminous width, length, height (mm)
     double catalogueLumens = 0;
     int32_t kiguType = 0;
@@ -103,7 +121,8 @@ struct IesTextFields {
 
     /** The fields as @p product holds them now. */
     static IesTextFields of(const hinbanData& product);
-    void applyTo(hinbanData& product) const;
+    /** Gives @p product the fields: the names and lamps only when @p names is FromText. */
+    void applyTo(hinbanData& product, IesNames names) const;
     /** The charts of a luminaire measured by an IES text: type 0, candela chart "CD2", isolux "A1". */
     void setIesCharts();
 };

@@ -75,6 +75,10 @@ struct IesBlock {
     qsizetype tiltTokens = 0; ///< tokens of TILT=INCLUDE data before token 1
     qsizetype firstValue = 0; ///< index of the first intensity token
 
+    /** Lamps x lumens: the lamp flux the values belong to. */
+    double lampFlux() const { return lamps * lumens; }
+    /** True when the head gives a lamp flux above 0; without one the values are absolute. */
+    bool hasLampFlux() const { return lampFlux() > 0; }
     /** The index of token @p n (counted from 1) of the photometric data, after any tilt data. */
     qsizetype index(int n) const { return tiltTokens + n - 1; }
 };

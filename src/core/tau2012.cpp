@@ -6,6 +6,7 @@
 #include "platform/core/stringlist.h"
 
 #include <QDate>
+#include <QtMath>
 #include <QStringList>
 
 #include <algorithm>
@@ -14,8 +15,6 @@
 TfmTau2012* fmTau2012 = nullptr;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // Sub-string by 1-based position and count; positions outside the text give
 // an empty text, as the sheet's name cutting expects.
@@ -44,24 +43,8 @@ QString trimControls(const QString& text)
 
 QString TfmTau2012::replaceAll(const QString& text, const QString& oldPattern, const QString& newPattern)
 {
-    if (oldPattern.isEmpty())
-        return text;
-    // Built in one pass: a replacement of another length moves no text, so a
-    // line of millions of blanks takes time in proportion to its length.
-    qsizetype at = text.indexOf(oldPattern, 0, Qt::CaseSensitive);
-    if (at < 0)
-        return text;
-    QString result;
-    result.reserve(text.size());
-    qsizetype from = 0;
-    const QStringView all(text);
-    for (; at >= 0; at = text.indexOf(oldPattern, from, Qt::CaseSensitive)) {
-        result += all.mid(from, at - from);
-        result += newPattern;
-        from = at + oldPattern.size();
-    }
-    result += all.mid(from);
-    return result;
+    // Qt would put the new text between every two characters for an empty pattern.
+    return oldPattern.isEmpty() ? text : QString(text).replace(oldPattern, newPattern, Qt::CaseSensitive);
 }
 
 QString TfmTau2012::getBaseName(const QString& path)
@@ -104,12 +87,12 @@ QString TfmTau2012::toHalfWidthDigits(const QString& text)
 
 double TfmTau2012::degToRad(double degrees)
 {
-    return degrees * kPi / 180;
+    return qDegreesToRadians(degrees);
 }
 
 double TfmTau2012::radToDeg(double radians)
 {
-    return radians * 180 / kPi;
+    return qRadiansToDegrees(radians);
 }
 
 double TfmTau2012::interpolateLagrange(std::span<const double> xs, std::span<const double> ys, int n, double x)

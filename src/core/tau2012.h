@@ -38,9 +38,9 @@ public:
     /** Turns the full-width digits, full stop (U+FF0E) and minus (U+FF0D) into ASCII. */
     static QString toHalfWidthDigits(const QString& text);
 
-    /** Converts degrees to radians. */
+    /** Converts degrees to radians (qDegreesToRadians). */
     static double degToRad(double degrees);
-    /** Converts radians to degrees. */
+    /** Converts radians to degrees (qRadiansToDegrees). */
     static double radToDeg(double radians);
 
     /**

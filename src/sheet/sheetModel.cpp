@@ -545,7 +545,7 @@ bool SheetModel::isCellEditable(int col, int row) const
     case RowRoomKigu:
     case RowRoom:
         if (cls == Computed)
-            return col == ColRitu && record(row)->getHinban()->ownRitu >= 0;
+            return col == ColRitu && record(row)->getHinban()->hasOwnUtilisationFactor();
         return true;
     case RowKigu:
         return cls == KiguInput;
@@ -668,6 +668,11 @@ bool SheetModel::recalcKiguRow(int r, int b, const roomData& room)
     p.targetLux = kv::truncToInt(e);
     p.daisuuOverrideText = half(cell(ColDaisuuOverride, r));
     setCell(ColSourceHeight, r, masked(ColSourceHeight, p.lightSourceHeight));
+    // An own utilisation factor of exactly 0 brings no light to the working
+    // plane: no count follows from it and no illuminance, so its cells show
+    // dashes. Like any row that cannot be computed it stops the block: the
+    // rows below keep their cells rather than take figures worked out past a
+    // row that has none.
     if (p.ownRitu == 0) {
         setCell(ColDaisuu, r, kDash);
         setCell(ColLux, r, kDash);

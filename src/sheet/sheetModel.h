@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+class TeHaikou;
+
 /**
  * The sheet as a table of texts over a list of row records.
  *
@@ -29,8 +31,6 @@
  * pointers that stay valid until the row list changes (newSheet, setGridRowCount
  * to fewer rows, insertGridRows, removeGridRows).
  */
-class TeHaikou;
-
 class SheetModel : public QAbstractTableModel, public SheetColumns {
     Q_OBJECT
 public:

@@ -177,7 +177,7 @@ TEST_F(LxCalcButtonsTest, ThePrintButtonPrintsTheSpecSheetOfTheCurrentProduct)
 
     dialogs.printAnswers = { true };
     window->btnInsatu->click();
-    EXPECT_EQ(paint.canvas, nullptr);
+    EXPECT_EQ(paint.canvas(), nullptr);
     const QByteArray pdf = kvtest::readBytes(path);
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))), 1);

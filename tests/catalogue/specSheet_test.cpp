@@ -448,7 +448,7 @@ TEST_F(SpecSheetTest, LeftOverDrawingStateChangesNothing)
     // screen scale, another origin, text scale and offset, a dotted red pen,
     // a filled brush and another font.
     record(p, [this] {
-        paint.fixedFontSize = true;
+        paint.setFixedFontSize(true);
         paint.setScale(0.04, 0.04);
         paint.setTextScale(7);
         paint.setTextOffset(-1);
@@ -471,7 +471,7 @@ TEST_F(SpecSheetTest, LeftOverDrawingStateChangesNothing)
             EXPECT_GT(r.fontSize, 3) << r.text.toStdString();
             EXPECT_LE(r.fontSize, 16) << r.text.toStdString();
         }
-    EXPECT_FALSE(paint.fixedFontSize);
+    EXPECT_FALSE(paint.fixedFontSize());
 }
 
 TEST_F(SpecSheetTest, EachChartPrintSetsItsOwnState)
@@ -509,7 +509,7 @@ TEST_F(SpecSheetTest, EachChartPrintSetsItsOwnState)
 
         // A distribution picture's state: fixed font sizes, screen scale, and the rest.
         canvas.clear();
-        paint.fixedFontSize = true;
+        paint.setFixedFontSize(true);
         paint.setScale(0.04, 0.04);
         paint.setTextScale(7);
         paint.setTextOffset(-1);
@@ -566,7 +566,7 @@ TEST_F(SpecSheetTest, PrintsOnePortraitPageAsPdf)
     EXPECT_TRUE(data.printSpecSheet(p));
     printer.setOutputFileName(QString());
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
-    EXPECT_EQ(paint.canvas, nullptr);
+    EXPECT_EQ(paint.canvas(), nullptr);
 
     const QByteArray pdf = kvtest::readBytes(path);
     ASSERT_TRUE(pdf.startsWith("%PDF"));

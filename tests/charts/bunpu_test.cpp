@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 using namespace charttest;
@@ -120,12 +121,33 @@ TEST_F(BunpuTest, TenMetreRoomAtTwentyFiveMillimetresGivesFourHundredFourteenCel
     EXPECT_EQ(bunpu.nx(), 414);
     EXPECT_EQ(bunpu.ny(), 414);
     EXPECT_DOUBLE_EQ(bunpu.unitsPerPixel(), 25);
-    EXPECT_TRUE(paint->fixedFontSize);
     // Computed values only at multiples of 7, the last at 413.
     EXPECT_GT(bunpu.grid(413, 413), 0);
     EXPECT_GT(bunpu.grid(7, 0), 0);
     EXPECT_EQ(bunpu.grid(8, 0), 0);
     EXPECT_EQ(bunpu.grid(7, 3), 0);
+}
+
+/** What of ePaint's drawing state a figure may rely on or set. */
+auto drawingState(const TePaint& p)
+{
+    return std::make_tuple(p.fixedFontSize(), p.textScale(), p.textOffset(), p.fontScale(), p.scaleX(), p.scaleY(),
+        p.unitScale(), p.originX(), p.originY(), p.aciColour(), p.lineWeight(), p.lineTypeName(), p.fontName(),
+        p.dxfMode(), p.canvas());
+}
+
+TEST_F(BunpuTest, ACalculationLeavesTheDrawingStateAsItWas)
+{
+    setRoomMm(5000, 5000);
+    addType(flatProduct(), 1, 1);
+    place(0, 2500, 2500, 2000, 1000);
+    unitsPerPixel(20);
+    // A figure's settings of text heights as world units, which the calculation must not turn into points.
+    paint->startFigure();
+    const auto before = drawingState(*paint);
+    ASSERT_TRUE(bunpu.calcBunpu());
+    EXPECT_TRUE(drawingState(*paint) == before);
+    EXPECT_FALSE(paint->fixedFontSize());
 }
 
 TEST_F(BunpuTest, PointSumsMatchAnInverseSquareComputation)
@@ -467,7 +489,7 @@ TEST_F(BunpuTest, LegendAndDimensionTexts)
     bunpu.setAutoLxLevels(750);
     kv::RecordingCanvas canvas;
     paint->setCanvas(&canvas);
-    paint->fixedFontSize = true;
+    paint->setFixedFontSize(true);
     bunpu.drawBunpuLegend();
     bunpu.drawRoomDimensions();
     EXPECT_EQ(texts(canvas),
@@ -515,7 +537,7 @@ TEST_F(BunpuTest, IsoluxLabelsKeepOffTheLuminaireSymbols)
     ASSERT_TRUE(bunpu.calcBunpu());
     kv::RecordingCanvas canvas;
     paint->setCanvas(&canvas);
-    paint->fixedFontSize = true;
+    paint->setFixedFontSize(true);
     bunpu.drawBunpu();
     bunpu.drawRoomPlan();
     paint->setCanvas(nullptr);

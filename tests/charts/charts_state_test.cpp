@@ -49,7 +49,7 @@ QStringList signature(const kv::RecordingCanvas& canvas, size_t from = 0)
 // Settings an earlier figure may have left in the drawing context.
 void leaveStrangeSettings()
 {
-    ePaint->fixedFontSize = true;
+    ePaint->setFixedFontSize(true);
     ePaint->setScale(3, 3);
     ePaint->setTextScale(7);
     ePaint->setTextOffset(-1);

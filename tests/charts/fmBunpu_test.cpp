@@ -127,7 +127,7 @@ TEST_F(BunpuWindowTest, LaysOutTheTypeOnItsGridAndShowsTheResults)
     // The picture: the legend's first box in the brightest colour.
     EXPECT_EQ(window.imgBunpu->image().pixelColor(20, 15), QColor(255, 214, 255));
     EXPECT_EQ(engineBunpu.pictureCanvas(), nullptr);
-    EXPECT_EQ(paint->canvas, nullptr);
+    EXPECT_EQ(paint->canvas(), nullptr);
 }
 
 // The whole-room row adds up the types' averages: with two types of seven
@@ -450,7 +450,7 @@ TEST_F(BunpuWindowTest, ChartDrawnBetweenTwoRecalculationsChangesNothing)
     hinbanData p = narrowDownlight();
     chart.setCdHinban(p);
     chart.drawCd();
-    EXPECT_FALSE(paint->fixedFontSize);
+    EXPECT_FALSE(paint->fixedFontSize());
 
     EXPECT_EQ(window.plannerLines(), planner);
     ASSERT_TRUE(window.recalc());
@@ -496,7 +496,7 @@ TEST_F(BunpuWindowTest, ChartOrPrintBeforeARangeChangeChangesNothing)
     dialogs.printAnswers = { true };
     window.printBunpu(0);
     printer.setOutputFileName(QString());
-    EXPECT_EQ(paint->canvas, nullptr);
+    EXPECT_EQ(paint->canvas(), nullptr);
     setRange();
     EXPECT_EQ(window.imgBunpu->image(), picture);
     ASSERT_TRUE(window.recalc());
@@ -686,7 +686,7 @@ TEST_F(BunpuPrintTest, ColourPageWithTableLegendPlanAndTitleBlock)
 {
     ASSERT_TRUE(window.setBunpuData(&layout));
     // A chart left the drawing context with unfixed font sizes.
-    paint->fixedFontSize = false;
+    paint->setFixedFontSize(false);
     print(0);
     const QStringList t = texts(canvas);
     for (const char* s : { "件名", "本社ビル", "2026/12/12", "水平面照度分布", "部屋名", "会議室  (フロア：2F)",
@@ -801,7 +801,7 @@ TEST_F(BunpuPrintTest, PrintChoiceThenLandscapePdfAndThePrinterBack)
     EXPECT_EQ(window.personName, QStringLiteral("佐藤"));
     EXPECT_EQ(layout.getRoom()->roomName, QStringLiteral("大会議室"));
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
-    EXPECT_EQ(paint->canvas, nullptr);
+    EXPECT_EQ(paint->canvas(), nullptr);
     const QByteArray pdf = kvtest::readBytes(path);
     printer.setOutputFileName(QString());
     ASSERT_TRUE(pdf.startsWith("%PDF"));
@@ -942,7 +942,7 @@ TEST_F(BunpuWindowTest, AFailedCalculationSaysSoAndKeepsTheResults)
     for (int c = 7; c <= 11; ++c)
         EXPECT_TRUE(window.cell(c, 1).isEmpty()) << c;
     EXPECT_EQ(engineBunpu.pictureCanvas(), nullptr);
-    EXPECT_EQ(paint->canvas, nullptr);
+    EXPECT_EQ(paint->canvas(), nullptr);
 
     engineBunpu.setRowProbe({});
     dialogs.messages.clear();

@@ -511,7 +511,7 @@ TEST_F(CeclPrintTest, PrintsLandscapeToPdfAndGivesThePrinterBack)
     dialogs.printAnswers = { true };
     table.btnInsatuClick();
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
-    EXPECT_EQ(context.canvas, nullptr);
+    EXPECT_EQ(context.canvas(), nullptr);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();

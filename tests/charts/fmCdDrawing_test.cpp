@@ -328,7 +328,7 @@ TEST_F(CdDrawing, FilesThatCannotBeWrittenAreReported)
         window.btnDxfClick();
         EXPECT_TRUE(dialogs.messages.isEmpty());
         EXPECT_EQ(dialogs.fileRequests.size(), 1);
-        EXPECT_EQ(ePaint->dxfMode, 0);
+        EXPECT_EQ(ePaint->dxfMode(), 0);
         EXPECT_FALSE(QFile::exists(work.file(QStringLiteral("test.dxf"))));
     }
     {
@@ -340,7 +340,7 @@ TEST_F(CdDrawing, FilesThatCannotBeWrittenAreReported)
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_EQ(dialogs.messages[0],
             QStringLiteral("ファイルに保存できませんでした（同じ名前のフォルダがあります）\r\nchart.dxf"));
-        EXPECT_EQ(ePaint->dxfMode, 0);
+        EXPECT_EQ(ePaint->dxfMode(), 0);
         EXPECT_TRUE(QFileInfo(work.file(QStringLiteral("chart.dxf"))).isDir());
         // The chart is on the picture again.
         int red = 0;

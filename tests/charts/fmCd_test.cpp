@@ -274,7 +274,7 @@ TEST_F(CdChart, PrintPlacesTheTopLeftCornerAndSetsItsOwnTextSize)
     kv::RecordingCanvas page(600);
     ePaint->setCanvas(&page);
     // Whatever an earlier figure left behind.
-    ePaint->fixedFontSize = true;
+    ePaint->setFixedFontSize(true);
     ePaint->setTextScale(9);
     window.cdLayout = 4;
     window.drawCdAt(15, 110, 50);
@@ -293,7 +293,7 @@ TEST_F(CdChart, PrintPlacesTheTopLeftCornerAndSetsItsOwnTextSize)
     ePaint->setCanvas(nullptr);
 
     // On screen the same text is 0.8 x trunc(250 / 18.5) = 10 points.
-    ePaint->fixedFontSize = true;
+    ePaint->setFixedFontSize(true);
     window.setCdWidth(250);
     kv::RecordingCanvas screen;
     window.drawCdOn(screen);
@@ -420,7 +420,7 @@ TEST_F(CdChart, DxfWrittenThroughTheDrawingContextAndReadBack)
         EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
         ASSERT_EQ(dialogs.fileRequests.size(), 1);
         EXPECT_EQ(dialogs.fileRequests[0], QStringLiteral("DXFファイル(*.dxf)|") + p.makeCdImageName());
-        EXPECT_EQ(ePaint->dxfMode, 0);
+        EXPECT_EQ(ePaint->dxfMode(), 0);
         EXPECT_FALSE(QFile::exists(work.file(QStringLiteral("test.dxf"))));
         const QByteArray bytes = kvtest::readBytes(work.file(QStringLiteral("chart.dxf")));
         ASSERT_FALSE(bytes.isEmpty());
@@ -485,7 +485,7 @@ TEST_F(CdChart, DxfWithoutTemplateLeavesTheModeAndThePicture)
     dialogs.paths = { work.file(QStringLiteral("chart.dxf")) };
     window.btnDxfClick();
     EXPECT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(ePaint->dxfMode, 0);
+    EXPECT_EQ(ePaint->dxfMode(), 0);
     EXPECT_FALSE(QFile::exists(work.file(QStringLiteral("chart.dxf"))));
     EXPECT_NE(window.imgCd->image().pixelColor(125, 150), QColor(Qt::white));
 }
@@ -524,8 +524,9 @@ TEST_F(CdChart, TextsSitAtTheirPlacesAboveAndBelowTheFrame)
         ASSERT_EQ(images.size(), 1u);
         const QPoint a = images[0].points[0], b = images[0].points[1];
         EXPECT_EQ(std::min(a.x(), b.x()),
-            static_cast<int>(std::trunc(ePaint->originX)) + static_cast<int>(std::trunc(4.625 * ePaint->scaleX)));
+            static_cast<int>(std::trunc(ePaint->originX())) + static_cast<int>(std::trunc(4.625 * ePaint->scaleX())));
         EXPECT_EQ(std::max(a.y(), b.y()),
-            static_cast<int>(std::trunc(ePaint->originY)) - static_cast<int>(std::trunc((yt + 0.2) * ePaint->scaleY)));
+            static_cast<int>(std::trunc(ePaint->originY()))
+                - static_cast<int>(std::trunc((yt + 0.2) * ePaint->scaleY())));
     }
 }

@@ -501,7 +501,7 @@ TEST_F(LxCalcPrintTest, TenRowsEndAt260AndTheFactorsAreThoseOfThisRoom)
     engine->setRoom(other);
 
     paint->setCanvas(&canvas);
-    paint->fixedFontSize = true;
+    paint->setFixedFontSize(true);
     calc.drawLxCalcPage();
     const auto* title = text(QStringLiteral("照度計算書"));
     ASSERT_NE(title, nullptr);

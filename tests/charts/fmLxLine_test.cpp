@@ -204,7 +204,7 @@ TEST_F(LxDiagram, PrintShiftsEightRowDiagramsAndSetsItsOwnTextSize)
         window.setLxLineHinban(p);
         kv::RecordingCanvas page(600);
         ePaint->setCanvas(&page);
-        ePaint->fixedFontSize = true;
+        ePaint->setFixedFontSize(true);
         ePaint->setTextScale(1);
         window.drawLxLineAt(70, 110, 70, 1);
         const double k = 600 / 25.4;
@@ -337,8 +337,8 @@ TEST_F(LxDiagram, RecordedEssentialsForEveryProductAndType)
                 const double chartY = (type == 0 || type == 2) ? t.rowCount * 4.1 * t.direction + 0.4 : 0.4;
                 // Symbols snap origin and offset separately.
                 EXPECT_EQ(base,
-                    static_cast<int>(std::trunc(ePaint->originY))
-                        - static_cast<int>(std::trunc(chartY * ePaint->scaleY)));
+                    static_cast<int>(std::trunc(ePaint->originY()))
+                        - static_cast<int>(std::trunc(chartY * ePaint->scaleY())));
             }
         }
     }

@@ -196,7 +196,7 @@ TEST_F(RituTable, PrintAtWidthScalesTextsAndPlacesTheTable)
     window.setRituHinban(p);
     kv::RecordingCanvas page(600);
     ePaint->setCanvas(&page);
-    ePaint->fixedFontSize = true; // left over from another figure
+    ePaint->setFixedFontSize(true); // left over from another figure
     window.drawRituAt(14, 190, 180);
     const double k = 600 / 25.4;
     const double s = 180.0 / 700;

@@ -37,7 +37,7 @@ void drawPages(const kv::NewPage& newPage)
         if (page > 0 && !newPage())
             return;
         for (int i = 0; i < 200; ++i)
-            ePaint->canvas->line(QPoint(10 + i * 7, 10 + page), QPoint(2000 - i * 3, 1500 + i * 11));
+            ePaint->canvas()->line(QPoint(10 + i * 7, 10 + page), QPoint(2000 - i * 3, 1500 + i * 11));
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(PrintToFile, AFinishedPrintReplacesTheOldFileKeepingItsMode)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(folder(), QStringList { QStringLiteral("print.pdf") });
     EXPECT_EQ(kv::printer().outputFileName(), path);
-    EXPECT_EQ(context.canvas, nullptr);
+    EXPECT_EQ(context.canvas(), nullptr);
 }
 
 TEST_F(PrintToFile, APrintThatCannotBeWrittenWholeSaysSoAndKeepsTheOldFile)
@@ -182,7 +182,7 @@ TEST_F(PrintToFile, APrintThatCannotBeWrittenWholeSaysSoAndKeepsTheOldFile)
     EXPECT_EQ(kvtest::readBytes(path), old);
     EXPECT_EQ(folder(), QStringList { QStringLiteral("print.pdf") });
     EXPECT_EQ(kv::printer().outputFileName(), path);
-    EXPECT_EQ(context.canvas, nullptr);
+    EXPECT_EQ(context.canvas(), nullptr);
 }
 
 // The disk has room again: the next print, landscape and to the same file,
@@ -297,7 +297,7 @@ TEST_F(PrintToFile, AnExceptionWhileDrawingGivesThePrinterBackAndKeepsTheOldFile
     EXPECT_EQ(printer.outputFileName(), path);
     EXPECT_EQ(kvtest::readBytes(path), old);
     EXPECT_EQ(folder(), QStringList { QStringLiteral("print.pdf") });
-    EXPECT_EQ(context.canvas, nullptr);
+    EXPECT_EQ(context.canvas(), nullptr);
 }
 
 // The program's printer, printing on paper, gets its orientation back from
@@ -317,7 +317,7 @@ TEST_F(PrintToFile, AnExceptionWhileDrawingGivesThePrinterItsOrientationBack)
         std::runtime_error);
     EXPECT_TRUE(drawn);
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
-    EXPECT_EQ(context.canvas, nullptr);
+    EXPECT_EQ(context.canvas(), nullptr);
 }
 
 /** The first page's /MediaBox of @p pdf in points ("0 0 842 1191"). */

@@ -205,7 +205,7 @@ TEST_F(Rendered, ThreeChartsAtTheirPagePlaces)
         ritu.setRituHinban(p);
         ritu.drawRituAt(14, 190, 180);
     }
-    EXPECT_EQ(ePaint->canvas, nullptr) << "the finished page canvas is unbound";
+    EXPECT_EQ(ePaint->canvas(), nullptr) << "the finished page canvas is unbound";
     // Ink inside each chart's area, none in the top margin.
     const auto inked = [&page](QRect r) {
         int n = 0;
@@ -291,7 +291,7 @@ TEST_F(Rendered, ChartsPrintOnAPdfPrinter)
         ePaint->setCanvas(&canvas);
         drawSheetCharts(p);
     }
-    EXPECT_EQ(ePaint->canvas, nullptr);
+    EXPECT_EQ(ePaint->canvas(), nullptr);
     const QByteArray pdf = kvtest::readBytes(path);
     ASSERT_TRUE(pdf.startsWith("%PDF"));
 

@@ -371,7 +371,7 @@ TEST_F(MlitPrint, SetsItsDrawingContextWhateverWasDrawnBefore)
     paint.setPrinterScale(3.0, 1);
     paint.setTextScale(2.5);
     paint.setOrigin(40, 40, 0, 0);
-    paint.fixedFontSize = true;
+    paint.setFixedFontSize(true);
     paint.setTextOffset(-1);
     paint.setPenColourIndex(21);
     paint.setLineWeight(20);

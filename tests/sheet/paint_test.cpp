@@ -22,8 +22,8 @@ TEST(SparePaintWindow, CreationRemembersCanvasAndWorkingDirectoryOnly)
         EXPECT_EQ(form.workDir, QDir::currentPath().toLocal8Bit());
         ASSERT_NE(form.canvas, nullptr);
         EXPECT_TRUE(form.canvas->isActive());
-        EXPECT_EQ(paint.canvas, &bound) << "the drawing context keeps its own canvas";
+        EXPECT_EQ(paint.canvas(), &bound) << "the drawing context keeps its own canvas";
     }
     EXPECT_EQ(fmPaint, nullptr);
-    EXPECT_EQ(paint.canvas, &bound);
+    EXPECT_EQ(paint.canvas(), &bound);
 }

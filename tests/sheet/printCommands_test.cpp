@@ -237,7 +237,7 @@ TEST_F(PrintCommands, BothPrintsOnAPdfPrinterLandscapeWithThePrinterGivenBack)
         dialogs.printAnswers = { true };
         c.print();
         EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
-        EXPECT_EQ(paint.canvas, nullptr);
+        EXPECT_EQ(paint.canvas(), nullptr);
         const QByteArray pdf = kvtest::readBytes(path);
         ASSERT_TRUE(pdf.startsWith("%PDF"));
         EXPECT_EQ(pdfPages(pdf), c.pages);

@@ -368,7 +368,7 @@ TEST_F(StandardPrint, SetsItsDrawingContextWhateverWasDrawnBefore)
     paint.setPrinterScale(3.0, 1);
     paint.setTextScale(2.5);
     paint.setOrigin(40, 40, 0, 0);
-    paint.fixedFontSize = true;
+    paint.setFixedFontSize(true);
     paint.setPenColourIndex(21);
     paint.setLineWeight(9);
     paint.setFontName(QStringLiteral("ＭＳ 明朝"));

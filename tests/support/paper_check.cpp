@@ -369,7 +369,7 @@ bool renderPage(QSizeF sizeMm, int dpi, const std::function<void()>& draw, const
     page.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
     page.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
     page.fill(Qt::white);
-    kv::PaintCanvas* before = ePaint->canvas;
+    kv::PaintCanvas* before = ePaint->canvas();
     {
         kv::PainterCanvas canvas(page);
         ePaint->setCanvas(&canvas);

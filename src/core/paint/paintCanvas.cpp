@@ -22,7 +22,7 @@ PaintCanvas::~PaintCanvas()
 
 void PaintCanvas::unbind()
 {
-    if (boundTo_ && boundTo_->canvas == this)
+    if (boundTo_ && boundTo_->canvas() == this)
         boundTo_->setCanvas(nullptr);
     boundTo_ = nullptr;
 }

@@ -89,8 +89,8 @@ TePaint::TePaint()
 
 TePaint::~TePaint()
 {
-    if (canvas && canvas->boundTo_ == this)
-        canvas->boundTo_ = nullptr;
+    if (canvas_ && canvas_->boundTo_ == this)
+        canvas_->boundTo_ = nullptr;
     if (ePaint == this)
         ePaint = nullptr;
 }
@@ -98,16 +98,16 @@ TePaint::~TePaint()
 void TePaint::FormCreate()
 {
     initPaintResources();
-    workDir = QDir::currentPath();
-    scaleX = 1.0;
-    scaleY = -1.0;
-    layerName.clear();
-    dxfMode = 0;
-    textOffset = 1.0;
-    fixedFontSize = false;
-    imgKigouCd = QImage(QStringLiteral(":/paint/kigou_cd.xpm"));
-    imgKigouLx1 = QImage(QStringLiteral(":/paint/kigou_lx1.xpm"));
-    imgKigouLx2 = QImage(QStringLiteral(":/paint/kigou_lx2.xpm"));
+    workDir_ = QDir::currentPath();
+    scaleX_ = 1.0;
+    scaleY_ = -1.0;
+    layerName_.clear();
+    dxfMode_ = 0;
+    textOffset_ = 1.0;
+    fixedFontSize_ = false;
+    imgKigouCd_ = QImage(QStringLiteral(":/paint/kigou_cd.xpm"));
+    imgKigouLx1_ = QImage(QStringLiteral(":/paint/kigou_lx1.xpm"));
+    imgKigouLx2_ = QImage(QStringLiteral(":/paint/kigou_lx2.xpm"));
 }
 
 // ---------------------------------------------------------------------------
@@ -115,7 +115,7 @@ void TePaint::FormCreate()
 
 void TePaint::setCanvas(kv::PaintCanvas* c)
 {
-    canvas = c;
+    canvas_ = c;
     if (c)
         c->boundTo_ = this;
     calcScreenScale();
@@ -124,54 +124,54 @@ void TePaint::setCanvas(kv::PaintCanvas* c)
 void TePaint::calcScreenScale()
 {
     // Screen pictures are fixed at 96 pixels per inch.
-    screenScale = kv::ImageCanvas::screenPixelsPerInch * 0.041152263374485595;
+    screenScale_ = kv::ImageCanvas::screenPixelsPerInch * 0.041152263374485595;
 }
 
 void TePaint::setScale(double sx, double sy)
 {
-    scaleX = sx;
-    scaleY = sy;
-    unitScale = 1.0;
-    fontScale = std::abs(double(kv::truncToInt(sy)));
-    textScale = 1.0;
+    scaleX_ = sx;
+    scaleY_ = sy;
+    unitScale_ = 1.0;
+    fontScale_ = std::abs(double(kv::truncToInt(sy)));
+    textScale_ = 1.0;
 }
 
 void TePaint::setPrinterScale(double s, int yUp)
 {
-    const int dpi = canvas ? canvas->pixelsPerInch() : kv::ImageCanvas::screenPixelsPerInch;
+    const int dpi = canvas_ ? canvas_->pixelsPerInch() : kv::ImageCanvas::screenPixelsPerInch;
     const double k = dpi * 0.03937007874015748;
-    unitScale = k;
-    scaleX = s * k;
-    scaleY = yUp == 1 ? s * k : -s * k;
-    fontScale = s;
+    unitScale_ = k;
+    scaleX_ = s * k;
+    scaleY_ = yUp == 1 ? s * k : -s * k;
+    fontScale_ = s;
 }
 
 void TePaint::setTextScale(double t)
 {
-    textScale = t;
+    textScale_ = t;
 }
 
 void TePaint::setOrigin(double a, double b, double c, double d)
 {
-    originX = a * unitScale + c * scaleX;
-    originY = b * unitScale + d * scaleY;
+    originX_ = a * unitScale_ + c * scaleX_;
+    originY_ = b * unitScale_ + d * scaleY_;
 }
 
 double TePaint::getUnitsPerPixel() const
 {
-    if (unitScale == 1.0)
-        return 1.0 / scaleX;
-    return (1.0 / scaleX) * (unitScale / screenScale);
+    if (unitScale_ == 1.0)
+        return 1.0 / scaleX_;
+    return (1.0 / scaleX_) * (unitScale_ / screenScale_);
 }
 
 int TePaint::devX(double v) const
 {
-    return itrunc(v * scaleX + originX);
+    return itrunc(v * scaleX_ + originX_);
 }
 
 int TePaint::devY(double v) const
 {
-    return itrunc(originY - v * scaleY);
+    return itrunc(originY_ - v * scaleY_);
 }
 
 int TePaint::toDeviceX(double x) const
@@ -186,46 +186,51 @@ int TePaint::toDeviceY(double y) const
 
 double TePaint::measureTextWidth(const QString& text) const
 {
-    if (!canvas || scaleX == 0.0)
+    if (!canvas_ || scaleX_ == 0.0)
         return 0.0;
-    return onCanvas(canvas)->textExtent(text).width() / scaleX;
+    return onCanvas(canvas_)->textExtent(text).width() / scaleX_;
 }
 
 QSize TePaint::textExtentAt(const QString& text, double height) const
 {
-    if (!canvas)
+    if (!canvas_)
         return {};
-    kv::CanvasStyle& st = canvas->style();
+    kv::CanvasStyle& st = canvas_->style();
     const int kept = st.fontSize;
     st.fontSize = fontSizeFor(height);
-    const QSize extent = onCanvas(canvas)->textExtent(text);
+    const QSize extent = onCanvas(canvas_)->textExtent(text);
     st.fontSize = kept;
     return extent;
 }
 
 void TePaint::setDxfOutput(int mode)
 {
-    dxfMode = mode;
+    dxfMode_ = mode;
 }
 
 void TePaint::setTextOffset(double v)
 {
-    textOffset = v;
+    textOffset_ = v;
+}
+
+void TePaint::setFixedFontSize(bool fixed)
+{
+    fixedFontSize_ = fixed;
 }
 
 void TePaint::startFigure()
 {
     setTextScale(1.0);
     setTextOffset(1.0);
-    fixedFontSize = false;
+    setFixedFontSize(false);
     setBrushColour(Qt::white);
     setPenColourIndex(7);
     setFilled(0);
     setLineType(0);
     setLineWeight(1);
     setFontName(QStringLiteral("ＭＳ Ｐゴシック"));
-    if (canvas)
-        canvas->style().italic = false;
+    if (canvas_)
+        canvas_->style().italic = false;
 }
 
 void TePaint::startPage()
@@ -259,57 +264,57 @@ QColor TePaint::colourOfIndex(int aci)
 
 void TePaint::setPenColourIndex(int aci)
 {
-    aciColour = aci;
+    aciColour_ = aci;
     setPenColour(colourOfIndex(aci));
 }
 
 void TePaint::setBrushColourIndex(int aci)
 {
-    aciColour = aci;
+    aciColour_ = aci;
     setBrushColour(colourOfIndex(aci));
 }
 
 void TePaint::setPenColour(const QColor& colour)
 {
-    if (canvas)
-        canvas->style().penColor = colour;
+    if (canvas_)
+        canvas_->style().penColor = colour;
 }
 
 void TePaint::setBrushColour(const QColor& colour)
 {
-    if (!canvas)
+    if (!canvas_)
         return;
     // Giving a clear brush a colour makes it solid again, as on a GDI canvas.
-    canvas->style().brushColor = colour;
-    if (canvas->style().brushStyle == Qt::NoBrush)
-        canvas->style().brushStyle = Qt::SolidPattern;
+    canvas_->style().brushColor = colour;
+    if (canvas_->style().brushStyle == Qt::NoBrush)
+        canvas_->style().brushStyle = Qt::SolidPattern;
 }
 
 void TePaint::setFilled(int flag)
 {
-    if (canvas)
-        canvas->style().brushStyle = flag != 0 ? Qt::SolidPattern : Qt::NoBrush;
+    if (canvas_)
+        canvas_->style().brushStyle = flag != 0 ? Qt::SolidPattern : Qt::NoBrush;
 }
 
 void TePaint::setLineWeight(int w)
 {
-    lineWeight = w;
-    if (canvas)
-        canvas->style().penWidth = w == 20 ? 2 : (w < 10 ? w : 1);
+    lineWeight_ = w;
+    if (canvas_)
+        canvas_->style().penWidth = w == 20 ? 2 : (w < 10 ? w : 1);
 }
 
 void TePaint::setLineType(int t)
 {
-    lineTypeName = t == 1 ? QStringLiteral("STYLE_11") : QStringLiteral("Continuous");
-    if (canvas)
-        canvas->style().penStyle = t == 1 ? Qt::DotLine : Qt::SolidLine;
+    lineTypeName_ = t == 1 ? QStringLiteral("STYLE_11") : QStringLiteral("Continuous");
+    if (canvas_)
+        canvas_->style().penStyle = t == 1 ? Qt::DotLine : Qt::SolidLine;
 }
 
 void TePaint::setFontName(const QString& name)
 {
-    fontName = name;
-    if (canvas)
-        canvas->style().fontName = name;
+    fontName_ = name;
+    if (canvas_)
+        canvas_->style().fontName = name;
 }
 
 // ---------------------------------------------------------------------------
@@ -317,16 +322,16 @@ void TePaint::setFontName(const QString& name)
 
 void TePaint::drawLine(double x1, double y1, double x2, double y2)
 {
-    if (dxfMode != 0) {
+    if (dxfMode_ != 0) {
         appendEntities({
             QStringLiteral("0\r\nLINE"),
-            QString::asprintf("5\r\n%x", unsigned(++handleCounter)),
+            QString::asprintf("5\r\n%x", unsigned(++handleCounter_)),
             QStringLiteral("100\r\nAcDbEntity"),
-            QStringLiteral("8\r\n") + layerName,
+            QStringLiteral("8\r\n") + layerName_,
             QStringLiteral("330\r\nA"),
-            QString::asprintf("370\r\n%d", dxfLineWeight(lineWeight)),
-            QStringLiteral("6\r\n") + lineTypeName,
-            QString::asprintf("62\r\n%d", aciColour),
+            QString::asprintf("370\r\n%d", dxfLineWeight(lineWeight_)),
+            QStringLiteral("6\r\n") + lineTypeName_,
+            QString::asprintf("62\r\n%d", aciColour_),
             QStringLiteral("100\r\nAcDbLine"),
             QString::asprintf("10\r\n   %.4f", x1),
             QString::asprintf("20\r\n   %.4f", y1),
@@ -337,8 +342,8 @@ void TePaint::drawLine(double x1, double y1, double x2, double y2)
         });
         return;
     }
-    if (canvas)
-        onCanvas(canvas)->line(QPoint(devX(x1), devY(y1)), QPoint(devX(x2), devY(y2)));
+    if (canvas_)
+        onCanvas(canvas_)->line(QPoint(devX(x1), devY(y1)), QPoint(devX(x2), devY(y2)));
 }
 
 void TePaint::drawPolyline(std::span<const double> xs, std::span<const double> ys, int last)
@@ -346,15 +351,15 @@ void TePaint::drawPolyline(std::span<const double> xs, std::span<const double> y
     last = boundedLast(xs, ys, last);
     if (last < 0)
         return;
-    if (dxfMode != 0) {
+    if (dxfMode_ != 0) {
         appendEntities({
             QStringLiteral("  0\r\nLWPOLYLINE"),
-            QString::asprintf("  5\r\n%x", unsigned(++handleCounter)),
+            QString::asprintf("  5\r\n%x", unsigned(++handleCounter_)),
             QStringLiteral("  100\r\nAcDbEntity"),
-            QStringLiteral("  8\r\n") + layerName,
-            QString::asprintf("  370\r\n%d", dxfLineWeight(lineWeight)),
-            QStringLiteral("  6\r\n") + lineTypeName,
-            QString::asprintf("  62\r\n%d", aciColour),
+            QStringLiteral("  8\r\n") + layerName_,
+            QString::asprintf("  370\r\n%d", dxfLineWeight(lineWeight_)),
+            QStringLiteral("  6\r\n") + lineTypeName_,
+            QString::asprintf("  62\r\n%d", aciColour_),
             QStringLiteral("  100\r\nAcDbPolyline"),
             QString::asprintf("  90\r\n%d", last + 1),
             QStringLiteral("  70\r\n128"),
@@ -365,28 +370,28 @@ void TePaint::drawPolyline(std::span<const double> xs, std::span<const double> y
         }
         return;
     }
-    if (!canvas)
+    if (!canvas_)
         return;
     QList<QPoint> points;
     points.reserve(last + 1);
     for (int j = 0; j <= last; ++j)
         points.append(QPoint(devX(xs[j]), devY(ys[j])));
-    onCanvas(canvas)->polyline(points);
+    onCanvas(canvas_)->polyline(points);
 }
 
 void TePaint::drawArc(double cx, double cy, double r, double a1, double a2, int widen)
 {
-    if (dxfMode != 0) {
+    if (dxfMode_ != 0) {
         constexpr double degrees = 57.29577951308232;
         appendEntities({
             QStringLiteral("0\r\nARC"),
-            QString::asprintf("5\r\n%x", unsigned(++handleCounter)),
+            QString::asprintf("5\r\n%x", unsigned(++handleCounter_)),
             QStringLiteral("100\r\nAcDbEntity"),
-            QStringLiteral("8\r\n") + layerName,
+            QStringLiteral("8\r\n") + layerName_,
             QStringLiteral("330\r\nA"),
-            QString::asprintf("370\r\n%d", dxfLineWeight(lineWeight)),
+            QString::asprintf("370\r\n%d", dxfLineWeight(lineWeight_)),
             QStringLiteral("6\r\nContinuous"),
-            QString::asprintf("62\r\n%d", aciColour),
+            QString::asprintf("62\r\n%d", aciColour_),
             QStringLiteral("100\r\nAcDbCircle"),
             QString::asprintf("10\r\n   %.4f", cx),
             QString::asprintf("20\r\n   %.4f", cy),
@@ -398,37 +403,37 @@ void TePaint::drawArc(double cx, double cy, double r, double a1, double a2, int 
         });
         return;
     }
-    if (!canvas)
+    if (!canvas_)
         return;
-    const QPoint c1(itrunc(p((cx - r) * scaleX) + originX - widen), itrunc(originY - p((cy - r) * scaleY) + widen));
-    const QPoint c2(itrunc(p((cx + r) * scaleX) + originX + widen), itrunc(originY - p((cy + r) * scaleY) - widen));
+    const QPoint c1(itrunc(p((cx - r) * scaleX_) + originX_ - widen), itrunc(originY_ - p((cy - r) * scaleY_) + widen));
+    const QPoint c2(itrunc(p((cx + r) * scaleX_) + originX_ + widen), itrunc(originY_ - p((cy + r) * scaleY_) - widen));
     // The start and end points lie on rays from the world origin.
     const QPoint s(
-        itrunc(p(std::cos(a1) * 2 * r * scaleX) + originX), itrunc(originY - p(std::sin(a1) * 2 * r * scaleY)));
+        itrunc(p(std::cos(a1) * 2 * r * scaleX_) + originX_), itrunc(originY_ - p(std::sin(a1) * 2 * r * scaleY_)));
     const QPoint e(
-        itrunc(p(std::cos(a2) * 2 * r * scaleX) + originX), itrunc(originY - p(std::sin(a2) * 2 * r * scaleY)));
-    onCanvas(canvas)->arc(c1, c2, s, e);
+        itrunc(p(std::cos(a2) * 2 * r * scaleX_) + originX_), itrunc(originY_ - p(std::sin(a2) * 2 * r * scaleY_)));
+    onCanvas(canvas_)->arc(c1, c2, s, e);
 }
 
 void TePaint::drawRectangle(double x1, double y1, double x2, double y2)
 {
-    if (dxfMode != 0 || !canvas)
+    if (dxfMode_ != 0 || !canvas_)
         return;
-    onCanvas(canvas)->rectangle(
-        QPoint(devX(x1), devY(y1)), QPoint(itrunc(x2 * scaleX + originX + 1), itrunc(originY - y2 * scaleY - 1)));
+    onCanvas(canvas_)->rectangle(
+        QPoint(devX(x1), devY(y1)), QPoint(itrunc(x2 * scaleX_ + originX_ + 1), itrunc(originY_ - y2 * scaleY_ - 1)));
 }
 
 void TePaint::drawEllipse(double x1, double y1, double x2, double y2)
 {
-    if (dxfMode != 0 || !canvas)
+    if (dxfMode_ != 0 || !canvas_)
         return;
-    onCanvas(canvas)->ellipse(
-        QPoint(devX(x1), devY(y1)), QPoint(itrunc(x2 * scaleX + originX + 1), itrunc(originY - y2 * scaleY - 1)));
+    onCanvas(canvas_)->ellipse(
+        QPoint(devX(x1), devY(y1)), QPoint(itrunc(x2 * scaleX_ + originX_ + 1), itrunc(originY_ - y2 * scaleY_ - 1)));
 }
 
 void TePaint::drawKiguFootprint(const eKigu& kigu)
 {
-    if (dxfMode != 0)
+    if (dxfMode_ != 0)
         return;
     const eRect r = kigu.getRect();
     if (kigu.kind == 1)
@@ -439,17 +444,17 @@ void TePaint::drawKiguFootprint(const eKigu& kigu)
 
 void TePaint::drawPixel(double x, double y, const QColor& colour)
 {
-    if (dxfMode != 0 || !canvas)
+    if (dxfMode_ != 0 || !canvas_)
         return;
-    onCanvas(canvas)->pixel(QPoint(devX(x), devY(y)), colour);
+    onCanvas(canvas_)->pixel(QPoint(devX(x), devY(y)), colour);
 }
 
 void TePaint::fillRect(double x1, double y1, double x2, double y2)
 {
-    if (!canvas)
+    if (!canvas_)
         return;
-    onCanvas(canvas)->fillRect(QPoint(devX(x1), itrunc(originY - y1 * scaleY + 0.5)),
-        QPoint(devX(x2) + 1, itrunc(originY - y2 * scaleY + 0.5) - 1));
+    onCanvas(canvas_)->fillRect(QPoint(devX(x1), itrunc(originY_ - y1 * scaleY_ + 0.5)),
+        QPoint(devX(x2) + 1, itrunc(originY_ - y2 * scaleY_ + 0.5) - 1));
 }
 
 void TePaint::drawSolid(std::span<const double> xs, std::span<const double> ys, int mirror, int i)
@@ -458,14 +463,14 @@ void TePaint::drawSolid(std::span<const double> xs, std::span<const double> ys, 
     if (i < 0 || qsizetype(i) + 3 >= n)
         return;
     const double m = mirror == 1 ? -1.0 : 1.0;
-    if (dxfMode != 0) {
+    if (dxfMode_ != 0) {
         appendEntities({
             QStringLiteral("0\r\nSOLID"),
-            QString::asprintf("5\r\n%x", unsigned(++handleCounter)),
+            QString::asprintf("5\r\n%x", unsigned(++handleCounter_)),
             QStringLiteral("100\r\nAcDbEntity"),
-            QStringLiteral("8\r\n") + layerName,
+            QStringLiteral("8\r\n") + layerName_,
             QStringLiteral("6\r\nContinuous"),
-            QString::asprintf("62\r\n%d", aciColour),
+            QString::asprintf("62\r\n%d", aciColour_),
             QStringLiteral("100\r\nAcDbTrace"),
             QString::asprintf("10\r\n%f", xs[i] * m),
             QString::asprintf("20\r\n%f", ys[i]),
@@ -482,14 +487,15 @@ void TePaint::drawSolid(std::span<const double> xs, std::span<const double> ys, 
         });
         return;
     }
-    if (!canvas)
+    if (!canvas_)
         return;
     QList<QPoint> corners;
     for (int k : { i, i + 1, i + 3, i + 2 })
-        corners.append(QPoint(itrunc(itrunc(xs[k] * m * scaleX) + originX), itrunc(originY - itrunc(ys[k] * scaleY))));
-    canvas->style().penStyle = Qt::NoPen;
-    onCanvas(canvas)->polygon(corners);
-    canvas->style().penStyle = Qt::SolidLine;
+        corners.append(
+            QPoint(itrunc(itrunc(xs[k] * m * scaleX_) + originX_), itrunc(originY_ - itrunc(ys[k] * scaleY_))));
+    canvas_->style().penStyle = Qt::NoPen;
+    onCanvas(canvas_)->polygon(corners);
+    canvas_->style().penStyle = Qt::SolidLine;
 }
 
 namespace {
@@ -557,11 +563,11 @@ QStringList dxfHatchClosing()
 
 void TePaint::drawFilledCircle(double cx, double cy, double r)
 {
-    if (dxfMode != 0) {
-        const unsigned h = unsigned(++handleCounter);
-        ++handleCounter;
-        appendEntities(dxfCircleItems("CIRCLE", h, layerName, cx, cy, r));
-        appendEntities(dxfHatchOpening(h + 1, layerName, 1)
+    if (dxfMode_ != 0) {
+        const unsigned h = unsigned(++handleCounter_);
+        ++handleCounter_;
+        appendEntities(dxfCircleItems("CIRCLE", h, layerName_, cx, cy, r));
+        appendEntities(dxfHatchOpening(h + 1, layerName_, 1)
             + QStringList {
                 QStringLiteral("72\r\n2"),
                 QString::asprintf("10\r\n%f", cx),
@@ -574,25 +580,25 @@ void TePaint::drawFilledCircle(double cx, double cy, double r)
             + dxfHatchClosing());
         return;
     }
-    if (!canvas)
+    if (!canvas_)
         return;
     setBrushColour(Qt::black);
-    onCanvas(canvas)->ellipse(QPoint(devX(cx - r), devY(cy - r)),
-        QPoint(itrunc((cx + r) * scaleX + originX + 1), itrunc(originY - (cy + r) * scaleY - 1)));
+    onCanvas(canvas_)->ellipse(QPoint(devX(cx - r), devY(cy - r)),
+        QPoint(itrunc((cx + r) * scaleX_ + originX_ + 1), itrunc(originY_ - (cy + r) * scaleY_ - 1)));
 }
 
 void TePaint::drawFilledSector(double cx, double cy, double r, double a1, double a2)
 {
-    if (dxfMode != 0) {
-        const unsigned h = unsigned(++handleCounter);
-        ++handleCounter;
-        appendEntities(dxfCircleItems("ARC", h, layerName, cx, cy, r)
+    if (dxfMode_ != 0) {
+        const unsigned h = unsigned(++handleCounter_);
+        ++handleCounter_;
+        appendEntities(dxfCircleItems("ARC", h, layerName_, cx, cy, r)
             + QStringList {
                 QStringLiteral("100\r\nAcDbArc"),
                 QString::asprintf("50\r\n%f", a1),
                 QString::asprintf("51\r\n%f", a2),
             });
-        appendEntities(dxfHatchOpening(h + 1, layerName, 3)
+        appendEntities(dxfHatchOpening(h + 1, layerName_, 3)
             + QStringList {
                 QStringLiteral("72\r\n2"),
                 QString::asprintf("10\r\n%f", cx),
@@ -615,23 +621,23 @@ void TePaint::drawFilledSector(double cx, double cy, double r, double a1, double
             + dxfHatchClosing());
         return;
     }
-    if (!canvas)
+    if (!canvas_)
         return;
-    const double ox = itrunc(originX);
-    const double oy = itrunc(originY);
+    const double ox = itrunc(originX_);
+    const double oy = itrunc(originY_);
     setBrushColour(Qt::black);
     setPenColour(Qt::black);
-    onCanvas(canvas)->ellipse(QPoint(itrunc(ox + (cx - r) * scaleX), itrunc(oy - (cy - r) * scaleY + 1)),
-        QPoint(itrunc(ox + (cx + r) * scaleX + 1), itrunc(oy - (cy + r) * scaleY)));
+    onCanvas(canvas_)->ellipse(QPoint(itrunc(ox + (cx - r) * scaleX_), itrunc(oy - (cy - r) * scaleY_ + 1)),
+        QPoint(itrunc(ox + (cx + r) * scaleX_ + 1), itrunc(oy - (cy + r) * scaleY_)));
     setBrushColour(Qt::white);
-    const int left = itrunc(ox + (cx - r) * scaleX - 2);
-    const int right = itrunc(ox + (cx + r) * scaleX + 2);
+    const int left = itrunc(ox + (cx - r) * scaleX_ - 2);
+    const int right = itrunc(ox + (cx + r) * scaleX_ + 2);
     if (a1 == 0.0)
-        onCanvas(canvas)->fillRect(
-            QPoint(left, itrunc(oy - cy * scaleY + 1)), QPoint(right, itrunc(oy - (cy - r) * scaleY + 1)));
+        onCanvas(canvas_)->fillRect(
+            QPoint(left, itrunc(oy - cy * scaleY_ + 1)), QPoint(right, itrunc(oy - (cy - r) * scaleY_ + 1)));
     else
-        onCanvas(canvas)->fillRect(
-            QPoint(left, itrunc(oy - cy * scaleY)), QPoint(right, itrunc(oy - (cy + r) * scaleY - 1)));
+        onCanvas(canvas_)->fillRect(
+            QPoint(left, itrunc(oy - cy * scaleY_)), QPoint(right, itrunc(oy - (cy + r) * scaleY_ - 1)));
 }
 
 // ---------------------------------------------------------------------------
@@ -639,7 +645,7 @@ void TePaint::drawFilledSector(double cx, double cy, double r, double a1, double
 
 int TePaint::fontSizeFor(double height) const
 {
-    return fixedFontSize ? itrunc(height) : itrunc(height * fontScale * textScale);
+    return fixedFontSize_ ? itrunc(height) : itrunc(height * fontScale_ * textScale_);
 }
 
 void TePaint::drawTextAt(double x, double y, double height, int attachment, const QString& text)
@@ -654,7 +660,7 @@ void TePaint::drawTextOnWhiteAt(double x, double y, double height, int attachmen
 
 void TePaint::placeText(int box, double x, double y, double height, int attachment, const QString& text)
 {
-    if (dxfMode == 0 || dxfMode == 2)
+    if (dxfMode_ == 0 || dxfMode_ == 2)
         drawCanvasText(box, x, y, attachment, height, text);
     else
         writeMText(x, y, height, attachment, text);
@@ -668,7 +674,7 @@ void TePaint::drawText(const QString& text, double x, double y, double height, i
 QPoint TePaint::textTopLeft(int ax, int ay, QSize extent, int attachment) const
 {
     const int gx = 1;
-    const int gy = itrunc(textOffset);
+    const int gy = itrunc(textOffset_);
     const int tw = extent.width();
     const int th = extent.height();
     switch (attachment) {
@@ -697,7 +703,7 @@ QPoint TePaint::textTopLeft(int ax, int ay, QSize extent, int attachment) const
 
 QRect TePaint::textBox(double x, double y, double height, int attachment, const QString& text) const
 {
-    if (!canvas)
+    if (!canvas_)
         return {};
     const QSize extent = textExtentAt(text, height);
     return QRect(textTopLeft(devX(x), devY(y), extent, attachment), extent);
@@ -705,27 +711,27 @@ QRect TePaint::textBox(double x, double y, double height, int attachment, const 
 
 void TePaint::drawCanvasText(int box, double x, double y, int attachment, double height, const QString& text)
 {
-    if (!canvas)
+    if (!canvas_)
         return;
     const int ax = devX(x);
     const int ay = devY(y);
-    canvas->style().fontSize = fontSizeFor(height);
-    const QSize extent = onCanvas(canvas)->textExtent(text);
+    canvas_->style().fontSize = fontSizeFor(height);
+    const QSize extent = onCanvas(canvas_)->textExtent(text);
     const int tw = extent.width();
     const int th = extent.height();
     const QPoint topLeft = textTopLeft(ax, ay, extent, attachment);
-    kv::CanvasStyle& st = canvas->style();
+    kv::CanvasStyle& st = canvas_->style();
     if (box == 1) {
         const QColor pen = st.penColor;
         st.penColor = Qt::white;
         st.brushColor = Qt::white;
         st.brushStyle = Qt::SolidPattern;
-        onCanvas(canvas)->rectangle(topLeft, topLeft + QPoint(tw, th));
+        onCanvas(canvas_)->rectangle(topLeft, topLeft + QPoint(tw, th));
         st.penColor = pen;
     } else {
         st.brushStyle = Qt::NoBrush;
     }
-    onCanvas(canvas)->text(topLeft, text, QPoint(ax, ay), attachment);
+    onCanvas(canvas_)->text(topLeft, text, QPoint(ax, ay), attachment);
     st.brushStyle = Qt::SolidPattern;
 }
 
@@ -734,24 +740,24 @@ void TePaint::drawCanvasText(int box, double x, double y, int attachment, double
 
 void TePaint::drawBitmap(double x, double y, double width, const QImage& picture)
 {
-    if (!canvas || picture.isNull())
+    if (!canvas_ || picture.isNull())
         return;
-    const int x0 = itrunc(itrunc(x * scaleX) + originX);
-    const int y0 = itrunc(originY - itrunc(y * scaleY));
-    const int w = itrunc(width * scaleX);
+    const int x0 = itrunc(itrunc(x * scaleX_) + originX_);
+    const int y0 = itrunc(originY_ - itrunc(y * scaleY_));
+    const int w = itrunc(width * scaleX_);
     const int h = itrunc(w / (double(picture.height()) / picture.width()));
-    onCanvas(canvas)->image(QPoint(x0, y0 - h), QPoint(x0 + w, y0), picture);
+    onCanvas(canvas_)->image(QPoint(x0, y0 - h), QPoint(x0 + w, y0), picture);
 }
 
 void TePaint::drawSymbol(double x, double y, double width, const QString& name)
 {
-    if (dxfMode != 0) {
+    if (dxfMode_ != 0) {
         const bool cd = name == QLatin1String("CD");
         const double px = cd ? 12.95 : 0.0;
         const double py = cd ? y - 16.5 : y;
         appendEntities({
             QStringLiteral("0\r\nINSERT"),
-            QString::asprintf("5\r\n%x", unsigned(++handleCounter)),
+            QString::asprintf("5\r\n%x", unsigned(++handleCounter_)),
             QStringLiteral("330\r\nA"),
             QStringLiteral("100\r\nAcDbEntity"),
             QStringLiteral("8\r\nwaku"),
@@ -763,22 +769,22 @@ void TePaint::drawSymbol(double x, double y, double width, const QString& name)
         });
         return;
     }
-    if (!canvas)
+    if (!canvas_)
         return;
     const QImage* picture = nullptr;
     if (name == QLatin1String("CD"))
-        picture = &imgKigouCd;
+        picture = &imgKigouCd_;
     else if (name == QLatin1String("Lx1"))
-        picture = &imgKigouLx1;
+        picture = &imgKigouLx1_;
     else if (name == QLatin1String("Lx2"))
-        picture = &imgKigouLx2;
+        picture = &imgKigouLx2_;
     if (!picture || picture->isNull())
         return;
-    const int x0 = itrunc(originX) + itrunc(x * scaleX);
-    const int y0 = itrunc(originY) - itrunc(y * scaleY);
-    const int w = itrunc(width * scaleX);
+    const int x0 = itrunc(originX_) + itrunc(x * scaleX_);
+    const int y0 = itrunc(originY_) - itrunc(y * scaleY_);
+    const int w = itrunc(width * scaleX_);
     const int h = itrunc(double(w) * picture->height() / picture->width());
-    onCanvas(canvas)->image(QPoint(x0, y0 - h), QPoint(x0 + w, y0), *picture);
+    onCanvas(canvas_)->image(QPoint(x0, y0 - h), QPoint(x0 + w, y0), *picture);
 }
 
 bool TePaint::saveJpeg(const QImage& picture, const QString& fileName)

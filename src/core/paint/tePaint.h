@@ -247,8 +247,10 @@ private:
  * The drawing context `ePaint`: every chart, picture and printout draws
  * through it in world units of its own choice. It keeps no drawing between
  * calls; scale, origin, fonts and the bound canvas persist, so each figure
- * sets them before drawing. In DXF mode the drawing calls become DXF
- * entities of the open drawing instead.
+ * sets them before drawing: startFigure or startPage first, then its own
+ * settings. The state is private and changes only through those calls and
+ * the setters; a calculation draws nothing and leaves it alone. In DXF mode
+ * the drawing calls become DXF entities of the open drawing instead.
  */
 class TePaint {
 public:
@@ -289,6 +291,8 @@ public:
     QRect textBox(double x, double y, double height, int attachment, const QString& text) const;
     void setDxfOutput(int mode);
     void setTextOffset(double v);
+    /** Text heights as font sizes in points (true) or world units scaled to the canvas (false, the default). */
+    void setFixedFontSize(bool fixed);
 
     /**
      * Gives every setting a figure draws with its default: text scale 1, text
@@ -369,39 +373,73 @@ public:
      */
     static int dxfLineWeight(int weight);
     /** True between beginDxf and endDxf. */
-    bool dxfOpen() const { return dxfLines.has_value(); }
+    bool dxfOpen() const { return dxfLines_.has_value(); }
 
-    // Fields
-    QString workDir;
-    double screenScale = 0;
-    int dxfMode = 0;
-    double fontScale = 0;
-    double textScale = 0;
-    double textOffset = 1.0;
-    int aciColour = 0;
-    int lineWeight = 0;
-    QString lineTypeName;
-    QString fontName;
-    QString layerName;
-    std::optional<QStringList> dxfLines;
-    std::optional<QStringList> templateLines;
-    int handleCounter = 0;
-    QByteArray dxfKind;
-    int entitiesEnd = 0;
-    kv::PaintCanvas* canvas = nullptr;
-    bool fixedFontSize = false;
-    double originX = 0;
-    double originY = 0;
-    double unitScale = 0;
-    double scaleX = 0;
-    double scaleY = 0;
-
+    // The drawing state, as the setters above and startFigure/startPage left it
+    const QString& workDir() const { return workDir_; }
+    double screenScale() const { return screenScale_; }
+    int dxfMode() const { return dxfMode_; }
+    double fontScale() const { return fontScale_; }
+    double textScale() const { return textScale_; }
+    double textOffset() const { return textOffset_; }
+    int aciColour() const { return aciColour_; }
+    int lineWeight() const { return lineWeight_; }
+    const QString& lineTypeName() const { return lineTypeName_; }
+    const QString& fontName() const { return fontName_; }
+    const QString& layerName() const { return layerName_; }
+    kv::PaintCanvas* canvas() const { return canvas_; }
+    /** True while text heights are font sizes in points (setFixedFontSize). */
+    bool fixedFontSize() const { return fixedFontSize_; }
+    double originX() const { return originX_; }
+    double originY() const { return originY_; }
+    double unitScale() const { return unitScale_; }
+    double scaleX() const { return scaleX_; }
+    double scaleY() const { return scaleY_; }
+    /** The lines of the open DXF (beginDxf to endDxf). */
+    const std::optional<QStringList>& dxfLines() const { return dxfLines_; }
+    /** The template lines of the open DXF. */
+    const std::optional<QStringList>& templateLines() const { return templateLines_; }
+    /** The last entity handle given in the open DXF. */
+    int handleCounter() const { return handleCounter_; }
+    /** The index of the template line just after ENTITIES. */
+    int entitiesEnd() const { return entitiesEnd_; }
+    const QByteArray& dxfKind() const { return dxfKind_; }
     /** The symbol pictures (50 x 36). */
-    QImage imgKigouCd;
-    QImage imgKigouLx1;
-    QImage imgKigouLx2;
+    const QImage& imgKigouCd() const { return imgKigouCd_; }
+    const QImage& imgKigouLx1() const { return imgKigouLx1_; }
+    const QImage& imgKigouLx2() const { return imgKigouLx2_; }
 
 private:
+    // The drawing state: set through the calls above, given its defaults by startFigure.
+    QString workDir_;
+    double screenScale_ = 0;
+    int dxfMode_ = 0;
+    double fontScale_ = 0;
+    double textScale_ = 0;
+    double textOffset_ = 1.0;
+    int aciColour_ = 0;
+    int lineWeight_ = 0;
+    QString lineTypeName_;
+    QString fontName_;
+    QString layerName_;
+    std::optional<QStringList> dxfLines_;
+    std::optional<QStringList> templateLines_;
+    int handleCounter_ = 0;
+    QByteArray dxfKind_;
+    int entitiesEnd_ = 0;
+    kv::PaintCanvas* canvas_ = nullptr;
+    bool fixedFontSize_ = false;
+    double originX_ = 0;
+    double originY_ = 0;
+    double unitScale_ = 0;
+    double scaleX_ = 0;
+    double scaleY_ = 0;
+
+    /** The symbol pictures (50 x 36). */
+    QImage imgKigouCd_;
+    QImage imgKigouLx1_;
+    QImage imgKigouLx2_;
+
     int devX(double v) const;
     int devY(double v) const;
     int fontSizeFor(double height) const;

@@ -17,22 +17,22 @@
 
 void TePaint::appendEntity(const QString& item)
 {
-    if (dxfLines)
-        dxfLines->append(item);
+    if (dxfLines_)
+        dxfLines_->append(item);
 }
 
 void TePaint::appendEntities(std::initializer_list<QString> items)
 {
-    if (!dxfLines)
+    if (!dxfLines_)
         return;
     for (const QString& item : items)
-        dxfLines->append(item);
+        dxfLines_->append(item);
 }
 
 void TePaint::appendEntities(const QStringList& items)
 {
-    if (dxfLines)
-        dxfLines->append(items);
+    if (dxfLines_)
+        dxfLines_->append(items);
 }
 
 namespace {
@@ -78,10 +78,10 @@ void TePaint::writeMText(double x, double y, double height, int attachment, cons
     const float w = float(double(text.size()) * h * 0.8);
     appendEntities({
         QStringLiteral("  0\r\nMTEXT"),
-        QString::asprintf("  5\r\n%x", unsigned(++handleCounter)),
+        QString::asprintf("  5\r\n%x", unsigned(++handleCounter_)),
         QStringLiteral("  100\r\nAcDbEntity"),
-        QStringLiteral("  8\r\n") + layerName,
-        QString::asprintf("  62\r\n%d", aciColour),
+        QStringLiteral("  8\r\n") + layerName_,
+        QString::asprintf("  62\r\n%d", aciColour_),
         QStringLiteral("  100\r\nAcDbMText"),
         QString::asprintf("  10\r\n%f", x),
         QString::asprintf("  20\r\n%f", y),
@@ -91,7 +91,7 @@ void TePaint::writeMText(double x, double y, double height, int attachment, cons
         QString::asprintf("  71\r\n%d", attachment),
         QStringLiteral("  72\r\n1"),
         QStringLiteral("  1\r\n") + oneLine(text),
-        QStringLiteral("  7\r\n") + fontName,
+        QStringLiteral("  7\r\n") + fontName_,
         QStringLiteral("  73\r\n1"),
         QStringLiteral("  44\r\n1.0"),
     });
@@ -99,22 +99,22 @@ void TePaint::writeMText(double x, double y, double height, int attachment, cons
 
 void TePaint::abandonDxf()
 {
-    dxfLines.reset();
-    templateLines.reset();
-    dxfMode = 0;
+    dxfLines_.reset();
+    templateLines_.reset();
+    dxfMode_ = 0;
 }
 
 bool TePaint::beginDxf(const QByteArray& kind)
 {
-    dxfLines = QStringList();
-    templateLines = QStringList();
+    dxfLines_ = QStringList();
+    templateLines_ = QStringList();
     QString name;
     if (kind == "cd")
         name = QStringLiteral("CD.dxf");
     else if (kind == "lx")
         name = QStringLiteral("LX.dxf");
     if (!name.isEmpty()) {
-        const QString path = QDir(workDir).filePath(QStringLiteral("dxf/") + name);
+        const QString path = QDir(workDir_).filePath(QStringLiteral("dxf/") + name);
         QStringList lines;
         if (!kv::loadLines(path, lines)) {
             abandonDxf();
@@ -122,33 +122,33 @@ bool TePaint::beginDxf(const QByteArray& kind)
                 QStringLiteral("DXFのひな形ファイルを読み込めませんでした\r\n%1").arg(QDir::toNativeSeparators(path)));
             return false;
         }
-        templateLines = std::move(lines);
+        templateLines_ = std::move(lines);
     }
-    entitiesEnd = int(kv::indexOfLine(*templateLines, QStringLiteral("ENTITIES")) + 1);
-    handleCounter = 80;
-    dxfKind = kind;
-    for (int k = 0; k < entitiesEnd; ++k)
-        dxfLines->append(templateLines->at(k));
+    entitiesEnd_ = int(kv::indexOfLine(*templateLines_, QStringLiteral("ENTITIES")) + 1);
+    handleCounter_ = 80;
+    dxfKind_ = kind;
+    for (int k = 0; k < entitiesEnd_; ++k)
+        dxfLines_->append(templateLines_->at(k));
     return true;
 }
 
 bool TePaint::endDxf(const QString& fileName)
 {
-    if (!dxfLines || !templateLines) {
+    if (!dxfLines_ || !templateLines_) {
         abandonDxf();
         kv::tellUser(QStringLiteral("DXFファイルに保存できませんでした\r\n%1").arg(QDir::toNativeSeparators(fileName)));
         return false;
     }
-    for (qsizetype k = entitiesEnd; k < templateLines->size(); ++k)
-        dxfLines->append(templateLines->at(k));
-    const qsizetype i = kv::indexOfLine(*dxfLines, QStringLiteral("$HANDSEED"));
-    if (i > 0 && i + 2 < dxfLines->size())
-        (*dxfLines)[i + 2] = QString::asprintf("%x", unsigned(handleCounter + 1));
-    const kv::SaveResult result = kv::saveLines(fileName, *dxfLines);
-    dxfLines.reset();
-    templateLines.reset();
+    for (qsizetype k = entitiesEnd_; k < templateLines_->size(); ++k)
+        dxfLines_->append(templateLines_->at(k));
+    const qsizetype i = kv::indexOfLine(*dxfLines_, QStringLiteral("$HANDSEED"));
+    if (i > 0 && i + 2 < dxfLines_->size())
+        (*dxfLines_)[i + 2] = QString::asprintf("%x", unsigned(handleCounter_ + 1));
+    const kv::SaveResult result = kv::saveLines(fileName, *dxfLines_);
+    dxfLines_.reset();
+    templateLines_.reset();
     if (!result.ok) {
-        dxfMode = 0;
+        dxfMode_ = 0;
         kv::tellUser(result.message);
         return false;
     }

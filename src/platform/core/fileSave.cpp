@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Safe saving on POSIX: a locked temporary file beside the target, the old
 // file's mode and owner, fsync, an atomic exchange and the folder synced.
+//
+// QSaveFile is not enough: its rename puts a new file in the target's place,
+// owned by the user who saves, with one link and without the old file's
+// access list, so a file shared through its group, a hard link or an ACL
+// silently stops being shared. Such a file the user may write is written
+// here in place instead, locked and with a backup kept until the new
+// content is synced; QSaveFile's only in-place way (its direct-write
+// fallback) overwrites without a lock or a backup.
 #include "platform/core/fileSave.h"
 
 #include <QCryptographicHash>

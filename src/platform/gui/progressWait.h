@@ -62,9 +62,13 @@ struct Wait {
  * waited for.
  *
  * Returns true when @p work ran to its end uncancelled. An exception of
- * @p work, or one that leaves the wait's event loop, is thrown here once
- * the work has ended. Off the window thread, or without a window system,
- * @p work simply runs.
+ * @p work is thrown here once the work has ended. An exception of an event
+ * handler run during the wait is the application's to catch (its notify);
+ * should one unwind through the wait's own event loop all the same, the work
+ * is still stopped and waited for before it goes on, but Qt does not support
+ * exceptions through its event loops, so nothing about the windows or the
+ * wait after such an unwinding is something a caller may rely on. Off the
+ * window thread, or without a window system, @p work simply runs.
  */
 bool waitWithProgress(const Wait& wait, const std::function<void(const WaitProgress&)>& work);
 

@@ -439,8 +439,8 @@ void MlitSheetPrint::printMlitLegend(double x0, double y) const
     ePaint->drawTextAt(x0 + 86.5, y + 13.5, 8, 5, QStringLiteral("室指数"));
     ePaint->drawTextAt(x0 + 86.5, y + 24, 8, 5, QStringLiteral("範 囲"));
 
-    if (ePaint->canvas)
-        ePaint->canvas->style().italic = true;
+    if (ePaint->canvas())
+        ePaint->canvas()->style().italic = true;
     ePaint->drawTextAt(x0 + 4, y + 16, 12, 4, QStringLiteral("H = Z-(h1+h2)"));
     ePaint->drawTextAt(x0 + 37, y + 16, 12, 4, QStringLiteral("室指数 ="));
     ePaint->drawTextAt(x0 + 61.5, y + 15.5, 12, 8, QStringLiteral("XY"));
@@ -450,8 +450,8 @@ void MlitSheetPrint::printMlitLegend(double x0, double y) const
     ePaint->drawTextAt(x0 + 219.5, y + 15.5, 12, 8, QStringLiteral("EA"));
     ePaint->drawTextAt(x0 + 219.5, y + 16.5, 12, 2, QStringLiteral("FUM"));
     ePaint->drawLine(x0 + 216, y + 16, x0 + 223, y + 16);
-    if (ePaint->canvas)
-        ePaint->canvas->style().italic = false;
+    if (ePaint->canvas())
+        ePaint->canvas()->style().italic = false;
 }
 
 int MlitSheetPrint::drawPages(const NewPage& newPage)

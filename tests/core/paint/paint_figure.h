@@ -51,7 +51,7 @@ inline void drawTestFigure(TePaint& paint)
     paint.drawPixel(0, 0, Qt::red);
     paint.drawBitmap(-9, -9, 6, figureBitmap());
     paint.setFontName(QStringLiteral("Century Gothic"));
-    paint.fixedFontSize = true;
+    paint.setFixedFontSize(true);
     paint.drawTextAt(-15, 12, 14, 1, QStringLiteral("Lux"));
     paint.drawCanvasText(1, 8, -12, 5, 10, QStringLiteral("ＭＳ"));
 }

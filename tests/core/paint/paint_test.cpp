@@ -20,7 +20,7 @@ TEST(PaintBinding, CanvasOutlivedByAnotherContextUnbindsFromIt)
         kv::RecordingCanvas canvas;
         other.setCanvas(&canvas);
     }
-    EXPECT_EQ(other.canvas, nullptr);
+    EXPECT_EQ(other.canvas(), nullptr);
     other.drawLine(0, 0, 1, 1); // nothing bound: no effect
 }
 
@@ -35,7 +35,7 @@ void setEverythingElse(TePaint& paint, kv::RecordingCanvas& canvas)
     paint.setDxfOutput(1);
     paint.setTextScale(4.2);
     paint.setTextOffset(-1.0);
-    paint.fixedFontSize = true;
+    paint.setFixedFontSize(true);
     paint.setPenColourIndex(21);
     paint.setBrushColourIndex(254);
     paint.setFilled(1);
@@ -64,11 +64,11 @@ QStringList drawnAfter(
     TePaint paint;
     kv::RecordingCanvas canvas(600); // a printer's, where line weights show
     before(paint, canvas);
-    paint.dxfLines = QStringList(); // what DXF output writes, kept in memory
+    paint.beginDxf(QByteArray()); // DXF output without a template, kept in memory
     start(paint);
     drawOnTheContextsSettings(paint);
     paint.setCanvas(nullptr);
-    return kvtest::recordedLines(canvas) + *paint.dxfLines;
+    return kvtest::recordedLines(canvas) + paint.dxfLines().value_or(QStringList());
 }
 
 } // namespace
@@ -102,14 +102,14 @@ TEST(PaintFigure, StartFigureGivesEveryDrawingSettingItsDefaultAndKeepsTheMappin
     TePaint paint;
     kv::RecordingCanvas canvas;
     setEverythingElse(paint, canvas);
-    const double originX = paint.originX;
-    const double originY = paint.originY;
+    const double originX = paint.originX();
+    const double originY = paint.originY();
     paint.startFigure();
-    EXPECT_EQ(paint.canvas, &canvas);
-    EXPECT_EQ(paint.scaleX, 3);
-    EXPECT_EQ(paint.originX, originX);
-    EXPECT_EQ(paint.originY, originY);
-    EXPECT_EQ(paint.dxfMode, 1);
+    EXPECT_EQ(paint.canvas(), &canvas);
+    EXPECT_EQ(paint.scaleX(), 3);
+    EXPECT_EQ(paint.originX(), originX);
+    EXPECT_EQ(paint.originY(), originY);
+    EXPECT_EQ(paint.dxfMode(), 1);
 }
 
 TEST(PaintFigure, StartPageAlsoMapsMillimetresFromTheTopLeftWithoutDxf)
@@ -124,9 +124,9 @@ TEST(PaintFigure, StartPageAlsoMapsMillimetresFromTheTopLeftWithoutDxf)
     kv::RecordingCanvas canvas;
     setEverythingElse(paint, canvas);
     paint.startPage();
-    EXPECT_EQ(paint.dxfMode, 0);
-    EXPECT_EQ(paint.originX, 0);
-    EXPECT_EQ(paint.originY, 0);
+    EXPECT_EQ(paint.dxfMode(), 0);
+    EXPECT_EQ(paint.originX(), 0);
+    EXPECT_EQ(paint.originY(), 0);
     EXPECT_NEAR(paint.toDeviceX(100) - paint.toDeviceX(0), 100 * canvas.pixelsPerInch() / 25.4, 1);
     EXPECT_GT(paint.toDeviceY(10), paint.toDeviceY(0)) << "y grows down the page";
 }

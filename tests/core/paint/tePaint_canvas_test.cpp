@@ -48,12 +48,12 @@ QList<QPoint> pts(std::initializer_list<QPoint> p)
 TEST_F(PaintCanvasTest, CreationSetsTheDocumentedStartState)
 {
     TePaint fresh;
-    EXPECT_DOUBLE_EQ(fresh.scaleX, 1.0);
-    EXPECT_DOUBLE_EQ(fresh.scaleY, -1.0);
-    EXPECT_DOUBLE_EQ(fresh.textOffset, 1.0);
-    EXPECT_EQ(fresh.dxfMode, 0);
-    EXPECT_FALSE(fresh.fixedFontSize);
-    EXPECT_TRUE(fresh.layerName.isEmpty());
+    EXPECT_DOUBLE_EQ(fresh.scaleX(), 1.0);
+    EXPECT_DOUBLE_EQ(fresh.scaleY(), -1.0);
+    EXPECT_DOUBLE_EQ(fresh.textOffset(), 1.0);
+    EXPECT_EQ(fresh.dxfMode(), 0);
+    EXPECT_FALSE(fresh.fixedFontSize());
+    EXPECT_TRUE(fresh.layerName().isEmpty());
     EXPECT_EQ(ePaint, &paint) << "a second context must not take over the global one";
 }
 
@@ -66,9 +66,9 @@ TEST_F(PaintCanvasTest, ScreenScaleYPointsUpAndTruncatesTowardZero)
     EXPECT_EQ(paint.toDeviceX(3.7), 17);
     // -10.6 + 10 = -0.6 truncates to 0, not -1
     EXPECT_EQ(paint.toDeviceX(-5.3), 0);
-    EXPECT_DOUBLE_EQ(paint.unitScale, 1.0);
-    EXPECT_DOUBLE_EQ(paint.fontScale, 2.0);
-    EXPECT_DOUBLE_EQ(paint.textScale, 1.0);
+    EXPECT_DOUBLE_EQ(paint.unitScale(), 1.0);
+    EXPECT_DOUBLE_EQ(paint.fontScale(), 2.0);
+    EXPECT_DOUBLE_EQ(paint.textScale(), 1.0);
 }
 
 TEST_F(PaintCanvasTest, UnitScaleOneWithNegativeYGivesDeviceEqualsWorld)
@@ -77,7 +77,7 @@ TEST_F(PaintCanvasTest, UnitScaleOneWithNegativeYGivesDeviceEqualsWorld)
     paint.setOrigin(0, 0, 0, 0);
     EXPECT_EQ(paint.toDeviceX(12.9), 12);
     EXPECT_EQ(paint.toDeviceY(7.5), 7);
-    EXPECT_DOUBLE_EQ(paint.fontScale, 1.0);
+    EXPECT_DOUBLE_EQ(paint.fontScale(), 1.0);
     paint.drawTextAt(0, 0, 9, 0, QStringLiteral("x"));
     EXPECT_EQ(only(Op::Text).fontSize, 9);
 }
@@ -88,10 +88,10 @@ TEST_F(PaintCanvasTest, PrinterScaleUsesHorizontalResolutionAndYDownThePage)
     paint.setCanvas(&printer);
     paint.setPrinterScale(1, 0);
     const double k = 600 / 25.4;
-    EXPECT_DOUBLE_EQ(paint.unitScale, k);
-    EXPECT_DOUBLE_EQ(paint.scaleX, k);
-    EXPECT_DOUBLE_EQ(paint.scaleY, -k);
-    EXPECT_DOUBLE_EQ(paint.fontScale, 1.0);
+    EXPECT_DOUBLE_EQ(paint.unitScale(), k);
+    EXPECT_DOUBLE_EQ(paint.scaleX(), k);
+    EXPECT_DOUBLE_EQ(paint.scaleY(), -k);
+    EXPECT_DOUBLE_EQ(paint.fontScale(), 1.0);
     paint.setOrigin(10, 20, 0, 0);
     EXPECT_EQ(paint.toDeviceX(10), 472);
     EXPECT_EQ(paint.toDeviceY(10), 708); // further down the page
@@ -107,8 +107,8 @@ TEST_F(PaintCanvasTest, OriginMixesDeviceMillimetresAndWorldOffset)
     paint.setCanvas(&printer);
     paint.setPrinterScale(2, 0);
     paint.setOrigin(5, 7, 3, 4);
-    EXPECT_NEAR(paint.originX, 5 * 10 + 3 * 20, 1e-9);
-    EXPECT_NEAR(paint.originY, 7 * 10 + 4 * -20, 1e-9);
+    EXPECT_NEAR(paint.originX(), 5 * 10 + 3 * 20, 1e-9);
+    EXPECT_NEAR(paint.originY(), 7 * 10 + 4 * -20, 1e-9);
 }
 
 TEST_F(PaintCanvasTest, UnitsPerPixelOnScreenAndOnPaper)
@@ -128,11 +128,11 @@ TEST_F(PaintCanvasTest, FontSizeFromHeightAndScales)
     paint.setCanvas(&printer);
     paint.setPrinterScale(1.0, 0);
     paint.setTextScale(4.2);
-    paint.fixedFontSize = false;
+    paint.setFixedFontSize(false);
     paint.drawTextAt(0, 0, 9, 1, QStringLiteral("A"));
-    paint.fixedFontSize = true;
+    paint.setFixedFontSize(true);
     paint.drawTextAt(0, 0, 9.9, 1, QStringLiteral("A"));
-    paint.fixedFontSize = false;
+    paint.setFixedFontSize(false);
     paint.setScale(2.7, -2.7); // fontScale |trunc(-2.7)| = 2, textScale back to 1
     paint.drawTextAt(0, 0, 5, 1, QStringLiteral("A"));
     const auto texts = printer.recordsOf(Op::Text);
@@ -153,7 +153,7 @@ TEST_F(PaintCanvasTest, LineWeightGivesPenWidth)
         paint.setLineWeight(c.weight);
         paint.drawLine(0, 0, 1, 1);
         EXPECT_EQ(only(Op::Line).penWidth, c.pixels) << "weight " << c.weight;
-        EXPECT_EQ(paint.lineWeight, c.weight);
+        EXPECT_EQ(paint.lineWeight(), c.weight);
     }
 }
 
@@ -168,20 +168,20 @@ TEST_F(PaintCanvasTest, ColourIndicesLineTypeFillAndFont)
             Case { 252, QColor(102, 102, 102) }, Case { 254, QColor(221, 221, 221) } }) {
         paint.setPenColourIndex(c.aci);
         EXPECT_EQ(canvas.style().penColor, c.colour) << c.aci;
-        EXPECT_EQ(paint.aciColour, c.aci);
+        EXPECT_EQ(paint.aciColour(), c.aci);
         paint.setBrushColourIndex(c.aci);
         EXPECT_EQ(canvas.style().brushColor, c.colour) << c.aci;
     }
     paint.setPenColourIndex(21);
     paint.setPenColour(QColor(1, 2, 3));
-    EXPECT_EQ(paint.aciColour, 21) << "an RGB colour leaves the index alone";
+    EXPECT_EQ(paint.aciColour(), 21) << "an RGB colour leaves the index alone";
 
     paint.setLineType(1);
     EXPECT_EQ(canvas.style().penStyle, Qt::DotLine);
-    EXPECT_EQ(paint.lineTypeName, QStringLiteral("STYLE_11"));
+    EXPECT_EQ(paint.lineTypeName(), QStringLiteral("STYLE_11"));
     paint.setLineType(0);
     EXPECT_EQ(canvas.style().penStyle, Qt::SolidLine);
-    EXPECT_EQ(paint.lineTypeName, QStringLiteral("Continuous"));
+    EXPECT_EQ(paint.lineTypeName(), QStringLiteral("Continuous"));
 
     paint.setFilled(0);
     EXPECT_EQ(canvas.style().brushStyle, Qt::NoBrush);
@@ -190,7 +190,7 @@ TEST_F(PaintCanvasTest, ColourIndicesLineTypeFillAndFont)
 
     paint.setFontName(QStringLiteral("Century Gothic"));
     EXPECT_EQ(canvas.style().fontName, QStringLiteral("Century Gothic"));
-    EXPECT_EQ(paint.fontName, QStringLiteral("Century Gothic"));
+    EXPECT_EQ(paint.fontName(), QStringLiteral("Century Gothic"));
 }
 
 TEST_F(PaintCanvasTest, BoxesOfRectangleEllipseAndFill)
@@ -313,7 +313,7 @@ TEST_F(PaintCanvasTest, TextAttachmentsPlaceTheTopLeft)
     // recording metrics: 5 characters at 7 pt are 35 x 14 pixels
     paint.setScale(1, -1);
     paint.setOrigin(0, 0, 0, 0);
-    paint.fixedFontSize = true;
+    paint.setFixedFontSize(true);
     paint.setTextOffset(3.7);
     struct Case {
         int attachment;
@@ -348,7 +348,7 @@ TEST_F(PaintCanvasTest, TopAttachedTextHangsBelowTheAnchorWithYUp)
 {
     paint.setScale(1, 1);
     paint.setOrigin(0, 200, 0, 0);
-    paint.fixedFontSize = true;
+    paint.setFixedFontSize(true);
     paint.setTextOffset(1);
     paint.drawText(QStringLiteral("ab"), 100, 150, 6, 1);
     paint.drawText(QStringLiteral("ab"), 100, 150, 6, 9);
@@ -362,7 +362,7 @@ TEST_F(PaintCanvasTest, WhiteBoxBehindTextAndBrushStates)
 {
     paint.setScale(1, -1);
     paint.setOrigin(0, 0, 0, 0);
-    paint.fixedFontSize = true;
+    paint.setFixedFontSize(true);
     paint.setPenColourIndex(21);
     paint.setBrushColourIndex(254);
     paint.drawCanvasText(1, 20, 30, 0, 4, QStringLiteral("abc"));
@@ -409,10 +409,10 @@ TEST_F(PaintCanvasTest, SymbolPicturesByExactName)
 
 TEST_F(PaintCanvasTest, SymbolPicturesShowTheLuminaireFromAbove)
 {
-    for (const QImage* img : { &paint.imgKigouCd, &paint.imgKigouLx1, &paint.imgKigouLx2 }) {
+    for (const QImage* img : { &paint.imgKigouCd(), &paint.imgKigouLx1(), &paint.imgKigouLx2() }) {
         ASSERT_EQ(img->size(), QSize(50, 36));
         const QRgb background = img->pixel(0, 0);
-        EXPECT_EQ(background, img == &paint.imgKigouLx1 ? qRgb(221, 221, 221) : qRgb(255, 255, 255));
+        EXPECT_EQ(background, img == &paint.imgKigouLx1() ? qRgb(221, 221, 221) : qRgb(255, 255, 255));
         // the vertical measuring line is dark red and reaches past the outline
         EXPECT_EQ(img->pixel(24, 2), qRgb(153, 0, 0));
         // the horizontal one is blue and reaches past the outline
@@ -428,7 +428,7 @@ TEST_F(PaintCanvasTest, SymbolAndBitmapTruncateTheOffsetBeforeAddingTheOrigin)
     paint.setScale(1.5, 1.5);
     paint.setOrigin(10.7, 50.7, 0, 0);
     paint.drawSymbol(0.5, 0.5, 20, QStringLiteral("Lx2"));
-    paint.drawBitmap(0.5, 0.5, 20, paint.imgKigouLx2);
+    paint.drawBitmap(0.5, 0.5, 20, paint.imgKigouLx2());
     const auto images = canvas.recordsOf(Op::Image);
     ASSERT_EQ(images.size(), 2u);
     // symbol: x0 = 10 + trunc(0.75), y0 = 50 - trunc(0.75); w = 30, h = trunc(30 * 36 / 50) = 21
@@ -480,7 +480,7 @@ TEST_F(PaintCanvasTest, NonFiniteAndHugeCoordinatesStayInRange)
 
     // a huge text height gives a huge font, but its extent and placement stay in range
     canvas.clear();
-    paint.fixedFontSize = true;
+    paint.setFixedFontSize(true);
     paint.drawTextAt(10, 10, 1e300, 5, QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789"));
     const auto text = only(Op::Text);
     EXPECT_GT(text.extent.width(), 1'000'000);
@@ -496,7 +496,7 @@ TEST_F(PaintCanvasTest, DxfModeLeavesCanvasOperationsAndSettersActive)
 {
     paint.setScale(1, -1);
     paint.setOrigin(0, 0, 0, 0);
-    paint.fixedFontSize = true;
+    paint.setFixedFontSize(true);
     paint.setDxfOutput(1);
     paint.setPenColourIndex(21);
     paint.setBrushColourIndex(8);
@@ -518,7 +518,7 @@ TEST_F(PaintCanvasTest, DxfModeLeavesCanvasOperationsAndSettersActive)
     EXPECT_TRUE(canvas.records().empty());
 
     paint.fillRect(0, 0, 5, 5);
-    paint.drawBitmap(0, 0, 5, paint.imgKigouCd);
+    paint.drawBitmap(0, 0, 5, paint.imgKigouCd());
     paint.drawCanvasText(0, 0, 0, 1, 5, QStringLiteral("canvas"));
     EXPECT_EQ(canvas.recordsOf(Op::FillRect).size(), 1u);
     EXPECT_EQ(canvas.recordsOf(Op::Image).size(), 1u);
@@ -538,12 +538,12 @@ TEST_F(PaintCanvasTest, DestroyedCanvasUnbindsItself)
     {
         RecordingCanvas temporary;
         paint.setCanvas(&temporary);
-        EXPECT_EQ(paint.canvas, &temporary);
+        EXPECT_EQ(paint.canvas(), &temporary);
     }
-    EXPECT_EQ(paint.canvas, nullptr);
+    EXPECT_EQ(paint.canvas(), nullptr);
     paint.drawLine(0, 0, 1, 1); // nothing bound: nothing happens
     paint.setPenColourIndex(8);
-    EXPECT_EQ(paint.aciColour, 8);
+    EXPECT_EQ(paint.aciColour(), 8);
 }
 
 TEST(FontSubstitution, WindowsNamesMapToTheMetricCompatibleIpaFaces)

@@ -39,11 +39,11 @@ protected:
         paint.setDxfOutput(1);
         ASSERT_TRUE(paint.beginDxf("none"));
         ASSERT_TRUE(paint.dxfOpen());
-        ASSERT_TRUE(paint.dxfLines->isEmpty());
+        ASSERT_TRUE(paint.dxfLines()->isEmpty());
     }
     void TearDown() override { paint.setDxfOutput(0); }
 
-    QStringList items() const { return *paint.dxfLines; }
+    QStringList items() const { return *paint.dxfLines(); }
 };
 
 QString crlf(const char* text)
@@ -77,7 +77,7 @@ TEST_F(DxfItemsTest, LineItemsWithFirstHandle51)
         crlf("31\r\n   0.0"),
     };
     EXPECT_EQ(items(), expected);
-    EXPECT_EQ(paint.handleCounter, 0x51);
+    EXPECT_EQ(paint.handleCounter(), 0x51);
 }
 
 TEST_F(DxfItemsTest, PolylineCountAndVertices)
@@ -253,7 +253,7 @@ TEST_F(DxfItemsTest, FilledCircleTakesTwoHandles)
 {
     paint.setPenColourIndex(21); // the circle is always black, weight 5
     paint.drawFilledCircle(1.5, -2, 0.25);
-    EXPECT_EQ(paint.handleCounter, 0x52);
+    EXPECT_EQ(paint.handleCounter(), 0x52);
     const QStringList all = items();
     const QStringList circle {
         crlf("0\r\nCIRCLE"),
@@ -410,7 +410,7 @@ TEST_F(DxfItemsTest, HalfDiscItemsAreBlackWhateverThePen)
         crlf("20\r\n0.0"),
     };
     EXPECT_EQ(items(), expected);
-    EXPECT_EQ(paint.handleCounter, 0x52);
+    EXPECT_EQ(paint.handleCounter(), 0x52);
 }
 
 TEST_F(DxfItemsTest, SymbolInsertPoint)
@@ -442,10 +442,10 @@ TEST_F(DxfItemsTest, OperationsWithoutDxfFormWriteNothing)
     paint.drawEllipse(0, 0, 1, 1);
     paint.drawPixel(0, 0, Qt::black);
     paint.fillRect(0, 0, 1, 1);
-    paint.drawBitmap(0, 0, 1, paint.imgKigouCd);
+    paint.drawBitmap(0, 0, 1, paint.imgKigouCd());
     paint.drawCanvasText(0, 0, 0, 1, 3, QStringLiteral("x"));
     EXPECT_TRUE(items().isEmpty());
-    EXPECT_EQ(paint.handleCounter, 80);
+    EXPECT_EQ(paint.handleCounter(), 80);
 }
 
 // ---------------------------------------------------------------------------
@@ -504,10 +504,10 @@ TEST_F(DxfFileTest, CounterStartsAgainWithTheNextDrawing)
     paint.drawFilledCircle(0, 0, 1);
     paint.drawFilledCircle(0, 0, 1);
     ASSERT_TRUE(paint.endDxf(QStringLiteral("a.dxf")));
-    EXPECT_EQ(paint.handleCounter, 0x54) << "kept after the drawing is closed";
+    EXPECT_EQ(paint.handleCounter(), 0x54) << "kept after the drawing is closed";
     EXPECT_TRUE(kvtest::readBytes(work.file(QStringLiteral("a.dxf"))).contains("$HANDSEED\r\n5\r\n55\r\n"));
     ASSERT_TRUE(paint.beginDxf("cd"));
-    EXPECT_EQ(paint.handleCounter, 80);
+    EXPECT_EQ(paint.handleCounter(), 80);
     paint.drawLine(0, 0, 1, 1);
     ASSERT_TRUE(paint.endDxf(QStringLiteral("b.dxf")));
     EXPECT_TRUE(kvtest::readBytes(work.file(QStringLiteral("b.dxf"))).contains("0\r\nLINE\r\n5\r\n51\r\n"));
@@ -519,7 +519,7 @@ TEST_F(DxfFileTest, TemplateWithoutEntitiesOrSeed)
     ASSERT_TRUE(kvtest::writeBytes(work.file(QStringLiteral("dxf/CD.dxf")), "999\r\nplain\r\n"));
     paint.setDxfOutput(1);
     ASSERT_TRUE(paint.beginDxf("cd"));
-    EXPECT_EQ(paint.entitiesEnd, 0);
+    EXPECT_EQ(paint.entitiesEnd(), 0);
     paint.drawSymbol(0, 20, 1, QStringLiteral("CD"));
     ASSERT_TRUE(paint.endDxf(QStringLiteral("t.dxf")));
     const QByteArray out = kvtest::readBytes(work.file(QStringLiteral("t.dxf")));
@@ -529,7 +529,7 @@ TEST_F(DxfFileTest, TemplateWithoutEntitiesOrSeed)
     // a seed on the very first line is left as it is
     ASSERT_TRUE(kvtest::writeBytes(work.file(QStringLiteral("dxf/LX.dxf")), "$HANDSEED\r\n5\r\n1\r\nentities\r\n"));
     ASSERT_TRUE(paint.beginDxf("lx"));
-    EXPECT_EQ(paint.entitiesEnd, 4) << "ENTITIES is found without regard to case";
+    EXPECT_EQ(paint.entitiesEnd(), 4) << "ENTITIES is found without regard to case";
     paint.drawLine(0, 0, 1, 1);
     ASSERT_TRUE(paint.endDxf(QStringLiteral("u.dxf")));
     EXPECT_TRUE(kvtest::readBytes(work.file(QStringLiteral("u.dxf")))
@@ -543,9 +543,9 @@ TEST_F(DxfFileTest, MissingTemplateLeavesDxfModeAndTellsTheUser)
     ASSERT_TRUE(QFile::remove(work.file(QStringLiteral("dxf/CD.dxf"))));
     paint.setDxfOutput(1);
     EXPECT_FALSE(paint.beginDxf("cd"));
-    EXPECT_EQ(paint.dxfMode, 0);
+    EXPECT_EQ(paint.dxfMode(), 0);
     EXPECT_FALSE(paint.dxfOpen());
-    EXPECT_FALSE(paint.templateLines.has_value());
+    EXPECT_FALSE(paint.templateLines().has_value());
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("CD.dxf")));
     // screen drawing goes on normally
@@ -560,9 +560,9 @@ TEST_F(DxfFileTest, UnwritableFileLeavesDxfModeFreesListsAndTellsTheUser)
     paint.drawLine(0, 0, 1, 1);
     const QString target = work.file(QStringLiteral("no/such/folder/test.dxf"));
     EXPECT_FALSE(paint.endDxf(target));
-    EXPECT_EQ(paint.dxfMode, 0);
+    EXPECT_EQ(paint.dxfMode(), 0);
     EXPECT_FALSE(paint.dxfOpen());
-    EXPECT_FALSE(paint.templateLines.has_value());
+    EXPECT_FALSE(paint.templateLines().has_value());
     EXPECT_EQ(dialogs.messages.size(), 1);
     EXPECT_FALSE(QFile::exists(target));
     paint.drawLine(0, 0, 5, 5);
@@ -636,7 +636,7 @@ TEST_F(DxfFileTest, ReaderSeesEveryEntityAsDrawn)
     kvtest::DxfContent c;
     ASSERT_TRUE(kvtest::readDxf(work.file(QStringLiteral("test.dxf")), c));
 
-    EXPECT_EQ(c.seed, paint.handleCounter + 1);
+    EXPECT_EQ(c.seed, paint.handleCounter() + 1);
     EXPECT_NE(std::find(c.layers.begin(), c.layers.end(), "waku"), c.layers.end());
     EXPECT_NE(std::find(c.lineTypes.begin(), c.lineTypes.end(), "STYLE_11"), c.lineTypes.end());
     EXPECT_NE(std::find(c.blocks.begin(), c.blocks.end(), "*U0"), c.blocks.end());
@@ -692,7 +692,7 @@ TEST_F(DxfFileTest, ReaderSeesEveryEntityAsDrawn)
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
     EXPECT_EQ(sorted.front(), 0x51);
-    EXPECT_EQ(sorted.back(), paint.handleCounter);
+    EXPECT_EQ(sorted.back(), paint.handleCounter());
 }
 
 TEST_F(DxfFileTest, TemplateHandlesStayBelowTheFirstEntityHandle)
@@ -808,7 +808,7 @@ TEST_F(DxfFileTest, TestFigureOfThePicturesReadBackAsDrawn)
     EXPECT_EQ(c.texts[0].attachmentPoint, 1);
 
     // rectangle, ellipse, pixel, fill, bitmap and canvas text write no entity
-    EXPECT_EQ(paint.handleCounter, 0x50 + 10);
+    EXPECT_EQ(paint.handleCounter(), 0x50 + 10);
     std::vector<int> sorted = c.handles;
     std::sort(sorted.begin(), sorted.end());
     std::vector<int> expected(10);

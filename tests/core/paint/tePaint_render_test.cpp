@@ -79,9 +79,9 @@ TEST(PaintRender, FigureOnAPicture)
     paint.setOrigin(200, 150, 0, 0);
     kvtest::drawTestFigure(paint);
     canvas.style().fontSize = 14;
-    const double textWidth = paint.measureTextWidth(QStringLiteral("Lux")) * paint.scaleX;
+    const double textWidth = paint.measureTextWidth(QStringLiteral("Lux")) * paint.scaleX();
     canvas.finish();
-    EXPECT_EQ(paint.canvas, nullptr);
+    EXPECT_EQ(paint.canvas(), nullptr);
 
     // line along world y = -10
     EXPECT_TRUE(dark(picture.pixel(200, 250)));
@@ -177,7 +177,7 @@ TEST(PaintRender, FigureOnAPdfPageThroughThePrintPath)
         paint.setPrinterScale(1.0, 1);
         paint.setTextScale(1.0);
         paint.setOrigin(105, 150, 0, 0);
-        EXPECT_NEAR(paint.scaleX, printer.resolution() / 25.4, 1e-9);
+        EXPECT_NEAR(paint.scaleX(), printer.resolution() / 25.4, 1e-9);
         kvtest::drawTestFigure(paint);
         expectedLine = QStringLiteral("%1 %2 m\n%3 %4 l\n")
                            .arg(paint.toDeviceX(-15))
@@ -185,8 +185,8 @@ TEST(PaintRender, FigureOnAPdfPageThroughThePrintPath)
                            .arg(paint.toDeviceX(15))
                            .arg(paint.toDeviceY(-10))
                            .toLatin1();
-        const int top = int(paint.originY + 2 * paint.scaleY + 0.5);
-        const int bottom = int(paint.originY + 6 * paint.scaleY + 0.5) - 1;
+        const int top = int(paint.originY() + 2 * paint.scaleY() + 0.5);
+        const int bottom = int(paint.originY() + 6 * paint.scaleY() + 0.5) - 1;
         expectedFill = QStringLiteral("%1 %2 %3 %4 re\n")
                            .arg(paint.toDeviceX(-18))
                            .arg(top)
@@ -195,7 +195,7 @@ TEST(PaintRender, FigureOnAPdfPageThroughThePrintPath)
                            .toLatin1();
         textX = paint.toDeviceX(-15) + 1;
         // text extents measured on the printer, not on the screen
-        paint.fixedFontSize = true;
+        paint.setFixedFontSize(true);
         canvas.style().fontSize = 10;
         const int printerWidth = canvas.textExtent(QStringLiteral("Lux")).width();
         QImage screen = kv::ImageCanvas::makePicture(QSize(10, 10));
@@ -205,7 +205,7 @@ TEST(PaintRender, FigureOnAPdfPageThroughThePrintPath)
         const int screenWidth = screenCanvas.textExtent(QStringLiteral("Lux")).width();
         EXPECT_NEAR(double(printerWidth) / screenWidth, printer.resolution() / 96.0, 1.5);
         canvas.finish();
-        EXPECT_EQ(paint.canvas, nullptr) << "a finished print leaves no canvas bound";
+        EXPECT_EQ(paint.canvas(), nullptr) << "a finished print leaves no canvas bound";
         paint.drawLine(0, 0, 1, 1); // nothing to draw into: no effect
     }
     const QByteArray pdf = kvtest::readBytes(work.file(QStringLiteral("figure.pdf")));
@@ -273,7 +273,7 @@ TEST(PaintRender, DestroyedPrinterCanvasUnbindsItself)
         kv::PrinterCanvas canvas(printer);
         paint.setCanvas(&canvas);
     }
-    EXPECT_EQ(paint.canvas, nullptr);
+    EXPECT_EQ(paint.canvas(), nullptr);
 }
 
 TEST(PaintJpeg, WrittenAtFullQualityAndDecodedAtItsSize)
