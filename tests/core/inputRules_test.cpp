@@ -99,7 +99,8 @@ TEST(TypedRefusal, ANumberNotWrittenWholeIsToldSoForAWholeReading)
 {
     EXPECT_EQ(kv::typedRefusal(InputKind::Count, QStringLiteral("2.0")), kv::wholeNumberMessage());
     EXPECT_EQ(kv::typedRefusal(InputKind::Count, QStringLiteral("x")), kv::refusedInputMessage(InputKind::Count));
-    EXPECT_EQ(kv::typedRefusal(InputKind::Height, QStringLiteral("３０００")), QStringLiteral("値はメートルで入力してください"));
+    EXPECT_EQ(kv::typedRefusal(InputKind::Height, QStringLiteral("３０００")),
+        QStringLiteral("値はメートルで入力してください"));
 }
 
 } // namespace

@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every window of the sheet program, the sheet's cells included, walked for
+// every box a planner types into: each is judged by a rule or marked as text,
+// and each number box takes the table of values as the program then uses
+// them (number_box_walk.h).
+#include "charts/fmBunpu.h"
+#include "charts/fmBunpuPrint.h"
+#include "charts/fmCECL.h"
+#include "charts/fmLxCalc.h"
+#include "charts/fmRoom.h"
+#include "charts/fmSetCecL.h"
+#include "charts/fmSetLxScale.h"
+#include "sheet/sheetApp_fixture.h"
+#include "support/number_box_walk.h"
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace {
+
+using kvtest::C;
+using kvtest::ReadBack;
+
+/** A read-back of a field of @p room, after @p take has run (the window's own register button). */
+template <typename Field> ReadBack roomField(roomData& room, Field roomData::*field, std::function<void()> take = {})
+{
+    return { [&room, field, take] {
+                if (take)
+                    take();
+                return std::optional<double>(double(room.*field));
+            },
+        std::nullopt };
+}
+
+class SheetWindowBoxes : public kvtest::SheetAppTest {
+protected:
+    void SetUp() override
+    {
+        SheetAppTest::SetUp();
+        // An office with a luminaire below its row, as a planner leaves the sheet.
+        sheet.record(1)->setRoom(kvtest::sheetRoom(QStringLiteral("事務室")));
+        putKigu(2, kvtest::sheetProduct(QStringLiteral("KV-100")), QStringLiteral("A"));
+        putKigu(3, kvtest::sheetProduct(QStringLiteral("KV-200"), 5000), QStringLiteral("B"));
+        sheet.refreshSheet();
+        list.addHinban(*sheet.record(2)->getHinban(), 0);
+        room = *sheet.record(1)->getRoom();
+    }
+
+    /** Checks @p window with @p readBacks, reporting what the walk found. */
+    void check(QWidget* window, const kvtest::WindowReadBacks& readBacks)
+    {
+        ASSERT_NE(window, nullptr);
+        const kvtest::WindowOutcome out = kvtest::checkWindow(window, dialogs, readBacks);
+        report(out);
+        checked << out.window;
+        for (const QString& fault : out.faults)
+            ADD_FAILURE() << fault.toStdString();
+    }
+
+    static void report(const kvtest::WindowOutcome& out)
+    {
+        std::cout << "[boxes] kalvista2014 " << out.window.toStdString() << ": " << out.boxes.size() << "\n";
+        for (const QString& line : kvtest::describeWalk(out.boxes))
+            std::cout << "[boxes]   " << line.toStdString() << "\n";
+    }
+
+    /** Shows @p window for the check and hides it after. */
+    void checkShown(QWidget* window, const kvtest::WindowReadBacks& readBacks)
+    {
+        window->show();
+        QApplication::setActiveWindow(window);
+        check(window, readBacks);
+        window->hide();
+    }
+
+    roomData room;
+    QStringList checked;
+};
+
+TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
+{
+    // The sheet with a room row and a luminaire row, and the product box of the luminaire.
+    {
+        grid.setCurrentCell(C::ColKigou, 2);
+        QApplication::processEvents();
+        luxData& kigu = *sheet.record(2);
+        kvtest::WindowReadBacks rb;
+        const auto change = [this] { w.findChild<QPushButton*>(QStringLiteral("btnHensyuuTouroku"))->click(); };
+        rb.boxes[QStringLiteral("fmKalvista/txtLumens")] = { [&kigu, change] {
+                                                                 change();
+                                                                 return std::optional<double>(kigu.getHinban()->lumens);
+                                                             },
+            std::nullopt };
+        rb.boxes[QStringLiteral("fmKalvista/txtHosyuritu")] = { [&kigu, change] {
+                                                                    change();
+                                                                    const double m = kigu.getHinban()->ownHosyuritu;
+                                                                    return m < 0 ? std::nullopt : std::optional<double>(m);
+                                                                },
+            std::nullopt };
+        rb.boxes[QStringLiteral("fmKalvista/txtTeika")]
+            = { [&kigu] { return kigu.getHinban()->teika ? std::optional<double>(kigu.getHinban()->teika) : std::nullopt; },
+                  std::nullopt };
+        // The cells of the room row (grid row 1) and of the luminaire row (grid row 2).
+        kvtest::CellRules cells;
+        cells.refusal = [this](int c, int r, const QString& text) { return sheet.editRefusal(c, r + 1, text); };
+        cells.freeText = [](int c) {
+            return c == C::ColFloor || c == C::ColRoomName || c == C::ColKigou || c == C::ColNotes;
+        };
+        cells.rows = { 0, 1 };
+        // A room row's luminaire cells wait for a luminaire registered there.
+        cells.typedIn = [this](int c, int r) {
+            const bool roomColumn = kv::columnDef(c)->edit == C::RoomInput;
+            return roomColumn == kv::isRoomKind(sheet.getRowKind(r + 1));
+        };
+        cells.untypedWhy = QStringLiteral("a luminaire's cell of a row without a luminaire");
+        rb.cellRules[QStringLiteral("sg")] = cells;
+        rb.cells[QStringLiteral("fmKalvista/sg")] = { [this](int c, int r) -> std::optional<double> {
+                                                          const luxData* rec = sheet.record(r + 1);
+                                                          if (!rec)
+                                                              return std::nullopt;
+                                                          const roomData& rm = *rec->getRoom();
+                                                          const hinbanData& p = *rec->getHinban();
+                                                          switch (c) {
+                                                          case C::ColTargetLux:
+                                                              return p.targetLux;
+                                                          case C::ColWidth:
+                                                              return rm.width;
+                                                          case C::ColDepth:
+                                                              return rm.depth;
+                                                          case C::ColHeight:
+                                                              return rm.height;
+                                                          case C::ColWorkPlane:
+                                                              return rm.workPlane;
+                                                          case C::ColHangDown:
+                                                              return p.hangDown;
+                                                          case C::ColCeiling:
+                                                              return rm.ceilingReflectance;
+                                                          case C::ColWall:
+                                                              return rm.wallReflectance;
+                                                          case C::ColFloorRefl:
+                                                              return rm.floorReflectance;
+                                                          case C::ColDaisuuOverride:
+                                                              return p.daisuuOverrideText.isEmpty()
+                                                                  ? std::nullopt
+                                                                  : std::optional<double>(sheet.getEffectiveDaisuu(r + 1));
+                                                          default:
+                                                              ADD_FAILURE() << "no read-back of sheet column " << c;
+                                                              return std::nullopt;
+                                                          }
+                                                      },
+            // An empty cell is 0 to the sheet, or no count typed.
+            [](int c) { return c == C::ColDaisuuOverride ? std::nullopt : std::optional<double>(0); } };
+        check(&w, rb);
+    }
+
+    // The room dialog, its reflectances typed as the planner's own.
+    {
+        fmRoom->loadRoomDialog(&room);
+        fmRoom->rbtnHansya0->click();
+        const auto take = [] {
+            fmRoom->btnTouroku->click();
+            QApplication::processEvents();
+        };
+        const auto reopen = [this] {
+            fmRoom->loadRoomDialog(&room);
+            fmRoom->rbtnHansya0->click();
+            fmRoom->show();
+            QApplication::setActiveWindow(fmRoom);
+        };
+        const auto field = [&](auto member) {
+            return ReadBack { [this, member, take, reopen] {
+                                 take();
+                                 const double v = double(room.*member);
+                                 reopen();
+                                 return std::optional<double>(v);
+                             },
+                std::nullopt };
+        };
+        kvtest::WindowReadBacks rb;
+        rb.boxes[QStringLiteral("fmRoom/txtMaguchi")] = field(&roomData::width);
+        rb.boxes[QStringLiteral("fmRoom/txtOkuyuki")] = field(&roomData::depth);
+        rb.boxes[QStringLiteral("fmRoom/txtTakasa")] = field(&roomData::height);
+        rb.boxes[QStringLiteral("fmRoom/txtCalcH")] = field(&roomData::workPlane);
+        rb.boxes[QStringLiteral("fmRoom/txtTen")] = field(&roomData::ceilingReflectance);
+        rb.boxes[QStringLiteral("fmRoom/txtKabe")] = field(&roomData::wallReflectance);
+        rb.boxes[QStringLiteral("fmRoom/txtYuka")] = field(&roomData::floorReflectance);
+        checkShown(fmRoom, rb);
+    }
+
+    // The calculator with the sheet's room and luminaire.
+    {
+        fmLxCalc->room() = room;
+        fmLxCalc->putHinban(*sheet.record(2)->getHinban());
+        fmLxCalc->refreshLxCalc();
+        roomData& calc = fmLxCalc->room();
+        kvtest::WindowReadBacks rb;
+        rb.boxes[QStringLiteral("fmLxCalc/txtMaguchi")] = { roomField(calc, &roomData::width).used, 0.0 };
+        rb.boxes[QStringLiteral("fmLxCalc/txtOkuyuki")] = { roomField(calc, &roomData::depth).used, 0.0 };
+        rb.boxes[QStringLiteral("fmLxCalc/txtTakasa")] = { roomField(calc, &roomData::height).used, 0.0 };
+        rb.boxes[QStringLiteral("fmLxCalc/txtCalcH")] = { roomField(calc, &roomData::workPlane).used, 0.0 };
+        rb.boxes[QStringLiteral("fmLxCalc/cboxTen")] = { roomField(calc, &roomData::ceilingReflectance).used, 70.0 };
+        rb.boxes[QStringLiteral("fmLxCalc/cboxKabe")] = { roomField(calc, &roomData::wallReflectance).used, 50.0 };
+        rb.boxes[QStringLiteral("fmLxCalc/cboxYuka")] = { roomField(calc, &roomData::floorReflectance).used, 10.0 };
+        kvtest::CellRules cells;
+        cells.refusal = [](int c, int r, const QString& text) { return fmLxCalc->editRefusal(c, r, text); };
+        cells.rows = { 1 };
+        rb.cellRules[QStringLiteral("sg")] = cells;
+        checkShown(fmLxCalc, rb);
+    }
+
+    // The CEC/L settings of the room.
+    {
+        fmSetCecL->setCecLData(&room);
+        checkShown(fmSetCecL, {});
+    }
+
+    // Every other window the program made, as it stands.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip
+            || checked.contains(kvtest::windowName(top)))
+            continue;
+        checkShown(top, {});
+    }
+}
+
+} // namespace
