@@ -19,8 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 namespace {
 
 using kvtest::C;
@@ -51,31 +49,11 @@ protected:
         room = *sheet.record(1)->getRoom();
     }
 
-    /** Checks @p window with @p readBacks, reporting what the walk found. */
-    void check(QWidget* window, const kvtest::WindowReadBacks& readBacks)
-    {
-        ASSERT_NE(window, nullptr);
-        const kvtest::WindowOutcome out = kvtest::checkWindow(window, dialogs, readBacks);
-        report(out);
-        checked << out.window;
-        for (const QString& fault : out.faults)
-            ADD_FAILURE() << fault.toStdString();
-    }
-
-    static void report(const kvtest::WindowOutcome& out)
-    {
-        std::cout << "[boxes] kalvista2014 " << out.window.toStdString() << ": " << out.boxes.size() << "\n";
-        for (const QString& line : kvtest::describeWalk(out.boxes))
-            std::cout << "[boxes]   " << line.toStdString() << "\n";
-    }
-
-    /** Shows @p window for the check and hides it after. */
+    /** Checks @p window, shown, with @p readBacks. */
     void checkShown(QWidget* window, const kvtest::WindowReadBacks& readBacks)
     {
-        window->show();
-        QApplication::setActiveWindow(window);
-        check(window, readBacks);
-        window->hide();
+        ASSERT_NE(window, nullptr);
+        checked << kvtest::checkShownWindow("kalvista2014", window, dialogs, readBacks);
     }
 
     roomData room;
@@ -92,25 +70,26 @@ TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
         kvtest::WindowReadBacks rb;
         const auto change = [this] { w.findChild<QPushButton*>(QStringLiteral("btnHensyuuTouroku"))->click(); };
         rb.boxes[QStringLiteral("fmKalvista/txtLumens")] = { [&kigu, change] {
-                                                                 change();
-                                                                 return std::optional<double>(kigu.getHinban()->lumens);
-                                                             },
+                                                                change();
+                                                                return std::optional<double>(kigu.getHinban()->lumens);
+                                                            },
             std::nullopt };
-        rb.boxes[QStringLiteral("fmKalvista/txtHosyuritu")] = { [&kigu, change] {
-                                                                    change();
-                                                                    const double m = kigu.getHinban()->ownHosyuritu;
-                                                                    return m < 0 ? std::nullopt : std::optional<double>(m);
-                                                                },
-            std::nullopt };
-        rb.boxes[QStringLiteral("fmKalvista/txtTeika")]
-            = { [&kigu] { return kigu.getHinban()->teika ? std::optional<double>(kigu.getHinban()->teika) : std::nullopt; },
+        rb.boxes[QStringLiteral("fmKalvista/txtHosyuritu")]
+            = { [&kigu, change] {
+                   change();
+                   const double m = kigu.getHinban()->ownHosyuritu;
+                   return m < 0 ? std::nullopt : std::optional<double>(m);
+               },
                   std::nullopt };
+        rb.boxes[QStringLiteral("fmKalvista/txtTeika")] = {
+            [&kigu] { return kigu.getHinban()->teika ? std::optional<double>(kigu.getHinban()->teika) : std::nullopt; },
+            std::nullopt
+        };
         // The cells of the room row (grid row 1) and of the luminaire row (grid row 2).
         kvtest::CellRules cells;
         cells.refusal = [this](int c, int r, const QString& text) { return sheet.editRefusal(c, r + 1, text); };
-        cells.freeText = [](int c) {
-            return c == C::ColFloor || c == C::ColRoomName || c == C::ColKigou || c == C::ColNotes;
-        };
+        cells.freeText
+            = [](int c) { return c == C::ColFloor || c == C::ColRoomName || c == C::ColKigou || c == C::ColNotes; };
         cells.rows = { 0, 1 };
         // A room row's luminaire cells wait for a luminaire registered there.
         cells.typedIn = [this](int c, int r) {
@@ -119,43 +98,43 @@ TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
         };
         cells.untypedWhy = QStringLiteral("a luminaire's cell of a row without a luminaire");
         rb.cellRules[QStringLiteral("sg")] = cells;
-        rb.cells[QStringLiteral("fmKalvista/sg")] = { [this](int c, int r) -> std::optional<double> {
-                                                          const luxData* rec = sheet.record(r + 1);
-                                                          if (!rec)
-                                                              return std::nullopt;
-                                                          const roomData& rm = *rec->getRoom();
-                                                          const hinbanData& p = *rec->getHinban();
-                                                          switch (c) {
-                                                          case C::ColTargetLux:
-                                                              return p.targetLux;
-                                                          case C::ColWidth:
-                                                              return rm.width;
-                                                          case C::ColDepth:
-                                                              return rm.depth;
-                                                          case C::ColHeight:
-                                                              return rm.height;
-                                                          case C::ColWorkPlane:
-                                                              return rm.workPlane;
-                                                          case C::ColHangDown:
-                                                              return p.hangDown;
-                                                          case C::ColCeiling:
-                                                              return rm.ceilingReflectance;
-                                                          case C::ColWall:
-                                                              return rm.wallReflectance;
-                                                          case C::ColFloorRefl:
-                                                              return rm.floorReflectance;
-                                                          case C::ColDaisuuOverride:
-                                                              return p.daisuuOverrideText.isEmpty()
-                                                                  ? std::nullopt
-                                                                  : std::optional<double>(sheet.getEffectiveDaisuu(r + 1));
-                                                          default:
-                                                              ADD_FAILURE() << "no read-back of sheet column " << c;
-                                                              return std::nullopt;
-                                                          }
-                                                      },
-            // An empty cell is 0 to the sheet, or no count typed.
-            [](int c) { return c == C::ColDaisuuOverride ? std::nullopt : std::optional<double>(0); } };
-        check(&w, rb);
+        rb.cells[QStringLiteral("fmKalvista/sg")]
+            = { [this](int c, int r) -> std::optional<double> {
+                   const luxData* rec = sheet.record(r + 1);
+                   if (!rec)
+                       return std::nullopt;
+                   const roomData& rm = *rec->getRoom();
+                   const hinbanData& p = *rec->getHinban();
+                   switch (c) {
+                   case C::ColTargetLux:
+                       return p.targetLux;
+                   case C::ColWidth:
+                       return rm.width;
+                   case C::ColDepth:
+                       return rm.depth;
+                   case C::ColHeight:
+                       return rm.height;
+                   case C::ColWorkPlane:
+                       return rm.workPlane;
+                   case C::ColHangDown:
+                       return p.hangDown;
+                   case C::ColCeiling:
+                       return rm.ceilingReflectance;
+                   case C::ColWall:
+                       return rm.wallReflectance;
+                   case C::ColFloorRefl:
+                       return rm.floorReflectance;
+                   case C::ColDaisuuOverride:
+                       return p.daisuuOverrideText.isEmpty() ? std::nullopt
+                                                             : std::optional<double>(sheet.getEffectiveDaisuu(r + 1));
+                   default:
+                       ADD_FAILURE() << "no read-back of sheet column " << c;
+                       return std::nullopt;
+                   }
+               },
+                  // An empty cell is 0 to the sheet, or no count typed.
+                  [](int c) { return c == C::ColDaisuuOverride ? std::nullopt : std::optional<double>(0); } };
+        checkShown(&w, rb);
     }
 
     // The room dialog, its reflectances typed as the planner's own.
@@ -208,8 +187,15 @@ TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
         rb.boxes[QStringLiteral("fmLxCalc/cboxYuka")] = { roomField(calc, &roomData::floorReflectance).used, 10.0 };
         kvtest::CellRules cells;
         cells.refusal = [](int c, int r, const QString& text) { return fmLxCalc->editRefusal(c, r, text); };
+        cells.freeText = [](int c) { return c == 0; }; // the symbol
         cells.rows = { 1 };
         rb.cellRules[QStringLiteral("sg")] = cells;
+        // A count in the count mode, a target in the target mode; an empty cell is 0 of them.
+        rb.cells[QStringLiteral("fmLxCalc/sg")] = { [](int, int r) -> std::optional<double> {
+                                                       const hinbanData& p = fmLxCalc->record(r);
+                                                       return fmLxCalc->mode() == 0 ? p.daisuuOverride : p.targetLux;
+                                                   },
+            [](int) { return std::optional<double>(0); } };
         checkShown(fmLxCalc, rb);
     }
 
@@ -220,12 +206,9 @@ TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
     }
 
     // Every other window the program made, as it stands.
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip
-            || checked.contains(kvtest::windowName(top)))
-            continue;
-        checkShown(top, {});
-    }
+    for (QWidget* top : kvtest::programWindows())
+        if (!checked.contains(kvtest::windowName(top)))
+            checkShown(top, {});
 }
 
 } // namespace

@@ -13,7 +13,10 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <iostream>
 
 namespace kvtest {
 
@@ -120,8 +123,9 @@ QString judgeOutcome(const QString& name, const QString& value, const QString& s
         return head + QStringLiteral("%1 messages: ").arg(messages.size()) + messages.join(u'|');
     if (messages.size() == 1) {
         if (shown != start)
-            return head + QStringLiteral("refused (%1) but shows \"%2\", not \"%3\" from the edit's start")
-                              .arg(messages.first(), shown, start);
+            return head
+                + QStringLiteral("refused (%1) but shows \"%2\", not \"%3\" from the edit's start")
+                      .arg(messages.first(), shown, start);
         return {};
     }
     if (refusal && !refusal(shown).isEmpty())
@@ -129,11 +133,11 @@ QString judgeOutcome(const QString& name, const QString& value, const QString& s
     if (!readBack)
         return head + QStringLiteral("taken, but no read-back says what number the program uses");
     const std::optional<double> used = readBack();
-    const std::optional<double> seen
-        = shown.isEmpty() ? whenEmpty : kv::typedNumber(shown, kv::NumberReading::Real);
+    const std::optional<double> seen = shown.isEmpty() ? whenEmpty : kv::typedNumber(shown, kv::NumberReading::Real);
     if (!sameNumber(used, seen))
-        return head + QStringLiteral("shows \"%1\" (%2) but the program uses %3")
-                          .arg(shown, numberText(seen), numberText(used));
+        return head
+            + QStringLiteral("shows \"%1\" (%2) but the program uses %3")
+                  .arg(shown, numberText(seen), numberText(used));
     return {};
 }
 
@@ -208,7 +212,8 @@ std::vector<WalkedBox> walkBoxes(QWidget* window, const std::map<QString, CellRu
                     if (rules == cells.end() || !rules->second.typedIn || rules->second.typedIn(c, r))
                         entry.rows.push_back(r);
                     else
-                        entry.untyped << QStringLiteral("row %1 not typed into: %2").arg(r).arg(rules->second.untypedWhy);
+                        entry.untyped
+                            << QStringLiteral("row %1 not typed into: %2").arg(r).arg(rules->second.untypedWhy);
                 }
                 if (!editable)
                     continue;
@@ -238,14 +243,15 @@ std::vector<WalkedBox> walkBoxes(QWidget* window, const std::map<QString, CellRu
         if (box->objectName().isEmpty())
             entry.name += QStringLiteral(" #%1").arg(++unnamed[entry.name]);
         entry.widget = box;
-        if (const kv::FinishedEdit* watcher = kv::finishedEditOf(box)) {
-            entry.cover = WalkedBox::Cover::Watched;
+        const kv::FinishedEdit* watcher = kv::finishedEditOf(box);
+        if (watcher)
             entry.range = ruleRange([watcher](const QString& t) { return watcher->refusal(t); });
-        } else if (kv::isFreeText(box)) {
-            entry.cover = WalkedBox::Cover::FreeText;
-        } else if (hiddenByProgram(box)) {
+        if (hiddenByProgram(box))
             entry.cover = WalkedBox::Cover::Hidden;
-        }
+        else if (watcher)
+            entry.cover = WalkedBox::Cover::Watched;
+        else if (kv::isFreeText(box))
+            entry.cover = WalkedBox::Cover::FreeText;
         found.push_back(entry);
     }
     std::sort(found.begin(), found.end(), [](const WalkedBox& a, const WalkedBox& b) { return a.name < b.name; });
@@ -273,10 +279,19 @@ QStringList typeValueTable(const WalkedBox& box, ScriptedDialogs& dialogs, const
     values << original;
     for (const QString& value : values) {
         const bool restoring = &value == &values.last();
+        // A read-back may have brought another window to the front.
+        top->activateWindow();
+        QApplication::setActiveWindow(top);
+        QApplication::processEvents();
         w->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         if (QApplication::focusWidget() != w && QApplication::focusWidget() != edit) {
-            faults << box.name + QStringLiteral(": takes no focus");
+            faults << box.name
+                    + QStringLiteral(": takes no focus (typing %1, the focus in %2)")
+                          .arg(shownValue(value),
+                              QApplication::focusWidget() ? QApplication::focusWidget()->objectName() + QLatin1Char('@')
+                                      + windowName(QApplication::focusWidget()->window())
+                                                          : QStringLiteral("nothing"));
             break;
         }
         const QString start = edit->text();
@@ -290,7 +305,8 @@ QStringList typeValueTable(const WalkedBox& box, ScriptedDialogs& dialogs, const
         QApplication::processEvents();
         // Where Tab leads nowhere (the box alone takes the focus), the edit
         // is finished as a click elsewhere finishes it.
-        if (dialogs.messages.size() == before && (QApplication::focusWidget() == w || QApplication::focusWidget() == edit))
+        if (dialogs.messages.size() == before
+            && (QApplication::focusWidget() == w || QApplication::focusWidget() == edit))
             kv::finishedEditOf(w)->finish();
         QApplication::processEvents();
         const QStringList messages = dialogs.messages.mid(before);
@@ -371,7 +387,8 @@ QStringList describeWalk(const std::vector<WalkedBox>& boxes)
             cover = QStringLiteral("free text");
             break;
         case WalkedBox::Cover::Hidden:
-            cover = QStringLiteral("hidden in this program, skipped");
+            cover = QStringLiteral("hidden in this program, skipped")
+                + (b.range.isEmpty() ? QString() : QStringLiteral(" (its rule %1)").arg(b.range));
             break;
         case WalkedBox::Cover::Uncovered:
             cover = QStringLiteral("UNCOVERED");
@@ -397,7 +414,8 @@ WindowOutcome checkWindow(QWidget* window, ScriptedDialogs& dialogs, const Windo
     out.boxes = walkBoxes(window, readBacks.cellRules);
     for (const WalkedBox& b : out.boxes) {
         if (b.cover == WalkedBox::Cover::Uncovered)
-            out.faults << b.name + QStringLiteral(": no rule judges what is typed into it (neither watched nor free text)");
+            out.faults << b.name
+                    + QStringLiteral(": no rule judges what is typed into it (neither watched nor free text)");
         if (b.cover != WalkedBox::Cover::Watched)
             continue;
         if (b.column < 0) {
@@ -418,6 +436,36 @@ WindowOutcome checkWindow(QWidget* window, ScriptedDialogs& dialogs, const Windo
         }
     }
     return out;
+}
+
+QString checkShownWindow(
+    const char* program, QWidget* window, ScriptedDialogs& dialogs, const WindowReadBacks& readBacks)
+{
+    const bool shown = window->isVisible();
+    window->show();
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+    const WindowOutcome out = checkWindow(window, dialogs, readBacks);
+    if (!shown)
+        window->hide();
+    QApplication::processEvents();
+    std::cout << "[boxes] " << program << " " << out.window.toStdString() << ": " << out.boxes.size() << "\n";
+    for (const QString& line : describeWalk(out.boxes))
+        std::cout << "[boxes]   " << line.toStdString() << "\n";
+    for (const QString& fault : out.faults)
+        ADD_FAILURE() << fault.toStdString();
+    return out.window;
+}
+
+std::vector<QWidget*> programWindows()
+{
+    std::vector<QWidget*> windows;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = top->windowType();
+        if (type != Qt::Popup && type != Qt::ToolTip)
+            windows.push_back(top);
+    }
+    return windows;
 }
 
 } // namespace kvtest

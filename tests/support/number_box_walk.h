@@ -130,4 +130,16 @@ struct WindowOutcome {
  */
 WindowOutcome checkWindow(QWidget* window, ScriptedDialogs& dialogs, const WindowReadBacks& readBacks);
 
+/**
+ * Shows @p window (made active), checks it, hides it again and adds a test
+ * failure for each fault; the count of boxes and the walk's lines are printed
+ * for the record, each line starting "[boxes] @p program". Returns the
+ * window's name.
+ */
+QString checkShownWindow(
+    const char* program, QWidget* window, ScriptedDialogs& dialogs, const WindowReadBacks& readBacks = {});
+
+/** The program's windows: every top-level widget but menus, lists and tips. */
+std::vector<QWidget*> programWindows();
+
 } // namespace kvtest
