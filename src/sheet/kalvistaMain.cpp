@@ -11,8 +11,10 @@
 #include "platform/core/numbers.h"
 #include "platform/gui/application.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/inputBox.h"
 #include "platform/gui/plainText.h"
 #include "sheet/document/documentFile.h"
+#include "sheet/hinbanBoxes.h"
 #include "sheet/list/luxList.h"
 #include "sheet/luxStart.h"
 #include "sheet/sheetGrid.h"
@@ -129,6 +131,8 @@ void TfmKalvista::buildComponents()
     connect(txtKenmei_, &QLineEdit::textChanged, this, [this] { setModified(true); });
     connect(txtTantou_, &QLineEdit::textChanged, this, [this] { setModified(true); });
     connect(txtDate_, &QLineEdit::textChanged, this, [this] { setModified(true); });
+    for (QLineEdit* e : { txtKenmei_, txtTantou_, txtDate_ })
+        kv::markFreeText(e);
 
     labRed_ = label(client, QStringLiteral("200行以下での使用をお勧めします"), 8, 90, 260);
     labRed_->setObjectName(QStringLiteral("labRed"));
@@ -150,6 +154,8 @@ void TfmKalvista::buildComponents()
     cmbBunpu_->setObjectName(QStringLiteral("cmbBunpu"));
     cmbBunpu_->setEditable(true);
     cmbBunpu_->setGeometry(8, 20, 180, 24);
+    // The rooms of the sheet by row and name, to be picked from the list.
+    kv::markFreeText(cmbBunpu_);
     auto* btnBunpu = pushButton(gboxBunpu, QStringLiteral("分布"), 194, 18, 58);
     btnBunpu->setObjectName(QStringLiteral("btnBunpu"));
     docWidgets_.push_back(btnBunpu);
@@ -183,6 +189,11 @@ void TfmKalvista::buildComponents()
     txtTeika_->setObjectName(QStringLiteral("txtTeika"));
     txtTeika_->setGeometry(270, 20, 56, 22);
     txtTeika_->setVisible(false);
+    // The product's numbers are judged as the list's entry editor judges them.
+    kv::markFreeText(txtLamp_);
+    kv::hinbanbox::watch(txtLumens_, kv::hinbanbox::lumensRule());
+    kv::hinbanbox::watch(txtHosyuritu_, kv::hinbanbox::hosyurituRule());
+    kv::hinbanbox::watch(txtTeika_, kv::hinbanbox::teikaRule());
     gboxHinban_->setVisible(false);
     labHinbanNote_ = label(client,
         QStringLiteral("※同じ記号の器具を全て変更したい場合は、品番リストフォームで変更してください"), 560, 90, 600);
@@ -444,10 +455,10 @@ void TfmKalvista::showHinbanBox(int row, const hinbanData& product)
     gboxHinban_->setTitle(
         kv::plainCaption(QStringLiteral("[") + QString::number(row) + QStringLiteral("] ") + product.hinban));
     txtLamp_->setText(product.lampName);
-    txtLumens_->setText(kv::formatReal(product.lumens));
+    kv::hinbanbox::fill(txtLumens_, kv::hinbanbox::lumensText(product.lumens));
     labLampCount_->setText(QStringLiteral("lm x") + QString::number(product.lampCount));
-    txtHosyuritu_->setText(product.ownHosyuritu < 0 ? QStringLiteral("規定値") : kv::formatReal(product.ownHosyuritu));
-    txtTeika_->setText(product.teika == 0 ? QStringLiteral("---") : QString::number(product.teika));
+    kv::hinbanbox::fill(txtHosyuritu_, kv::hinbanbox::hosyurituText(product.ownHosyuritu));
+    kv::hinbanbox::fill(txtTeika_, kv::hinbanbox::teikaText(product.teika));
     labDaisuu_->setText(product.daisuuOverrideText);
 }
 
@@ -466,12 +477,17 @@ void TfmKalvista::btnHensyuuTourokuClick()
 {
     if (!currentRecord_)
         return;
+    // An edit under way is finished first: a refused one was said already
+    // and changes nothing.
+    if (!kv::finishEdits(gboxHinban_))
+        return;
+    using namespace kv::hinbanbox;
+    if (!judge(txtLumens_, lumensRule()) || !judge(txtHosyuritu_, hosyurituRule()))
+        return;
     hinbanData& p = *currentRecord_->getHinban();
-    double lumens = 0;
-    if (kv::tryParseReal(TfmTau2012::toHalfWidthDigits(txtLumens_->text()), lumens))
-        p.lumens = lumens;
+    p.lumens = taken(txtLumens_, lumensRule(), p.lumens, p.lumens);
     p.lampName = kv::holdOutFieldBreaks(txtLamp_->text());
-    p.ownHosyuritu = kv::parseRealDef(TfmTau2012::toHalfWidthDigits(txtHosyuritu_->text()), -1);
+    p.ownHosyuritu = taken(txtHosyuritu_, hosyurituRule(), p.ownHosyuritu, -1);
     const int row = sg_->currentRow();
     sheet_->showKiguCells(row);
     sheet_->recalcRoom(row);
@@ -483,8 +499,8 @@ void TfmKalvista::btnSetKiteiClick()
         return;
     const hinbanData& p = *currentRecord_->getHinban();
     txtLamp_->setText(p.lampNameJp);
-    txtLumens_->setText(kv::formatReal(p.catalogueLumens));
-    txtHosyuritu_->setText(QStringLiteral("規定値"));
+    kv::hinbanbox::fill(txtLumens_, kv::hinbanbox::lumensText(p.catalogueLumens));
+    kv::hinbanbox::fill(txtHosyuritu_, kv::hinbanbox::hosyurituText(-1));
     // The box shows the catalogue values until 変更 takes them.
     fillingHinbanBox_ = true;
     sheet_->showKiguCells(sg_->currentRow());

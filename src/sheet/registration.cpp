@@ -7,6 +7,7 @@
 #include "catalogue/web.h"
 #include "charts/fmBunpu.h"
 #include "charts/fmRoom.h"
+#include "core/inputRules.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
 #include "sheet/list/luxList.h"
@@ -26,6 +27,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -202,13 +205,23 @@ void TfmKalvista::prepareSelection(TfmSelectHinban& sel, bool withKigouList)
 
 namespace {
 
-/** The target illuminance and count typed in the selection window go into the row's product. */
+/**
+ * The target illuminance and count typed in the selection window go into the
+ * row's product, read as the window judged them: whole numbers, full-width
+ * digits as ASCII. The count goes in as the sheet shows it.
+ */
 void takeLxDaisuu(const TfmSelectHinban& sel, hinbanData& p)
 {
-    if (!sel.txtSetLx->text().isEmpty())
-        p.targetLux = kv::parseIntDef(sel.txtSetLx->text(), 0);
-    if (!sel.txtSetDaisuu->text().isEmpty())
-        p.daisuuOverrideText = sel.txtSetDaisuu->text();
+    const kv::NumberRule target { kv::InputKind::TargetLux, kv::NumberReading::Whole, false, {} };
+    const kv::NumberRule count { kv::InputKind::Count, kv::NumberReading::Whole, false, {} };
+    if (kv::typedRefusal(target, sel.txtSetLx->text()).isEmpty()) {
+        if (const std::optional<double> lux = kv::ruledNumber(target, sel.txtSetLx->text()))
+            p.targetLux = int32_t(*lux);
+    }
+    if (kv::typedRefusal(count, sel.txtSetDaisuu->text()).isEmpty()) {
+        if (const std::optional<double> n = kv::ruledNumber(count, sel.txtSetDaisuu->text()))
+            p.daisuuOverrideText = QString::number(int32_t(*n));
+    }
 }
 
 } // namespace

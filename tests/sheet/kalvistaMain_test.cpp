@@ -22,6 +22,7 @@
 #include "sheet/paint.h"
 #include "core/paint/tePaint.h"
 #include "support/box_typing.h"
+#include "support/window_input.h"
 #include "support/cell_ink.h"
 #include "support/loopback_server.h"
 #include "support/modal_watch.h"
@@ -29,6 +30,8 @@
 #include "platform/core/stringlist.h"
 #include "platform/gui/application.h"
 #include "platform/gui/numberFit.h"
+#include "platform/core/numbers.h"
+#include "sheet/document/sheetColumns.h"
 #include "sheet/documentCommands.h"
 #include "sheet/gui_support.h"
 #include "sheet/kalvistaApp.h"
@@ -1225,7 +1228,6 @@ TEST_F(MainWindowTest, ProductBoxShowsAndChangesTheCurrentRowOnly)
     EXPECT_EQ(w.txtHosyuritu()->text(), "規定値");
     EXPECT_DOUBLE_EQ(sheet.record(2)->getHinban()->ownHosyuritu, 0.7);
     // "変更" takes it: the table value comes back.
-    w.txtLumens()->setText(QStringLiteral("abc"));
     w.button(QStringLiteral("変更"))->click();
     const hinbanData& q = *sheet.record(2)->getHinban();
     EXPECT_DOUBLE_EQ(q.ownHosyuritu, -1);
@@ -1245,6 +1247,123 @@ TEST_F(MainWindowTest, ProductBoxShowsAndChangesTheCurrentRowOnly)
     // Hidden while a row without a luminaire is selected.
     w.selectCell(C::ColKigou, 10);
     EXPECT_FALSE(w.hinbanBox()->isVisible());
+}
+
+// A flux or maintenance factor out of its range, typed into the product box
+// as a planner types it: one message when the edit ends (Enter, or the click
+// on "変更" that takes the focus), the old text back, and nothing changed in
+// the row's product or the sheet.
+TEST_F(MainWindowTest, ProductBoxRefusesAFluxOrFactorOutOfRangeAndKeepsTheOldValue)
+{
+    const QString factor = QStringLiteral("保守率は0より大きく1以下の値を入力してください");
+    const QString flux = QStringLiteral("全光束を正しく入力してください");
+    enum class End { Enter, ClickChange };
+    const struct {
+        const char* box;
+        const char* typed;
+        End end;
+        QString message;
+    } cases[] = {
+        { "txtHosyuritu", "5200", End::ClickChange, factor },
+        { "txtHosyuritu", "80", End::ClickChange, factor },
+        { "txtHosyuritu", "80", End::Enter, factor },
+        { "txtHosyuritu", "0", End::ClickChange, factor },
+        { "txtHosyuritu", "abc", End::ClickChange, factor },
+        { "txtLumens", "-100", End::ClickChange, flux },
+        { "txtLumens", "-100", End::Enter, flux },
+        { "txtLumens", "0", End::ClickChange, flux },
+        { "txtLumens", "", End::ClickChange, flux },
+    };
+    w.show();
+    QApplication::setActiveWindow(&w);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " typed " + c.typed + (c.end == End::Enter ? " Enter" : " click"));
+        sheet.newSheet();
+        fillBlock();
+        hinbanData p = product(QStringLiteral("DL-200"));
+        p.ownHosyuritu = 0.7;
+        sheet.record(2)->setHinban(p);
+        sheet.refreshSheet();
+        w.selectCell(C::ColKigou, 2);
+        auto* box = w.findChild<QLineEdit*>(QString::fromUtf8(c.box));
+        ASSERT_NE(box, nullptr);
+        const QString kept = box->text();
+        ASSERT_EQ(kept, box == w.txtLumens() ? "3000" : "0.7");
+        const QString lux = sheet.cell(C::ColLux, 2);
+        ASSERT_FALSE(lux.isEmpty());
+        dialogs.messages.clear();
+
+        kvtest::typeOver(box, QString::fromUtf8(c.typed));
+        if (!*c.typed)
+            QTest::keyClick(box, Qt::Key_Backspace);
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.typed));
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        if (c.end == End::Enter)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            kvtest::clickThroughWindow(w.button(QStringLiteral("変更")));
+        // A click the refusal took does not press the button later.
+        QApplication::processEvents();
+
+        EXPECT_EQ(dialogs.messages, QStringList { c.message });
+        EXPECT_EQ(box->text(), kept);
+        const hinbanData& q = *sheet.record(2)->getHinban();
+        EXPECT_DOUBLE_EQ(q.lumens, 3000);
+        EXPECT_DOUBLE_EQ(q.ownHosyuritu, 0.7);
+        EXPECT_EQ(sheet.cell(C::ColHosyuritu, 2), "0.7");
+        EXPECT_EQ(sheet.cell(C::ColLumens, 2), "3000");
+        EXPECT_EQ(sheet.cell(C::ColLux, 2), lux);
+    }
+}
+
+// A flux or factor the rule takes, full-width digits included, is what "変更"
+// puts into the row's product, and what the box then shows.
+TEST_F(MainWindowTest, ProductBoxTakesAGoodFluxOrFactorAsTheBoxShowsIt)
+{
+    const struct {
+        const char* box;
+        const char* typed;
+        double lumens;
+        double factor;
+        const char* shown;
+    } cases[] = {
+        { "txtHosyuritu", "0.7", 3000, 0.7, "0.7" },
+        { "txtHosyuritu", "１", 3000, 1, "1" },
+        { "txtHosyuritu", "規定値", 3000, -1, "規定値" },
+        { "txtHosyuritu", "", 3000, -1, "規定値" },
+        { "txtLumens", "５００", 500, 0.5, "500" },
+        { "txtLumens", "2500.5", 2500.5, 0.5, "2500.5" },
+    };
+    w.show();
+    QApplication::setActiveWindow(&w);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " typed " + c.typed);
+        sheet.newSheet();
+        fillBlock();
+        hinbanData p = product(QStringLiteral("DL-200"));
+        p.ownHosyuritu = 0.5;
+        sheet.record(2)->setHinban(p);
+        sheet.refreshSheet();
+        w.selectCell(C::ColKigou, 2);
+        auto* box = w.findChild<QLineEdit*>(QString::fromUtf8(c.box));
+        ASSERT_NE(box, nullptr);
+        dialogs.messages.clear();
+
+        box->setFocus();
+        box->selectAll();
+        kvtest::typeText(box, QString::fromUtf8(c.typed));
+        if (!*c.typed)
+            QTest::keyClick(box, Qt::Key_Backspace);
+        kvtest::clickThroughWindow(w.button(QStringLiteral("変更")));
+        QApplication::processEvents();
+
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+        const hinbanData& q = *sheet.record(2)->getHinban();
+        EXPECT_DOUBLE_EQ(q.lumens, c.lumens);
+        EXPECT_DOUBLE_EQ(q.ownHosyuritu, c.factor);
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(sheet.cell(C::ColLumens, 2), kv::formatFloat(kv::columnMask(C::ColLumens), c.lumens));
+    }
 }
 
 // ---- List prices ---------------------------------------------------------------

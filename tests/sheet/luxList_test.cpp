@@ -6,11 +6,14 @@
 
 #include "platform/core/stringlist.h"
 #include "sheet/document/listFile.h"
+#include "support/box_typing.h"
+#include "support/window_input.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QTableWidget>
+#include <QTest>
 
 #include <cstdio>
 #include <functional>
@@ -648,6 +651,7 @@ struct EditorInput {
     const char* lumens;
     const char* hosyuritu;
     const char* teika;
+    const char* message; // "" when taken
     double lumensResult;
     double hosyurituResult;
     int teikaResult;
@@ -655,7 +659,10 @@ struct EditorInput {
 
 class EntryEditorParse : public LuxListTest, public ::testing::WithParamInterface<EditorInput> { };
 
-TEST_P(EntryEditorParse, NumbersThatDoNotParseTakeTheirDefaults)
+// The numbers of the editor are read as their boxes judge them: a number of
+// the rule, or the box's word for none; anything else is refused at 登録 with
+// one message and the box's old text, nothing written.
+TEST_P(EntryEditorParse, NumbersAreTakenAsTheirRuleReadsThemOrRefused)
 {
     const EditorInput& c = GetParam();
     hinbanData p = sheetProduct(QStringLiteral("P1"), 2500);
@@ -663,22 +670,176 @@ TEST_P(EntryEditorParse, NumbersThatDoNotParseTakeTheirDefaults)
     p.ownHosyuritu = 0.7;
     TfmChangeHinbanData& ed = *fmChangeHinbanData;
     ed.setHinbanData(p);
+    EXPECT_EQ(ed.txtLm->text(), "2500");
     EXPECT_EQ(ed.txtHosyuritu->text(), "0.7");
     EXPECT_EQ(ed.txtTeika->text(), "10000");
     ed.txtLm->setText(QString::fromUtf8(c.lumens));
     ed.txtHosyuritu->setText(QString::fromUtf8(c.hosyuritu));
     ed.txtTeika->setText(QString::fromUtf8(c.teika));
-    ASSERT_TRUE(ed.saveHinbanData());
+    const bool refused = *c.message != 0;
+    EXPECT_EQ(ed.saveHinbanData(), !refused);
     EXPECT_DOUBLE_EQ(ed.workData()->lumens, c.lumensResult);
     EXPECT_DOUBLE_EQ(ed.workData()->ownHosyuritu, c.hosyurituResult);
     EXPECT_EQ(ed.workData()->teika, c.teikaResult);
+    if (refused)
+        EXPECT_EQ(dialogs.messages, QStringList { QString::fromUtf8(c.message) });
+    else
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, EntryEditorParse,
-    ::testing::Values(EditorInput { "Numbers", "3200", "0.8", "15000", 3200, 0.8, 15000 },
-        EditorInput { "Unparsable", "abc", "規定値", "---", 2500, -1, 0 },
-        EditorInput { "Empty", "", "", "", 2500, -1, 0 }),
+    ::testing::Values(EditorInput { "Numbers", "3200", "0.8", "15000", "", 3200, 0.8, 15000 },
+        EditorInput { "FullWidth", "３２００", "１", "１５０００", "", 3200, 1, 15000 },
+        EditorInput { "WordsForNone", "2500", "規定値", "---", "", 2500, -1, 0 },
+        EditorInput { "EmptyFactorAndPrice", "2500", "", "", "", 2500, -1, 0 },
+        EditorInput { "FluxNotANumber", "abc", "0.8", "15000", "全光束を正しく入力してください", 2500, 0.7, 10000 },
+        EditorInput { "FluxEmpty", "", "0.8", "15000", "全光束を正しく入力してください", 2500, 0.7, 10000 },
+        EditorInput { "FactorInPercent", "3200", "80", "15000", "保守率は0より大きく1以下の値を入力してください", 2500,
+            0.7, 10000 },
+        EditorInput { "PriceNotWhole", "3200", "0.8", "1.5", "整数で入力してください", 2500, 0.7, 10000 }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The issue's numbers typed into the entry editor as a planner: one message
+// when the edit ends (Enter, or the click on 登録), the old text back, the
+// editor still open; the entry and the sheet's rows keep their values.
+TEST_F(LuxListTest, TheEditorRefusesAFluxFactorOrPriceOutOfRangeAndKeepsTheOldValue)
+{
+    const QString factor = QStringLiteral("保守率は0より大きく1以下の値を入力してください");
+    const QString flux = QStringLiteral("全光束を正しく入力してください");
+    const QString price = QStringLiteral("定価を正しく入力してください");
+    enum class End { Enter, ClickRegister };
+    const struct {
+        const char* box;
+        const char* typed;
+        End end;
+        QString message;
+    } cases[] = {
+        { "txtHosyuritu", "5200", End::ClickRegister, factor },
+        { "txtHosyuritu", "80", End::ClickRegister, factor },
+        { "txtHosyuritu", "80", End::Enter, factor },
+        { "txtLm", "-100", End::ClickRegister, flux },
+        { "txtLm", "-100", End::Enter, flux },
+        { "txtLm", "", End::ClickRegister, flux },
+        { "txtTeika", "-1", End::ClickRegister, price },
+        { "txtTeika", "abc", End::Enter, price },
+    };
+    hinbanData p = sheetProduct(QStringLiteral("P1"), 3000);
+    p.kigou = QStringLiteral("A");
+    p.ownHosyuritu = 0.7;
+    sheet.record(1)->setRoom(sheetRoom(QStringLiteral("R")));
+    putKigu(1, p, QStringLiteral("A"));
+    sheet.refreshSheet();
+    const QString lux = sheet.cell(C::ColLux, 1);
+    ASSERT_FALSE(lux.isEmpty());
+    list.addHinban(p, 1);
+    list.show();
+    list.showList();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " typed " + c.typed + (c.end == End::Enter ? " Enter" : " click"));
+        list.sg->setCurrentCell(0, TfmLuxList::ColHinban);
+        dialogs.messages.clear();
+        QString kept, after, typed;
+        bool openAfter = false;
+        ModalAnswerer answer;
+        answer.push([&](QWidget* d) {
+            auto* ed = static_cast<TfmChangeHinbanData*>(d);
+            QApplication::setActiveWindow(ed);
+            auto* box = ed->findChild<QLineEdit*>(QString::fromUtf8(c.box));
+            if (!box) {
+                ed->reject();
+                return;
+            }
+            kept = box->text();
+            typeOver(box, QString::fromUtf8(c.typed));
+            if (!*c.typed)
+                QTest::keyClick(box, Qt::Key_Backspace);
+            typed = box->text();
+            if (c.end == End::Enter)
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                clickThroughWindow(ed->btnTouroku);
+            QApplication::processEvents();
+            after = box->text();
+            openAfter = ed->isVisible();
+            ed->btnCancel->click();
+        });
+        list.btnChange->click();
+        ASSERT_EQ(answer.answered(), 1);
+        EXPECT_EQ(typed, QString::fromUtf8(c.typed));
+        EXPECT_EQ(dialogs.messages, QStringList { c.message });
+        EXPECT_EQ(after, kept);
+        EXPECT_TRUE(openAfter);
+        ASSERT_EQ(list.entryCount(), 1);
+        EXPECT_DOUBLE_EQ(list.entry(0)->lumens, 3000);
+        EXPECT_DOUBLE_EQ(list.entry(0)->ownHosyuritu, 0.7);
+        EXPECT_EQ(list.entry(0)->teika, 10000);
+        EXPECT_DOUBLE_EQ(sheet.record(1)->getHinban()->ownHosyuritu, 0.7);
+        EXPECT_EQ(sheet.cell(C::ColLux, 1), lux);
+    }
+}
+
+// A factor or flux the rule takes, typed into the editor, is what the entry
+// and the sheet's rows take, and what the list then shows.
+TEST_F(LuxListTest, TheEditorTakesAGoodFactorOrFluxAsTheBoxShowsIt)
+{
+    const struct {
+        const char* box;
+        const char* typed;
+        double lumens;
+        double factor;
+    } cases[] = {
+        { "txtHosyuritu", "0.7", 3000, 0.7 },
+        { "txtLm", "５００", 500, 0.5 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " typed " + c.typed);
+        list.clearList();
+        hinbanData p = sheetProduct(QStringLiteral("P1"), 3000);
+        p.kigou = QStringLiteral("A");
+        p.ownHosyuritu = 0.5;
+        sheet.record(1)->setRoom(sheetRoom(QStringLiteral("R")));
+        putKigu(1, p, QStringLiteral("A"));
+        sheet.refreshSheet();
+        list.addHinban(p, 1);
+        list.show();
+        list.showList();
+        list.sg->setCurrentCell(0, TfmLuxList::ColHinban);
+        dialogs.messages.clear();
+        QString shown;
+        ModalAnswerer answer;
+        answer.push([&](QWidget* d) {
+            auto* ed = static_cast<TfmChangeHinbanData*>(d);
+            QApplication::setActiveWindow(ed);
+            auto* box = ed->findChild<QLineEdit*>(QString::fromUtf8(c.box));
+            if (!box) {
+                ed->reject();
+                return;
+            }
+            box->setFocus();
+            box->selectAll();
+            typeText(box, QString::fromUtf8(c.typed));
+            shown = box->text();
+            clickThroughWindow(ed->btnTouroku);
+            QApplication::processEvents();
+            // Not closed: a failure, not a wait.
+            if (ed->isVisible())
+                ed->reject();
+        });
+        list.btnChange->click();
+        ASSERT_EQ(answer.answered(), 1);
+        EXPECT_EQ(shown, QString::fromUtf8(c.typed));
+        // Only the sheet's question whether its row takes the change (OK).
+        ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join(u'|').toStdString();
+        EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("記号が同じものが")));
+        ASSERT_EQ(list.entryCount(), 1);
+        EXPECT_DOUBLE_EQ(list.entry(0)->lumens, c.lumens);
+        EXPECT_DOUBLE_EQ(list.entry(0)->ownHosyuritu, c.factor);
+        EXPECT_DOUBLE_EQ(sheet.record(1)->getHinban()->lumens, c.lumens);
+        EXPECT_DOUBLE_EQ(sheet.record(1)->getHinban()->ownHosyuritu, c.factor);
+        EXPECT_EQ(list.cellText(TfmLuxList::ColLumens, 1), QString::number(c.lumens));
+        EXPECT_EQ(list.cellText(TfmLuxList::ColHosyuritu, 1), QString::number(c.factor));
+    }
+}
 
 // The details button opens the editor on the entry: a list price of 0 or
 // less reads "---", and OK keeps the entry without a price.

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -364,6 +365,56 @@ TEST_F(RegistrationTest, MarkedSymbolIsRefusedUntilChanged)
     button("器具の登録")->click();
     EXPECT_EQ(answer.answered(), 0);
     EXPECT_EQ(dialogs.messages, QStringList { "先に記号を変更して再登録してください" });
+}
+
+// The target and count typed into the selection window, full-width digits
+// included, are read as the window judged them: the row takes the numbers the
+// boxes showed, and the sheet shows them.
+TEST_F(RegistrationTest, FullWidthTargetAndCountTypedInTheSelectionWindowAreTheRowsNumbers)
+{
+    sheet.record(1)->setRoom(sheetRoom(QStringLiteral("事務室")));
+    sheet.refreshSheet();
+    w.selectCell(C::ColKigou, 1);
+    ModalAnswerer answer;
+    QString lxShown, countShown;
+    answer.push([&](QWidget* d) {
+        auto* sel = static_cast<TfmSelectHinban*>(d);
+        QApplication::setActiveWindow(sel);
+        // A luminaire of the page for products of other makers.
+        sel->pCtrlData->setCurrentIndex(TfmSelectHinban::PageOther);
+        sel->txtKataban_other->setText(QStringLiteral("OT-1"));
+        sel->txtLampName_other->setText(QStringLiteral("LED"));
+        sel->txtLampSuu_other->setText(QStringLiteral("1"));
+        sel->txtLampLm_other->setText(QStringLiteral("3000"));
+        sel->txtHosyuritu_other->setText(QStringLiteral("0.8"));
+        sel->txtLxRitu_other->setText(QStringLiteral("0.6"));
+        sel->txtWatt_other->setText(QStringLiteral("30"));
+        for (auto [box, text] : { std::pair { sel->txtSetLx, u"５００" }, std::pair { sel->txtSetDaisuu, u"３" } }) {
+            box->setFocus();
+            box->selectAll();
+            typeText(box, QString::fromUtf16(text));
+        }
+        lxShown = sel->txtSetLx->text();
+        countShown = sel->txtSetDaisuu->text();
+        QTest::mouseClick(sel->btnKiguSet, Qt::LeftButton);
+        QApplication::processEvents();
+        // Not registered: a failure, not a wait.
+        if (sel->isVisible())
+            sel->reject();
+    });
+    button("器具の登録")->click();
+    ASSERT_EQ(answer.answered(), 1);
+    EXPECT_EQ(lxShown, QStringLiteral("５００"));
+    EXPECT_EQ(countShown, QStringLiteral("３"));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    const hinbanData& p = *sheet.record(1)->getHinban();
+    EXPECT_EQ(p.hinban, "OT-1");
+    EXPECT_EQ(p.targetLux, 500);
+    EXPECT_EQ(p.daisuuOverrideText, "3");
+    EXPECT_EQ(p.daisuuOverride, 3);
+    EXPECT_EQ(sheet.cell(C::ColTargetLux, 1), "500");
+    EXPECT_EQ(sheet.cell(C::ColDaisuuOverride, 1), "3");
+    EXPECT_NE(sheet.cell(C::ColDaisuu, 1), "") << "a required count for the target of 500 lx";
 }
 
 TEST_F(RegistrationTest, OkWithoutAnotherProductChangesNothing)

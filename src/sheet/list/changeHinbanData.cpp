@@ -2,13 +2,15 @@
 // The entry editor of the luminaire list.
 #include "sheet/list/changeHinbanData.h"
 
-#include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/inputBox.h"
 #include "platform/gui/plainText.h"
+#include "sheet/hinbanBoxes.h"
 #include "sheet/list/luxList.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,6 +44,12 @@ TfmChangeHinbanData::TfmChangeHinbanData(QWidget* parent)
     txtHosyuritu = edit(QStringLiteral("保守率："), "txtHosyuritu");
     txtMeisyou = edit(QStringLiteral("名\u3000称："), "txtMeisyou");
     txtTeika = edit(QStringLiteral("定\u3000価："), "txtTeika");
+    for (QLineEdit* e : { txtKigou, txtLampName, txtMeisyou })
+        kv::markFreeText(e);
+    // The numbers are judged as the product box above the sheet judges them.
+    kv::hinbanbox::watch(txtLm, kv::hinbanbox::lumensRule());
+    kv::hinbanbox::watch(txtHosyuritu, kv::hinbanbox::hosyurituRule());
+    kv::hinbanbox::watch(txtTeika, kv::hinbanbox::teikaRule());
     auto* buttons = new QHBoxLayout;
     btnTouroku = new QPushButton(QStringLiteral("登録"), this);
     btnTouroku->setObjectName(QStringLiteral("btnTouroku"));
@@ -54,6 +62,7 @@ TfmChangeHinbanData::TfmChangeHinbanData(QWidget* parent)
     grid->addLayout(buttons, row, 0, 1, 2);
     connect(btnTouroku, &QPushButton::clicked, this, &TfmChangeHinbanData::btnTourokuClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfmChangeHinbanData::btnCancelClick);
+    kv::markDiscardsInput(btnCancel);
     clearControls();
 }
 
@@ -84,16 +93,19 @@ void TfmChangeHinbanData::setHinbanData(const hinbanData& entry)
     labHinban->setText(entry.hinban);
     txtKigou->setText(entry.kigou);
     txtLampName->setText(entry.lampName);
-    txtLm->setText(kv::formatReal(entry.lumens));
+    kv::hinbanbox::fill(txtLm, kv::hinbanbox::lumensText(entry.lumens));
     txtMeisyou->setText(entry.shownName());
-    txtTeika->setText(entry.teika <= 0 ? QStringLiteral("---") : QString::number(entry.teika));
-    txtHosyuritu->setText(entry.ownHosyuritu < 0 ? QStringLiteral("規定値") : kv::formatReal(entry.ownHosyuritu));
+    kv::hinbanbox::fill(txtTeika, kv::hinbanbox::teikaText(entry.teika));
+    kv::hinbanbox::fill(txtHosyuritu, kv::hinbanbox::hosyurituText(entry.ownHosyuritu));
     *data_ = entry;
 }
 
 bool TfmChangeHinbanData::saveHinbanData()
 {
     if (!data_)
+        return false;
+    // An edit under way is finished first: a refused one was said already.
+    if (!kv::finishEdits(this))
         return false;
     const QString symbol = txtKigou->text();
     if (symbol != data_->kigou && fmLuxList && fmLuxList->isKigouRegistered(symbol)) {
@@ -113,14 +125,16 @@ bool TfmChangeHinbanData::saveHinbanData()
             return false;
         }
     }
+    using namespace kv::hinbanbox;
+    if (!judge(txtLm, lumensRule()) || !judge(txtHosyuritu, hosyurituRule()) || !judge(txtTeika, teikaRule()))
+        return false;
     data_->kigou = symbol;
     data_->lampName = txtLampName->text();
-    double lumens = 0;
-    if (kv::tryParseReal(txtLm->text(), lumens))
-        data_->lumens = lumens;
-    data_->ownHosyuritu = kv::parseRealDef(txtHosyuritu->text(), -1);
+    data_->lumens = taken(txtLm, lumensRule(), data_->lumens, data_->lumens);
+    data_->ownHosyuritu = taken(txtHosyuritu, hosyurituRule(), data_->ownHosyuritu, -1);
     data_->takeShownName(txtMeisyou->text());
-    data_->teika = kv::parseIntDef(txtTeika->text(), 0);
+    // The rule takes a price within the record's integer.
+    data_->teika = int32_t(taken(txtTeika, teikaRule(), data_->teika, 0));
     return true;
 }
 
@@ -138,6 +152,13 @@ void TfmChangeHinbanData::btnTourokuClick()
 void TfmChangeHinbanData::btnCancelClick()
 {
     done(kv::mrCancel);
+}
+
+void TfmChangeHinbanData::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        kv::finishEdits(this);
+    QDialog::hideEvent(event);
 }
 
 void TfmChangeHinbanData::reject()

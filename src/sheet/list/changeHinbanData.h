@@ -44,6 +44,9 @@ public:
 public slots:
     void reject() override;
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private slots:
     void btnTourokuClick();
     void btnCancelClick();
