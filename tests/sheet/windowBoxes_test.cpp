@@ -81,10 +81,9 @@ TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
                    return m < 0 ? std::nullopt : std::optional<double>(m);
                },
                   std::nullopt };
-        rb.boxes[QStringLiteral("fmKalvista/txtTeika")] = {
-            [&kigu] { return kigu.getHinban()->teika ? std::optional<double>(kigu.getHinban()->teika) : std::nullopt; },
-            std::nullopt
-        };
+        // No list price is 0.
+        rb.boxes[QStringLiteral("fmKalvista/txtTeika")]
+            = { [&kigu] { return std::optional<double>(kigu.getHinban()->teika); }, 0.0 };
         // The cells of the room row (grid row 1) and of the luminaire row (grid row 2).
         kvtest::CellRules cells;
         cells.refusal = [this](int c, int r, const QString& text) { return sheet.editRefusal(c, r + 1, text); };
@@ -197,6 +196,30 @@ TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
                                                    },
             [](int) { return std::optional<double>(0); } };
         checkShown(fmLxCalc, rb);
+    }
+
+    // The luminaire list's entry editor with the list's entry: what it saves is the number used.
+    {
+        // Opened from the list window, which stays open below it.
+        list.show();
+        fmChangeHinbanData->setHinbanData(*sheet.record(2)->getHinban());
+        const auto saved = [](auto pick) {
+            return [pick] {
+                fmChangeHinbanData->saveHinbanData();
+                return pick(*fmChangeHinbanData->workData());
+            };
+        };
+        kvtest::WindowReadBacks rb;
+        rb.boxes[QStringLiteral("fmChangeHinbanData/txtLm")]
+            = { saved([](const hinbanData& p) { return std::optional<double>(p.lumens); }) };
+        rb.boxes[QStringLiteral("fmChangeHinbanData/txtHosyuritu")] = { saved([](const hinbanData& p) {
+            return p.ownHosyuritu < 0 ? std::nullopt : std::optional<double>(p.ownHosyuritu);
+        }) };
+        // No list price is 0.
+        rb.boxes[QStringLiteral("fmChangeHinbanData/txtTeika")]
+            = { saved([](const hinbanData& p) { return std::optional<double>(p.teika); }), 0.0 };
+        checkShown(fmChangeHinbanData, rb);
+        list.hide();
     }
 
     // The CEC/L settings of the room.

@@ -254,7 +254,11 @@ std::vector<WalkedBox> walkBoxes(QWidget* window, const std::map<QString, CellRu
             entry.cover = WalkedBox::Cover::FreeText;
         found.push_back(entry);
     }
-    std::sort(found.begin(), found.end(), [](const WalkedBox& a, const WalkedBox& b) { return a.name < b.name; });
+    // The boxes before the cells: typing into the cells moves the view's
+    // current cell, which may change what the boxes show.
+    std::sort(found.begin(), found.end(), [](const WalkedBox& a, const WalkedBox& b) {
+        return std::make_pair(a.column >= 0, a.name) < std::make_pair(b.column >= 0, b.name);
+    });
     return found;
 }
 
