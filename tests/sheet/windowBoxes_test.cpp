@@ -3,6 +3,7 @@
 // every box a planner types into: each is judged by a rule or marked as text,
 // and each number box takes the table of values as the program then uses
 // them (number_box_walk.h).
+#include "catalogue/selectHinban.h"
 #include "charts/fmBunpu.h"
 #include "charts/fmBunpuPrint.h"
 #include "charts/fmCECL.h"
@@ -24,15 +25,13 @@ namespace {
 using kvtest::C;
 using kvtest::ReadBack;
 
-/** A read-back of a field of @p room, after @p take has run (the window's own register button). */
-template <typename Field> ReadBack roomField(roomData& room, Field roomData::*field, std::function<void()> take = {})
+/** A value no planner types, put into a record to see whether a registration changed it. */
+constexpr int kUntouched = 12345;
+
+/** A read-back of a field of @p room as it stands. */
+template <typename Field> ReadBack roomField(const roomData& room, Field roomData::*field)
 {
-    return { [&room, field, take] {
-                if (take)
-                    take();
-                return std::optional<double>(double(room.*field));
-            },
-        std::nullopt };
+    return { [&room, field] { return std::optional<double>(double(room.*field)); }, 0.0 };
 }
 
 class SheetWindowBoxes : public kvtest::SheetAppTest {
@@ -226,6 +225,135 @@ TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
     {
         fmSetCecL->setCecLData(&room);
         checkShown(fmSetCecL, {});
+    }
+
+    // The selection window as the sheet opens it for a luminaire row (器具の登録).
+    {
+        // What a registration takes, each value typed in a registration of
+        // its own: the target and count go with the product chosen into the
+        // row; the numbers of a product page into the record the window
+        // confirms with its own button.
+        struct Registered {
+            bool byWindow; ///< confirmed by the window's button, else a product chosen
+            std::function<std::optional<double>(const hinbanData& confirmed, const hinbanData& row)> used;
+            std::optional<double> whenEmpty;
+        };
+        const auto field = [](auto member, std::optional<double> whenEmpty) {
+            return Registered { true,
+                [member](const hinbanData& c, const hinbanData&) { return std::optional<double>(double(c.*member)); },
+                whenEmpty };
+        };
+        const std::map<QString, Registered> registered = {
+            { QStringLiteral("TfmSelectHinban/txtSetLx"),
+                { false,
+                    [](const hinbanData&, const hinbanData& row) {
+                        return row.targetLux == kUntouched ? std::nullopt : std::optional<double>(row.targetLux);
+                    },
+                    std::nullopt } },
+            { QStringLiteral("TfmSelectHinban/txtSetDaisuu"),
+                { false,
+                    [](const hinbanData&, const hinbanData& row) {
+                        return row.daisuuOverrideText == QString::number(kUntouched)
+                            ? std::nullopt
+                            : kv::typedNumber(row.daisuuOverrideText, kv::NumberReading::Whole);
+                    },
+                    std::nullopt } },
+            { QStringLiteral("TfmSelectHinban/txtWatt"), field(&hinbanData::inputWatts, 0.0) },
+            { QStringLiteral("TfmSelectHinban/txtWatt_ies"), field(&hinbanData::inputWatts, 0.0) },
+            { QStringLiteral("TfmSelectHinban/txtWatt_tv"), field(&hinbanData::inputWatts, 0.0) },
+            { QStringLiteral("TfmSelectHinban/txtWatt_youto"), field(&hinbanData::inputWatts, 0.0) },
+            { QStringLiteral("TfmSelectHinban/txtWatt_other"), field(&hinbanData::inputWatts, 0.0) },
+            { QStringLiteral("TfmSelectHinban/txtLm"), field(&hinbanData::lumens, std::nullopt) },
+            { QStringLiteral("TfmSelectHinban/txtLm_tv"), field(&hinbanData::lumens, std::nullopt) },
+            { QStringLiteral("TfmSelectHinban/txtLm_youto"), field(&hinbanData::lumens, std::nullopt) },
+            { QStringLiteral("TfmSelectHinban/txtLampLm_ies"), field(&hinbanData::lumens, std::nullopt) },
+            { QStringLiteral("TfmSelectHinban/txtLampLm_other"), field(&hinbanData::lumens, std::nullopt) },
+            { QStringLiteral("TfmSelectHinban/txtTeika_ies"), field(&hinbanData::teika, 0.0) },
+            { QStringLiteral("TfmSelectHinban/txtTeika_other"), field(&hinbanData::teika, 0.0) },
+            { QStringLiteral("TfmSelectHinban/txtHosyuritu_ies"), field(&hinbanData::lampFactor, 1.0) },
+            { QStringLiteral("TfmSelectHinban/txtHosyuritu_other"), field(&hinbanData::lampFactor, 1.0) },
+            { QStringLiteral("TfmSelectHinban/txtLampSuu_ies"), field(&hinbanData::lampCount, 1.0) },
+            { QStringLiteral("TfmSelectHinban/txtLampSuu_other"), field(&hinbanData::lampCount, 1.0) },
+            { QStringLiteral("TfmSelectHinban/txtLxRitu_other"), field(&hinbanData::ownRitu, 0.0) },
+        };
+        grid.setCurrentCell(C::ColKigou, 2);
+        QPushButton* registration = w.findChild<QPushButton*>(QStringLiteral("btnInputKigu"));
+        ASSERT_NE(registration, nullptr);
+        std::vector<kvtest::WalkedBox> walked;
+        kvtest::ModalAnswerer walk;
+        walk.push([&](QWidget* d) {
+            kvtest::WindowReadBacks rb;
+            for (const auto& [name, how] : registered)
+                rb.typedElsewhere.insert(name);
+            checked << kvtest::checkShownWindow("kalvista2014", d, dialogs, rb);
+            walked = kvtest::walkBoxes(d);
+            static_cast<QDialog*>(d)->reject();
+        });
+        registration->click();
+        ASSERT_EQ(walk.answered(), 1) << dialogs.messages.join(u'|').toStdString();
+        // A luminaire row registered anew with another product: the values
+        // typed go with it into the row (a product registered again as it
+        // was leaves the row alone).
+        grid.setCurrentCell(C::ColKigou, 4);
+        hinbanData chosen = kvtest::sheetProduct(QStringLiteral("KV-300"), 4000);
+        chosen.targetLux = kUntouched;
+        chosen.daisuuOverrideText = QString::number(kUntouched);
+        for (const kvtest::WalkedBox& found : walked) {
+            const auto how = registered.find(found.name);
+            // A box no rule covers was named by the walk above.
+            if (how == registered.end() || found.cover != kvtest::WalkedBox::Cover::Watched)
+                continue;
+            for (const QString& value : kvtest::typedValues()) {
+                putKigu(4, kvtest::sheetProduct(QStringLiteral("KV-100")), QStringLiteral("C"));
+                kvtest::WalkedBox box;
+                kvtest::Typed typed;
+                hinbanData confirmed;
+                kvtest::ModalAnswerer answer;
+                answer.push([&](QWidget* d) {
+                    auto* sel = static_cast<TfmSelectHinban*>(d);
+                    for (const kvtest::WalkedBox& b : kvtest::walkBoxes(d))
+                        if (b.name == found.name)
+                            box = b;
+                    if (!box.widget) {
+                        sel->reject();
+                        return;
+                    }
+                    if (!how->second.byWindow) {
+                        // The product chosen as the planner chooses it; the symbol stays the row's.
+                        hinbanData& c = *sel->getHinbanData();
+                        const QString kigou = c.kigou;
+                        c = chosen;
+                        c.kigou = kigou;
+                    }
+                    typed = kvtest::typeOnce(box, value, dialogs);
+                    if (!typed.fault.isEmpty() || !typed.messages.isEmpty()) {
+                        sel->reject();
+                        return;
+                    }
+                    if (how->second.byWindow)
+                        sel->btnKiguSet->click();
+                    else
+                        sel->done(kv::mrOk);
+                    confirmed = *sel->getHinbanData();
+                    if (sel->isVisible()) {
+                        ADD_FAILURE() << found.name.toStdString() << " " << value.toStdString()
+                                      << ": the window did not take its product: "
+                                      << dialogs.messages.join(u'|').toStdString();
+                        sel->reject();
+                    }
+                });
+                registration->click();
+                ASSERT_EQ(answer.answered(), 1) << found.name.toStdString();
+                const hinbanData& row = *sheet.record(4)->getHinban();
+                if (!how->second.byWindow && typed.messages.isEmpty()) {
+                    ASSERT_EQ(row.hinban, chosen.hinban)
+                        << found.name.toStdString() << ": the registration did not take";
+                }
+                const QString fault = kvtest::judgeTyped(
+                    box, value, typed, { [&] { return how->second.used(confirmed, row); }, how->second.whenEmpty });
+                EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+            }
+        }
     }
 
     // Every other window the program made, as it stands.

@@ -262,65 +262,81 @@ std::vector<WalkedBox> walkBoxes(QWidget* window, const std::map<QString, CellRu
     return found;
 }
 
+Typed typeOnce(const WalkedBox& box, const QString& value, ScriptedDialogs& dialogs)
+{
+    Typed out;
+    QWidget* w = box.widget;
+    QLineEdit* edit = editOf(w);
+    if (!kv::finishedEditOf(w) || !edit) {
+        out.fault = box.name + QStringLiteral(": no watcher to type against");
+        return out;
+    }
+    QWidget* top = w->window();
+    showPageOf(w);
+    // A read-back may have brought another window to the front.
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    QApplication::processEvents();
+    if (!w->isVisible() || !w->isEnabled()) {
+        out.fault = box.name + QStringLiteral(": not shown or not enabled, nothing can be typed");
+        return out;
+    }
+    w->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != w && QApplication::focusWidget() != edit) {
+        const QWidget* f = QApplication::focusWidget();
+        out.fault = box.name
+            + QStringLiteral(": takes no focus (typing %1, the focus in %2)")
+                  .arg(shownValue(value),
+                      f ? f->objectName() + QLatin1Char('@') + windowName(f->window()) : QStringLiteral("nothing"));
+        return out;
+    }
+    out.start = edit->text();
+    const qsizetype before = dialogs.messages.size();
+    edit->selectAll();
+    if (value.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+        typeKeys(edit, value);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QApplication::processEvents();
+    // Where Tab leads nowhere (the box alone takes the focus), the edit
+    // is finished as a click elsewhere finishes it.
+    if (dialogs.messages.size() == before && (QApplication::focusWidget() == w || QApplication::focusWidget() == edit))
+        kv::finishedEditOf(w)->finish();
+    QApplication::processEvents();
+    out.messages = dialogs.messages.mid(before);
+    out.shown = edit->text();
+    return out;
+}
+
+QString judgeTyped(const WalkedBox& box, const QString& value, const Typed& typed, const ReadBack& readBack)
+{
+    if (!typed.fault.isEmpty())
+        return typed.fault;
+    const kv::FinishedEdit* watcher = kv::finishedEditOf(box.widget);
+    const auto refusal = [watcher](const QString& t) { return watcher->refusal(t); };
+    return judgeOutcome(
+        box.name, value, typed.start, typed.shown, typed.messages, refusal, readBack.used, readBack.whenEmpty);
+}
+
 QStringList typeValueTable(const WalkedBox& box, ScriptedDialogs& dialogs, const ReadBack& readBack)
 {
     QStringList faults;
-    QWidget* w = box.widget;
-    const kv::FinishedEdit* watcher = kv::finishedEditOf(w);
-    QLineEdit* edit = editOf(w);
-    if (!watcher || !edit)
-        return { box.name + QStringLiteral(": no watcher to type against") };
-    QWidget* top = w->window();
-    showPageOf(w);
-    QApplication::setActiveWindow(top);
-    QApplication::processEvents();
-    if (!w->isVisible() || !w->isEnabled())
-        return { box.name + QStringLiteral(": not shown or not enabled, nothing can be typed") };
-    const auto refusal = [watcher](const QString& t) { return watcher->refusal(t); };
+    const QLineEdit* edit = editOf(box.widget);
+    if (!edit)
+        return { box.name + QStringLiteral(": no edit to type into") };
     const QString original = edit->text();
-    // The box's own text last, so that the next box is typed into the window as it was.
-    QStringList values = typedValues();
-    values << original;
-    for (const QString& value : values) {
-        const bool restoring = &value == &values.last();
-        // A read-back may have brought another window to the front.
-        top->activateWindow();
-        QApplication::setActiveWindow(top);
-        QApplication::processEvents();
-        w->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        if (QApplication::focusWidget() != w && QApplication::focusWidget() != edit) {
-            faults << box.name
-                    + QStringLiteral(": takes no focus (typing %1, the focus in %2)")
-                          .arg(shownValue(value),
-                              QApplication::focusWidget() ? QApplication::focusWidget()->objectName() + QLatin1Char('@')
-                                      + windowName(QApplication::focusWidget()->window())
-                                                          : QStringLiteral("nothing"));
-            break;
-        }
-        const QString start = edit->text();
-        const qsizetype before = dialogs.messages.size();
-        edit->selectAll();
-        if (value.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        else
-            typeKeys(edit, value);
-        QTest::keyClick(edit, Qt::Key_Tab);
-        QApplication::processEvents();
-        // Where Tab leads nowhere (the box alone takes the focus), the edit
-        // is finished as a click elsewhere finishes it.
-        if (dialogs.messages.size() == before
-            && (QApplication::focusWidget() == w || QApplication::focusWidget() == edit))
-            kv::finishedEditOf(w)->finish();
-        QApplication::processEvents();
-        const QStringList messages = dialogs.messages.mid(before);
-        if (restoring)
-            break;
-        const QString fault
-            = judgeOutcome(box.name, value, start, edit->text(), messages, refusal, readBack.used, readBack.whenEmpty);
+    for (const QString& value : typedValues()) {
+        const Typed typed = typeOnce(box, value, dialogs);
+        const QString fault = judgeTyped(box, value, typed, readBack);
         if (!fault.isEmpty())
             faults << fault;
+        if (!typed.fault.isEmpty())
+            return faults;
     }
+    // The box's own text back, so that the next box is typed into the window as it was.
+    typeOnce(box, original, dialogs);
     return faults;
 }
 
@@ -423,6 +439,8 @@ WindowOutcome checkWindow(QWidget* window, ScriptedDialogs& dialogs, const Windo
         if (b.cover != WalkedBox::Cover::Watched)
             continue;
         if (b.column < 0) {
+            if (readBacks.typedElsewhere.count(b.name))
+                continue;
             const auto rb = readBacks.boxes.find(b.name);
             if (rb == readBacks.boxes.end()) {
                 out.faults << b.name + QStringLiteral(": a number box without a read-back of the number it uses");

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QAbstractItemView;
@@ -94,6 +95,20 @@ struct ReadBack {
  */
 QStringList typeValueTable(const WalkedBox& box, ScriptedDialogs& dialogs, const ReadBack& readBack);
 
+/** What typing one value into a box came to. */
+struct Typed {
+    QString start; ///< the box's text when the edit began
+    QString shown; ///< the box's text after the edit was finished
+    QStringList messages; ///< the messages shown meanwhile
+    QString fault; ///< why nothing could be typed; "" when it was
+};
+
+/** Types @p value into the watched box @p box as typeValueTable does, once. */
+Typed typeOnce(const WalkedBox& box, const QString& value, ScriptedDialogs& dialogs);
+
+/** The fault of @p typed, @p value typed into @p box, as typeValueTable judges it; "" for none. */
+QString judgeTyped(const WalkedBox& box, const QString& value, const Typed& typed, const ReadBack& readBack);
+
 /** The same for the cells of a view: the number (column, row) uses after an edit. */
 struct CellReadBack {
     std::function<std::optional<double>(int column, int row)> used;
@@ -114,6 +129,8 @@ struct WindowReadBacks {
     std::map<QString, ReadBack> boxes; ///< by "window/objectName"
     std::map<QString, CellRules> cellRules; ///< by the view's object name
     std::map<QString, CellReadBack> cells; ///< by "window/view"
+    /** Boxes the test types into on a path of its own (by name), left out here. */
+    std::set<QString> typedElsewhere;
 };
 
 /** The outcome of checkWindow. */
