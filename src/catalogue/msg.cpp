@@ -3,6 +3,7 @@
 
 #include "platform/fonts/fonts.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/inputBox.h"
 #include "platform/gui/plainText.h"
 
 #include <QCheckBox>
@@ -25,6 +26,7 @@ TfmMsg::TfmMsg(QWidget* parent)
     labMsg2->move(32, 36);
     txtData = new QLineEdit(this);
     txtData->setGeometry(32, 59, 121, 21);
+    kv::markFreeText(txtData);
     cboxMsg = new QCheckBox(this);
     cboxMsg->setGeometry(32, 83, 97, 17);
     btnCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);

@@ -159,10 +159,88 @@ void TfmSelectHinban::FormCreate()
     });
     new kv::FinishedEdit(txtSetLx, refusal(kv::InputKind::TargetLux, kv::NumberReading::Whole));
     new kv::FinishedEdit(txtSetDaisuu, refusal(kv::InputKind::Count, kv::NumberReading::Whole));
+    watchPageBoxes();
     // A file dropped on the window goes to the IES import also over an edit
     // box: the boxes take no dropped text of their own.
     for (QLineEdit* e : findChildren<QLineEdit*>())
         e->setAcceptDrops(false);
+}
+
+void TfmSelectHinban::watchPageBoxes()
+{
+    // Every number of the product a page shows reaches the record, the
+    // results, the prints and the files: each box is judged by its physical
+    // range when its edit is finished, and read as it was judged. The
+    // catalogue and IES pages show a product whose flux, lamp count and
+    // factor are needed; the page of a product of its own starts empty and
+    // takes its confirmation only when all are given. An empty power is none
+    // given; a price may show the word for none and grouping commas.
+    using kv::InputKind;
+    const auto needed = [](InputKind kind) {
+        kv::NumberRule rule = kv::numberRule(kind);
+        rule.needed = true;
+        return rule;
+    };
+    kv::NumberRule price = kv::numberRule(InputKind::Price);
+    price.noneText = QStringLiteral("---");
+    const kv::NumberRule watt = kv::numberRule(InputKind::Watt);
+    const kv::NumberRule size = kv::numberRule(InputKind::SizeMm);
+    numberBoxes_ = {
+        { txtWatt, watt },
+        { txtLm, needed(InputKind::Flux) },
+        { txtWatt_tv, watt },
+        { txtLm_tv, needed(InputKind::Flux) },
+        { txtWatt_youto, watt },
+        { txtLm_youto, needed(InputKind::Flux) },
+        { txtLampSuu_ies, needed(InputKind::LampCount) },
+        { txtLampLm_ies, needed(InputKind::Flux) },
+        { txtHosyuritu_ies, needed(InputKind::MaintenanceFactor) },
+        { txtTeika_ies, price },
+        { txtWatt_ies, watt },
+        { txtW_ies, size },
+        { txtL_ies, size },
+        { txtH_ies, size },
+        { txtLampSuu_other, kv::numberRule(InputKind::LampCount) },
+        { txtLampLm_other, kv::numberRule(InputKind::Flux) },
+        { txtHosyuritu_other, kv::numberRule(InputKind::MaintenanceFactor) },
+        { txtLxRitu_other, kv::numberRule(InputKind::UtilisationFactor) },
+        { txtWatt_other, watt },
+        { txtTeika_other, price },
+    };
+    for (const NumberBox& n : numberBoxes_) {
+        QLineEdit* box = n.box;
+        new kv::FinishedEdit(box, [this, box](const QString& text) { return numberRefusal(box, text); });
+    }
+    for (QLineEdit* e :
+        { txtHinban, txtKataban_ies, txtLampName_ies, txtKataban_other, txtLampName_other, txtMeisyou_other, txtKigou })
+        kv::markFreeText(e);
+}
+
+const kv::NumberRule& TfmSelectHinban::numberRuleOf(const QLineEdit* box) const
+{
+    const auto it
+        = std::find_if(numberBoxes_.begin(), numberBoxes_.end(), [box](const NumberBox& n) { return n.box == box; });
+    Q_ASSERT(it != numberBoxes_.end());
+    return it->rule;
+}
+
+QString TfmSelectHinban::ruledText(const QLineEdit* box, const QString& text) const
+{
+    if (numberRuleOf(box).kind != kv::InputKind::Price)
+        return text;
+    QString digits = text;
+    digits.remove(u',');
+    return digits;
+}
+
+QString TfmSelectHinban::numberRefusal(const QLineEdit* box, const QString& text) const
+{
+    return kv::typedRefusal(numberRuleOf(box), ruledText(box, text));
+}
+
+double TfmSelectHinban::numberOf(const QLineEdit* box, double none) const
+{
+    return kv::ruledNumber(numberRuleOf(box), ruledText(box, box->text())).value_or(none);
 }
 
 void TfmSelectHinban::FormCreateMain()
@@ -740,6 +818,12 @@ void TfmSelectHinban::txtLmChange()
     if (!showsLumens(text, kLampFluxMask, currentRecord->catalogueLumens)) {
         setFontColour(txtLm, Qt::red);
         setShowHint(txtLm, true);
+    }
+    // A text the rule refuses is held: the record keeps its flux until the
+    // edit is finished and the text before comes back; the result waits.
+    if (!numberRefusal(txtLm, text).isEmpty()) {
+        showHeldInput();
+        return;
     }
     // Typed back to the catalogue value, the record takes the catalogue flux again.
     const double before = currentRecord->lumens;

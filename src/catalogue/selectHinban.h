@@ -7,6 +7,7 @@
 #include "catalogue/web.h"
 #include "core/eList.h"
 #include "core/hinbanData.h"
+#include "core/inputRules.h"
 #include "core/roomData.h"
 
 #include <QDialog>
@@ -433,6 +434,23 @@ private:
 
     /** The edits whose full-width digits turn into ASCII when they are left. */
     std::vector<QLineEdit*> leaveConverted_;
+
+    /** A box of the pages that holds a number of the product, and the rule it is judged and read by. */
+    struct NumberBox {
+        QLineEdit* box;
+        kv::NumberRule rule;
+    };
+    std::vector<NumberBox> numberBoxes_;
+    /** Puts the pages' number boxes on their rules and marks their boxes of text. */
+    void watchPageBoxes();
+    /** The rule of @p box, one of numberBoxes_. */
+    const kv::NumberRule& numberRuleOf(const QLineEdit* box) const;
+    /** @p text of @p box as its rule reads it: a price without its grouping commas. */
+    QString ruledText(const QLineEdit* box, const QString& text) const;
+    /** The message that refuses @p text in @p box; "" when it may stay. */
+    QString numberRefusal(const QLineEdit* box, const QString& text) const;
+    /** The number @p box holds, as it was judged; @p none for an empty text or the box's word for none. */
+    double numberOf(const QLineEdit* box, double none) const;
 };
 
 /** The program's selection window (nullptr before it is created). */

@@ -225,7 +225,7 @@ void TfmSelectHinban::btnKiguSetClick()
     if (kigouRefused(c) || lxDaisuuRefused())
         return;
     c.sourcePage = p;
-    c.daisuuOverride = kv::parseIntDef(txtDaisuu->text(), 0);
+    c.daisuuOverride = kv::truncToInt(kv::typedNumber(txtDaisuu->text(), kv::NumberReading::Whole).value_or(0));
     c.cgrNodeIndex = -1;
     c.youtoCode = -1;
     takePageInput(c, p);
@@ -281,40 +281,43 @@ bool TfmSelectHinban::lxDaisuuRefused()
 void TfmSelectHinban::takePageInput(hinbanData& c, int page)
 {
     TfmVeskData* cat = catalogue();
-    const auto readPrice = [](QLineEdit* edit) {
+    // Each number as its box shows it, read as its rule judged it; a price
+    // loses its grouping commas on screen too.
+    const auto readPrice = [this](QLineEdit* edit) {
+        const int32_t price = kv::truncToInt(numberOf(edit, 0));
         QString text = edit->text();
         text.remove(u',');
         edit->setText(text);
-        return kv::parseIntDef(text, 0);
+        return price;
     };
+    const auto whole = [this](const QLineEdit* edit, int none) { return kv::truncToInt(numberOf(edit, none)); };
     switch (page) {
     case PageHinban:
         c.lumens = lumensOfText(txtLm->text(), kLampFluxMask, c.catalogueLumens, c.lumens);
-        c.inputWatts = kv::parseRealDef(txtWatt->text(), 0);
+        c.inputWatts = numberOf(txtWatt, 0);
         break;
     case PageIes:
         c.hinban = txtKataban_ies->text();
         c.lampName = txtLampName_ies->text();
-        c.lampCount = kv::parseIntDef(txtLampSuu_ies->text(), 1);
+        c.lampCount = whole(txtLampSuu_ies, 1);
         c.lumens = lumensOfText(txtLampLm_ies->text(), kIesFluxMask, c.catalogueLumens, c.lumens);
-        c.inputWatts = kv::parseRealDef(txtWatt_ies->text(), 0);
+        c.inputWatts = numberOf(txtWatt_ies, 0);
         c.teika = readPrice(txtTeika_ies);
-        c.lampFactor = kv::parseRealDef(txtHosyuritu_ies->text(), 1.0);
-        c.size = { kv::parseIntDef(txtW_ies->text(), 0), kv::parseIntDef(txtL_ies->text(), 0),
-            kv::parseIntDef(txtH_ies->text(), 0) };
+        c.lampFactor = numberOf(txtHosyuritu_ies, 1.0);
+        c.size = { whole(txtW_ies, 0), whole(txtL_ies, 0), whole(txtH_ies, 0) };
         if (cat && cat->addIesData(c.iesName, c.iesLines)) {
             const QSignalBlocker block(cmbRireki);
             cmbRireki->setCurrentIndex(insertSorted(cmbRireki, c.iesName));
         }
         break;
     case PageTree:
-        c.lumens = kv::parseRealDef(txtLm_tv->text(), 0);
-        c.inputWatts = kv::parseRealDef(txtWatt_tv->text(), 0);
+        c.lumens = numberOf(txtLm_tv, 0);
+        c.inputWatts = numberOf(txtWatt_tv, 0);
         c.cgrNodeIndex = nodeIndex(tv->currentItem());
         break;
     case PageYouto:
-        c.lumens = kv::parseRealDef(txtLm_youto->text(), 0);
-        c.inputWatts = kv::parseRealDef(txtWatt_youto->text(), 0);
+        c.lumens = numberOf(txtLm_youto, 0);
+        c.inputWatts = numberOf(txtWatt_youto, 0);
         if (cat) {
             c.targetLux = kv::parseIntDef(cat->youtoLux, 0);
             // A usage key that is not a number reads as none.
@@ -324,12 +327,12 @@ void TfmSelectHinban::takePageInput(hinbanData& c, int page)
     case PageOther:
         c.hinban = txtKataban_other->text();
         c.lampName = txtLampName_other->text();
-        c.lampCount = kv::parseIntDef(txtLampSuu_other->text(), 1);
-        c.lumens = kv::parseRealDef(txtLampLm_other->text(), 0);
-        c.inputWatts = kv::parseRealDef(txtWatt_other->text(), 0);
+        c.lampCount = whole(txtLampSuu_other, 1);
+        c.lumens = numberOf(txtLampLm_other, 0);
+        c.inputWatts = numberOf(txtWatt_other, 0);
         c.teika = readPrice(txtTeika_other);
-        c.lampFactor = kv::parseRealDef(txtHosyuritu_other->text(), 1.0);
-        c.ownRitu = kv::parseRealDef(txtLxRitu_other->text(), 0);
+        c.lampFactor = numberOf(txtHosyuritu_other, 1.0);
+        c.ownRitu = numberOf(txtLxRitu_other, 0);
         c.catalogueLumens = c.lumens;
         c.takeShownName(txtMeisyou_other->text());
         break;
@@ -351,8 +354,9 @@ void TfmSelectHinban::takeCatalogueData(hinbanData& c, int page)
 
 bool TfmSelectHinban::checkOtherInput()
 {
+    // Each value given, as its rule takes it.
     for (const QLineEdit* e : { txtLampLm_other, txtHosyuritu_other, txtLxRitu_other, txtLampSuu_other }) {
-        if (kv::parseRealDef(e->text(), -1) < 0)
+        if (e->text().isEmpty() || !numberRefusal(e, e->text()).isEmpty())
             return false;
     }
     return !txtKataban_other->text().isEmpty();
@@ -389,10 +393,10 @@ QuickLxTexts TfmSelectHinban::quickLxTexts(
 {
     const QString dash = QStringLiteral("---");
     if (mode == 0) {
-        const double e = illuminance(kv::parseIntDef(input, 0));
+        const double e = illuminance(kv::truncToInt(kv::typedNumber(input, kv::NumberReading::Whole).value_or(0)));
         return { e > 0 && std::isfinite(e) ? kv::formatFloat(QStringLiteral("0.#"), e) : dash, QString() };
     }
-    const double target = kv::parseRealDef(input, 0);
+    const double target = kv::typedNumber(input, kv::NumberReading::Real).value_or(0);
     const double e1 = illuminance(1);
     double n = 0;
     if (e1 > 0 && std::isfinite(e1)) {
@@ -454,7 +458,8 @@ void TfmSelectHinban::switchCalcMode()
 
 void TfmSelectHinban::storeDaisuu()
 {
-    currentRecord->daisuuOverride = kv::parseIntDef(calcMode == 0 ? txtDaisuu->text() : kv::fittedNumberText(labLx), 0);
+    const QString count = calcMode == 0 ? txtDaisuu->text() : kv::fittedNumberText(labLx);
+    currentRecord->daisuuOverride = kv::truncToInt(kv::typedNumber(count, kv::NumberReading::Whole).value_or(0));
 }
 
 void TfmSelectHinban::btnTourokuClick()

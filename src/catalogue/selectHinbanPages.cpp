@@ -140,6 +140,10 @@ void TfmSelectHinban::txtLampLm_iesChange()
         setFontColour(txtLampLm_ies, Qt::red);
         setShowHint(txtLampLm_ies, true);
     }
+    if (!numberRefusal(txtLampLm_ies, text).isEmpty()) {
+        showHeldInput();
+        return;
+    }
     // The flux on screen is the one the results and the charts use at once,
     // as the lamp count and the maintenance factor are: the selection
     // program has no confirmation.
@@ -156,8 +160,12 @@ void TfmSelectHinban::txtLampSuu_iesChange()
     const QString text = txtLampSuu_ies->text();
     if (text.isEmpty())
         return;
+    if (!numberRefusal(txtLampSuu_ies, text).isEmpty()) {
+        showHeldInput();
+        return;
+    }
     // Read as the confirmation reads it.
-    const int count = kv::parseIntDef(text, 1);
+    const int count = kv::truncToInt(numberOf(txtLampSuu_ies, 1));
     if (count == currentRecord->lampCount)
         return;
     currentRecord->lampCount = count;
@@ -169,8 +177,12 @@ void TfmSelectHinban::txtHosyuritu_iesChange()
 {
     const QString text = txtHosyuritu_ies->text();
     const double before = currentRecord->lampFactor;
+    if (!numberRefusal(txtHosyuritu_ies, text).isEmpty()) {
+        showHeldInput();
+        return;
+    }
     if (!text.isEmpty())
-        currentRecord->lampFactor = kv::parseRealDef(text, 1.0);
+        currentRecord->lampFactor = numberOf(txtHosyuritu_ies, 1.0);
     followRecordEdit(currentRecord->lampFactor != before);
 }
 

@@ -2,6 +2,7 @@
 // Small helpers the selection window's source files share.
 #pragma once
 
+#include "core/inputRules.h"
 #include "platform/core/numbers.h"
 
 #include <QColor>
@@ -14,6 +15,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -93,8 +95,8 @@ inline const QString kIesFluxMask = QStringLiteral("0.#");
 /** True when the text of a flux edit shows @p value: as @p mask writes it, or as the very number. */
 inline bool showsLumens(const QString& text, const QString& mask, double value)
 {
-    double typed = 0;
-    return text == kv::formatFloat(mask, value) || (kv::tryParseReal(text, typed) && typed == value);
+    const std::optional<double> typed = kv::typedNumber(text, kv::NumberReading::Real);
+    return text == kv::formatFloat(mask, value) || (typed && *typed == value);
 }
 
 /**
@@ -109,7 +111,7 @@ inline double lumensOfText(const QString& text, const QString& mask, double cata
         return catalogueLumens;
     if (showsLumens(text, mask, lumens))
         return lumens;
-    return kv::parseRealDef(text, 0);
+    return kv::typedNumber(text, kv::NumberReading::Real).value_or(0);
 }
 
 /**

@@ -8,17 +8,20 @@
 #include "charts/bunpuBasket.h"
 #include "charts/chartPicture.h"
 #include "core/haikouTool.h"
+#include "core/inputRules.h"
 #include "core/paint/tePaint.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/numberFit.h"
 #include "platform/gui/plainText.h"
 #include "platform/gui/progressWait.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/inputBox.h"
 #include "platform/gui/windows.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +56,30 @@ bool tooManyInGrid(const hinbanData* t, int x, int y)
     if (t && x == t->gridCount[0] && y == t->gridCount[1])
         return int64_t(x) * y > TeBunpu::kMaxPlacedPerType;
     return tooMany(int64_t(x) * y);
+}
+
+/** How a box of the count editor reads the luminaires across or along: a whole number is needed. */
+const kv::NumberRule kAxisCount { kv::InputKind::Count, kv::NumberReading::Whole, true, {} };
+
+/**
+ * The message that refuses @p text typed as the luminaires across or along;
+ * "" when it may stay. A row of none leaves the type out of the picture while
+ * the table would still show it: refused as the calculation refuses it.
+ */
+QString axisCountRefusal(const QString& text)
+{
+    const QString message = kv::typedRefusal(kAxisCount, text);
+    if (!message.isEmpty())
+        return message;
+    return kv::ruledNumber(kAxisCount, text).value_or(0) < 1 ? kBadCount : QString();
+}
+
+/** The luminaires across or along that @p box stands for: 0 for a text the rule refuses. */
+int axisCount(const QLineEdit* box)
+{
+    if (!axisCountRefusal(box->text()).isEmpty())
+        return 0;
+    return int(kv::ruledNumber(kAxisCount, box->text()).value_or(0));
 }
 
 /** The six level colours, brightest first. */
@@ -124,6 +151,8 @@ TfmBunpu::TfmBunpu(QWidget* parent)
     labHaikouMsg->setStyleSheet(QStringLiteral("color: blue"));
     btnHenkou = new QPushButton(QStringLiteral("変更"), gboxHinban);
     btnHenkou->setGeometry(6, 136, 80, 25);
+    new kv::FinishedEdit(txtDaisuuX, axisCountRefusal);
+    new kv::FinishedEdit(txtDaisuuY, axisCountRefusal);
 
     // The narrow column of buttons and the table take a smaller face so that their captions fit.
     QFont small = font();
@@ -156,6 +185,13 @@ void TfmBunpu::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     FormResize();
+}
+
+void TfmBunpu::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        kv::finishEdits(this);
+    QWidget::hideEvent(event);
 }
 
 void TfmBunpu::FormResize()
@@ -564,9 +600,14 @@ void TfmBunpu::btnHenkouClick()
 {
     if (!list_ || selected_ < 0 || selected_ >= int(list_->getHinbanList().size()))
         return;
+    // An edit under way is finished first: a refused one was said already.
+    if (!kv::finishEdits(this))
+        return;
     hinbanData& t = *list_->getHinbanList()[size_t(selected_)];
-    const int x = kv::parseIntDef(txtDaisuuX->text(), t.gridCount[0]);
-    const int y = kv::parseIntDef(txtDaisuuY->text(), t.gridCount[1]);
+    // The counts the boxes show are the counts stored: a text they cannot
+    // stand for is refused, never replaced by the count before.
+    const int x = axisCount(txtDaisuuX);
+    const int y = axisCount(txtDaisuuY);
     if (x < 1 || y < 1) {
         kv::messageBox(kBadCount, kv::MsgButtons::Ok, this);
         return;
@@ -588,8 +629,10 @@ void TfmBunpu::btnHenkouClick()
 
 void TfmBunpu::btnCalcClick()
 {
-    const int x = kv::parseIntDef(txtDaisuuX->text(), 0);
-    const int y = kv::parseIntDef(txtDaisuuY->text(), 0);
+    if (!kv::finishEdits(this))
+        return;
+    const int x = axisCount(txtDaisuuX);
+    const int y = axisCount(txtDaisuuY);
     if (x < 1 || y < 1) {
         kv::messageBox(kBadCount, kv::MsgButtons::Ok, this);
         return;

@@ -117,6 +117,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void initGrid();

@@ -5,6 +5,7 @@
 #include "charts/fmBunpu.h"
 #include "core/eList.h"
 #include "core/tau2012.h"
+#include "platform/gui/inputBox.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -59,6 +60,8 @@ TfmBunpuPrint::TfmBunpuPrint(QWidget* parent)
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         edit = new QLineEdit(this);
         edit->setGeometry(92, 12 + 28 * i, 260, 22);
+        // Names and a date, printed as typed.
+        kv::markFreeText(edit);
     };
     row(0, "物件名：", Label1, txtBukkenName);
     row(1, "部屋名：", Label2, txtRoomName);

@@ -7,6 +7,7 @@
 #include "core/paint/tePaint.h"
 #include "core/tau2012.h"
 #include "platform/core/numbers.h"
+#include "platform/gui/inputBox.h"
 #include "platform/gui/numberFit.h"
 #include "platform/gui/plainText.h"
 #include "platform/core/stringlist.h"
@@ -128,6 +129,7 @@ TfmCECL::TfmCECL(QWidget* parent)
     txtDate = new QLineEdit(this);
     txtDate->setObjectName(QStringLiteral("txtDate"));
     txtDate->setGeometry(724, 32, 120, 22);
+    kv::markFreeText(txtDate);
 
     sg = new QTableWidget(2, kColumns, this);
     sg->setItemDelegate(new kv::NumberCellDelegate(sg)); // numbers never cut

@@ -80,6 +80,9 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* editor = new QLineEdit(parent);
+        // The symbol is a text; the count or target is judged by the window (editRefusal).
+        if (index.column() == 0)
+            kv::markFreeText(editor);
         QPalette palette = editor->palette();
         palette.setColor(QPalette::Base, kEditFill);
         editor->setPalette(palette);
@@ -485,7 +488,8 @@ void TfmLxCalc::recalcLxCalcRow(int row)
         return;
     hinbanData& rec = records_[size_t(row)];
     if (mode_ == 0) {
-        const int count = kv::parseIntDef(cell(8, row), 0);
+        // The count and the target are read as their edit is judged.
+        const int count = kv::truncToInt(kv::typedNumber(cell(8, row), kv::NumberReading::Whole).value_or(0));
         rec.daisuuOverride = count;
         const double e = eHaikou->calcAverageIlluminance(room_, rec, count);
         setEngineRoom(rec);
@@ -494,7 +498,7 @@ void TfmLxCalc::recalcLxCalcRow(int row)
         setCell(10, row, QString());
         setCell(6, row, kv::formatFloat(QStringLiteral("0.##"), u));
     } else {
-        const int target = kv::parseIntDef(cell(8, row), 0);
+        const int target = kv::truncToInt(kv::typedNumber(cell(8, row), kv::NumberReading::Whole).value_or(0));
         rec.targetLux = target;
         const double n = eHaikou->calcRequiredCount(room_, rec, target);
         if (kv::isShowableCount(n)) {

@@ -89,6 +89,8 @@ TfmRoom::TfmRoom(QWidget* parent, Variant variant)
     txtRoomName = new QLineEdit(this);
     txtRoomName->setObjectName(QStringLiteral("txtRoomName"));
     txtRoomName->setGeometry(190, 10, 200, 22);
+    kv::markFreeText(txtFloor);
+    kv::markFreeText(txtRoomName);
     auto* label14 = new QLabel(QStringLiteral("※階数・部屋名にはカンマ(,)を使用しないでください"), this);
     label14->setObjectName(QStringLiteral("Label14"));
     label14->setGeometry(10, 36, std::min(440, width() - 20), 18);
@@ -400,9 +402,13 @@ void TfmRoom::getReflectances(int& ceiling, int& wall, int& floorPercent)
     } else if (rbtnHansya3->isChecked()) {
         ceiling = 30, wall = 30, floorPercent = 10;
     } else {
-        ceiling = kv::parseIntDef(halfWidthOf(txtTen), -1);
-        wall = kv::parseIntDef(halfWidthOf(txtKabe), -1);
-        floorPercent = kv::parseIntDef(halfWidthOf(txtYuka), -1);
+        // Read as the boxes' rule reads them.
+        const auto read = [](QLineEdit* box) {
+            return kv::truncToInt(kv::typedNumber(halfWidthOf(box), kv::NumberReading::Whole).value_or(-1));
+        };
+        ceiling = read(txtTen);
+        wall = read(txtKabe);
+        floorPercent = read(txtYuka);
     }
 }
 
@@ -467,7 +473,7 @@ void TfmRoom::watchNumberBoxes()
             return [most](const QString& text) {
                 const QString half = TfmTau2012::toHalfWidthDigits(text);
                 const QString message = kv::roomDialogRefusal(kv::InputKind::Reflectance, half);
-                return message.isEmpty() && kv::parseIntDef(half, 0) > most
+                return message.isEmpty() && kv::typedNumber(half, kv::NumberReading::Whole).value_or(0) > most
                     ? kv::refusedInputMessage(kv::InputKind::Reflectance)
                     : message;
             };
@@ -483,6 +489,12 @@ void TfmRoom::watchNumberBoxes()
         new kv::FinishedEdit(
             combo, [](const QString& text) { return kv::roomDialogRefusal(kv::InputKind::Reflectance, text); });
     }
+    // The environment is one of the list's: a text that names none would
+    // be shown while the condition before is stored.
+    new kv::FinishedEdit(cmbKankyou, [this](const QString& text) {
+        return cmbKankyou->findText(text, Qt::MatchExactly) >= 0 ? QString()
+                                                                 : QStringLiteral("環境は一覧から選択してください");
+    });
 }
 
 void TfmRoom::btnTourokuClick()
@@ -523,9 +535,12 @@ void TfmRoom::btnTourokuClick()
     }
     if (room_) {
         const int condition = sheet ? getEnvironment() : comboEnvironment();
-        room_->setSize(kv::parseRealDef(txtMaguchi->text(), 0), kv::parseRealDef(txtOkuyuki->text(), 0),
-            kv::parseRealDef(txtTakasa->text(), 0));
-        room_->setWorkPlaneHeight(kv::parseRealDef(txtCalcH->text(), -1));
+        // Each size as its box's rule read it.
+        const auto size = [](const QLineEdit* box, double none) {
+            return kv::typedNumber(box->text(), kv::NumberReading::Real).value_or(none);
+        };
+        room_->setSize(size(txtMaguchi, 0), size(txtOkuyuki, 0), size(txtTakasa, 0));
+        room_->setWorkPlaneHeight(size(txtCalcH, -1));
         room_->setReflectances(ceiling, wall, floorPercent);
         room_->setMaintenanceCondition(condition);
         room_->floor = txtFloor->text();

@@ -2,12 +2,15 @@
 // The CEC/L settings dialog of one room.
 #include "charts/fmSetCecL.h"
 
+#include "core/inputRules.h"
 #include "core/roomData.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/inputBox.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -19,6 +22,33 @@
 TfmSetCecL* fmSetCecL = nullptr;
 
 namespace {
+
+const QString kNoQ2 = QStringLiteral("Q2の設定値には数値を入れてください");
+const QString kNoHours = QStringLiteral("点灯時間には数値を入れてください");
+
+/** How an illuminance for Q2 is read: a real number of lux, needed. */
+const kv::NumberRule kQ2Lux { kv::InputKind::TargetLux, kv::NumberReading::Real, true, {} };
+/** How the annual hours are read: a whole number, needed. */
+const kv::NumberRule kHours { kv::InputKind::Count, kv::NumberReading::Whole, true, {} };
+
+/** The lux an illuminance box for Q2 holds; 0 for a text that is none. */
+double q2Lux(const QString& text)
+{
+    return kv::ruledNumber(kQ2Lux, text).value_or(0);
+}
+
+/** The message that refuses @p text as an illuminance for Q2; "" when it may stay. */
+QString q2Refusal(const QString& text)
+{
+    return kv::typedRefusal(kQ2Lux, text).isEmpty() && q2Lux(text) > 0 ? QString() : kNoQ2;
+}
+
+/** The message that refuses @p text as the annual hours; "" when they may stay. */
+QString hoursRefusal(const QString& text)
+{
+    return kv::typedRefusal(kHours, text).isEmpty() && kv::ruledNumber(kHours, text).value_or(0) > 0 ? QString()
+                                                                                                     : kNoHours;
+}
 
 constexpr double kWs[cecl::kCategoryCount + 1] = { 0, 55, 40, 30, 20, 15, 10, 5 };
 constexpr int kGeneralCounts[cecl::kCategoryCount + 1] = { 0, 1, 2, 5, 7, 4, 3, 4 };
@@ -293,6 +323,10 @@ TfmSetCecL::TfmSetCecL(QWidget* parent)
         if (row >= 1)
             sgWsSelectCell(row);
     });
+    new kv::FinishedEdit(txtQ2_1, q2Refusal);
+    new kv::FinishedEdit(txtQ2_2, q2Refusal);
+    new kv::FinishedEdit(txtTime, hoursRefusal);
+    kv::markDiscardsInput(btnCancel);
     connect(txtQ2_1, &QLineEdit::textChanged, this, &TfmSetCecL::txtQ2_1Change);
     connect(txtQ2_2, &QLineEdit::textChanged, this, &TfmSetCecL::txtQ2_2Change);
     connect(btnTouroku, &QPushButton::clicked, this, &TfmSetCecL::btnTourokuClick);
@@ -408,14 +442,14 @@ void TfmSetCecL::rbtnTokusyuClick()
 
 void TfmSetCecL::txtQ2_1Change()
 {
-    const double v = kv::parseRealDef(txtQ2_1->text(), 0);
+    const double v = q2Lux(txtQ2_1->text());
     labQ2_1->setText(twoDecimals(v * (1.0 / 750)));
     rbtnQ2_1->setChecked(true);
 }
 
 void TfmSetCecL::txtQ2_2Change()
 {
-    const double v = kv::parseRealDef(txtQ2_2->text(), 0);
+    const double v = q2Lux(txtQ2_2->text());
     labQ2_2->setText(twoDecimals(v * 0.002));
     rbtnQ2_2->setChecked(true);
 }
@@ -468,23 +502,27 @@ int TfmSetCecL::checkedF() const
 
 void TfmSetCecL::btnTourokuClick()
 {
-    // Every input is checked before anything is written: a refusal leaves the room as it was.
+    // Every input is checked before anything is written: a refusal leaves the
+    // room as it was. An edit under way is finished first.
+    if (!kv::finishEdits(this))
+        return;
     double q2 = 1.0;
     int q2Kind = 3;
     if (rbtnQ2_1->isChecked() || rbtnQ2_2->isChecked()) {
         const bool shop = rbtnQ2_1->isChecked();
         q2 = kv::parseRealDef((shop ? labQ2_1 : labQ2_2)->text(), 0);
         if (q2 == 0) {
-            kv::messageBox(QStringLiteral("Q2の設定値には数値を入れてください"), kv::MsgButtons::Ok, this);
+            kv::messageBox(kNoQ2, kv::MsgButtons::Ok, this);
             return;
         }
         q2Kind = shop ? 1 : 2;
     }
-    const int hours = kv::parseIntDef(txtTime->text(), 0);
-    if (hours <= 0) {
-        kv::messageBox(QStringLiteral("点灯時間には数値を入れてください"), kv::MsgButtons::Ok, this);
+    // The hours as the box's rule reads them.
+    if (!hoursRefusal(txtTime->text()).isEmpty()) {
+        kv::messageBox(kNoHours, kv::MsgButtons::Ok, this);
         return;
     }
+    const int hours = kv::truncToInt(kv::ruledNumber(kHours, txtTime->text()).value_or(0));
     if (room_) {
         room_->q2 = q2;
         room_->q2Kind = q2Kind;
@@ -504,6 +542,13 @@ void TfmSetCecL::btnTourokuClick()
 void TfmSetCecL::btnCancelClick()
 {
     done(2);
+}
+
+void TfmSetCecL::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        kv::finishEdits(this);
+    QDialog::hideEvent(event);
 }
 
 void TfmSetCecL::reject()

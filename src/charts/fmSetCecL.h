@@ -94,6 +94,7 @@ public slots:
 
 protected:
     void reject() override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void initWsGrid();

@@ -2,15 +2,36 @@
 // The range dialog of the distribution picture.
 #include "charts/fmSetLxScale.h"
 
+#include "core/inputRules.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/dialogs.h"
+#include "platform/gui/inputBox.h"
 
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 
 TfmSetLxScale* fmSetLxScale = nullptr;
+
+namespace {
+
+/** How a level is read: a whole number of lux is needed. */
+const kv::NumberRule kLevel { kv::InputKind::TargetLux, kv::NumberReading::Whole, true, {} };
+
+const QString kNotALevel = QStringLiteral("照度値には数字を入力してください");
+
+/** The message that refuses @p text typed as a level; "" when it may stay. */
+QString levelRefusal(const QString& text)
+{
+    const QString message = kv::typedRefusal(kLevel, text);
+    if (message.isEmpty() || message == kv::wholeNumberMessage())
+        return message;
+    return kNotALevel;
+}
+
+} // namespace
 
 TfmSetLxScale::TfmSetLxScale(QWidget* parent)
     : QDialog(parent)
@@ -60,6 +81,7 @@ TfmSetLxScale::TfmSetLxScale(QWidget* parent)
     btnCancel->setGeometry(176, 48, 73, 25);
     connect(btnSet, &QPushButton::clicked, this, &TfmSetLxScale::btnSetClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfmSetLxScale::btnCancelClick);
+    kv::markDiscardsInput(btnCancel);
     FormCreate();
 }
 
@@ -67,6 +89,8 @@ void TfmSetLxScale::FormCreate()
 {
     edits = { Edit1, Edit2, Edit3, Edit4, Edit5, Edit6 };
     images = { imgLx1, imgLx2, imgLx3, imgLx4, imgLx5, imgLx6 };
+    for (QLineEdit* e : edits)
+        new kv::FinishedEdit(e, levelRefusal);
 }
 
 void TfmSetLxScale::setLxLevels(const std::array<QColor, 6>& colours, std::array<double, 7>* levels)
@@ -82,14 +106,20 @@ void TfmSetLxScale::setLxLevels(const std::array<QColor, 6>& colours, std::array
 
 void TfmSetLxScale::btnSetClick()
 {
+    // An edit under way is finished first: a refused one was said already.
+    if (!kv::finishEdits(this))
+        return;
+    // Each level as its box shows it; one the rule refuses (put there by no
+    // planner's edit) is refused here, its text selected for correction.
     std::array<int, 6> values {};
-    for (int i = 0; i < 6; ++i)
-        values[size_t(i)] = kv::parseIntDef(edits[size_t(i)]->text(), -1);
-    for (const int v : values) {
-        if (v < 0) {
-            kv::messageBox(QStringLiteral("照度値には数字を入力してください"), kv::MsgButtons::Ok, this);
+    for (int i = 0; i < 6; ++i) {
+        QLineEdit* e = edits[size_t(i)];
+        const QString message = levelRefusal(e->text());
+        if (!message.isEmpty()) {
+            kv::refuseBoxInput(e, message, e->text());
             return;
         }
+        values[size_t(i)] = int(kv::ruledNumber(kLevel, e->text()).value_or(0));
     }
     for (int i = 0; i < 5; ++i) {
         if (values[size_t(i) + 1] > values[size_t(i)]) {
@@ -106,4 +136,11 @@ void TfmSetLxScale::btnSetClick()
 void TfmSetLxScale::btnCancelClick()
 {
     done(2);
+}
+
+void TfmSetLxScale::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        kv::finishEdits(this);
+    QDialog::hideEvent(event);
 }

@@ -52,6 +52,9 @@ public slots:
     void btnSetClick();
     void btnCancelClick();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     std::array<double, 7>* levels_ = nullptr;
 };

@@ -407,6 +407,7 @@ void TfmKalvista::openDroppedFile(const QString& path)
     // A dropped file is opened like one chosen in the open dialog: after the save question.
     if (!documentIo_ || path.isEmpty())
         return;
+    finishCellEdit();
     if (!confirmSave())
         return;
     if (documentIo_->openSheetFile(*this, path))

@@ -48,12 +48,14 @@ QLabel* label(QWidget* parent, const QString& text, int x, int y, int w, int h =
     return l;
 }
 
-QPushButton* pushButton(QWidget* parent, const QString& text, int x, int y, int w, int h = 28)
+// A button of the window: what it does comes after the cell edit under way is finished.
+QPushButton* pushButton(TfmKalvista* window, QWidget* parent, const QString& text, int x, int y, int w, int h = 28)
 {
     auto* b = new QPushButton(text, parent);
     b->setGeometry(x, y, w, h);
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::StrongFocus);
+    QObject::connect(b, &QPushButton::clicked, window, [window] { window->finishCellEdit(); });
     return b;
 }
 
@@ -138,12 +140,12 @@ void TfmKalvista::buildComponents()
     labRed_->setObjectName(QStringLiteral("labRed"));
     labRed_->setStyleSheet(QStringLiteral("color: red;"));
 
-    auto* btnRoom = pushButton(client, QStringLiteral("部屋の登録"), 8, 58, 96);
+    auto* btnRoom = pushButton(this, client, QStringLiteral("部屋の登録"), 8, 58, 96);
     btnRoom->setObjectName(QStringLiteral("btnInputRoom"));
     connect(btnRoom, &QPushButton::clicked, this, &TfmKalvista::btnInputRoomClick);
-    auto* btnKigu = pushButton(client, QStringLiteral("器具の登録"), 110, 58, 96);
+    auto* btnKigu = pushButton(this, client, QStringLiteral("器具の登録"), 110, 58, 96);
     btnKigu->setObjectName(QStringLiteral("btnInputKigu"));
-    auto* btnPrint = pushButton(client, QStringLiteral("印刷"), 212, 58, 64);
+    auto* btnPrint = pushButton(this, client, QStringLiteral("印刷"), 212, 58, 64);
     btnPrint->setObjectName(QStringLiteral("btnInsatu"));
     connect(btnPrint, &QPushButton::clicked, this, &TfmKalvista::btnInsatuClick);
 
@@ -156,7 +158,7 @@ void TfmKalvista::buildComponents()
     cmbBunpu_->setGeometry(8, 20, 180, 24);
     // The rooms of the sheet by row and name, to be picked from the list.
     kv::markFreeText(cmbBunpu_);
-    auto* btnBunpu = pushButton(gboxBunpu, QStringLiteral("分布"), 194, 18, 58);
+    auto* btnBunpu = pushButton(this, gboxBunpu, QStringLiteral("分布"), 194, 18, 58);
     btnBunpu->setObjectName(QStringLiteral("btnBunpu"));
     docWidgets_.push_back(btnBunpu);
 
@@ -177,10 +179,10 @@ void TfmKalvista::buildComponents()
     txtHosyuritu_ = new QLineEdit(gboxHinban_);
     txtHosyuritu_->setObjectName(QStringLiteral("txtHosyuritu"));
     txtHosyuritu_->setGeometry(262, 50, 60, 22);
-    auto* btnHensyuu = pushButton(gboxHinban_, QStringLiteral("変更"), 330, 16, 100, 26);
+    auto* btnHensyuu = pushButton(this, gboxHinban_, QStringLiteral("変更"), 330, 16, 100, 26);
     btnHensyuu->setObjectName(QStringLiteral("btnHensyuuTouroku"));
     connect(btnHensyuu, &QPushButton::clicked, this, &TfmKalvista::btnHensyuuTourokuClick);
-    auto* btnKitei = pushButton(gboxHinban_, QStringLiteral("規定値を表示"), 330, 48, 100, 26);
+    auto* btnKitei = pushButton(this, gboxHinban_, QStringLiteral("規定値を表示"), 330, 48, 100, 26);
     btnKitei->setObjectName(QStringLiteral("btnSetKitei"));
     connect(btnKitei, &QPushButton::clicked, this, &TfmKalvista::btnSetKiteiClick);
     auto* labTeikaCaption = label(gboxHinban_, QStringLiteral("定価："), 270, 22, 40);
@@ -210,11 +212,11 @@ void TfmKalvista::buildComponents()
     labTeika_->setFont(tf);
 
     // Components the program never shows.
-    btnCecl_ = pushButton(client, QStringLiteral("CEC/L リスト表示"), 1010, 58, 120);
+    btnCecl_ = pushButton(this, client, QStringLiteral("CEC/L リスト表示"), 1010, 58, 120);
     btnCecl_->setObjectName(QStringLiteral("btnCECL"));
     btnCecl_->setVisible(false);
     connect(btnCecl_, &QPushButton::clicked, this, &TfmKalvista::showCeclList);
-    auto* btnOneRow = pushButton(client, QStringLiteral("部屋と器具を１行に調整"), 1010, 24, 140);
+    auto* btnOneRow = pushButton(this, client, QStringLiteral("部屋と器具を１行に調整"), 1010, 24, 140);
     btnOneRow->setObjectName(QStringLiteral("btnOneRow"));
     btnOneRow->setVisible(false);
     connect(btnOneRow, &QPushButton::clicked, this, [this] {
@@ -251,9 +253,12 @@ void TfmKalvista::buildComponents()
 void TfmKalvista::buildMenus()
 {
     QMenuBar* bar = menuBar();
-    auto add = [](QMenu* m, const QString& caption) {
+    // Every command of the menus comes after the cell edit under way is
+    // finished: the rows it works on hold what their cells show.
+    auto add = [this](QMenu* m, const QString& caption) {
         QAction* a = m->addAction(caption);
         a->setObjectName(caption);
+        connect(a, &QAction::triggered, this, [this] { finishCellEdit(); });
         return a;
     };
     auto disabled = [&](QMenu* m, const QString& caption) {
@@ -380,6 +385,11 @@ void TfmKalvista::newSheet()
     enablePasteMenus(false, false);
     sg_->setCurrentCell(SheetModel::ColKigou, 1);
     sheet_->numberRows();
+}
+
+bool TfmKalvista::finishCellEdit()
+{
+    return sg_->finishEdit();
 }
 
 void TfmKalvista::refreshSheet()

@@ -118,6 +118,12 @@ public:
     int makeBunpuList(int row);
     /** Makes the cell current, sets the selected row range to its row and focuses the grid. */
     void selectCell(int col, int row);
+    /**
+     * Finishes the cell edit under way as Enter does, before a command works
+     * on the rows: a refused value is told and the cell's old value is back
+     * (the command then works on that). False when a value was refused.
+     */
+    bool finishCellEdit();
     void showTeikaTotal() { sheet_->showTeikaTotal(); }
     void showNotesColumn() { sheet_->showNotesColumn(); }
     /** Fills the product box from a product. */

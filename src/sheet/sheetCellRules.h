@@ -48,6 +48,23 @@ inline double hangDownOf(const QString& text)
     return h2;
 }
 
+// Whether a luminaire hanging @p h2 below the ceiling of @p room stays at or
+// above its working plane. The rule holds as soon as the room has its ceiling
+// height; before that nothing can be told, and every height of 0 or more fits.
+// A hang-down of exactly the clear height is allowed: the clear height is a
+// difference of two typed decimals (3 - 0.8), which binary arithmetic may put
+// a few units of its last place below the decimal typed for the hang-down
+// (2.2). A nanometre covers that and is far below any height a planner types.
+inline bool hangDownFits(double h2, const roomData& room)
+{
+    constexpr double kRoundingOfTheClearHeight = 1e-9;
+    if (!(h2 >= 0))
+        return false;
+    if (!(room.height > 0))
+        return true;
+    return h2 <= room.height - room.workPlane + kRoundingOfTheClearHeight;
+}
+
 // The editability class of a column.
 inline int editClassOf(int c)
 {

@@ -23,13 +23,6 @@ QString typedAreaText(double area)
     return shortest;
 }
 
-// True when a luminaire hanging @p h2 below the ceiling of @p room reaches
-// below its working plane (a room the lumen method cannot use has none).
-bool hangsTooLow(double h2, const roomData& room)
-{
-    return isUsableRoom(room) && h2 > room.height - room.workPlane + 1e-9;
-}
-
 // A column the room row types into its room.
 bool isRoomColumn(int c)
 {
@@ -62,23 +55,38 @@ QString SheetModel::editRefusal(int c, int r, const QString& text) const
         return message;
     if (c == ColHangDown) {
         const int b = findRoomRow(r);
-        if (rec->hasKigu() && b >= 0 && hangsTooLow(hangDownOf(typed), *rows_[size_t(b)]->getRoom()))
+        if (rec->hasKigu() && b >= 0 && !hangDownFits(hangDownOf(typed), *rows_[size_t(b)]->getRoom()))
             return hangDownMessage();
         return {};
     }
-    if (c != ColHeight && c != ColWorkPlane)
+    if (c != ColWidth && c != ColDepth && c != ColHeight && c != ColWorkPlane)
         return {};
-    // A lower ceiling or a higher working plane must leave room for the
-    // luminaires that hang in the block; one that hung too low already stays.
-    const bool started = isEditing(c, r) && size_t(r) < editStart_.records.size();
-    const roomData before = asTyped(started ? *editStart_.records[size_t(r)].getRoom() : *rec->getRoom());
+    // A size of the room must leave room for the luminaires that hang in its
+    // block (those below an empty row typed into join it); one that hung too
+    // low already stays.
+    const bool started = isEditing(c, r) && editStart_.record;
+    const roomData before = asTyped(started ? *editStart_.record->getRoom() : *rec->getRoom());
     roomData after = asTyped(*rec->getRoom());
-    (c == ColHeight ? after.height : after.workPlane) = kv::parseRealDef(typed, 0);
+    const double v = kv::parseRealDef(typed, 0);
+    switch (c) {
+    case ColWidth:
+        after.width = v;
+        break;
+    case ColDepth:
+        after.depth = v;
+        break;
+    case ColHeight:
+        after.height = v;
+        break;
+    default:
+        after.workPlane = v;
+        break;
+    }
     for (int k = r, end = blockEnd(r); k < end; ++k) {
         if (!rows_[size_t(k)]->hasKigu())
             continue;
         const double h2 = hangDownOf(half(cell(ColHangDown, k)));
-        if (h2 >= 0 && hangsTooLow(h2, after) && !hangsTooLow(h2, before))
+        if (!hangDownFits(h2, after) && hangDownFits(h2, before))
             return hangDownMessage();
     }
     return {};
@@ -87,7 +95,10 @@ QString SheetModel::editRefusal(int c, int r, const QString& text) const
 void SheetModel::beginEditText(int c, int r)
 {
     editStart_ = {};
-    editStart_.col = c;
+    heldHangDownRow_ = -1;
+    // The edit follows its cell when rows come or go above it.
+    if (r >= 1 && r < gridRowCount())
+        editStart_.cell = index(r - 1, c);
     editStart_.row = r;
     if (r >= 0 && r < gridRowCount())
         editStart_.rowCells = cells_[size_t(r)];
@@ -105,28 +116,36 @@ void SheetModel::beginEditText(int c, int r)
 
 bool SheetModel::isEditing(int c, int r) const
 {
-    return editStart_.col == c && editStart_.row == r;
+    const QPersistentModelIndex& at = editStart_.cell;
+    return at.isValid() && at.column() == c && at.row() + 1 == r;
+}
+
+bool SheetModel::editUnderWay() const
+{
+    return editStart_.cell.isValid();
 }
 
 void SheetModel::restoreEditStart(const EditStart& start)
 {
     beginBatch();
-    if (!start.cells.empty()) {
+    const bool unmoved = start.cell.isValid() && start.cell.row() + 1 == start.row;
+    if (!start.cells.empty() && unmoved && start.cells.size() == cells_.size()
+        && start.records.size() == rows_.size()) {
         // The sheet as it was when the edit began: the cells, and the records
         // the values typed on the way went into.
-        if (start.cells.size() == cells_.size() && start.records.size() == rows_.size()) {
-            for (int row = 0; row < gridRowCount(); ++row)
-                for (int col = 0; col < ColumnCount; ++col)
-                    setCell(col, row, start.cells[size_t(row)].at(col));
-            for (size_t i = 0; i < rows_.size(); ++i)
-                *rows_[i] = start.records[i];
-        }
-    } else if (start.row >= 0 && start.row < gridRowCount()) {
-        // A text column reaches its own row only: its cells and its record.
+        for (int row = 0; row < gridRowCount(); ++row)
+            for (int col = 0; col < ColumnCount; ++col)
+                setCell(col, row, start.cells[size_t(row)].at(col));
+        for (size_t i = 0; i < rows_.size(); ++i)
+            *rows_[i] = start.records[i];
+    } else if (start.cell.isValid()) {
+        // A text column reaches its own row only: its cells and its record;
+        // so does an edit whose row moved since it began.
+        const int row = start.cell.row() + 1;
         for (int col = 0; col < ColumnCount; ++col)
-            setCell(col, start.row, start.rowCells.at(col));
-        if (start.record && start.row < recordCount())
-            *rows_[size_t(start.row)] = *start.record;
+            setCell(col, row, start.rowCells.at(col));
+        if (start.record && row < recordCount())
+            *rows_[size_t(row)] = *start.record;
     }
     endBatch();
 }
@@ -137,8 +156,15 @@ void SheetModel::finishEditText(int c, int r)
         return;
     const QString message = editRefusal(c, r, cell(c, r));
     const EditStart start = std::exchange(editStart_, {});
-    if (message.isEmpty())
+    const int held = std::exchange(heldHangDownRow_, -1);
+    if (message.isEmpty()) {
+        // What the recalculation found on the way is said now, once.
+        if (held >= 0 && held != hangDownWarnedRow_) {
+            hangDownWarnedRow_ = held;
+            showMessage(hangDownMessage());
+        }
         return;
+    }
     showMessage(message);
     restoreEditStart(start);
     emit editRefused(c, r, cell(c, r));
@@ -149,6 +175,7 @@ void SheetModel::cancelEditText(int c, int r)
     if (!isEditing(c, r))
         return;
     const EditStart start = std::exchange(editStart_, {});
+    heldHangDownRow_ = -1;
     restoreEditStart(start);
 }
 

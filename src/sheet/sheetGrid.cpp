@@ -190,12 +190,15 @@ QWidget* SheetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     auto* editor = new SheetEditor(parent);
     // The editor takes the input mode the grid was given for the selected column.
     editor->setInputMethodHints(grid_->inputMethodHints());
-    const int col = index.column();
-    const int row = index.row() + 1;
-    grid_->sheetModel()->beginEditText(col, row);
+    grid_->sheetModel()->beginEditText(index.column(), index.row() + 1);
+    // The editor types into its cell wherever rows inserted or removed above
+    // have moved it.
     SheetGrid* grid = grid_;
-    connect(editor, &QLineEdit::textEdited, grid,
-        [grid, col, row](const QString& text) { emit grid->editTextChanged(col, row, text); });
+    const QPersistentModelIndex cell(index);
+    connect(editor, &QLineEdit::textEdited, grid, [grid, cell](const QString& text) {
+        if (cell.isValid())
+            emit grid->editTextChanged(cell.column(), cell.row() + 1, text);
+    });
     return editor;
 }
 
@@ -351,6 +354,21 @@ SheetEditor* SheetGrid::inplaceEditor() const
             return e;
     }
     return nullptr;
+}
+
+bool SheetGrid::finishEdit()
+{
+    SheetEditor* e = inplaceEditor();
+    if (!e)
+        return true;
+    bool refused = false;
+    const QMetaObject::Connection watch
+        = connect(sheet_, &SheetModel::editRefused, this, [&refused] { refused = true; });
+    // As Enter ends it: the text goes into the cell, and closing the editor judges it.
+    commitData(e);
+    closeEditor(e, QAbstractItemDelegate::NoHint);
+    disconnect(watch);
+    return !refused;
 }
 
 void SheetGrid::editCurrent()

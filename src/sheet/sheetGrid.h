@@ -94,6 +94,11 @@ public:
     SheetEditor* inplaceEditor() const;
     /** Opens the in-place editor on the current cell when it may be edited. */
     void editCurrent();
+    /**
+     * Finishes the edit under way as Enter does: the text is judged, and a
+     * refused one is told and taken back. False when it was refused.
+     */
+    bool finishEdit();
     /** The Tab step from the current cell (also used by the editor). */
     void tabStep();
     /**

@@ -369,6 +369,7 @@ void SheetModel::takeSheet(SheetModel& other)
 void SheetModel::forgetEdits()
 {
     hangDownWarnedRow_ = -1;
+    heldHangDownRow_ = -1;
     lastEditCol_ = lastEditRow_ = -1;
     editStart_ = {};
 }
@@ -617,7 +618,13 @@ bool SheetModel::takeHangDown(int r, const roomData& room, double& h2)
 {
     // Full-width digits of a hang-down height count as in every other cell.
     h2 = hangDownOf(half(cell(ColHangDown, r)));
-    if (h2 < 0 || h2 > room.height - room.workPlane + 1e-9) {
+    if (!hangDownFits(h2, room)) {
+        // Nothing is said while a value is being typed: every key reaches its
+        // cell, and the message comes when the edit ends.
+        if (editUnderWay()) {
+            heldHangDownRow_ = r;
+            return false;
+        }
         // Once per bad entry: the same row stays quiet until its value is right again.
         if (hangDownWarnedRow_ != r) {
             hangDownWarnedRow_ = r;
@@ -627,6 +634,8 @@ bool SheetModel::takeHangDown(int r, const roomData& room, double& h2)
     }
     if (hangDownWarnedRow_ == r)
         hangDownWarnedRow_ = -1;
+    if (heldHangDownRow_ == r)
+        heldHangDownRow_ = -1;
     return true;
 }
 

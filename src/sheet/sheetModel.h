@@ -153,14 +153,16 @@ public:
     /**
      * The edit of (col, row) is finished: a text that is not allowed gets
      * its message once, the cells and the records go back to what they
-     * held when the edit began, and editRefused says so.
+     * held when the edit began, and editRefused says so. A text allowed
+     * keeps what it fed; a hang-down height that stopped the recalculation
+     * on the way is told now, once (nothing is told while an edit is under way).
      */
     void finishEditText(int col, int row);
     /**
      * The message refusing @p text in (col, row); "" when it is allowed. A
-     * hang-down height, and a ceiling or working-plane height of a room
-     * whose luminaires hang, must leave every luminaire of the block between
-     * the working plane and the ceiling.
+     * hang-down height, and a size of a room whose luminaires hang, must
+     * leave every luminaire of the block between the working plane and the
+     * ceiling once the room has its ceiling height (kv::sheetcells::hangDownFits).
      */
     QString editRefusal(int col, int row, const QString& text) const;
     /**
@@ -225,12 +227,12 @@ private:
     void showMessage(const QString& text);
     /** Whether the edit under way is the one of (col, row). */
     bool isEditing(int col, int row) const;
+    /** Whether an edit is under way (begun and not yet finished, refused or abandoned). */
+    bool editUnderWay() const;
     /** Forgets the edit under way and the cell last edited (a sheet replaced). */
     void forgetEdits();
     /** "---" for the results the text typed into (col, row) feeds while it is not allowed. */
     void showHeldResults(int col, int row);
-    /** The hang-down heights of the block of room row @p roomRow fit @p room; false when one does not. */
-    bool hangDownsFit(int roomRow, const roomData& room) const;
     /** showKiguCells with the room row @p roomRow of the row's block already known (-1 none). */
     void showKiguCells(int row, int roomRow);
     void cellChanged(int col, int row);
@@ -284,16 +286,20 @@ private:
     int dirtyBottom_ = -1;
     bool rowsResized_ = false;
     int hangDownWarnedRow_ = -1;
+    /** The row whose hang-down stopped a recalculation during the edit under way; said when it ends. */
+    int heldHangDownRow_ = -1;
     int lastEditCol_ = -1;
     int lastEditRow_ = -1;
     bool inMessage_ = false;
     /**
-     * The edit under way (col -1: none): its cell's row as it began, and the
+     * The edit under way (an invalid cell: none): its cell, which follows the
+     * rows inserted or removed above it, the cell's row as it began, and the
      * whole sheet where the edit can be refused.
      */
     struct EditStart {
-        int col = -1;
-        int row = -1;
+        QPersistentModelIndex cell;
+        int row = -1; ///< the cell's grid row when the edit began
+
         CellRow rowCells;
         std::unique_ptr<luxData> record;
         std::vector<CellRow> cells;

@@ -3,8 +3,11 @@
 // language, product values and the chart buttons.
 #include "selectHinban_fixture.h"
 
+#include "support/box_typing.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,13 +200,16 @@ TEST_F(SearchTest, ChartButtonsOpenTheChartsOfTheChosenProduct)
     EXPECT_EQ(charts.calls,
         (QStringList { QStringLiteral("cd:PD-300"), QStringLiteral("lx:PD-300:1000"), QStringLiteral("ritu:PD-300") }));
 
-    // Without lumens the isolux diagram is refused.
-    window->txtLm->setText(QStringLiteral("0"));
+    // Without lumens the isolux diagram is refused: a flux of none typed is
+    // refused as its edit ends, and the press does nothing more.
+    QApplication::setActiveWindow(window.get());
+    kvtest::typeOver(window->txtLm, QStringLiteral("0"));
     charts.calls.clear();
     dialogs.messages.clear();
     QTest::mouseClick(window->btnLx, Qt::LeftButton);
     EXPECT_TRUE(charts.calls.isEmpty());
     EXPECT_EQ(dialogs.messages, QStringList { QStringLiteral("全光束を正しく入力してください") });
+    EXPECT_EQ(window->txtLm->text(), QStringLiteral("1000"));
 }
 
 TEST_F(SearchTest, MoreThanTwoHundredLampRowsAreAllListed)

@@ -13,6 +13,7 @@
 #include "core/ies_text.h"
 #include "platform/core/numbers.h"
 #include "platform/gui/printer.h"
+#include "support/box_typing.h"
 #include "support/scripted_dialogs.h"
 #include "support/shown_window.h"
 #include "support/test_names.h"
@@ -1034,5 +1035,97 @@ TEST_F(BunpuWindowTest, KeysTypedDuringTheCalculationAreDroppedAndItsWaitCancels
         EXPECT_TRUE(engineBunpu.wasCancelled());
         EXPECT_EQ(engineBunpu.nx(), 0);
         EXPECT_TRUE(dialogs.messages.isEmpty());
+    }
+}
+
+// ---- Typed counts and levels ---------------------------------------------------
+
+namespace {
+
+/** A text typed into a box, and the message that refuses it or the number it is taken as. */
+struct TypedCase {
+    const char* typed;
+    const char* refusal; ///< "" when taken
+    int taken;
+};
+
+} // namespace
+
+// A count typed across is judged when its edit ends: refused with one message
+// and the count before back in the box, or stored by 変更 as the box shows it.
+TEST_F(BunpuWindowTest, ACountTypedIsRefusedAtOnceOrStoredAsShown)
+{
+    const char* badCount = "台数を正しく入力してください";
+    const TypedCase cases[] = {
+        { "abc", badCount, 0 },
+        { "-1", badCount, 0 },
+        { "0", "台数を正しく設定してください", 0 },
+        { "1e999", badCount, 0 },
+        { "0.5", "整数で入力してください", 0 },
+        { "", badCount, 0 },
+        { "５", "", 5 },
+        { "3", "", 3 },
+    };
+    hinbanData& t = addType(widePanel(), 6);
+    ASSERT_TRUE(window.setBunpuData(&layout));
+    window.show();
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        window.selectRow(0);
+        const auto before = t.gridCount;
+        const QString kept = window.txtDaisuuX->text();
+        ASSERT_EQ(kept, QString::number(before[0]));
+        dialogs.messages.clear();
+        kvtest::typeOver(window.txtDaisuuX, QString::fromUtf8(c.typed));
+        QTest::keyClick(window.txtDaisuuX, Qt::Key_Return);
+        window.btnHenkou->click();
+        if (*c.refusal) {
+            EXPECT_EQ(dialogs.messages, QStringList { QString::fromUtf8(c.refusal) });
+            EXPECT_EQ(window.txtDaisuuX->text(), kept);
+            EXPECT_EQ(t.gridCount, before);
+        } else {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+            EXPECT_EQ(t.gridCount, (std::array<int32_t, 2> { c.taken, before[1] }));
+            EXPECT_EQ(window.cell(6, 1), QString::number(c.taken * before[1]));
+        }
+        t.gridCount = before;
+    }
+}
+
+// A level typed into the range dialog is judged when its edit ends; the
+// levels confirmed are the levels the boxes show.
+TEST_F(BunpuWindowTest, ALevelTypedIsRefusedAtOnceOrTakenAsShown)
+{
+    const char* notALevel = "照度値には数字を入力してください";
+    const TypedCase cases[] = {
+        { "abc", notALevel, 0 },
+        { "-1", notALevel, 0 },
+        { "1e999", notALevel, 0 },
+        { "0.5", "整数で入力してください", 0 },
+        { "", notALevel, 0 },
+        { "５００", "", 500 },
+        { "80", "照度が降順に並んでいません", 0 },
+    };
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::array<double, 7> levels { 600, 400, 200, 100, 50, 20, 0 };
+        const auto before = levels;
+        range.setLxLevels(engineBunpu.levelColors(), &levels);
+        range.show();
+        dialogs.messages.clear();
+        kvtest::typeOver(range.Edit1, QString::fromUtf8(c.typed));
+        QTest::mouseClick(range.btnSet, Qt::LeftButton);
+        if (*c.refusal) {
+            EXPECT_EQ(dialogs.messages, QStringList { QString::fromUtf8(c.refusal) });
+            EXPECT_EQ(levels, before);
+            if (std::strcmp(c.refusal, "照度が降順に並んでいません") != 0) {
+                EXPECT_EQ(range.Edit1->text(), QStringLiteral("600"));
+            }
+        } else {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+            EXPECT_EQ(range.result(), 1);
+            EXPECT_EQ(levels[0], c.taken);
+        }
+        range.hide();
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/gui/numberFit.h"
 #include "support/cell_ink.h"
 #include "support/room_boxes_check.h"
+#include "support/box_typing.h"
 #include "support/scripted_dialogs.h"
 
 #include <QClipboard>
@@ -309,6 +310,9 @@ TEST_F(LxCalcTest, CountsAndTargetsAreJudgedWhenTheCellIsLeft)
         // shown while another is used.
         { 1, "500.5", whole, 500 },
         { 1, "500.0", whole, 500 },
+        // Full-width digits are the number they show.
+        { 0, "1５", {}, 15 },
+        { 1, "6００", {}, 600 },
     };
     fillRows(1);
     calc.refreshLxCalc();
@@ -333,7 +337,7 @@ TEST_F(LxCalcTest, CountsAndTargetsAreJudgedWhenTheCellIsLeft)
         for (QLineEdit* e : calc.sg->viewport()->findChildren<QLineEdit*>())
             editor = e->isVisible() ? e : editor;
         ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor, typed.mid(1));
+        kvtest::typeInto(editor, typed.mid(1));
         // Every key reached the cell; a value no row can take shows "---".
         EXPECT_EQ(editor->text(), typed);
         EXPECT_TRUE(boxes.messages.isEmpty());

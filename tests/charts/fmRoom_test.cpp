@@ -135,6 +135,7 @@ TEST(RoomDialog, EachNumberBoxIsJudgedWhenItsEditIsFinished)
     const QString refl = QStringLiteral("反射率を正しく入力してください");
     const QString metres = QStringLiteral("値はメートルで入力してください");
     const QString plane = QStringLiteral("作業面高さを正しく入力してください");
+    const QString environment = QStringLiteral("環境は一覧から選択してください");
     using V = TfmRoom::Variant;
     enum class End { Tab, ClickRegister };
     const struct {
@@ -164,6 +165,10 @@ TEST(RoomDialog, EachNumberBoxIsJudgedWhenItsEditIsFinished)
         { V::Selection, "cmbTen", "-10", refl },
         { V::Selection, "cmbTen", "abc", refl },
         { V::Selection, "cmbTen", "85", {} },
+        // The environment is one of its list's.
+        { V::Selection, "cmbKankyou", "abc", environment },
+        { V::Selection, "cmbKankyou", "80", environment },
+        { V::Selection, "cmbKankyou", "劣る", {} },
         // The register button finishes the edit: one message, nothing registered.
         { V::Sheet, "txtMaguchi", "-10", shape, End::ClickRegister },
         { V::Selection, "cmbYuka", "-10", refl, End::ClickRegister },

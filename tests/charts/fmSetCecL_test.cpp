@@ -5,6 +5,7 @@
 #include "charts/fmRoom.h"
 
 #include "core/roomData.h"
+#include "support/box_typing.h"
 #include "support/scripted_dialogs.h"
 
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -243,6 +245,60 @@ TEST_F(SetCecLTest, RoomDialogHandsItsRoomOverAndShowsTheResult)
     roomDialog.Button1Click();
     EXPECT_EQ(room.ws, 30);
     EXPECT_EQ(roomDialog.labCEC_L->text(), QStringLiteral("Ws=30  F=1.0  Q1=1.0  Q2=1.0"));
+}
+
+// A number typed into the hours or an illuminance is judged when its edit
+// ends: refused with one message and the text before back, or confirmed as
+// the box shows it.
+TEST_F(SetCecLTest, TypedNumbersAreRefusedAtOnceOrConfirmedAsShown)
+{
+    const char* noHours = "点灯時間には数値を入れてください";
+    const char* noQ2 = "Q2の設定値には数値を入れてください";
+    struct Case {
+        QLineEdit* TfmSetCecL::*box;
+        const char* typed;
+        const char* refusal; // "" when taken
+        int hours;
+        double q2;
+    };
+    const Case cases[] = {
+        { &TfmSetCecL::txtTime, "abc", noHours, 0, 0 },
+        { &TfmSetCecL::txtTime, "-1", noHours, 0, 0 },
+        { &TfmSetCecL::txtTime, "0", noHours, 0, 0 },
+        { &TfmSetCecL::txtTime, "1e999", noHours, 0, 0 },
+        { &TfmSetCecL::txtTime, "0.5", noHours, 0, 0 },
+        { &TfmSetCecL::txtTime, "", noHours, 0, 0 },
+        { &TfmSetCecL::txtTime, "５００", "", 500, 1.0 },
+        { &TfmSetCecL::txtQ2_1, "abc", noQ2, 0, 0 },
+        { &TfmSetCecL::txtQ2_1, "-1", noQ2, 0, 0 },
+        { &TfmSetCecL::txtQ2_1, "0", noQ2, 0, 0 },
+        { &TfmSetCecL::txtQ2_1, "", noQ2, 0, 0 },
+        { &TfmSetCecL::txtQ2_1, "１５００", "", 3000, 2.0 },
+    };
+    dialog.show();
+    for (const Case& c : cases) {
+        QLineEdit* box = dialog.*c.box;
+        SCOPED_TRACE(box->objectName().toStdString() + " " + c.typed);
+        roomData room;
+        room.hours = 3000;
+        dialog.setResult(0);
+        dialog.setCecLData(&room);
+        const QString kept = box->text();
+        boxes.messages.clear();
+        kvtest::typeOver(box, QString::fromUtf8(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        if (*c.refusal) {
+            EXPECT_EQ(boxes.messages, QStringList { QString::fromUtf8(c.refusal) });
+            EXPECT_EQ(box->text(), kept);
+            continue;
+        }
+        EXPECT_TRUE(boxes.messages.isEmpty());
+        dialog.btnTourokuClick();
+        EXPECT_EQ(dialog.result(), 1);
+        EXPECT_EQ(room.hours, c.hours);
+        EXPECT_DOUBLE_EQ(room.q2, c.q2);
+        dialog.show();
+    }
 }
 
 } // namespace

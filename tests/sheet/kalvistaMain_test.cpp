@@ -43,6 +43,7 @@
 #include "sheet/sheetGrid.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
+#include "support/window_input.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -1154,7 +1155,7 @@ TEST_F(MainWindowTest, EditorSurvivesTheHangDownMessage)
     };
     fillBlock();
     // A hang-down height no luminaire can have, as a document may hold it:
-    // the recalculation says so while a value of its block is typed.
+    // the recalculation finds it while a value of its block is typed.
     sheet.setCell(C::ColHangDown, 2, QStringLiteral("-.5"));
     w.show();
     w.activateWindow();
@@ -1165,14 +1166,194 @@ TEST_F(MainWindowTest, EditorSurvivesTheHangDownMessage)
     QApplication::processEvents();
     SheetEditor* e = grid.inplaceEditor();
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(boxes.shown, 1);
-    EXPECT_EQ(boxes.messages, QStringList { SheetModel::hangDownMessage() });
+    // No box while the value is typed: the editor keeps every key.
+    EXPECT_EQ(boxes.shown, 0);
     EXPECT_EQ(e->text(), "6");
-    // The same entry is not told again, and the editor keeps every key.
     kvtest::typeText(e, QStringLiteral("00"));
     EXPECT_EQ(grid.inplaceEditor(), e);
     EXPECT_EQ(e->text(), "600");
-    EXPECT_EQ(boxes.shown, 1);
+    EXPECT_EQ(boxes.shown, 0);
+    // The edit ends: the value stays, and the block's fault is told once.
+    kvtest::pressKey(e, Qt::Key_Tab);
+    EXPECT_EQ(boxes.messages, QStringList { SheetModel::hangDownMessage() });
+    EXPECT_EQ(sheet.cell(C::ColTargetLux, 2), "600");
+}
+
+// Enter through the window; true once the edit it ends is closed (the editor takes the key first).
+bool enterThroughWindow(TfmKalvista& w)
+{
+    QTest::keyClick(w.windowHandle(), Qt::Key_Return);
+    return kvtest::waitFor([&] { return w.grid()->inplaceEditor() == nullptr; }, 2000);
+}
+
+TEST_F(MainWindowTest, AnEditorThatLivesThroughARowChangeTypesIntoItsOwnCell)
+{
+    // Rows inserted above the cell being typed, by a path that leaves the
+    // editor open (two of them): the rest of the typing follows the cell.
+    fillBlock();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int rowAfter;
+    } cases[] = {
+        { "a row inserted above", [&] { w.insertRows(2, 1); }, 3 },
+        { "two rows inserted above", [&] { w.insertRows(1, 2); }, 4 },
+    };
+    for (const auto& x : cases) {
+        SCOPED_TRACE(x.what);
+        sheet.newSheet();
+        fillBlock();
+        grid.setFocus();
+        grid.setCurrentCell(C::ColTargetLux, 2);
+        kvtest::typeThroughWindow(w.windowHandle(), QStringLiteral("8"));
+        SheetEditor* e = grid.inplaceEditor();
+        ASSERT_NE(e, nullptr);
+        x.change();
+        ASSERT_EQ(grid.inplaceEditor(), e);
+        kvtest::typeText(e, QStringLiteral("00"));
+        EXPECT_EQ(sheet.cell(C::ColTargetLux, x.rowAfter), "800");
+        EXPECT_EQ(sheet.record(x.rowAfter)->getHinban()->hinban, "DL-200");
+        EXPECT_EQ(sheet.record(x.rowAfter)->getHinban()->targetLux, 800);
+        for (int r = 1; r <= 5; ++r) {
+            if (r != x.rowAfter && !sheet.record(r)->hasKigu()) {
+                EXPECT_EQ(sheet.cell(C::ColTargetLux, r), "") << r;
+            }
+        }
+        ASSERT_TRUE(enterThroughWindow(w));
+        EXPECT_EQ(sheet.cell(C::ColTargetLux, x.rowAfter), "800");
+        EXPECT_EQ(sheet.record(x.rowAfter)->getHinban()->targetLux, 800);
+    }
+}
+
+TEST_F(MainWindowTest, AHangDownIsJudgedAsSoonAsTheRoomHasItsHeights)
+{
+    // A luminaire in row 2 under a room typed into row 1 with its height alone.
+    sheet.record(2)->setHinban(product(QStringLiteral("DL-200")));
+    sheet.refreshSheet();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    grid.setFocus();
+    grid.setCurrentCell(C::ColHeight, 1);
+    kvtest::typeThroughWindow(w.windowHandle(), QStringLiteral("3"));
+    ASSERT_TRUE(enterThroughWindow(w));
+    ASSERT_EQ(sheet.getRowKind(1), SheetModel::RowRoom);
+    ASSERT_DOUBLE_EQ(sheet.record(1)->getRoom()->height, 3);
+    ASSERT_DOUBLE_EQ(sheet.record(1)->getRoom()->width, 0);
+    ASSERT_TRUE(dialogs.messages.isEmpty());
+
+    // 5 m below a 3 m ceiling: told once when the edit ends, and the cell is empty again.
+    grid.setCurrentCell(C::ColHangDown, 2);
+    kvtest::typeThroughWindow(w.windowHandle(), QStringLiteral("5"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    ASSERT_TRUE(enterThroughWindow(w));
+    EXPECT_EQ(dialogs.messages, QStringList { SheetModel::hangDownMessage() });
+    EXPECT_EQ(sheet.cell(C::ColHangDown, 2), "");
+    EXPECT_DOUBLE_EQ(sheet.record(2)->getHinban()->hangDown, 0);
+
+    // A document may still hold such a luminaire: the room's width and depth
+    // typed then make the room usable, and nothing is said while a key of
+    // theirs is typed; the recalculation's finding is told when the edit ends.
+    sheet.setCell(C::ColHangDown, 2, QStringLiteral("5"));
+    dialogs.messages.clear();
+    grid.setCurrentCell(C::ColWidth, 1);
+    kvtest::typeThroughWindow(w.windowHandle(), QStringLiteral("4"));
+    ASSERT_TRUE(enterThroughWindow(w));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    grid.setCurrentCell(C::ColDepth, 1);
+    kvtest::typeThroughWindow(w.windowHandle(), QStringLiteral("12"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    ASSERT_NE(grid.inplaceEditor(), nullptr);
+    EXPECT_EQ(grid.inplaceEditor()->text(), "12");
+    EXPECT_EQ(sheet.cell(C::ColDepth, 1), "12");
+    ASSERT_TRUE(enterThroughWindow(w));
+    EXPECT_EQ(dialogs.messages, QStringList { SheetModel::hangDownMessage() });
+    EXPECT_DOUBLE_EQ(sheet.record(1)->getRoom()->depth, 12);
+}
+
+TEST_F(MainWindowTest, ARoomSizeThatLeavesALuminaireNoRoomIsRefusedWhenItsEditEnds)
+{
+    // Row 1: a room 10 x 10 m, 3 m high, working plane 0.8 m; row 2: a luminaire hanging 1.5 m.
+    // Row 4: a room with its heights alone (3 m, working plane 0); row 5: a luminaire hanging 2.5 m.
+    // Row 7: a room as row 1; row 8 empty; row 9: a luminaire hanging 2.5 m.
+    const auto setUp = [&] {
+        sheet.newSheet();
+        fillBlock();
+        roomData heightsOnly;
+        heightsOnly.registered = 1;
+        heightsOnly.setSize(0, 0, 3);
+        sheet.record(4)->setRoom(heightsOnly);
+        sheet.record(5)->setHinban(product(QStringLiteral("DL-500")));
+        sheet.record(7)->setRoom(office());
+        sheet.record(9)->setHinban(product(QStringLiteral("DL-900")));
+        sheet.record(2)->getHinban()->hangDown = 1.5;
+        sheet.record(5)->getHinban()->hangDown = 2.5;
+        sheet.record(9)->getHinban()->hangDown = 2.5;
+        sheet.refreshSheet();
+    };
+    const struct {
+        int col;
+        int row;
+        const char* typed;
+        bool refused;
+    } cases[] = {
+        { C::ColHeight, 1, "2.2", true }, // 2.2 - 0.8 < 1.5
+        { C::ColHeight, 1, "2.3", false },
+        { C::ColWorkPlane, 1, "1.6", true },
+        { C::ColWorkPlane, 1, "1.5", false },
+        // Width and depth leave the heights as they are.
+        { C::ColWidth, 1, "4", false },
+        { C::ColDepth, 1, "4", false },
+        // A room without width and depth is judged by its heights.
+        { C::ColHeight, 4, "2", true },
+        { C::ColWorkPlane, 4, "0.6", true },
+        { C::ColWidth, 4, "4", false },
+        // A room typed into an empty row takes the luminaires below it.
+        { C::ColHeight, 8, "2", true },
+        { C::ColHeight, 8, "2.5", false },
+        { C::ColWidth, 8, "4", false },
+    };
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (const auto& x : cases) {
+        SCOPED_TRACE("column " + std::to_string(x.col) + " row " + std::to_string(x.row) + " typed " + x.typed);
+        setUp();
+        dialogs.messages.clear();
+        QStringList before;
+        for (int r = 1; r <= 10; ++r)
+            for (int col = 0; col < C::ColumnCount; ++col)
+                before << sheet.cell(col, r);
+        const roomData room = *sheet.record(x.row)->getRoom();
+        const QString typed = QString::fromUtf8(x.typed);
+        grid.setFocus();
+        grid.setCurrentCell(x.col, x.row);
+        kvtest::typeThroughWindow(w.windowHandle(), typed);
+        // Every key reached the cell, and nothing was said while typing.
+        ASSERT_NE(grid.inplaceEditor(), nullptr);
+        EXPECT_EQ(grid.inplaceEditor()->text(), typed);
+        EXPECT_EQ(sheet.cell(x.col, x.row), typed);
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        ASSERT_TRUE(enterThroughWindow(w));
+        if (x.refused) {
+            EXPECT_EQ(dialogs.messages, QStringList { SheetModel::hangDownMessage() });
+            QStringList after;
+            for (int r = 1; r <= 10; ++r)
+                for (int col = 0; col < C::ColumnCount; ++col)
+                    after << sheet.cell(col, r);
+            EXPECT_EQ(after, before);
+            const roomData& now = *sheet.record(x.row)->getRoom();
+            EXPECT_EQ(now.registered, room.registered);
+            EXPECT_DOUBLE_EQ(now.height, room.height);
+            EXPECT_DOUBLE_EQ(now.workPlane, room.workPlane);
+        } else {
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+            EXPECT_EQ(sheet.cell(x.col, x.row), typed);
+        }
+    }
 }
 
 // ---- Mouse rows ---------------------------------------------------------------
@@ -1249,11 +1430,13 @@ TEST_F(MainWindowTest, ProductBoxShowsAndChangesTheCurrentRowOnly)
     EXPECT_FALSE(w.hinbanBox()->isVisible());
 }
 
-// A flux or maintenance factor out of its range, typed into the product box
-// as a planner types it: one message when the edit ends (Enter, or the click
-// on "変更" that takes the focus), the old text back, and nothing changed in
-// the row's product or the sheet.
-TEST_F(MainWindowTest, ProductBoxRefusesAFluxOrFactorOutOfRangeAndKeepsTheOldValue)
+// A flux or maintenance factor typed into the product box as a planner types
+// it is judged when the edit ends (Enter, or the click on "変更" that takes
+// the focus): one out of its range gets one message, the old text back and
+// changes nothing in the row's product or the sheet; one the rule takes, full
+// width digits included, is what "変更" puts into the product, and what the
+// box then shows.
+TEST_F(MainWindowTest, ProductBoxJudgesATypedFluxOrFactorWhenItsEditEnds)
 {
     const QString factor = QStringLiteral("保守率は0より大きく1以下の値を入力してください");
     const QString flux = QStringLiteral("全光束を正しく入力してください");
@@ -1262,17 +1445,26 @@ TEST_F(MainWindowTest, ProductBoxRefusesAFluxOrFactorOutOfRangeAndKeepsTheOldVal
         const char* box;
         const char* typed;
         End end;
-        QString message;
+        QString message; // empty: taken
+        double lumens;
+        double factor;
+        const char* shown;
     } cases[] = {
-        { "txtHosyuritu", "5200", End::ClickChange, factor },
-        { "txtHosyuritu", "80", End::ClickChange, factor },
-        { "txtHosyuritu", "80", End::Enter, factor },
-        { "txtHosyuritu", "0", End::ClickChange, factor },
-        { "txtHosyuritu", "abc", End::ClickChange, factor },
-        { "txtLumens", "-100", End::ClickChange, flux },
-        { "txtLumens", "-100", End::Enter, flux },
-        { "txtLumens", "0", End::ClickChange, flux },
-        { "txtLumens", "", End::ClickChange, flux },
+        { "txtHosyuritu", "5200", End::ClickChange, factor, 3000, 0.7, "0.7" },
+        { "txtHosyuritu", "80", End::ClickChange, factor, 3000, 0.7, "0.7" },
+        { "txtHosyuritu", "80", End::Enter, factor, 3000, 0.7, "0.7" },
+        { "txtHosyuritu", "0", End::ClickChange, factor, 3000, 0.7, "0.7" },
+        { "txtHosyuritu", "abc", End::ClickChange, factor, 3000, 0.7, "0.7" },
+        { "txtLumens", "-100", End::ClickChange, flux, 3000, 0.7, "3000" },
+        { "txtLumens", "-100", End::Enter, flux, 3000, 0.7, "3000" },
+        { "txtLumens", "0", End::ClickChange, flux, 3000, 0.7, "3000" },
+        { "txtLumens", "", End::ClickChange, flux, 3000, 0.7, "3000" },
+        { "txtHosyuritu", "0.6", End::ClickChange, {}, 3000, 0.6, "0.6" },
+        { "txtHosyuritu", "１", End::ClickChange, {}, 3000, 1, "1" },
+        { "txtHosyuritu", "規定値", End::ClickChange, {}, 3000, -1, "規定値" },
+        { "txtHosyuritu", "", End::ClickChange, {}, 3000, -1, "規定値" },
+        { "txtLumens", "５００", End::ClickChange, {}, 500, 0.7, "500" },
+        { "txtLumens", "2500.5", End::ClickChange, {}, 2500.5, 0.7, "2500.5" },
     };
     w.show();
     QApplication::setActiveWindow(&w);
@@ -1287,13 +1479,14 @@ TEST_F(MainWindowTest, ProductBoxRefusesAFluxOrFactorOutOfRangeAndKeepsTheOldVal
         w.selectCell(C::ColKigou, 2);
         auto* box = w.findChild<QLineEdit*>(QString::fromUtf8(c.box));
         ASSERT_NE(box, nullptr);
-        const QString kept = box->text();
-        ASSERT_EQ(kept, box == w.txtLumens() ? "3000" : "0.7");
+        ASSERT_EQ(box->text(), box == w.txtLumens() ? "3000" : "0.7");
         const QString lux = sheet.cell(C::ColLux, 2);
         ASSERT_FALSE(lux.isEmpty());
         dialogs.messages.clear();
 
-        kvtest::typeOver(box, QString::fromUtf8(c.typed));
+        box->setFocus();
+        box->selectAll();
+        kvtest::typeText(box, QString::fromUtf8(c.typed));
         if (!*c.typed)
             QTest::keyClick(box, Qt::Key_Backspace);
         EXPECT_EQ(box->text(), QString::fromUtf8(c.typed));
@@ -1305,64 +1498,18 @@ TEST_F(MainWindowTest, ProductBoxRefusesAFluxOrFactorOutOfRangeAndKeepsTheOldVal
         // A click the refusal took does not press the button later.
         QApplication::processEvents();
 
-        EXPECT_EQ(dialogs.messages, QStringList { c.message });
-        EXPECT_EQ(box->text(), kept);
-        const hinbanData& q = *sheet.record(2)->getHinban();
-        EXPECT_DOUBLE_EQ(q.lumens, 3000);
-        EXPECT_DOUBLE_EQ(q.ownHosyuritu, 0.7);
-        EXPECT_EQ(sheet.cell(C::ColHosyuritu, 2), "0.7");
-        EXPECT_EQ(sheet.cell(C::ColLumens, 2), "3000");
-        EXPECT_EQ(sheet.cell(C::ColLux, 2), lux);
-    }
-}
-
-// A flux or factor the rule takes, full-width digits included, is what "変更"
-// puts into the row's product, and what the box then shows.
-TEST_F(MainWindowTest, ProductBoxTakesAGoodFluxOrFactorAsTheBoxShowsIt)
-{
-    const struct {
-        const char* box;
-        const char* typed;
-        double lumens;
-        double factor;
-        const char* shown;
-    } cases[] = {
-        { "txtHosyuritu", "0.7", 3000, 0.7, "0.7" },
-        { "txtHosyuritu", "１", 3000, 1, "1" },
-        { "txtHosyuritu", "規定値", 3000, -1, "規定値" },
-        { "txtHosyuritu", "", 3000, -1, "規定値" },
-        { "txtLumens", "５００", 500, 0.5, "500" },
-        { "txtLumens", "2500.5", 2500.5, 0.5, "2500.5" },
-    };
-    w.show();
-    QApplication::setActiveWindow(&w);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.box) + " typed " + c.typed);
-        sheet.newSheet();
-        fillBlock();
-        hinbanData p = product(QStringLiteral("DL-200"));
-        p.ownHosyuritu = 0.5;
-        sheet.record(2)->setHinban(p);
-        sheet.refreshSheet();
-        w.selectCell(C::ColKigou, 2);
-        auto* box = w.findChild<QLineEdit*>(QString::fromUtf8(c.box));
-        ASSERT_NE(box, nullptr);
-        dialogs.messages.clear();
-
-        box->setFocus();
-        box->selectAll();
-        kvtest::typeText(box, QString::fromUtf8(c.typed));
-        if (!*c.typed)
-            QTest::keyClick(box, Qt::Key_Backspace);
-        kvtest::clickThroughWindow(w.button(QStringLiteral("変更")));
-        QApplication::processEvents();
-
-        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
         const hinbanData& q = *sheet.record(2)->getHinban();
         EXPECT_DOUBLE_EQ(q.lumens, c.lumens);
         EXPECT_DOUBLE_EQ(q.ownHosyuritu, c.factor);
         EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(sheet.cell(C::ColLumens, 2), kv::formatFloat(kv::columnMask(C::ColLumens), c.lumens));
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(dialogs.messages, QStringList { c.message });
+            EXPECT_EQ(sheet.cell(C::ColHosyuritu, 2), "0.7");
+            EXPECT_EQ(sheet.cell(C::ColLux, 2), lux);
+        } else {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+        }
     }
 }
 

@@ -778,6 +778,38 @@ TEST_F(LuxListTest, TheEditorRefusesAFluxFactorOrPriceOutOfRangeAndKeepsTheOldVa
     }
 }
 
+// ｷｬﾝｾﾙ discards what was typed without judging it: no message, the editor
+// closes and the entry keeps its values.
+TEST_F(LuxListTest, TheEditorsCancelLeavesATypedValueUnjudged)
+{
+    hinbanData p = sheetProduct(QStringLiteral("P1"), 3000);
+    p.kigou = QStringLiteral("A");
+    p.ownHosyuritu = 0.7;
+    list.addHinban(p, 1);
+    list.show();
+    list.showList();
+    list.sg->setCurrentCell(0, TfmLuxList::ColHinban);
+    bool closed = false;
+    ModalAnswerer answer;
+    answer.push([&](QWidget* d) {
+        auto* ed = static_cast<TfmChangeHinbanData*>(d);
+        QApplication::setActiveWindow(ed);
+        typeOver(ed->txtHosyuritu, QStringLiteral("80"));
+        clickThroughWindow(ed->btnCancel);
+        QApplication::processEvents();
+        closed = !ed->isVisible();
+        // Still open: a failure, not a wait.
+        if (!closed)
+            ed->reject();
+    });
+    list.btnChange->click();
+    ASSERT_EQ(answer.answered(), 1);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    ASSERT_EQ(list.entryCount(), 1);
+    EXPECT_DOUBLE_EQ(list.entry(0)->ownHosyuritu, 0.7);
+}
+
 // A factor or flux the rule takes, typed into the editor, is what the entry
 // and the sheet's rows take, and what the list then shows.
 TEST_F(LuxListTest, TheEditorTakesAGoodFactorOrFluxAsTheBoxShowsIt)

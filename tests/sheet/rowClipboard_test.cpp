@@ -2,10 +2,19 @@
 // The row clipboard of the sheet window and the cell commands of its pop-up.
 #include "sheet/sheetApp_fixture.h"
 
+#include "catalogue/web.h"
+#include "core/inputRules.h"
+#include "platform/core/numbers.h"
+#include "support/window_input.h"
+
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QTest>
 
 #include <functional>
 
@@ -460,3 +469,213 @@ TEST_F(RowClipboardTest, PopUpRefusesTheWrongKindOfClipboard)
 }
 
 } // namespace
+
+// ---- Commands while a cell is being typed -------------------------------------------
+
+namespace {
+
+/** How a planner reaches a command of the sheet window. */
+enum class Way { MenuBarMouse, MenuBarKeys, PopupMouse, ButtonMouse };
+
+struct WindowCommand {
+    QString name;
+    Way way;
+    QMenu* menu = nullptr; ///< the menu that holds the action (the menu bar's or the pop-up)
+    QAction* title = nullptr; ///< the menu's entry in the menu bar
+    QAction* action = nullptr;
+    QPushButton* button = nullptr;
+
+    std::string label() const
+    {
+        static const char* const ways[] = { "menu bar, mouse", "menu bar, keys", "pop-up, mouse", "button" };
+        return (name + QStringLiteral(" (") + QString::fromUtf8(ways[int(way)]) + u')').toStdString();
+    }
+};
+
+/** The key that opens a menu of the menu bar with Alt ("編集(&E)" -> E); 0 without one. */
+int mnemonicKey(const QString& text)
+{
+    const qsizetype at = text.indexOf(u'&');
+    return at >= 0 && at + 1 < text.size() ? int(text.at(at + 1).toUpper().unicode()) : 0;
+}
+
+/** Every command a planner can give the window: its menus, its pop-up and its buttons, each way they are reached. */
+std::vector<WindowCommand> windowCommands(TfmKalvista& w)
+{
+    std::vector<WindowCommand> out;
+    for (QAction* title : w.menuBar()->actions()) {
+        QMenu* menu = title->menu();
+        if (!menu || !title->isVisible())
+            continue;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible() || a->menu())
+                continue;
+            out.push_back({ a->objectName(), Way::MenuBarMouse, menu, title, a, nullptr });
+            if (mnemonicKey(title->text()) != 0)
+                out.push_back({ a->objectName(), Way::MenuBarKeys, menu, title, a, nullptr });
+        }
+    }
+    for (QAction* a : w.popupMenu()->actions()) {
+        if (!a->isSeparator() && a->isVisible())
+            out.push_back({ a->objectName(), Way::PopupMouse, w.popupMenu(), nullptr, a, nullptr });
+    }
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        if (b->isVisibleTo(&w))
+            out.push_back({ b->text(), Way::ButtonMouse, nullptr, nullptr, nullptr, b });
+    }
+    return out;
+}
+
+class WindowCommandTest : public RowClipboardTest {
+protected:
+    /** A room in row 1 with P1, P2 and P3 below it at 500 lx; row 3 on the row clipboard. */
+    void setUpSheet()
+    {
+        for (QWidget* t : QApplication::topLevelWidgets()) {
+            if (t != &w && t->isVisible())
+                t->close();
+        }
+        w.newSheet();
+        sheet.record(1)->setRoom(sheetRoom(QStringLiteral("室")));
+        for (int r = 1; r <= 3; ++r) {
+            sheet.record(r)->setHinban(sheetProduct(QStringLiteral("P%1").arg(r)));
+            sheet.record(r)->getHinban()->targetLux = 500;
+        }
+        sheet.refreshSheet();
+        w.copyRows(3, 3);
+        dialogs.messages.clear();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+    }
+
+    /** Types @p text through the window into the target illuminance of row 2. */
+    void typeIntoRow2(const QString& text)
+    {
+        grid.setFocus();
+        grid.setCurrentCell(C::ColTargetLux, 2);
+        typeThroughWindow(w.windowHandle(), text);
+    }
+
+    /** Clicks an item of an open menu. */
+    static void clickItem(QMenu* menu, QAction* a)
+    {
+        const QPoint at = menu->actionGeometry(a).center();
+        QTest::mouseMove(menu->windowHandle(), at);
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, at);
+    }
+
+    /** Gives the command as the planner would; false (with the reason) when its menu did not open. */
+    ::testing::AssertionResult give(const WindowCommand& c)
+    {
+        const auto opened = [&] { return waitFor([&] { return c.menu->isVisible(); }, 2000); };
+        switch (c.way) {
+        case Way::MenuBarMouse: {
+            QMenuBar* bar = w.menuBar();
+            QTest::mouseClick(
+                w.windowHandle(), Qt::LeftButton, {}, bar->mapTo(&w, bar->actionGeometry(c.title).center()));
+            if (!opened())
+                return ::testing::AssertionFailure() << "the menu did not open";
+            clickItem(c.menu, c.action);
+            break;
+        }
+        case Way::MenuBarKeys: {
+            QTest::keyClick(w.windowHandle(), Qt::Key(mnemonicKey(c.title->text())), Qt::AltModifier);
+            if (!opened())
+                return ::testing::AssertionFailure() << "the menu did not open";
+            for (int i = 0; i < 40 && c.menu->activeAction() != c.action; ++i)
+                QTest::keyClick(c.menu->windowHandle(), Qt::Key_Down);
+            if (c.menu->activeAction() != c.action)
+                return ::testing::AssertionFailure() << "the item could not be reached with the arrow keys";
+            QTest::keyClick(c.menu->windowHandle(), Qt::Key_Return);
+            break;
+        }
+        case Way::PopupMouse: {
+            const QPoint cell = grid.visualRect(sheet.index(2 - 1, C::ColTargetLux)).center();
+            QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, grid.viewport()->mapTo(&w, cell));
+            // The context-menu request a desktop sends with the click, where this platform does not.
+            if (!c.menu->isVisible()) {
+                QContextMenuEvent request(QContextMenuEvent::Mouse, cell, grid.viewport()->mapToGlobal(cell));
+                QApplication::sendEvent(grid.viewport(), &request);
+            }
+            if (!opened())
+                return ::testing::AssertionFailure() << "the pop-up did not open";
+            clickItem(c.menu, c.action);
+            break;
+        }
+        case Way::ButtonMouse:
+            clickThroughWindow(c.button);
+            break;
+        }
+        if (!waitFor([] { return !QApplication::activePopupWidget() && !QApplication::activeModalWidget(); }, 3000))
+            return ::testing::AssertionFailure() << "a menu or a dialog stayed open";
+        return ::testing::AssertionSuccess();
+    }
+
+    /**
+     * Rows whose target illuminance cell and record disagree, or that show one
+     * without a luminaire (@p typedRow may: a value typed there afterwards).
+     */
+    QStringList disagreements(int typedRow = -1)
+    {
+        QStringList out;
+        for (int r = 1; r < sheet.gridRowCount(); ++r) {
+            const QString shown = sheet.cell(C::ColTargetLux, r);
+            const luxData* rec = sheet.record(r);
+            if (rec && rec->hasKigu()) {
+                const int held = rec->getHinban()->targetLux;
+                if (kv::parseIntDef(shown, 0) != held)
+                    out << QStringLiteral("row %1 shows \"%2\" but holds %3").arg(r).arg(shown).arg(held);
+            } else if (!shown.isEmpty() && r != typedRow) {
+                out << QStringLiteral("row %1 has no luminaire but shows \"%2\"").arg(r).arg(shown);
+            }
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowCommandTest, EveryCommandFinishesTheCellBeingTypedFirst)
+{
+    // The toolbox page goes to no browser.
+    struct Opener final : ShellOpener {
+        bool openUrl(const QUrl&) override { return true; }
+    } opener;
+    ASSERT_NE(fmWeb, nullptr);
+    fmWeb->setShellOpener(&opener);
+    const auto restore = qScopeGuard([] { fmWeb->setShellOpener(nullptr); });
+    const QString refusal = kv::refusedInputMessage(kv::InputKind::TargetLux);
+
+    setUpSheet();
+    const std::vector<WindowCommand> commands = windowCommands(w);
+    ASSERT_GE(commands.size(), 20u);
+    for (const WindowCommand& c : commands) {
+        SCOPED_TRACE(c.label());
+        // A value the cell takes: the row it went into holds it, and the keys
+        // typed after the command reach only the cell then current.
+        ModalAnswerer modals;
+        for (int i = 0; i < 8; ++i)
+            modals.push(dismiss);
+        setUpSheet();
+        ASSERT_TRUE(c.action ? c.action->isEnabled() : c.button->isEnabled());
+        typeIntoRow2(QStringLiteral("8"));
+        ASSERT_NE(grid.inplaceEditor(), nullptr);
+        ASSERT_TRUE(give(c));
+        EXPECT_EQ(grid.inplaceEditor(), nullptr) << "the edit is finished before the command";
+        EXPECT_EQ(disagreements(), QStringList {});
+        typeThroughWindow(w.windowHandle(), QStringLiteral("00"));
+        QTest::keyClick(w.windowHandle(), Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return !grid.inplaceEditor(); }));
+        EXPECT_EQ(disagreements(grid.currentGridRow()), QStringList {});
+
+        // A value the cell refuses: told first, once, and the command works on the old value.
+        setUpSheet();
+        typeIntoRow2(QStringLiteral("-5"));
+        ASSERT_NE(grid.inplaceEditor(), nullptr);
+        ASSERT_TRUE(give(c));
+        EXPECT_EQ(dialogs.messages.value(0), refusal);
+        EXPECT_EQ(dialogs.messages.count(refusal), 1);
+        EXPECT_EQ(grid.inplaceEditor(), nullptr);
+        EXPECT_EQ(disagreements(), QStringList {});
+    }
+}

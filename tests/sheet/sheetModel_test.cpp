@@ -249,8 +249,9 @@ TEST_F(SheetTest, AHeightThatLeavesNoRoomForAHangingLuminaireIsRefusedWhenItsEdi
         { C::ColHeight, "2.3", false },
         { C::ColWorkPlane, "1.6", true },
         { C::ColWorkPlane, "1.5", false },
-        // A room the lumen method cannot use yet is not judged by its luminaires.
-        { C::ColHeight, "0.5", false },
+        // A ceiling below the working plane leaves no luminaire room, whether
+        // or not the lumen method can use the room.
+        { C::ColHeight, "0.5", true },
     };
     for (const auto& x : cases) {
         SCOPED_TRACE(std::to_string(x.col) + " typed " + x.typed);
@@ -285,13 +286,17 @@ TEST_F(SheetTest, ABadHangDownFromADocumentIsReportedOncePerEntryAndStopsTheBloc
     sheet.setCell(C::ColDaisuu, 2, QStringLiteral("kept"));
     sheet.setEditText(C::ColTargetLux, 2, QStringLiteral("6"));
     sheet.setEditText(C::ColTargetLux, 2, QStringLiteral("60"));
-    EXPECT_EQ(messages.size(), 1);
+    // Nothing is said while the value is typed: it is said when its edit ends.
+    EXPECT_EQ(messages.size(), 0);
     EXPECT_EQ(cell(C::ColDaisuu, 2), "kept"); // rows below keep their cells
     sheet.finishEditText(C::ColTargetLux, 2);
+    EXPECT_EQ(messages, QStringList { SheetModel::hangDownMessage() });
+    EXPECT_EQ(cell(C::ColTargetLux, 2), "60"); // the value typed is kept
     // Typing into another cell of the stopped block is a new entry, said once.
     sheet.setEditText(C::ColDaisuuOverride, 2, QStringLiteral("3"));
-    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.size(), 1);
     sheet.finishEditText(C::ColDaisuuOverride, 2);
+    EXPECT_EQ(messages.size(), 2);
     // Typed right, the block is computed again: 60 lx needs 2 of them.
     sheet.setEditText(C::ColHangDown, 1, QStringLiteral("0.5"));
     sheet.finishEditText(C::ColHangDown, 1);

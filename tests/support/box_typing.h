@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -41,12 +42,33 @@ inline bool boxHasFocus(QWidget* box)
     return f && (f == box || f == editOf(box));
 }
 
-/** Gives @p box the focus and types @p text over its whole text, key by key. */
+/**
+ * Types @p text into @p box at its cursor: Latin-1 characters key by key,
+ * any other (full-width digits, kana) committed by the input method, as a
+ * Japanese keyboard sends them.
+ */
+inline void typeInto(QWidget* box, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(box, QString(c));
+            continue;
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(c));
+        QApplication::sendEvent(editOf(box), &commit);
+    }
+}
+
+/** Gives @p box the focus and types @p text over its whole text (an empty one deletes it). */
 inline void typeOver(QWidget* box, const QString& text)
 {
     box->setFocus(Qt::OtherFocusReason);
     editOf(box)->selectAll();
-    QTest::keyClicks(box, text);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        typeInto(box, text);
 }
 
 } // namespace kvtest
