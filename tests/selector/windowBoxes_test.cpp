@@ -5,6 +5,7 @@
 #include "catalogue/selectHinban.h"
 #include "charts/fmLxCalc.h"
 #include "charts/fmRoom.h"
+#include "charts/fmSetCecL.h"
 #include "selector/solvaneApp.h"
 #include "support/number_box_walk.h"
 #include "support/scripted_dialogs.h"
@@ -37,6 +38,7 @@ protected:
     TSolvaneApp app;
     TfmSelectHinban& w = app.mainWindow();
     QStringList checked;
+    roomData cecRoom;
 
     void SetUp() override
     {
@@ -137,6 +139,34 @@ TEST_F(SelectionWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefuses
                                                    },
             [](int) { return std::optional<double>(0); } };
         checkShown(fmLxCalc, rb);
+    }
+
+    // The CEC/L settings of the room: what 登録 writes into it is the number used.
+    {
+        fmSetCecL->setCecLData(&cecRoom);
+        const auto take = [this](auto pick) {
+            return [this, pick] {
+                fmSetCecL->btnTouroku->click();
+                QApplication::processEvents();
+                const std::optional<double> v = pick(cecRoom);
+                fmSetCecL->setCecLData(&cecRoom);
+                fmSetCecL->show();
+                return v;
+            };
+        };
+        kvtest::WindowReadBacks rb;
+        // Q2 is kept to the two decimals its label shows: the lux it stands for within half a hundredth.
+        rb.boxes[QStringLiteral("fmSetCecL/txtQ2_1")] = {
+            take([](const roomData& r) { return r.q2Kind == 1 ? std::optional<double>(r.q2 * 750) : std::nullopt; }),
+            std::nullopt, 0.005 * 750
+        };
+        rb.boxes[QStringLiteral("fmSetCecL/txtQ2_2")] = {
+            take([](const roomData& r) { return r.q2Kind == 2 ? std::optional<double>(r.q2 * 500) : std::nullopt; }),
+            std::nullopt, 0.005 * 500
+        };
+        rb.boxes[QStringLiteral("fmSetCecL/txtTime")]
+            = { take([](const roomData& r) { return std::optional<double>(r.hours); }) };
+        checkShown(fmSetCecL, rb);
     }
 
     // Every other window the program made, as it stands.

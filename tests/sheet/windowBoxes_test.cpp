@@ -4,6 +4,7 @@
 // and each number box takes the table of values as the program then uses
 // them (number_box_walk.h).
 #include "catalogue/selectHinban.h"
+#include "catalogue/selectPages_fixture.h"
 #include "charts/fmBunpu.h"
 #include "charts/fmBunpuPrint.h"
 #include "charts/fmCECL.h"
@@ -56,6 +57,7 @@ protected:
     }
 
     roomData room;
+    roomData cecRoom;
     QStringList checked;
 };
 
@@ -221,10 +223,32 @@ TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
         list.hide();
     }
 
-    // The CEC/L settings of the room.
+    // The CEC/L settings of the room: what 登録 writes into it is the number used.
     {
-        fmSetCecL->setCecLData(&room);
-        checkShown(fmSetCecL, {});
+        fmSetCecL->setCecLData(&cecRoom);
+        const auto take = [this](auto pick) {
+            return [this, pick] {
+                fmSetCecL->btnTouroku->click();
+                QApplication::processEvents();
+                const std::optional<double> v = pick(cecRoom);
+                fmSetCecL->setCecLData(&cecRoom);
+                fmSetCecL->show();
+                return v;
+            };
+        };
+        kvtest::WindowReadBacks rb;
+        // Q2 is kept to the two decimals its label shows: the lux it stands for within half a hundredth.
+        rb.boxes[QStringLiteral("fmSetCecL/txtQ2_1")] = {
+            take([](const roomData& r) { return r.q2Kind == 1 ? std::optional<double>(r.q2 * 750) : std::nullopt; }),
+            std::nullopt, 0.005 * 750
+        };
+        rb.boxes[QStringLiteral("fmSetCecL/txtQ2_2")] = {
+            take([](const roomData& r) { return r.q2Kind == 2 ? std::optional<double>(r.q2 * 500) : std::nullopt; }),
+            std::nullopt, 0.005 * 500
+        };
+        rb.boxes[QStringLiteral("fmSetCecL/txtTime")]
+            = { take([](const roomData& r) { return std::optional<double>(r.hours); }) };
+        checkShown(fmSetCecL, rb);
     }
 
     // The selection window as the sheet opens it for a luminaire row (器具の登録).
@@ -270,11 +294,11 @@ TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
             { QStringLiteral("TfmSelectHinban/txtLampLm_other"), field(&hinbanData::lumens, std::nullopt) },
             { QStringLiteral("TfmSelectHinban/txtTeika_ies"), field(&hinbanData::teika, 0.0) },
             { QStringLiteral("TfmSelectHinban/txtTeika_other"), field(&hinbanData::teika, 0.0) },
-            { QStringLiteral("TfmSelectHinban/txtHosyuritu_ies"), field(&hinbanData::lampFactor, 1.0) },
-            { QStringLiteral("TfmSelectHinban/txtHosyuritu_other"), field(&hinbanData::lampFactor, 1.0) },
-            { QStringLiteral("TfmSelectHinban/txtLampSuu_ies"), field(&hinbanData::lampCount, 1.0) },
-            { QStringLiteral("TfmSelectHinban/txtLampSuu_other"), field(&hinbanData::lampCount, 1.0) },
-            { QStringLiteral("TfmSelectHinban/txtLxRitu_other"), field(&hinbanData::ownRitu, 0.0) },
+            { QStringLiteral("TfmSelectHinban/txtHosyuritu_ies"), field(&hinbanData::lampFactor, std::nullopt) },
+            { QStringLiteral("TfmSelectHinban/txtHosyuritu_other"), field(&hinbanData::lampFactor, std::nullopt) },
+            { QStringLiteral("TfmSelectHinban/txtLampSuu_ies"), field(&hinbanData::lampCount, std::nullopt) },
+            { QStringLiteral("TfmSelectHinban/txtLampSuu_other"), field(&hinbanData::lampCount, std::nullopt) },
+            { QStringLiteral("TfmSelectHinban/txtLxRitu_other"), field(&hinbanData::ownRitu, std::nullopt) },
         };
         grid.setCurrentCell(C::ColKigou, 2);
         QPushButton* registration = w.findChild<QPushButton*>(QStringLiteral("btnInputKigu"));
@@ -307,7 +331,7 @@ TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
                 putKigu(4, kvtest::sheetProduct(QStringLiteral("KV-100")), QStringLiteral("C"));
                 kvtest::WalkedBox box;
                 kvtest::Typed typed;
-                hinbanData confirmed;
+                std::optional<hinbanData> confirmed;
                 kvtest::ModalAnswerer answer;
                 answer.push([&](QWidget* d) {
                     auto* sel = static_cast<TfmSelectHinban*>(d);
@@ -318,7 +342,10 @@ TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
                         sel->reject();
                         return;
                     }
-                    if (!how->second.byWindow) {
+                    if (how->second.byWindow) {
+                        kvtest::showProductPage(*sel, kvtest::pageOf(*sel, box.widget), dir);
+                        box.name = found.name;
+                    } else {
                         // The product chosen as the planner chooses it; the symbol stays the row's.
                         hinbanData& c = *sel->getHinbanData();
                         const QString kigou = c.kigou;
@@ -330,6 +357,12 @@ TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
                         sel->reject();
                         return;
                     }
+                    const qsizetype before = dialogs.messages.size();
+                    if (how->second.byWindow && !sel->btnKiguSet->isEnabled()) {
+                        // Nothing can be confirmed: the window uses no number.
+                        sel->reject();
+                        return;
+                    }
                     if (how->second.byWindow)
                         sel->btnKiguSet->click();
                     else
@@ -338,7 +371,7 @@ TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
                     if (sel->isVisible()) {
                         ADD_FAILURE() << found.name.toStdString() << " " << value.toStdString()
                                       << ": the window did not take its product: "
-                                      << dialogs.messages.join(u'|').toStdString();
+                                      << dialogs.messages.mid(before).join(u'|').toStdString();
                         sel->reject();
                     }
                 });
@@ -349,8 +382,12 @@ TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
                     ASSERT_EQ(row.hinban, chosen.hinban)
                         << found.name.toStdString() << ": the registration did not take";
                 }
-                const QString fault = kvtest::judgeTyped(
-                    box, value, typed, { [&] { return how->second.used(confirmed, row); }, how->second.whenEmpty });
+                const QString fault = kvtest::judgeTyped(box, value, typed,
+                    { [&] {
+                         return how->second.byWindow && !confirmed ? std::nullopt
+                                                                   : how->second.used(confirmed.value_or(row), row);
+                     },
+                        how->second.whenEmpty });
                 EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
             }
         }

@@ -37,8 +37,13 @@ QLineEdit* editOf(QWidget* box)
 bool hiddenByProgram(const QWidget* widget)
 {
     for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
-        if (qobject_cast<const QStackedWidget*>(w->parentWidget()))
+        if (const auto* stack = qobject_cast<const QStackedWidget*>(w->parentWidget())) {
+            // A page not shown is only hidden when the program took its tab away.
+            const auto* tabs = qobject_cast<const QTabWidget*>(stack->parentWidget());
+            if (tabs && !tabs->isTabVisible(tabs->indexOf(const_cast<QWidget*>(w))))
+                return true;
             continue;
+        }
         if (w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->testAttribute(Qt::WA_WState_Hidden))
             return true;
     }
@@ -105,18 +110,19 @@ QString numberText(const std::optional<double>& v)
     return v ? QString::number(*v, 'g', 17) : QStringLiteral("none");
 }
 
-bool sameNumber(const std::optional<double>& a, const std::optional<double>& b)
+bool sameNumber(const std::optional<double>& a, const std::optional<double>& b, double tolerance)
 {
     if (!a || !b)
         return !a && !b;
-    return std::abs(*a - *b) <= 1e-9 * std::max(1.0, std::abs(*b));
+    return std::abs(*a - *b) <= std::max(tolerance, 1e-9 * std::max(1.0, std::abs(*b)));
 }
 
 // The outcome of one value: one message and the text at the edit's start
 // back, or no message and the number used equal to the number shown.
 QString judgeOutcome(const QString& name, const QString& value, const QString& start, const QString& shown,
     const QStringList& messages, const std::function<QString(const QString&)>& refusal,
-    const std::function<std::optional<double>()>& readBack, const std::optional<double>& whenEmpty)
+    const std::function<std::optional<double>()>& readBack, const std::optional<double>& whenEmpty,
+    double tolerance = 0)
 {
     const QString head = name + QStringLiteral(" typed ") + shownValue(value) + QStringLiteral(": ");
     if (messages.size() > 1)
@@ -134,7 +140,7 @@ QString judgeOutcome(const QString& name, const QString& value, const QString& s
         return head + QStringLiteral("taken, but no read-back says what number the program uses");
     const std::optional<double> used = readBack();
     const std::optional<double> seen = shown.isEmpty() ? whenEmpty : kv::typedNumber(shown, kv::NumberReading::Real);
-    if (!sameNumber(used, seen))
+    if (!sameNumber(used, seen, tolerance))
         return head
             + QStringLiteral("shows \"%1\" (%2) but the program uses %3")
                   .arg(shown, numberText(seen), numberText(used));
@@ -316,8 +322,8 @@ QString judgeTyped(const WalkedBox& box, const QString& value, const Typed& type
         return typed.fault;
     const kv::FinishedEdit* watcher = kv::finishedEditOf(box.widget);
     const auto refusal = [watcher](const QString& t) { return watcher->refusal(t); };
-    return judgeOutcome(
-        box.name, value, typed.start, typed.shown, typed.messages, refusal, readBack.used, readBack.whenEmpty);
+    return judgeOutcome(box.name, value, typed.start, typed.shown, typed.messages, refusal, readBack.used,
+        readBack.whenEmpty, readBack.tolerance);
 }
 
 QStringList typeValueTable(const WalkedBox& box, ScriptedDialogs& dialogs, const ReadBack& readBack)

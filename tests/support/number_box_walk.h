@@ -84,6 +84,8 @@ QStringList typedValues();
 struct ReadBack {
     std::function<std::optional<double>()> used;
     std::optional<double> whenEmpty = std::nullopt;
+    /** How far the number used may lie from the one shown, where the window keeps it rounded as it says. */
+    double tolerance = 0;
 };
 
 /**
