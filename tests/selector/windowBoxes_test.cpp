@@ -3,10 +3,12 @@
 // into: each is judged by a rule or marked as text, and each number box takes
 // the table of values as the program then uses them (number_box_walk.h).
 #include "catalogue/selectHinban.h"
+#include "catalogue/selectPages_fixture.h"
 #include "charts/fmLxCalc.h"
 #include "charts/fmRoom.h"
 #include "charts/fmSetCecL.h"
 #include "selector/solvaneApp.h"
+#include "charts/chartBoxes_readback.h"
 #include "support/number_box_walk.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
@@ -24,12 +26,6 @@
 namespace {
 
 using kvtest::ReadBack;
-
-/** A read-back of a field of @p room as it stands. */
-template <typename Field> ReadBack roomField(const roomData& room, Field roomData::*field, std::optional<double> empty)
-{
-    return { [&room, field] { return std::optional<double>(double(room.*field)); }, empty };
-}
 
 class SelectionWindowBoxes : public ::testing::Test {
 protected:
@@ -66,14 +62,17 @@ TEST_F(SelectionWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefuses
     {
         const roomData& room = w.room();
         kvtest::WindowReadBacks rb;
-        rb.boxes[QStringLiteral("TfmSelectHinban/txtMaguchi")] = roomField(room, &roomData::width, 0.0);
-        rb.boxes[QStringLiteral("TfmSelectHinban/txtOkuyuki")] = roomField(room, &roomData::depth, 0.0);
-        rb.boxes[QStringLiteral("TfmSelectHinban/txtTakasa")] = roomField(room, &roomData::height, 0.0);
-        rb.boxes[QStringLiteral("TfmSelectHinban/txtCalcH")] = roomField(room, &roomData::workPlane, 0.0);
+        rb.boxes[QStringLiteral("TfmSelectHinban/txtMaguchi")] = kvtest::roomFieldNow(room, &roomData::width, 0.0);
+        rb.boxes[QStringLiteral("TfmSelectHinban/txtOkuyuki")] = kvtest::roomFieldNow(room, &roomData::depth, 0.0);
+        rb.boxes[QStringLiteral("TfmSelectHinban/txtTakasa")] = kvtest::roomFieldNow(room, &roomData::height, 0.0);
+        rb.boxes[QStringLiteral("TfmSelectHinban/txtCalcH")] = kvtest::roomFieldNow(room, &roomData::workPlane, 0.0);
         // An empty reflectance is the room's usual one.
-        rb.boxes[QStringLiteral("TfmSelectHinban/cboxTen")] = roomField(room, &roomData::ceilingReflectance, 70.0);
-        rb.boxes[QStringLiteral("TfmSelectHinban/cboxKabe")] = roomField(room, &roomData::wallReflectance, 50.0);
-        rb.boxes[QStringLiteral("TfmSelectHinban/cboxYuka")] = roomField(room, &roomData::floorReflectance, 10.0);
+        rb.boxes[QStringLiteral("TfmSelectHinban/cboxTen")]
+            = kvtest::roomFieldNow(room, &roomData::ceilingReflectance, 70.0);
+        rb.boxes[QStringLiteral("TfmSelectHinban/cboxKabe")]
+            = kvtest::roomFieldNow(room, &roomData::wallReflectance, 50.0);
+        rb.boxes[QStringLiteral("TfmSelectHinban/cboxYuka")]
+            = kvtest::roomFieldNow(room, &roomData::floorReflectance, 10.0);
         // The count the calculation is asked for goes to the calculator with the product.
         rb.boxes[QStringLiteral("TfmSelectHinban/txtDaisuu")]
             = { [this] {
@@ -83,7 +82,37 @@ TEST_F(SelectionWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefuses
                    return std::optional<double>(w.getHinbanData()->daisuuOverride);
                },
                   0.0 };
-        checkShown(&w, rb);
+        // A product's numbers go with it to the calculator (登録), from the page it is on.
+        const auto product = [this](auto member, std::optional<double> whenEmpty) {
+            return ReadBack { [this, member] {
+                                 w.btnTouroku->click();
+                                 fmLxCalc->hide();
+                                 return std::optional<double>(double((*w.getHinbanData()).*member));
+                             },
+                whenEmpty };
+        };
+        for (const char* name : { "txtWatt", "txtWatt_ies", "txtWatt_tv", "txtWatt_youto" })
+            rb.boxes[QStringLiteral("TfmSelectHinban/") + QLatin1String(name)] = product(&hinbanData::inputWatts, 0.0);
+        for (const char* name : { "txtLm", "txtLm_tv", "txtLm_youto", "txtLampLm_ies" })
+            rb.boxes[QStringLiteral("TfmSelectHinban/") + QLatin1String(name)]
+                = product(&hinbanData::lumens, std::nullopt);
+        rb.boxes[QStringLiteral("TfmSelectHinban/txtTeika_ies")] = product(&hinbanData::teika, 0.0);
+        rb.boxes[QStringLiteral("TfmSelectHinban/txtHosyuritu_ies")] = product(&hinbanData::lampFactor, std::nullopt);
+        rb.boxes[QStringLiteral("TfmSelectHinban/txtLampSuu_ies")] = product(&hinbanData::lampCount, std::nullopt);
+        // Each page with a product on it, as the planner types into it.
+        for (const int page : { TfmSelectHinban::PageHinban, TfmSelectHinban::PageIes, TfmSelectHinban::PageTree,
+                 TfmSelectHinban::PageYouto }) {
+            kvtest::showProductPage(w, page, dir);
+            kvtest::WindowReadBacks onPage = rb;
+            for (const kvtest::WalkedBox& b : kvtest::walkBoxes(&w)) {
+                const int on = kvtest::pageOf(w, b.widget);
+                if (on >= 0 && on != page)
+                    onPage.typedElsewhere.insert(b.name);
+                if (on < 0 && page != TfmSelectHinban::PageHinban)
+                    onPage.typedElsewhere.insert(b.name);
+            }
+            checkShown(&w, onPage);
+        }
     }
 
     // The room dialog as the selection window opens it.
@@ -110,6 +139,8 @@ TEST_F(SelectionWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefuses
         rb.boxes[QStringLiteral("fmRoom/cmbTen")] = field(&roomData::ceilingReflectance);
         rb.boxes[QStringLiteral("fmRoom/cmbKabe")] = field(&roomData::wallReflectance);
         rb.boxes[QStringLiteral("fmRoom/cmbYuka")] = field(&roomData::floorReflectance);
+        // An environment is chosen by its name, no number.
+        rb.boxes[QStringLiteral("fmRoom/cmbKankyou")] = { [] { return std::optional<double>(); } };
         checkShown(fmRoom, rb);
     }
 
@@ -118,55 +149,25 @@ TEST_F(SelectionWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefuses
         fmLxCalc->room() = w.room();
         fmLxCalc->putHinban(*w.getHinbanData());
         fmLxCalc->refreshLxCalc();
-        roomData& calc = fmLxCalc->room();
-        kvtest::WindowReadBacks rb;
-        rb.boxes[QStringLiteral("fmLxCalc/txtMaguchi")] = roomField(calc, &roomData::width, 0.0);
-        rb.boxes[QStringLiteral("fmLxCalc/txtOkuyuki")] = roomField(calc, &roomData::depth, 0.0);
-        rb.boxes[QStringLiteral("fmLxCalc/txtTakasa")] = roomField(calc, &roomData::height, 0.0);
-        rb.boxes[QStringLiteral("fmLxCalc/txtCalcH")] = roomField(calc, &roomData::workPlane, 0.0);
-        rb.boxes[QStringLiteral("fmLxCalc/cboxTen")] = roomField(calc, &roomData::ceilingReflectance, 70.0);
-        rb.boxes[QStringLiteral("fmLxCalc/cboxKabe")] = roomField(calc, &roomData::wallReflectance, 50.0);
-        rb.boxes[QStringLiteral("fmLxCalc/cboxYuka")] = roomField(calc, &roomData::floorReflectance, 10.0);
-        kvtest::CellRules cells;
-        cells.refusal = [](int c, int r, const QString& text) { return fmLxCalc->editRefusal(c, r, text); };
-        cells.freeText = [](int c) { return c == 0; }; // the symbol
-        cells.rows = { 1 };
-        rb.cellRules[QStringLiteral("sg")] = cells;
-        // A count in the count mode, a target in the target mode; an empty cell is 0 of them.
-        rb.cells[QStringLiteral("fmLxCalc/sg")] = { [](int, int r) -> std::optional<double> {
-                                                       const hinbanData& p = fmLxCalc->record(r);
-                                                       return fmLxCalc->mode() == 0 ? p.daisuuOverride : p.targetLux;
-                                                   },
-            [](int) { return std::optional<double>(0); } };
-        checkShown(fmLxCalc, rb);
+        checkShown(fmLxCalc, kvtest::calculatorReadBacks());
     }
 
-    // The CEC/L settings of the room: what 登録 writes into it is the number used.
+    // The CEC/L settings of a room.
+    fmSetCecL->setCecLData(&cecRoom);
+    checkShown(fmSetCecL, kvtest::ceclReadBacks(cecRoom));
+
+    // The range dialog of the distribution, with levels of its own.
+    std::array<double, 7> levels { 1000, 750, 500, 300, 200, 100, 0 };
+    fmSetLxScale->setLxLevels({}, &levels);
+    checkShown(fmSetLxScale, kvtest::rangeReadBacks(levels));
+
+    // The distribution window with the layout of a room.
     {
-        fmSetCecL->setCecLData(&cecRoom);
-        const auto take = [this](auto pick) {
-            return [this, pick] {
-                fmSetCecL->btnTouroku->click();
-                QApplication::processEvents();
-                const std::optional<double> v = pick(cecRoom);
-                fmSetCecL->setCecLData(&cecRoom);
-                fmSetCecL->show();
-                return v;
-            };
-        };
-        kvtest::WindowReadBacks rb;
-        // Q2 is kept to the two decimals its label shows: the lux it stands for within half a hundredth.
-        rb.boxes[QStringLiteral("fmSetCecL/txtQ2_1")] = {
-            take([](const roomData& r) { return r.q2Kind == 1 ? std::optional<double>(r.q2 * 750) : std::nullopt; }),
-            std::nullopt, 0.005 * 750
-        };
-        rb.boxes[QStringLiteral("fmSetCecL/txtQ2_2")] = {
-            take([](const roomData& r) { return r.q2Kind == 2 ? std::optional<double>(r.q2 * 500) : std::nullopt; }),
-            std::nullopt, 0.005 * 500
-        };
-        rb.boxes[QStringLiteral("fmSetCecL/txtTime")]
-            = { take([](const roomData& r) { return std::optional<double>(r.hours); }) };
-        checkShown(fmSetCecL, rb);
+        w.txtDaisuu->setText(QStringLiteral("6"));
+        QTest::mouseClick(w.btnBunpuOut, Qt::LeftButton);
+        EXPECT_TRUE(fmBunpu->isVisible()) << dialogs.messages.join(u'|').toStdString();
+        if (fmBunpu->isVisible())
+            checkShown(fmBunpu, kvtest::distributionReadBacks());
     }
 
     // Every other window the program made, as it stands.

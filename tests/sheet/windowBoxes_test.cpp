@@ -5,6 +5,7 @@
 // them (number_box_walk.h).
 #include "catalogue/selectHinban.h"
 #include "catalogue/selectPages_fixture.h"
+#include "catalogue/veskData.h"
 #include "charts/fmBunpu.h"
 #include "charts/fmBunpuPrint.h"
 #include "charts/fmCECL.h"
@@ -13,6 +14,7 @@
 #include "charts/fmSetCecL.h"
 #include "charts/fmSetLxScale.h"
 #include "sheet/sheetApp_fixture.h"
+#include "charts/chartBoxes_readback.h"
 #include "support/number_box_walk.h"
 
 #include <QApplication>
@@ -29,10 +31,19 @@ using kvtest::ReadBack;
 /** A value no planner types, put into a record to see whether a registration changed it. */
 constexpr int kUntouched = 12345;
 
-/** A read-back of a field of @p room as it stands. */
-template <typename Field> ReadBack roomField(const roomData& room, Field roomData::*field)
+/** The first catalogue row of @p hinban in the sample catalogue, with its photometry. */
+hinbanData catalogueProduct(const QString& hinban)
 {
-    return { [&room, field] { return std::optional<double>(double(room.*field)); }, 0.0 };
+    hinbanData p;
+    const QStringList& lines = fmVeskData->hinbanLines();
+    for (int row = 1; row < lines.size(); ++row)
+        if (lines[row].startsWith(hinban + u',')) {
+            EXPECT_TRUE(fmVeskData->setHinbanRow(row, p));
+            fmVeskData->setSpecData(p);
+            return p;
+        }
+    ADD_FAILURE() << "no catalogue row " << hinban.toStdString();
+    return p;
 }
 
 class SheetWindowBoxes : public kvtest::SheetAppTest {
@@ -43,7 +54,7 @@ protected:
         // An office with a luminaire below its row, as a planner leaves the sheet.
         sheet.record(1)->setRoom(kvtest::sheetRoom(QStringLiteral("事務室")));
         putKigu(2, kvtest::sheetProduct(QStringLiteral("KV-100")), QStringLiteral("A"));
-        putKigu(3, kvtest::sheetProduct(QStringLiteral("KV-200"), 5000), QStringLiteral("B"));
+        putKigu(3, catalogueProduct(QStringLiteral("KVL8002")), QStringLiteral("B"));
         sheet.refreshSheet();
         list.addHinban(*sheet.record(2)->getHinban(), 0);
         room = *sheet.record(1)->getRoom();
@@ -176,27 +187,7 @@ TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
         fmLxCalc->room() = room;
         fmLxCalc->putHinban(*sheet.record(2)->getHinban());
         fmLxCalc->refreshLxCalc();
-        roomData& calc = fmLxCalc->room();
-        kvtest::WindowReadBacks rb;
-        rb.boxes[QStringLiteral("fmLxCalc/txtMaguchi")] = { roomField(calc, &roomData::width).used, 0.0 };
-        rb.boxes[QStringLiteral("fmLxCalc/txtOkuyuki")] = { roomField(calc, &roomData::depth).used, 0.0 };
-        rb.boxes[QStringLiteral("fmLxCalc/txtTakasa")] = { roomField(calc, &roomData::height).used, 0.0 };
-        rb.boxes[QStringLiteral("fmLxCalc/txtCalcH")] = { roomField(calc, &roomData::workPlane).used, 0.0 };
-        rb.boxes[QStringLiteral("fmLxCalc/cboxTen")] = { roomField(calc, &roomData::ceilingReflectance).used, 70.0 };
-        rb.boxes[QStringLiteral("fmLxCalc/cboxKabe")] = { roomField(calc, &roomData::wallReflectance).used, 50.0 };
-        rb.boxes[QStringLiteral("fmLxCalc/cboxYuka")] = { roomField(calc, &roomData::floorReflectance).used, 10.0 };
-        kvtest::CellRules cells;
-        cells.refusal = [](int c, int r, const QString& text) { return fmLxCalc->editRefusal(c, r, text); };
-        cells.freeText = [](int c) { return c == 0; }; // the symbol
-        cells.rows = { 1 };
-        rb.cellRules[QStringLiteral("sg")] = cells;
-        // A count in the count mode, a target in the target mode; an empty cell is 0 of them.
-        rb.cells[QStringLiteral("fmLxCalc/sg")] = { [](int, int r) -> std::optional<double> {
-                                                       const hinbanData& p = fmLxCalc->record(r);
-                                                       return fmLxCalc->mode() == 0 ? p.daisuuOverride : p.targetLux;
-                                                   },
-            [](int) { return std::optional<double>(0); } };
-        checkShown(fmLxCalc, rb);
+        checkShown(fmLxCalc, kvtest::calculatorReadBacks());
     }
 
     // The luminaire list's entry editor with the list's entry: what it saves is the number used.
@@ -223,32 +214,25 @@ TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
         list.hide();
     }
 
-    // The CEC/L settings of the room: what 登録 writes into it is the number used.
+    // The CEC/L settings of a room.
+    fmSetCecL->setCecLData(&cecRoom);
+    checkShown(fmSetCecL, kvtest::ceclReadBacks(cecRoom));
+
+    // The range dialog of the distribution, with levels of its own.
+    std::array<double, 7> levels { 1000, 750, 500, 300, 200, 100, 0 };
+    fmSetLxScale->setLxLevels({}, &levels);
+    checkShown(fmSetLxScale, kvtest::rangeReadBacks(levels));
+
+    // The distribution window with the layout of a room.
     {
-        fmSetCecL->setCecLData(&cecRoom);
-        const auto take = [this](auto pick) {
-            return [this, pick] {
-                fmSetCecL->btnTouroku->click();
-                QApplication::processEvents();
-                const std::optional<double> v = pick(cecRoom);
-                fmSetCecL->setCecLData(&cecRoom);
-                fmSetCecL->show();
-                return v;
-            };
-        };
-        kvtest::WindowReadBacks rb;
-        // Q2 is kept to the two decimals its label shows: the lux it stands for within half a hundredth.
-        rb.boxes[QStringLiteral("fmSetCecL/txtQ2_1")] = {
-            take([](const roomData& r) { return r.q2Kind == 1 ? std::optional<double>(r.q2 * 750) : std::nullopt; }),
-            std::nullopt, 0.005 * 750
-        };
-        rb.boxes[QStringLiteral("fmSetCecL/txtQ2_2")] = {
-            take([](const roomData& r) { return r.q2Kind == 2 ? std::optional<double>(r.q2 * 500) : std::nullopt; }),
-            std::nullopt, 0.005 * 500
-        };
-        rb.boxes[QStringLiteral("fmSetCecL/txtTime")]
-            = { take([](const roomData& r) { return std::optional<double>(r.hours); }) };
-        checkShown(fmSetCecL, rb);
+        w.cmbBunpuEnter();
+        if (w.cmbBunpu()->count() > 0) {
+            w.cmbBunpu()->setCurrentIndex(0);
+            w.btnBunpuClick();
+        }
+        EXPECT_TRUE(fmBunpu->isVisible()) << dialogs.messages.join(u'|').toStdString();
+        if (fmBunpu->isVisible())
+            checkShown(fmBunpu, kvtest::distributionReadBacks());
     }
 
     // The selection window as the sheet opens it for a luminaire row (器具の登録).
