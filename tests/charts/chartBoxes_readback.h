@@ -71,16 +71,12 @@ inline WindowReadBacks ceclReadBacks(roomData& room)
     };
     WindowReadBacks rb;
     // Q2 is kept to the two decimals its label shows: the lux it stands for within half a hundredth.
-    rb.boxes[QStringLiteral("fmSetCecL/txtQ2_1")] = { take([](const roomData& r) {
-                                                         return r.q2Kind == 1 ? std::optional<double>(r.q2 * 750)
-                                                                              : std::nullopt;
-                                                     }),
-        std::nullopt, 0.005 * 750 };
-    rb.boxes[QStringLiteral("fmSetCecL/txtQ2_2")] = { take([](const roomData& r) {
-                                                         return r.q2Kind == 2 ? std::optional<double>(r.q2 * 500)
-                                                                              : std::nullopt;
-                                                     }),
-        std::nullopt, 0.005 * 500 };
+    rb.boxes[QStringLiteral("fmSetCecL/txtQ2_1")]
+        = { take([](const roomData& r) { return r.q2Kind == 1 ? std::optional<double>(r.q2 * 750) : std::nullopt; }),
+              std::nullopt, 0.005 * 750 };
+    rb.boxes[QStringLiteral("fmSetCecL/txtQ2_2")]
+        = { take([](const roomData& r) { return r.q2Kind == 2 ? std::optional<double>(r.q2 * 500) : std::nullopt; }),
+              std::nullopt, 0.005 * 500 };
     rb.boxes[QStringLiteral("fmSetCecL/txtTime")]
         = { take([](const roomData& r) { return std::optional<double>(r.hours); }) };
     return rb;
@@ -98,8 +94,7 @@ inline WindowReadBacks rangeReadBacks(std::array<double, 7>& levels)
         fmSetLxScale->Edit4, fmSetLxScale->Edit5, fmSetLxScale->Edit6 };
     for (size_t i = 0; i < edits.size(); ++i) {
         rb.boxes[QStringLiteral("TfmSetLxScale/Edit%1").arg(i + 1)] = { [&levels, edits, i] {
-            const std::optional<double> typed
-                = kv::typedNumber(edits[i]->text(), kv::NumberReading::Whole);
+            const std::optional<double> typed = kv::typedNumber(edits[i]->text(), kv::NumberReading::Whole);
             if (!typed)
                 return std::optional<double>();
             for (size_t k = 0; k < edits.size(); ++k)

@@ -31,10 +31,11 @@ class SelectionWindowBoxes : public ::testing::Test {
 protected:
     kvtest::WorkDir dir { true };
     kvtest::ScriptedDialogs dialogs;
+    // Outlives the windows, which hold it.
+    roomData cecRoom;
     TSolvaneApp app;
     TfmSelectHinban& w = app.mainWindow();
     QStringList checked;
-    roomData cecRoom;
 
     void SetUp() override
     {
@@ -49,10 +50,10 @@ protected:
         dialogs.messages.clear();
     }
 
-    void checkShown(QWidget* window, const kvtest::WindowReadBacks& readBacks)
+    void checkShown(QWidget* window, const kvtest::WindowReadBacks& readBacks, const char* program = "solvane2013")
     {
         ASSERT_NE(window, nullptr);
-        checked << kvtest::checkShownWindow("solvane2013", window, dialogs, readBacks);
+        checked << kvtest::checkShownWindow(program, window, dialogs, readBacks);
     }
 };
 
@@ -111,7 +112,8 @@ TEST_F(SelectionWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefuses
                 if (on < 0 && page != TfmSelectHinban::PageHinban)
                     onPage.typedElsewhere.insert(b.name);
             }
-            checkShown(&w, onPage);
+            const std::string program = "solvane2013 (page " + std::to_string(page) + ")";
+            checkShown(&w, onPage, program.c_str());
         }
     }
 
@@ -160,6 +162,7 @@ TEST_F(SelectionWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefuses
     std::array<double, 7> levels { 1000, 750, 500, 300, 200, 100, 0 };
     fmSetLxScale->setLxLevels({}, &levels);
     checkShown(fmSetLxScale, kvtest::rangeReadBacks(levels));
+    fmSetLxScale->setLxLevels({}, nullptr);
 
     // The distribution window with the layout of a room.
     {

@@ -222,6 +222,7 @@ TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
     std::array<double, 7> levels { 1000, 750, 500, 300, 200, 100, 0 };
     fmSetLxScale->setLxLevels({}, &levels);
     checkShown(fmSetLxScale, kvtest::rangeReadBacks(levels));
+    fmSetLxScale->setLxLevels({}, nullptr);
 
     // The distribution window with the layout of a room.
     {
