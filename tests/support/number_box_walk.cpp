@@ -346,7 +346,8 @@ QStringList typeValueTable(const WalkedBox& box, ScriptedDialogs& dialogs, const
     return faults;
 }
 
-QStringList typeCellValueTable(const WalkedBox& box, ScriptedDialogs& dialogs, const CellReadBack& readBack)
+QStringList typeCellValueTable(
+    const WalkedBox& box, ScriptedDialogs& dialogs, const CellReadBack& readBack, const CellRules& rules)
 {
     QStringList faults;
     auto* view = qobject_cast<QAbstractItemView*>(box.widget);
@@ -361,8 +362,9 @@ QStringList typeCellValueTable(const WalkedBox& box, ScriptedDialogs& dialogs, c
         // The cell's own text last, so that the next cell is typed into the sheet as it was.
         QStringList values = typedValues();
         values << model->index(row, box.column).data().toString();
-        for (const QString& value : values) {
-            const bool restoring = &value == &values.last();
+        for (qsizetype k = 0; k < values.size(); ++k) {
+            const QString& value = values[k];
+            const bool restoring = k == values.size() - 1;
             const QModelIndex index = model->index(row, box.column);
             view->setFocus(Qt::OtherFocusReason);
             view->setCurrentIndex(index);
@@ -388,7 +390,11 @@ QStringList typeCellValueTable(const WalkedBox& box, ScriptedDialogs& dialogs, c
                 break;
             const QString shown = model->index(row, box.column).data().toString();
             const int column = box.column;
-            const QString fault = judgeOutcome(name, value, start, shown, messages, {},
+            const std::function<QString(const QString&)> refusal = rules.refusal
+                ? std::function<QString(const QString&)>(
+                    [&rules, column, row](const QString& t) { return rules.refusal(column, row, t); })
+                : std::function<QString(const QString&)>();
+            const QString fault = judgeOutcome(name, value, start, shown, messages, refusal,
                 readBack.used ? std::function<std::optional<double>()>(
                     [&readBack, column, row] { return readBack.used(column, row); })
                               : std::function<std::optional<double>()>(),
@@ -460,7 +466,9 @@ WindowOutcome checkWindow(QWidget* window, ScriptedDialogs& dialogs, const Windo
                 out.faults << b.name + QStringLiteral(": a number column without a read-back of the number it uses");
                 continue;
             }
-            out.faults << typeCellValueTable(b, dialogs, rb->second);
+            const auto rules = readBacks.cellRules.find(b.widget->objectName());
+            out.faults << typeCellValueTable(
+                b, dialogs, rb->second, rules != readBacks.cellRules.end() ? rules->second : CellRules {});
         }
     }
     return out;

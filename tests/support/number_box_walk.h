@@ -119,9 +119,11 @@ struct CellReadBack {
 
 /**
  * The same for an editable column of a view: each value typed through the
- * view's editor (the first key opens it, Enter ends it) in each of its rows.
+ * view's editor (the first key opens it, Enter ends it) in each of its rows,
+ * the cell judged by @p rules.
  */
-QStringList typeCellValueTable(const WalkedBox& box, ScriptedDialogs& dialogs, const CellReadBack& readBack);
+QStringList typeCellValueTable(
+    const WalkedBox& box, ScriptedDialogs& dialogs, const CellReadBack& readBack, const CellRules& rules);
 
 /** The lines of the walk of one window, for the record: one per entry with its cover and range. */
 QStringList describeWalk(const std::vector<WalkedBox>& boxes);
