@@ -100,9 +100,9 @@ TEST_F(SelectionWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefuses
         rb.boxes[QStringLiteral("TfmSelectHinban/txtTeika_ies")] = product(&hinbanData::teika, 0.0);
         rb.boxes[QStringLiteral("TfmSelectHinban/txtHosyuritu_ies")] = product(&hinbanData::lampFactor, std::nullopt);
         rb.boxes[QStringLiteral("TfmSelectHinban/txtLampSuu_ies")] = product(&hinbanData::lampCount, std::nullopt);
-        // Each page with a product on it, as the planner types into it.
-        for (const int page : { TfmSelectHinban::PageHinban, TfmSelectHinban::PageIes, TfmSelectHinban::PageTree,
-                 TfmSelectHinban::PageYouto }) {
+        // Each page the planner can reach, with a product on it (the tree and
+        // usage pages have no tab: the walk names their boxes as hidden).
+        for (const int page : { TfmSelectHinban::PageHinban, TfmSelectHinban::PageIes }) {
             kvtest::showProductPage(w, page, dir);
             kvtest::WindowReadBacks onPage = rb;
             for (const kvtest::WalkedBox& b : kvtest::walkBoxes(&w)) {
