@@ -55,6 +55,9 @@ protected:
         sheet.record(1)->setRoom(kvtest::sheetRoom(QStringLiteral("事務室")));
         putKigu(2, kvtest::sheetProduct(QStringLiteral("KV-100")), QStringLiteral("A"));
         putKigu(3, catalogueProduct(QStringLiteral("KVL8002")), QStringLiteral("B"));
+        // A room with its luminaire in one row, its own utilisation factor given.
+        sheet.record(6)->setRoom(kvtest::sheetRoom(QStringLiteral("会議室")));
+        putKigu(6, kvtest::sheetProduct(QStringLiteral("KV-400")), QStringLiteral("D"));
         sheet.refreshSheet();
         list.addHinban(*sheet.record(2)->getHinban(), 0);
         room = *sheet.record(1)->getRoom();
@@ -74,7 +77,7 @@ protected:
 
 TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
 {
-    // The sheet with a room row and a luminaire row, and the product box of the luminaire.
+    // The sheet with a room row, a luminaire row and a row of both, and the product box of the luminaire.
     {
         grid.setCurrentCell(C::ColKigou, 2);
         QApplication::processEvents();
@@ -96,16 +99,16 @@ TEST_F(SheetWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefusesIt)
         // No list price is 0.
         rb.boxes[QStringLiteral("fmKalvista/txtTeika")]
             = { [&kigu] { return std::optional<double>(kigu.getHinban()->teika); }, 0.0 };
-        // The cells of the room row (grid row 1) and of the luminaire row (grid row 2).
+        // The cells of the room row (grid row 1), the luminaire row (grid row 2) and the row of both (grid row 6).
         kvtest::CellRules cells;
         cells.refusal = [this](int c, int r, const QString& text) { return sheet.editRefusal(c, r + 1, text); };
         cells.freeText
             = [](int c) { return c == C::ColFloor || c == C::ColRoomName || c == C::ColKigou || c == C::ColNotes; };
-        cells.rows = { 0, 1 };
+        cells.rows = { 0, 1, 5 };
         // A room row's luminaire cells wait for a luminaire registered there.
         cells.typedIn = [this](int c, int r) {
-            const bool roomColumn = kv::columnDef(c)->edit == C::RoomInput;
-            return roomColumn == kv::isRoomKind(sheet.getRowKind(r + 1));
+            const int kind = sheet.getRowKind(r + 1);
+            return kv::columnDef(c)->mirror == C::Mirror::Room ? kv::isRoomKind(kind) : kv::isKiguKind(kind);
         };
         cells.untypedWhy = QStringLiteral("a luminaire's cell of a row without a luminaire");
         rb.cellRules[QStringLiteral("sg")] = cells;
