@@ -4,22 +4,23 @@
 // the table of values as the program then uses them (number_box_walk.h).
 #include "catalogue/selectHinban.h"
 #include "catalogue/selectPages_fixture.h"
+#include "charts/chartBoxes_readback.h"
+#include "charts/fmBunpu.h"
 #include "charts/fmLxCalc.h"
 #include "charts/fmRoom.h"
 #include "charts/fmSetCecL.h"
+#include "charts/fmSetLxScale.h"
 #include "selector/solvaneApp.h"
-#include "charts/chartBoxes_readback.h"
 #include "support/number_box_walk.h"
 #include "support/scripted_dialogs.h"
 #include "support/testdata.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTest>
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,8 @@ class SelectionWindowBoxes : public ::testing::Test {
 protected:
     kvtest::WorkDir dir { true };
     kvtest::ScriptedDialogs dialogs;
-    // Outlives the windows, which hold it.
+    // The rooms lent to the dialogs, which outlive them.
+    roomData dialogRoom;
     roomData cecRoom;
     TSolvaneApp app;
     TfmSelectHinban& w = app.mainWindow();
@@ -119,9 +121,10 @@ TEST_F(SelectionWindowBoxes, EveryBoxOfEveryWindowTakesTheNumberItShowsOrRefuses
 
     // The room dialog as the selection window opens it.
     {
-        roomData room = w.room();
+        roomData& room = dialogRoom;
+        room = w.room();
         fmRoom->loadRoomDialog(&room);
-        const auto field = [&](auto member) {
+        const auto field = [&room](auto member) {
             return ReadBack { [&room, member] {
                                  fmRoom->btnTouroku->click();
                                  QApplication::processEvents();

@@ -6,20 +6,18 @@
 #include "catalogue/selectHinban.h"
 #include "catalogue/selectPages_fixture.h"
 #include "catalogue/veskData.h"
+#include "charts/chartBoxes_readback.h"
 #include "charts/fmBunpu.h"
-#include "charts/fmBunpuPrint.h"
-#include "charts/fmCECL.h"
 #include "charts/fmLxCalc.h"
 #include "charts/fmRoom.h"
 #include "charts/fmSetCecL.h"
 #include "charts/fmSetLxScale.h"
 #include "sheet/sheetApp_fixture.h"
-#include "charts/chartBoxes_readback.h"
 #include "support/number_box_walk.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
