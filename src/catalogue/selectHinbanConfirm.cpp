@@ -224,6 +224,13 @@ void TfmSelectHinban::btnKiguSetClick()
     const int p = currentPage;
     if (kigouRefused(c) || lxDaisuuRefused())
         return;
+    // The target and count go along as the texts they were judged as: the
+    // full-width digits become the ASCII ones they stand for.
+    for (QLineEdit* box : { txtSetLx, txtSetDaisuu }) {
+        const QString half = TfmTau2012::toHalfWidthDigits(box->text());
+        if (half != box->text())
+            box->setText(half);
+    }
     c.sourcePage = p;
     c.daisuuOverride = kv::truncToInt(kv::typedNumber(txtDaisuu->text(), kv::NumberReading::Whole).value_or(0));
     c.cgrNodeIndex = -1;

@@ -31,18 +31,6 @@ const kv::NumberRule kQ2Lux { kv::InputKind::TargetLux, kv::NumberReading::Real,
 /** How the annual hours are read: a whole number, needed. */
 const kv::NumberRule kHours { kv::InputKind::Count, kv::NumberReading::Whole, true, {} };
 
-/** The lux an illuminance box for Q2 holds; 0 for a text that is none. */
-double q2Lux(const QString& text)
-{
-    return kv::ruledNumber(kQ2Lux, text).value_or(0);
-}
-
-/** The message that refuses @p text as an illuminance for Q2; "" when it may stay. */
-QString q2Refusal(const QString& text)
-{
-    return kv::typedRefusal(kQ2Lux, text).isEmpty() && q2Lux(text) > 0 ? QString() : kNoQ2;
-}
-
 /** The message that refuses @p text as the annual hours; "" when they may stay. */
 QString hoursRefusal(const QString& text)
 {
@@ -152,6 +140,24 @@ QRadioButton* makeRadio(const QString& text, QWidget* parent, const char* name, 
 QString twoDecimals(double v)
 {
     return kv::formatFloat(QStringLiteral("0.0#"), v);
+}
+
+/** Q2 per lux of a shop floor or an office, and of a classroom. */
+constexpr double kShopQ2PerLux = 1.0 / 750;
+constexpr double kClassQ2PerLux = 0.002;
+
+/** The Q2 that the illuminance @p text stands for at @p perLux, as its label shows it and the room takes it. */
+QString q2Text(const QString& text, double perLux)
+{
+    return twoDecimals(kv::ruledNumber(kQ2Lux, text).value_or(0) * perLux);
+}
+
+/** The message that refuses @p text as an illuminance for Q2 at @p perLux; "" when it may stay. */
+QString q2Refusal(const QString& text, double perLux)
+{
+    if (!kv::typedRefusal(kQ2Lux, text).isEmpty())
+        return kNoQ2;
+    return kv::parseRealDef(q2Text(text, perLux), 0) > 0 ? QString() : kNoQ2;
 }
 
 // Draws the category rows of the Ws grid: the current row tinted, the
@@ -323,8 +329,8 @@ TfmSetCecL::TfmSetCecL(QWidget* parent)
         if (row >= 1)
             sgWsSelectCell(row);
     });
-    new kv::FinishedEdit(txtQ2_1, q2Refusal);
-    new kv::FinishedEdit(txtQ2_2, q2Refusal);
+    new kv::FinishedEdit(txtQ2_1, [](const QString& text) { return q2Refusal(text, kShopQ2PerLux); });
+    new kv::FinishedEdit(txtQ2_2, [](const QString& text) { return q2Refusal(text, kClassQ2PerLux); });
     new kv::FinishedEdit(txtTime, hoursRefusal);
     kv::markDiscardsInput(btnCancel);
     connect(txtQ2_1, &QLineEdit::textChanged, this, &TfmSetCecL::txtQ2_1Change);
@@ -442,15 +448,13 @@ void TfmSetCecL::rbtnTokusyuClick()
 
 void TfmSetCecL::txtQ2_1Change()
 {
-    const double v = q2Lux(txtQ2_1->text());
-    labQ2_1->setText(twoDecimals(v * (1.0 / 750)));
+    labQ2_1->setText(q2Text(txtQ2_1->text(), kShopQ2PerLux));
     rbtnQ2_1->setChecked(true);
 }
 
 void TfmSetCecL::txtQ2_2Change()
 {
-    const double v = q2Lux(txtQ2_2->text());
-    labQ2_2->setText(twoDecimals(v * 0.002));
+    labQ2_2->setText(q2Text(txtQ2_2->text(), kClassQ2PerLux));
     rbtnQ2_2->setChecked(true);
 }
 

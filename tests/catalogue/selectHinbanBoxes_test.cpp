@@ -6,6 +6,7 @@
 
 #include "support/box_typing.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -215,6 +216,24 @@ TEST_F(SelectBoxesTest, AFullWidthFluxShowsAsChangedAndIsTheFluxConfirmed)
     ASSERT_EQ(window->result(), 1);
     EXPECT_DOUBLE_EQ(window->getHinbanData()->lumens, 500);
     EXPECT_TRUE(window->getHinbanData()->isFluxChanged());
+}
+
+// The target and count the sheet takes along are the numbers the boxes show,
+// in the digits the sheet reads.
+TEST_F(SelectBoxesTest, AFullWidthTargetAndCountGoAlongAsTheNumbersShown)
+{
+    window->gboxSetLxDaisuu->show();
+    search(QStringLiteral("PD-300"));
+    window->txtKigou->setText(QStringLiteral("A"));
+    for (QLineEdit* box : { window->txtSetLx, window->txtSetDaisuu }) {
+        kvtest::typeOver(box, box == window->txtSetLx ? QStringLiteral("５００") : QStringLiteral("１２"));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    QTest::mouseClick(window->btnKiguSet, Qt::LeftButton);
+    ASSERT_EQ(window->result(), 1);
+    EXPECT_EQ(window->txtSetLx->text(), QStringLiteral("500"));
+    EXPECT_EQ(window->txtSetDaisuu->text(), QStringLiteral("12"));
 }
 
 } // namespace

@@ -273,6 +273,8 @@ TEST_F(SetCecLTest, TypedNumbersAreRefusedAtOnceOrConfirmedAsShown)
         { &TfmSetCecL::txtQ2_1, "-1", noQ2, 0, 0 },
         { &TfmSetCecL::txtQ2_1, "0", noQ2, 0, 0 },
         { &TfmSetCecL::txtQ2_1, "", noQ2, 0, 0 },
+        // A Q2 shown as 0.0 is none.
+        { &TfmSetCecL::txtQ2_1, "0.5", noQ2, 0, 0 },
         { &TfmSetCecL::txtQ2_1, "１５００", "", 3000, 2.0 },
     };
     dialog.show();

@@ -55,6 +55,9 @@ TEST(QuickCalc, TextsOfBothModes)
         { "count beyond 32 bits", 1, "2147483648", 1, "---", "" },
         { "huge target", 1, "1e300", 0.001, "---", "" },
         { "infinite quotient", 1, "1e308", 1e-300, "---", "" },
+        // Full-width digits are the number they show, as the box judges them.
+        { "full-width count", 0, "２", 150, "300", "" },
+        { "full-width target", 1, "４８０", 120, "4", "480 lx" },
     };
     for (const auto& c : cases) {
         const double one = c.one;
