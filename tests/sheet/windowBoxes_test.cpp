@@ -52,7 +52,9 @@ protected:
         // An office with a luminaire below its row, as a planner leaves the sheet.
         sheet.record(1)->setRoom(kvtest::sheetRoom(QStringLiteral("事務室")));
         putKigu(2, kvtest::sheetProduct(QStringLiteral("KV-100")), QStringLiteral("A"));
-        putKigu(3, catalogueProduct(QStringLiteral("KVL8002")), QStringLiteral("B"));
+        hinbanData lit = catalogueProduct(QStringLiteral("KVL8002"));
+        lit.targetLux = 750;
+        putKigu(3, lit, QStringLiteral("B"));
         // A room with its luminaire in one row, its own utilisation factor given.
         sheet.record(6)->setRoom(kvtest::sheetRoom(QStringLiteral("会議室")));
         putKigu(6, kvtest::sheetProduct(QStringLiteral("KV-400")), QStringLiteral("D"));
