@@ -25,6 +25,7 @@ TfmMsg::TfmMsg(QWidget* parent)
     labMsg2 = kv::plainLabel(new QLabel(this));
     labMsg2->move(32, 36);
     txtData = new QLineEdit(this);
+    txtData->setObjectName(QStringLiteral("txtData"));
     txtData->setGeometry(32, 59, 121, 21);
     kv::markFreeText(txtData);
     cboxMsg = new QCheckBox(this);

@@ -144,10 +144,12 @@ TfmBunpu::TfmBunpu(QWidget* parent)
     Label3 = new QLabel(QStringLiteral("台数："), gboxHinban);
     Label3->setGeometry(6, 20, 80, 16);
     txtDaisuuX = new QLineEdit(gboxHinban);
+    txtDaisuuX->setObjectName(QStringLiteral("txtDaisuuX"));
     txtDaisuuX->setGeometry(6, 38, 34, 21);
     Label4 = new QLabel(QStringLiteral("×"), gboxHinban);
     Label4->setGeometry(42, 40, 10, 16);
     txtDaisuuY = new QLineEdit(gboxHinban);
+    txtDaisuuY->setObjectName(QStringLiteral("txtDaisuuY"));
     txtDaisuuY->setGeometry(52, 38, 34, 21);
     cbox90 = new QCheckBox(QStringLiteral("横向き"), gboxHinban);
     cbox90->setGeometry(6, 66, 80, 20);

@@ -54,19 +54,20 @@ TfmBunpuPrint::TfmBunpuPrint(QWidget* parent)
     setWindowTitle(QStringLiteral("照度分布の印刷"));
     setModal(true);
     setFixedSize(368, 337);
-    auto row = [this](int i, const char* caption, QLabel*& label, QLineEdit*& edit) {
+    auto row = [this](int i, const char* caption, QLabel*& label, QLineEdit*& edit, const char* name) {
         label = new QLabel(QString::fromUtf8(caption), this);
         label->setGeometry(16, 14 + 28 * i, 72, 20);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(name));
         edit->setGeometry(92, 12 + 28 * i, 260, 22);
         // Names and a date, printed as typed.
         kv::markFreeText(edit);
     };
-    row(0, "物件名：", Label1, txtBukkenName);
-    row(1, "部屋名：", Label2, txtRoomName);
-    row(2, "担当者名：", Label3, txtTantouName);
-    row(3, "日付：", Label4, txtDate);
+    row(0, "物件名：", Label1, txtBukkenName, "txtBukkenName");
+    row(1, "部屋名：", Label2, txtRoomName, "txtRoomName");
+    row(2, "担当者名：", Label3, txtTantouName, "txtTantouName");
+    row(3, "日付：", Label4, txtDate, "txtDate");
     auto group
         = [this](int i, bool colour, const char* caption, QGroupBox*& box, QLabel*& image, QPushButton*& button) {
               box = new QGroupBox(this);

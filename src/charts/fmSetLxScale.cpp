@@ -53,6 +53,7 @@ TfmSetLxScale::TfmSetLxScale(QWidget* parent)
     };
     auto edit = [this](int i) {
         auto* e = new QLineEdit(this);
+        e->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
         e->setGeometry(56, 14 + 21 * i, 81, 21);
         e->setAlignment(Qt::AlignRight);
         return e;
