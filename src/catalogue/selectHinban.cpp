@@ -206,6 +206,18 @@ void TfmSelectHinban::watchPageBoxes()
         QLineEdit* box = n.box;
         new kv::FinishedEdit(box, [this, box](const QString& text) { return numberRefusal(box, text); });
     }
+    // A power or price the planner types is the product's at once, as its
+    // flux is: whatever the product goes to next (the calculator, the sheet)
+    // takes the number the box shows.
+    const auto follow = [this](QLineEdit* box, void (*apply)(hinbanData&, double)) {
+        connect(box, &QLineEdit::textChanged, this, [this, box, apply](const QString& text) {
+            if (currentRecord && numberRefusal(box, text).isEmpty())
+                apply(*currentRecord, numberOf(box, 0));
+        });
+    };
+    for (QLineEdit* box : { txtWatt, txtWatt_tv, txtWatt_youto, txtWatt_ies })
+        follow(box, [](hinbanData& r, double watts) { r.inputWatts = watts; });
+    follow(txtTeika_ies, [](hinbanData& r, double price) { r.teika = kv::truncToInt(price); });
     for (QLineEdit* e :
         { txtHinban, txtKataban_ies, txtLampName_ies, txtKataban_other, txtLampName_other, txtMeisyou_other, txtKigou })
         kv::markFreeText(e);

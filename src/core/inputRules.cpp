@@ -81,6 +81,7 @@ QString inputRefusal(InputKind kind, double value)
 NumberReading usualReading(InputKind kind)
 {
     switch (kind) {
+    case InputKind::TargetLux: // kept as a whole number of lux
     case InputKind::Count:
     case InputKind::Reflectance:
     case InputKind::Price:

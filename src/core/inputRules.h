@@ -48,7 +48,8 @@ enum class NumberReading {
     Whole, ///< a whole number only ("1.0" is none)
 };
 
-/** How @p kind is read where nothing else is said: counts, reflectances, prices and sizes whole, the rest real. */
+/** How @p kind is read where nothing else is said: targets, counts, reflectances, prices and sizes whole, the rest
+ * real. */
 NumberReading usualReading(InputKind kind);
 
 /**

@@ -544,9 +544,10 @@ bool SheetModel::isCellEditable(int col, int row) const
     switch (getRowKind(row)) {
     case RowRoomKigu:
     case RowRoom:
-        if (cls == Computed)
-            return col == ColRitu && record(row)->getHinban()->hasOwnUtilisationFactor();
-        return true;
+        // The utilisation factor shows the product's own where it has one;
+        // it is changed where the product is registered, never typed over
+        // here, where nothing would take it.
+        return cls != Computed;
     case RowKigu:
         return cls == KiguInput;
     default:

@@ -72,6 +72,7 @@ TEST(TypedRefusal, EachKindTakesItsPhysicalRangeOnly)
         { InputKind::SizeMm, u"1200", true },
         { InputKind::SizeMm, u"-1", false },
         { InputKind::TargetLux, u"５００", true },
+        { InputKind::TargetLux, u"0.5", false },
         { InputKind::Count, u"abc", false },
     };
     for (const Judged& c : cases) {

@@ -133,7 +133,7 @@ TEST_F(GridDrawTest, TheCurrentCellIsDrawnAsSelectedWhenItMayBeEdited)
     } cases[] = {
         { "editable, empty row", C::ColRoomName, 7, true },
         { "editable with text, luminaire row", C::ColTargetLux, 2, true },
-        { "own utilisation factor", C::ColRitu, 1, true },
+        { "own utilisation factor, shown not typed", C::ColRitu, 1, false },
         { "computed", C::ColHinban, 7, false },
         { "room column of a luminaire row", C::ColFloor, 2, false },
     };

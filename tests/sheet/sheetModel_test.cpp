@@ -191,7 +191,7 @@ TEST_F(SheetTest, EditabilityByRowKindAndColumnClass)
         bool editable;
     } cases[] = {
         { 19, 1, false }, // room only: the product has no own U
-        { 19, 2, true },
+        { 19, 2, false }, // an own U is shown, not typed: the sheet would not keep it
         { 19, 3, false },
         { 4, 2, false },
         { 8, 2, true },
@@ -389,21 +389,23 @@ TEST_F(SheetTest, StoredCountIsTheOneJustUsed)
     EXPECT_EQ(cell(C::ColLux, 1), "1010"); // 33 x 30.6 = 1009.8
 }
 
-TEST_F(SheetTest, TargetIlluminanceIsStoredTruncatedButComputedInFull)
+TEST_F(SheetTest, TargetIlluminanceIsTheWholeNumberShown)
 {
     putRoomAndKigu(1, office(), ownUProduct(), 500);
     sheet.refreshSheet();
-    sheet.setEditText(C::ColTargetLux, 1, QStringLiteral("750.9"));
+    sheet.setEditText(C::ColTargetLux, 1, QStringLiteral("７５０"));
+    sheet.finishEditText(C::ColTargetLux, 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     EXPECT_EQ(sheet.record(1)->getHinban()->targetLux, 750);
-    // 750.9 x 100 / 3060 = 24.54 luminaires, 49.08 lamps.
+    // 750 x 100 / 3060 = 24.51 luminaires, 49.02 lamps.
     EXPECT_EQ(cell(C::ColDaisuu, 1), "25");
-    EXPECT_EQ(cell(C::ColLampTotal, 1), "49.1");
-    EXPECT_NEAR(sheet.record(1)->getHinban()->lampTotal, 2 * 750.9 * 100 / 3060, 1e-9);
+    EXPECT_EQ(cell(C::ColLampTotal, 1), "49");
+    EXPECT_NEAR(sheet.record(1)->getHinban()->lampTotal, 2 * 750.0 * 100 / 3060, 1e-9);
     // No target: the count cells empty, the lamp total stays.
     sheet.setEditText(C::ColTargetLux, 1, QString());
     EXPECT_EQ(cell(C::ColDaisuu, 1), "");
     EXPECT_EQ(cell(C::ColLampTotal, 1), "");
-    EXPECT_NEAR(sheet.record(1)->getHinban()->lampTotal, 2 * 750.9 * 100 / 3060, 1e-9);
+    EXPECT_NEAR(sheet.record(1)->getHinban()->lampTotal, 2 * 750.0 * 100 / 3060, 1e-9);
 }
 
 TEST_F(SheetTest, NoLightGivesZeroCountsWithoutADivisionByZero)
@@ -789,6 +791,8 @@ TEST_F(SheetTest, ImpossibleInputsAreRefusedWhenTheirEditIsFinished)
         { "target abc", C::ColTargetLux, "abc", "照度を正しく入力してください" },
         { "ceiling 55.7 %", C::ColCeiling, "55.7", "整数で入力してください" },
         { "count 2.5", C::ColDaisuuOverride, "2.5", "整数で入力してください" },
+        // A target is kept and saved as a whole number of lux: 750.5 would be shown but not used.
+        { "target 750.5 lx", C::ColTargetLux, "750.5", "整数で入力してください" },
         { "count abc", C::ColDaisuuOverride, "abc", "台数を正しく入力してください" },
         // The ceiling height in millimetres, as the room dialogs refuse it.
         { "height 150 m", C::ColHeight, "150", "値はメートルで入力してください" },
@@ -841,7 +845,7 @@ TEST_F(SheetTest, ImpossibleInputsAreRefusedWhenTheirEditIsFinished)
     for (const auto& [col, text] :
         { std::pair { C::ColCeiling, "100" }, std::pair { C::ColWall, "0" }, std::pair { C::ColWorkPlane, "0" },
             std::pair { C::ColTargetLux, "0" }, std::pair { C::ColHeight, "100" }, std::pair { C::ColHangDown, "２" },
-            std::pair { C::ColTargetLux, "750.5" }, std::pair { C::ColDaisuuOverride, "" } }) {
+            std::pair { C::ColTargetLux, "７５０" }, std::pair { C::ColDaisuuOverride, "" } }) {
         sheet.setEditText(col, 1, QString::fromUtf8(text));
         sheet.finishEditText(col, 1);
     }
