@@ -213,8 +213,8 @@ namespace {
  */
 void takeLxDaisuu(const TfmSelectHinban& sel, hinbanData& p)
 {
-    const kv::NumberRule target { kv::InputKind::TargetLux, kv::NumberReading::Whole, false, {} };
-    const kv::NumberRule count { kv::InputKind::Count, kv::NumberReading::Whole, false, {} };
+    const kv::NumberRule target = kv::numberRule(kv::InputKind::TargetLux);
+    const kv::NumberRule count = kv::numberRule(kv::InputKind::Count);
     if (kv::typedRefusal(target, sel.txtSetLx->text()).isEmpty()) {
         if (const std::optional<double> lux = kv::ruledNumber(target, sel.txtSetLx->text()))
             p.targetLux = int32_t(*lux);
@@ -285,20 +285,21 @@ void TfmKalvista::btnInputKiguClick()
     hinbanData& mine = *rec->getHinban();
     mine.size = result.size;
     mine.inputWatts = result.inputWatts;
-    const int code = mine.compareProduct(&result);
-    if (code < 0)
-        return;
-    const int n = countKigou(old);
-    if (n == 1 && fmLuxList)
-        fmLuxList->storeHinban(result);
-    if (n <= 1) {
-        rec->setHinban(result);
-    } else {
-        const int answer = replaceKigu(mine, result, 1, code);
-        if (answer == kv::mrCancel)
-            return;
-        if (answer == kv::mrYes && fmLuxList)
+    // The same product again changes nothing of it; a target or count typed
+    // in the window is taken all the same.
+    if (const int code = mine.compareProduct(&result); code >= 0) {
+        const int n = countKigou(old);
+        if (n == 1 && fmLuxList)
             fmLuxList->storeHinban(result);
+        if (n <= 1) {
+            rec->setHinban(result);
+        } else {
+            const int answer = replaceKigu(mine, result, 1, code);
+            if (answer == kv::mrCancel)
+                return;
+            if (answer == kv::mrYes && fmLuxList)
+                fmLuxList->storeHinban(result);
+        }
     }
     takeLxDaisuu(*sel, *rec->getHinban());
     sheet_->showKiguCells(r);

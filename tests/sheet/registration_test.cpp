@@ -417,10 +417,11 @@ TEST_F(RegistrationTest, FullWidthTargetAndCountTypedInTheSelectionWindowAreTheR
     EXPECT_NE(sheet.cell(C::ColDaisuu, 1), "") << "a required count for the target of 500 lx";
 }
 
-TEST_F(RegistrationTest, OkWithoutAnotherProductChangesNothing)
+TEST_F(RegistrationTest, OkWithoutAnotherProductChangesOnlyTheTypedTarget)
 {
     putKigu(2, sheetProduct(QStringLiteral("P1")), QStringLiteral("A"));
     sheet.refreshSheet();
+    const hinbanData before = *sheet.record(2)->getHinban();
     w.selectCell(C::ColKigou, 2);
     ModalAnswerer answer;
     answer.push([](QWidget* d) {
@@ -430,7 +431,10 @@ TEST_F(RegistrationTest, OkWithoutAnotherProductChangesNothing)
     });
     button("器具の登録")->click();
     EXPECT_EQ(answer.answered(), 1);
-    EXPECT_EQ(sheet.record(2)->getHinban()->targetLux, 0);
+    const hinbanData& after = *sheet.record(2)->getHinban();
+    EXPECT_EQ(after.compareProduct(&before), -1) << "the product itself is the same";
+    EXPECT_EQ(after.kigou, QStringLiteral("A"));
+    EXPECT_EQ(after.targetLux, 750);
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
@@ -723,3 +727,46 @@ TEST_F(RegistrationTest, ProductBoxShowsTheLuminaireJustRegisteredInTheCurrentRo
 }
 
 } // namespace
+
+TEST_F(RegistrationTest, ATargetAndCountTypedWhenRegisteringTheSameProductAgainAreTaken)
+{
+    sheet.record(1)->setRoom(sheetRoom(QStringLiteral("事務室")));
+    sheet.refreshSheet();
+    w.selectCell(C::ColKigou, 1);
+    // The same product of another maker twice: first without, then with a target and count.
+    const std::pair<const char16_t*, const char16_t*> typed[] = { { u"", u"" }, { u"６００", u"4" } };
+    for (const auto& [lux, count] : typed) {
+        ModalAnswerer answer;
+        answer.push([&](QWidget* d) {
+            auto* sel = static_cast<TfmSelectHinban*>(d);
+            QApplication::setActiveWindow(sel);
+            sel->pCtrlData->setCurrentIndex(TfmSelectHinban::PageOther);
+            sel->txtKataban_other->setText(QStringLiteral("OT-1"));
+            sel->txtLampName_other->setText(QStringLiteral("LED"));
+            sel->txtLampSuu_other->setText(QStringLiteral("1"));
+            sel->txtLampLm_other->setText(QStringLiteral("3000"));
+            sel->txtHosyuritu_other->setText(QStringLiteral("0.8"));
+            sel->txtLxRitu_other->setText(QStringLiteral("0.6"));
+            sel->txtWatt_other->setText(QStringLiteral("30"));
+            for (auto [box, text] : { std::pair { sel->txtSetLx, lux }, std::pair { sel->txtSetDaisuu, count } }) {
+                box->setFocus();
+                box->selectAll();
+                typeText(box, QString::fromUtf16(text));
+            }
+            QTest::mouseClick(sel->btnKiguSet, Qt::LeftButton);
+            QApplication::processEvents();
+            if (sel->isVisible())
+                sel->reject();
+        });
+        w.selectCell(C::ColKigou, 1);
+        button("器具の登録")->click();
+        ASSERT_EQ(answer.answered(), 1);
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(u'|').toStdString();
+    const hinbanData& p = *sheet.record(1)->getHinban();
+    EXPECT_EQ(p.hinban, "OT-1");
+    EXPECT_EQ(p.targetLux, 600);
+    EXPECT_EQ(p.daisuuOverrideText, "4");
+    EXPECT_EQ(sheet.cell(C::ColTargetLux, 1), "600");
+    EXPECT_EQ(sheet.cell(C::ColDaisuuOverride, 1), "4");
+}
