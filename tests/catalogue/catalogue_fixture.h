@@ -99,4 +99,19 @@ inline void expectSpecData(TfmVeskData& data, std::span<const SpecCase> cases, c
     }
 }
 
+/** The loaded catalogue's record of @p hinban from its first row (its first lamp), with its spec data. */
+inline hinbanData loadedProduct(const QString& hinban)
+{
+    hinbanData p;
+    const QStringList& lines = fmVeskData->hinbanLines();
+    for (int row = 1; row < lines.size(); ++row)
+        if (lines[row].startsWith(hinban + u',')) {
+            EXPECT_TRUE(fmVeskData->setHinbanRow(row, p));
+            fmVeskData->setSpecData(p);
+            return p;
+        }
+    ADD_FAILURE() << "no catalogue row " << hinban.toStdString();
+    return p;
+}
+
 } // namespace cattest

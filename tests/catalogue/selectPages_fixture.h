@@ -86,4 +86,18 @@ inline void showProductPage(TfmSelectHinban& window, int page, const WorkDir& di
     QApplication::processEvents();
 }
 
+/** Searches @p hinban on the window's first page, as a planner clicks 検索, and takes its first lamp; false when none
+ * is found. */
+inline bool chooseFirstLamp(TfmSelectHinban& window, const QString& hinban)
+{
+    window.pCtrlData->setCurrentIndex(0);
+    window.txtHinban->setText(hinban);
+    QTest::mouseClick(window.btnSearch, Qt::LeftButton);
+    if (window.lbLamp->count() == 0)
+        return false;
+    window.lbLamp->setCurrentRow(0);
+    QApplication::processEvents();
+    return true;
+}
+
 } // namespace kvtest

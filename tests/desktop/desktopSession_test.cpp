@@ -4,6 +4,7 @@
 // here: the stacking of the windows, a click that has to go through the
 // window system, and a main window that must stay the window it was.
 #include "catalogue/productPagePanel.h"
+#include "catalogue/catalogue_fixture.h"
 #include "catalogue/selectHinban.h"
 #include "catalogue/veskData.h"
 #include "charts/fmBunpu.h"
@@ -340,21 +341,6 @@ void expectTitleBarsInSight(const std::vector<QWidget*>& opened)
             EXPECT_FALSE(opened[j]->frameGeometry().contains(opened[i]->frameGeometry()))
                 << describe(opened[j]) << " covers the whole of " << describe(opened[i]);
         }
-}
-
-// The catalogue's record of @p hinban with its first lamp.
-hinbanData catalogueProduct(const QString& hinban)
-{
-    hinbanData p;
-    const QStringList& lines = fmVeskData->hinbanLines();
-    for (int row = 1; row < lines.size(); ++row)
-        if (lines[row].startsWith(hinban + u',')) {
-            EXPECT_TRUE(fmVeskData->setHinbanRow(row, p));
-            fmVeskData->setSpecData(p);
-            return p;
-        }
-    ADD_FAILURE() << "no catalogue row " << hinban.toStdString();
-    return p;
 }
 
 // What the desktop session lacks for the checks of stacking and clicks
@@ -698,8 +684,8 @@ TEST(DesktopSession, EveryWindowOfTheSheetProgramOpensWhollyOnTheScreen)
     office.setSize(10, 8, 2.7);
     office.setWorkPlaneHeight(0.8);
     sheet.sheet()->record(1)->setRoom(office);
-    hinbanData base = catalogueProduct(QStringLiteral("KVL8002"));
-    hinbanData down = catalogueProduct(QStringLiteral("KVD1060R"));
+    hinbanData base = cattest::loadedProduct(QStringLiteral("KVL8002"));
+    hinbanData down = cattest::loadedProduct(QStringLiteral("KVD1060R"));
     base.kigou = QStringLiteral("A");
     down.kigou = QStringLiteral("B");
     sheet.sheet()->record(2)->setHinban(base);

@@ -3,6 +3,7 @@
 // Tab, and Ctrl+Tab inside a table, list or tree, reach every enabled,
 // visible button, box and table it holds, on every page.
 #include "catalogue/selectHinban.h"
+#include "catalogue/selectPages_fixture.h"
 #include "selector/solvaneApp.h"
 #include "support/keyboard_walk.h"
 #include "support/scripted_dialogs.h"
@@ -28,12 +29,7 @@ protected:
     {
         // A product chosen, so that the buttons that need one are enabled.
         w.show();
-        w.pCtrlData->setCurrentIndex(0);
-        w.txtHinban->setText(QStringLiteral("KVL8002"));
-        QTest::mouseClick(w.btnSearch, Qt::LeftButton);
-        ASSERT_GT(w.lbLamp->count(), 0);
-        w.lbLamp->setCurrentRow(0);
-        QApplication::processEvents();
+        ASSERT_TRUE(kvtest::chooseFirstLamp(w, QStringLiteral("KVL8002")));
         dialogs.messages.clear();
     }
 };

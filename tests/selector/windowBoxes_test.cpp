@@ -43,12 +43,7 @@ protected:
     {
         w.show();
         // A product of the sample catalogue chosen, as the planner starts.
-        w.pCtrlData->setCurrentIndex(0);
-        w.txtHinban->setText(QStringLiteral("KVL8002"));
-        QTest::mouseClick(w.btnSearch, Qt::LeftButton);
-        ASSERT_GT(w.lbLamp->count(), 0);
-        w.lbLamp->setCurrentRow(0);
-        QApplication::processEvents();
+        ASSERT_TRUE(kvtest::chooseFirstLamp(w, QStringLiteral("KVL8002")));
         dialogs.messages.clear();
     }
 

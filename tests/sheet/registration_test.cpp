@@ -370,6 +370,19 @@ TEST_F(RegistrationTest, MarkedSymbolIsRefusedUntilChanged)
 // The target and count typed into the selection window, full-width digits
 // included, are read as the window judged them: the row takes the numbers the
 // boxes showed, and the sheet shows them.
+/** Puts the luminaire OT-1 of another maker on the selection window's page for such products. */
+void fillOtherMakersProduct(TfmSelectHinban& sel)
+{
+    sel.pCtrlData->setCurrentIndex(TfmSelectHinban::PageOther);
+    sel.txtKataban_other->setText(QStringLiteral("OT-1"));
+    sel.txtLampName_other->setText(QStringLiteral("LED"));
+    sel.txtLampSuu_other->setText(QStringLiteral("1"));
+    sel.txtLampLm_other->setText(QStringLiteral("3000"));
+    sel.txtHosyuritu_other->setText(QStringLiteral("0.8"));
+    sel.txtLxRitu_other->setText(QStringLiteral("0.6"));
+    sel.txtWatt_other->setText(QStringLiteral("30"));
+}
+
 TEST_F(RegistrationTest, FullWidthTargetAndCountTypedInTheSelectionWindowAreTheRowsNumbers)
 {
     sheet.record(1)->setRoom(sheetRoom(QStringLiteral("事務室")));
@@ -380,15 +393,7 @@ TEST_F(RegistrationTest, FullWidthTargetAndCountTypedInTheSelectionWindowAreTheR
     answer.push([&](QWidget* d) {
         auto* sel = static_cast<TfmSelectHinban*>(d);
         QApplication::setActiveWindow(sel);
-        // A luminaire of the page for products of other makers.
-        sel->pCtrlData->setCurrentIndex(TfmSelectHinban::PageOther);
-        sel->txtKataban_other->setText(QStringLiteral("OT-1"));
-        sel->txtLampName_other->setText(QStringLiteral("LED"));
-        sel->txtLampSuu_other->setText(QStringLiteral("1"));
-        sel->txtLampLm_other->setText(QStringLiteral("3000"));
-        sel->txtHosyuritu_other->setText(QStringLiteral("0.8"));
-        sel->txtLxRitu_other->setText(QStringLiteral("0.6"));
-        sel->txtWatt_other->setText(QStringLiteral("30"));
+        fillOtherMakersProduct(*sel);
         for (auto [box, text] : { std::pair { sel->txtSetLx, u"５００" }, std::pair { sel->txtSetDaisuu, u"３" } }) {
             box->setFocus();
             box->selectAll();
@@ -740,14 +745,7 @@ TEST_F(RegistrationTest, ATargetAndCountTypedWhenRegisteringTheSameProductAgainA
         answer.push([&](QWidget* d) {
             auto* sel = static_cast<TfmSelectHinban*>(d);
             QApplication::setActiveWindow(sel);
-            sel->pCtrlData->setCurrentIndex(TfmSelectHinban::PageOther);
-            sel->txtKataban_other->setText(QStringLiteral("OT-1"));
-            sel->txtLampName_other->setText(QStringLiteral("LED"));
-            sel->txtLampSuu_other->setText(QStringLiteral("1"));
-            sel->txtLampLm_other->setText(QStringLiteral("3000"));
-            sel->txtHosyuritu_other->setText(QStringLiteral("0.8"));
-            sel->txtLxRitu_other->setText(QStringLiteral("0.6"));
-            sel->txtWatt_other->setText(QStringLiteral("30"));
+            fillOtherMakersProduct(*sel);
             for (auto [box, text] : { std::pair { sel->txtSetLx, lux }, std::pair { sel->txtSetDaisuu, count } }) {
                 box->setFocus();
                 box->selectAll();

@@ -3,6 +3,7 @@
 // every box a planner types into: each is judged by a rule or marked as text,
 // and each number box takes the table of values as the program then uses
 // them (number_box_walk.h).
+#include "catalogue/catalogue_fixture.h"
 #include "catalogue/selectHinban.h"
 #include "catalogue/selectPages_fixture.h"
 #include "catalogue/veskData.h"
@@ -29,21 +30,6 @@ using kvtest::ReadBack;
 /** A value no planner types, put into a record to see whether a registration changed it. */
 constexpr int kUntouched = 12345;
 
-/** The first catalogue row of @p hinban in the sample catalogue, with its photometry. */
-hinbanData catalogueProduct(const QString& hinban)
-{
-    hinbanData p;
-    const QStringList& lines = fmVeskData->hinbanLines();
-    for (int row = 1; row < lines.size(); ++row)
-        if (lines[row].startsWith(hinban + u',')) {
-            EXPECT_TRUE(fmVeskData->setHinbanRow(row, p));
-            fmVeskData->setSpecData(p);
-            return p;
-        }
-    ADD_FAILURE() << "no catalogue row " << hinban.toStdString();
-    return p;
-}
-
 class SheetWindowBoxes : public kvtest::SheetAppTest {
 protected:
     void SetUp() override
@@ -52,7 +38,7 @@ protected:
         // An office with a luminaire below its row, as a planner leaves the sheet.
         sheet.record(1)->setRoom(kvtest::sheetRoom(QStringLiteral("事務室")));
         putKigu(2, kvtest::sheetProduct(QStringLiteral("KV-100")), QStringLiteral("A"));
-        hinbanData lit = catalogueProduct(QStringLiteral("KVL8002"));
+        hinbanData lit = cattest::loadedProduct(QStringLiteral("KVL8002"));
         lit.targetLux = 750;
         putKigu(3, lit, QStringLiteral("B"));
         // A room with its luminaire in one row, its own utilisation factor given.
